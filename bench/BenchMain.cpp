@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchPairs.h"
+
+namespace {
+
+struct PairSpec {
+  std::string Ours;
+  std::string Reference;
+  double Goal;
+};
+
+std::vector<PairSpec>& Pairs() {
+  static std::vector<PairSpec> pairs;
+  return pairs;
+}
+
+// Keeps the real time per iteration of every finished benchmark, by name, and prints as usual.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime() /
+                                       benchmark::GetTimeUnitMultiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintPairs() const {
+    if (Pairs().empty()) return;
+    std::printf("\n%-48s %12s %-40s %12s %8s %6s\n", "ours", "time [s]", "reference", "time [s]",
+                "ratio", "goal");
+    for (const PairSpec& p : Pairs()) {
+      auto ours = times_.find(p.Ours);
+      auto ref = times_.find(p.Reference);
+      if (ours == times_.end() || ref == times_.end()) continue;
+      double ratio = ours->second / ref->second;
+      std::printf("%-48s %12.6g %-40s %12.6g %8.3f ", p.Ours.c_str(), ours->second,
+                  p.Reference.c_str(), ref->second, ratio);
+      if (p.Goal > 0)
+        std::printf("%6.2f %s\n", p.Goal, ratio <= p.Goal ? "met" : "MISSED");
+      else
+        std::printf("%6s\n", "-");
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+BenchPair::BenchPair(std::string ours, std::string reference, double goal) {
+  Pairs().push_back({std::move(ours), std::move(reference), goal});
+}
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintPairs();
+  benchmark::Shutdown();
+  return 0;
+}

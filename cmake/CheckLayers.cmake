@@ -1,0 +1,27 @@
+# Fails when a plain library includes Qt or a layer above it. Run with -DROOT=<source dir>.
+set(rules
+  "core|ui/|analysis/|simulation/"
+  "analysis|ui/|simulation/"
+  "simulation|ui/|analysis/")
+set(failures "")
+foreach(rule IN LISTS rules)
+  string(REPLACE "|" ";" parts "${rule}")
+  list(POP_FRONT parts layer)
+  file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|qcustomplot)")
+        string(APPEND failures "${f}: Qt header in a plain library: ${line}\n")
+      endif()
+      foreach(above IN LISTS parts)
+        if(line MATCHES "#[ \t]*include[ \t]*\"${above}")
+          string(APPEND failures "${f}: ${layer} includes a layer above it: ${line}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Layer violations:\n${failures}")
+endif()

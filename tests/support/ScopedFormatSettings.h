@@ -1,0 +1,18 @@
+#pragma once
+// Sets the process-wide number and date settings for one test and restores them afterwards.
+
+#include "core/FormatSettings.h"
+
+class ScopedFormatSettings {
+ public:
+  explicit ScopedFormatSettings(const TFormatSettings& settings = TFormatSettings())
+      : saved_(FormatSettings()) {
+    FormatSettings() = settings;
+  }
+  ~ScopedFormatSettings() { FormatSettings() = saved_; }
+  ScopedFormatSettings(const ScopedFormatSettings&) = delete;
+  ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
+
+ private:
+  TFormatSettings saved_;
+};

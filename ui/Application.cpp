@@ -1,0 +1,23 @@
+#include "ui/Application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "core/FormatSettings.h"
+
+bool InstallRussianTranslator(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QApplication::installTranslator(translator);
+  return true;
+}
+
+void InitApplication(QApplication& app) {
+  InitFormatSettingsFromLocale();
+  InstallRussianTranslator(app);
+}
