@@ -80,8 +80,9 @@ void BM_ParseDouble(benchmark::State& state) {
     double sum = 0;
     for (std::size_t i = 0; i < kCount; ++i) {
       double v = 0;
-      TryParseDouble(std::string_view(t.Buffer.data() + t.Offsets[i], t.Offsets[i + 1] - t.Offsets[i]),
-                     '.', v);
+      TryParseDouble(
+          std::string_view(t.Buffer.data() + t.Offsets[i], t.Offsets[i + 1] - t.Offsets[i]), '.',
+          v);
       sum += v;
     }
     benchmark::DoNotOptimize(sum);

@@ -244,8 +244,8 @@ bool TryParseDate(std::string_view text, const TFormatSettings& s, TDateTime& da
   int month = numbers[order[1]];
   int year = numbers[order[2]];
   if (widths[order[2]] <= 2) {
-    int start = (s.ReferenceYear != 0 ? s.ReferenceYear : CurrentYear()) -
-                s.TwoDigitYearCenturyWindow;
+    int start =
+        (s.ReferenceYear != 0 ? s.ReferenceYear : CurrentYear()) - s.TwoDigitYearCenturyWindow;
     year += start / 100 * 100;
     if (s.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
   }
@@ -283,9 +283,9 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month))
     return false;
-  date = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                           static_cast<unsigned>(day)) -
-                             kEpochFrom1970);
+  date = static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+      kEpochFrom1970);
   return true;
 }
 
@@ -339,8 +339,8 @@ TDateTimeParts DecodeDateTime(TDateTime value) {
 std::string FormatDateTime(std::string_view format, TDateTime value,
                            const TFormatSettings& settings) {
   TDateTimeParts parts = DecodeDateTime(value);
-  bool midnight = parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0 &&
-                  parts.Millisecond == 0;
+  bool midnight =
+      parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0 && parts.Millisecond == 0;
   std::string out;
   DateTimeFormatter(settings, parts, midnight).Format(format, out);
   return out;

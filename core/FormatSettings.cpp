@@ -1,10 +1,10 @@
 #include "core/FormatSettings.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <clocale>
 #include <cstring>
 #include <span>
-#include <langinfo.h>
-#include <locale.h>
 
 TFormatSettings& FormatSettings() {
   static TFormatSettings settings;
@@ -48,8 +48,8 @@ bool TranslatePattern(const std::string& pattern, std::span<const PatternLetter>
   return true;
 }
 
-const PatternLetter kDateLetters[] = {{'d', "dd"}, {'m', "mm"}, {'Y', "yyyy"}, {'y', "yy"},
-                                      {'e', "d"}};
+const PatternLetter kDateLetters[] = {
+    {'d', "dd"}, {'m', "mm"}, {'Y', "yyyy"}, {'y', "yy"}, {'e', "d"}};
 const PatternLetter kTimeLetters[] = {{'H', "hh"}, {'M', "nn"}, {'S', "ss"}, {'k', "h"}};
 
 bool IsPlainCLocale(const char* name) {

@@ -16,7 +16,8 @@ std::shared_ptr<IMessagePrompter>& Installed() {
 
 }  // namespace
 
-std::shared_ptr<IMessagePrompter> InstallMessagePrompter(std::shared_ptr<IMessagePrompter> prompter) {
+std::shared_ptr<IMessagePrompter> InstallMessagePrompter(
+    std::shared_ptr<IMessagePrompter> prompter) {
   std::shared_ptr<IMessagePrompter> previous = Installed();
   // The default is reported as nullptr so that a caller restoring it puts the default back.
   if (dynamic_cast<SilentPrompter*>(previous.get()) != nullptr) previous = nullptr;

@@ -25,7 +25,8 @@ class IMessagePrompter {
 
 // Installs `prompter` for the whole process and returns the one it replaces (nullptr for the
 // default). Install before any worker starts.
-std::shared_ptr<IMessagePrompter> InstallMessagePrompter(std::shared_ptr<IMessagePrompter> prompter);
+std::shared_ptr<IMessagePrompter> InstallMessagePrompter(
+    std::shared_ptr<IMessagePrompter> prompter);
 IMessagePrompter& MessagePrompter();
 
 // Shorthands for the installed prompter.

@@ -99,8 +99,8 @@ Decimal15 RoundExactInteger(u128 n, int scale) {
 }
 
 // The exact value of a finite positive `a` as N x 10^Scale with N in 128 bits, when it fits.
-// Every value that lies exactly halfway between two 15-digit decimals fits. Such a value is D x 10^q
-// with D a 16-digit odd number (it ends in 5). A binary fraction m / 2^j (m odd) has the exact
+// Every value that lies exactly halfway between two 15-digit decimals fits. Such a value is D x
+// 10^q with D a 16-digit odd number (it ends in 5). A binary fraction m / 2^j (m odd) has the exact
 // decimal m x 5^j / 10^j, 16 digits long only when 5^j < 10^16, so j <= 22. An integer m x 2^k
 // (m odd) needs k = q and m = D x 5^q, so 5^q < 2^64 / 10^15 and k <= 6.
 template <typename T>
@@ -317,7 +317,8 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
   if (mantissa == 0) {
     result = 0;
   } else if (significant <= 19 && exponent >= -kExactPowerLimit && exponent <= kExactPowerLimit) {
-    // Both operands are exact, so one correctly rounded operation gives the correctly rounded value.
+    // Both operands are exact, so one correctly rounded operation gives the correctly rounded
+    // value.
     auto m = static_cast<long double>(mantissa);
     result = exponent >= 0 ? m * ExactPowerOfTen(exponent) : m / ExactPowerOfTen(-exponent);
   } else {

@@ -22,7 +22,8 @@ int SplitAt(std::string_view s, std::string_view delimiters, StrVector& items) {
   int count = 0;
   std::string item;
   auto store = [&] {
-    if (count < static_cast<int>(kVectorSize)) items[static_cast<std::size_t>(count++)] = ToShortStr(item);
+    if (count < static_cast<int>(kVectorSize))
+      items[static_cast<std::size_t>(count++)] = ToShortStr(item);
     item.clear();
   };
   for (char c : s) {
@@ -174,7 +175,8 @@ std::string ParseNumberListTexts(std::string_view s, std::string_view delimiters
     if (t.empty()) return;
     joined += t;
     joined += ' ';
-    if (count < static_cast<int>(kVectorSize)) values[static_cast<std::size_t>(count++)] = ConvertBuiltText(t);
+    if (count < static_cast<int>(kVectorSize))
+      values[static_cast<std::size_t>(count++)] = ConvertBuiltText(t);
     t.clear();
     seenSeparator = false;
   };
@@ -222,7 +224,8 @@ void ParseIntegerList(std::string_view s, IntVector& values, int& count) {
     std::int32_t n = TextToInteger(digits);
     digits.clear();
     if (rangeOpen) {
-      for (std::int64_t v = static_cast<std::int64_t>(rangeStart) + 1; v <= n && count < kVectorLast; ++v)
+      for (std::int64_t v = static_cast<std::int64_t>(rangeStart) + 1;
+           v <= n && count < kVectorLast; ++v)
         store(static_cast<std::int32_t>(v));
       rangeOpen = false;
     } else {
@@ -296,12 +299,14 @@ std::string ByteVectorRangeText(const ByteVector& v, int a, int b) {
 
 std::string NumVectorText(const NumVector& v) {
   std::string out;
-  for (int i = 0; i < NumVectorLength(v); ++i) out += FloatToShortText(v[static_cast<std::size_t>(i)]) + ' ';
+  for (int i = 0; i < NumVectorLength(v); ++i)
+    out += FloatToShortText(v[static_cast<std::size_t>(i)]) + ' ';
   return out;
 }
 std::string IntVectorText(const IntVector& v) {
   std::string out;
-  for (int i = 0; i < IntVectorLength(v); ++i) out += IntegerToText(v[static_cast<std::size_t>(i)]) + ' ';
+  for (int i = 0; i < IntVectorLength(v); ++i)
+    out += IntegerToText(v[static_cast<std::size_t>(i)]) + ' ';
   return out;
 }
 std::string StrVectorText(const StrVector& v) {

@@ -81,13 +81,20 @@ TEST(DateTime, FormatLetters) {
     const char* Text;
   };
   const Case cases[] = {
-      {"dd.mm.yyyy", "05.02.2023"},     {"d.m.yy", "5.2.23"},
-      {"hh:mm:ss", "09:07:03"},         {"h:n:s.z", "9:7:3.42"},
-      {"hh:nn:ss.zzz", "09:07:03.042"}, {"ddd dddd", "Sun Sunday"},
-      {"mmm mmmm", "Feb February"},     {"yyyy/mm/dd", "2023.02.05"},
-      {"hh:nn", "09:07"},               {"'d' \"mm\" d", "d mm 5"},
-      {"c", "05.02.2023 09:07:03"},     {"hh:nn am/pm", "09:07 AM"},
-      {"ddddd", "05.02.2023"},          {"tt", "09:07:03"},
+      {"dd.mm.yyyy", "05.02.2023"},
+      {"d.m.yy", "5.2.23"},
+      {"hh:mm:ss", "09:07:03"},
+      {"h:n:s.z", "9:7:3.42"},
+      {"hh:nn:ss.zzz", "09:07:03.042"},
+      {"ddd dddd", "Sun Sunday"},
+      {"mmm mmmm", "Feb February"},
+      {"yyyy/mm/dd", "2023.02.05"},
+      {"hh:nn", "09:07"},
+      {"'d' \"mm\" d", "d mm 5"},
+      {"c", "05.02.2023 09:07:03"},
+      {"hh:nn am/pm", "09:07 AM"},
+      {"ddddd", "05.02.2023"},
+      {"tt", "09:07:03"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.Format, v, s), c.Text) << c.Format;
   EXPECT_EQ(FormatDateTime("c", EncodeDate(2023, 2, 5), s), "05.02.2023");

@@ -15,10 +15,14 @@ TEST(FormatSettings, LocalePatternsMapToLetters) {
     char Separator;
   };
   const Case cases[] = {
-      {"%d.%m.%Y", true, true, "dd.mm.yyyy", '.'}, {"%m/%d/%y", true, true, "mm/dd/yy", '/'},
-      {"%Y-%m-%d", true, true, "yyyy-mm-dd", '-'}, {"%e.%m.%Y", true, true, "d.mm.yyyy", '.'},
-      {"%d.%m/%Y", true, false, "", 0},            {"%a %d %b", true, false, "", 0},
-      {"%H:%M:%S", false, true, "hh:nn:ss", ':'},  {"%I:%M:%S %p", false, false, "", 0},
+      {"%d.%m.%Y", true, true, "dd.mm.yyyy", '.'},
+      {"%m/%d/%y", true, true, "mm/dd/yy", '/'},
+      {"%Y-%m-%d", true, true, "yyyy-mm-dd", '-'},
+      {"%e.%m.%Y", true, true, "d.mm.yyyy", '.'},
+      {"%d.%m/%Y", true, false, "", 0},
+      {"%a %d %b", true, false, "", 0},
+      {"%H:%M:%S", false, true, "hh:nn:ss", ':'},
+      {"%I:%M:%S %p", false, false, "", 0},
       {"%T", false, false, "", 0},
   };
   for (const auto& c : cases) {
@@ -39,7 +43,10 @@ TEST(FormatSettings, PlainLocaleFallsBack) {
   std::string keep = saved ? saved : "";
   setenv("LC_ALL", "C", 1);
   TFormatSettings s = FormatSettingsFromLocale();
-  if (saved) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", keep.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   EXPECT_EQ(s.DecimalSeparator, '.');
   EXPECT_EQ(s.DateSeparator, '.');
   EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -58,11 +58,11 @@ TEST(FormatGeneral, FifteenDigitsAndSpecials) {
 // The exact value is rounded at 15 digits with ties away from zero, then again at fewer digits.
 TEST(FormatGeneral, TwoStepRoundingTiesAwayFromZero) {
   const FormatCase cases[] = {
-      {2.675, 3, "2.68"},        // the double is 2.67499999999999982..., its 15 digits 2.675
-      {1.0005, 4, "1.001"},      // likewise below 1.0005
-      {1000000000000005.0, 15, "1.00000000000001E15"},   // exact tie
+      {2.675, 3, "2.68"},    // the double is 2.67499999999999982..., its 15 digits 2.675
+      {1.0005, 4, "1.001"},  // likewise below 1.0005
+      {1000000000000005.0, 15, "1.00000000000001E15"},  // exact tie
       {-1000000000000005.0, 15, "-1.00000000000001E15"},
-      {123456789012.3125, 15, "123456789012.313"},       // exact binary fraction, tie
+      {123456789012.3125, 15, "123456789012.313"},  // exact binary fraction, tie
       {0.125, 2, "0.13"},
       {-0.125, 2, "-0.13"},
       {9.5, 1, "1E1"},
@@ -76,7 +76,8 @@ TEST(FormatGeneral, TwoStepRoundingTiesAwayFromZero) {
 std::string ReferenceGeneral(double v, int digits) {
   if (v == 0) return "0";
   static char exact[1000];
-  auto r = std::to_chars(exact, exact + sizeof exact, std::fabs(v), std::chars_format::scientific, 800);
+  auto r =
+      std::to_chars(exact, exact + sizeof exact, std::fabs(v), std::chars_format::scientific, 800);
   std::string mantissa;
   const char* p = exact;
   for (; *p != 'e'; ++p)
@@ -127,7 +128,8 @@ TEST(FormatGeneral, AgreesWithExactExpansionOnRandomValues) {
     if (i % 3 == 1) v = std::round(v * 1e3) / 1e3;
     if (i % 3 == 2) v = std::ldexp(std::round(std::ldexp(v, 20)), -20);
     if (i % 2 == 1) v = -v;
-    for (int digits : {15, 8, 4}) ASSERT_EQ(FormatGeneral(v, digits, '.'), ReferenceGeneral(v, digits)) << v;
+    for (int digits : {15, 8, 4})
+      ASSERT_EQ(FormatGeneral(v, digits, '.'), ReferenceGeneral(v, digits)) << v;
   }
 }
 
@@ -148,10 +150,18 @@ TEST(ParseReal, AcceptedForms) {
     long double Value;
   };
   const Case cases[] = {
-      {"12.5", '.', 12.5L},   {"  -12.5\t", '.', -12.5L}, {"+3", '.', 3},
-      {"1,5", ',', 1.5L},     {"5.", '.', 5},             {".5", '.', 0.5L},
-      {"1e3", '.', 1000},     {"1E-3", '.', 0.001L},      {"-4.5e+2", '.', -450},
-      {"0.1", '.', 0.1L},     {"007", '.', 7},            {"1e-99999", '.', 0},
+      {"12.5", '.', 12.5L},
+      {"  -12.5\t", '.', -12.5L},
+      {"+3", '.', 3},
+      {"1,5", ',', 1.5L},
+      {"5.", '.', 5},
+      {".5", '.', 0.5L},
+      {"1e3", '.', 1000},
+      {"1E-3", '.', 0.001L},
+      {"-4.5e+2", '.', -450},
+      {"0.1", '.', 0.1L},
+      {"007", '.', 7},
+      {"1e-99999", '.', 0},
       {"123456789012345678901234567890", '.', 123456789012345678901234567890.0L},
   };
   for (const auto& c : cases) {

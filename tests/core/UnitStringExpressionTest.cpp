@@ -16,7 +16,7 @@ class TextUtilities : public ::testing::Test {
 
 TEST_F(TextUtilities, FloatToShortTextTable) {
   const std::pair<double, const char*> cases[] = {
-      {3.14159, "3.142"}, {123.45678, "123.5"},        {9999.4, "9999"}, {9999.6, "1E4"},
+      {3.14159, "3.142"},   {123.45678, "123.5"},        {9999.4, "9999"},  {9999.6, "1E4"},
       {12345.6, "1.235E4"}, {0.000012347, "0.00001235"}, {0.000001, "1E-6"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(FloatToShortText(v), text) << v;
 }
@@ -34,12 +34,13 @@ TEST_F(TextUtilities, IsZeroAndSignedText) {
 
 TEST_F(TextUtilities, ParseNumberLenientTable) {
   const std::pair<const char*, double> cases[] = {
-      {"12.5", 12.5}, {"1,5", 1.5},       {"", 0},     {"abc", 0},  {"1.2.3", 1.23},
-      {"5-3", 53},    {"1 000", 1000},    {"t=-4.5e-2 s", -0.045}, {"E5", 5},
-      {"-", 0},       {"+", 0},           {"1e2e3", 1e23},          {"+7", 7},
-      {"Nan", 0},     {"Inf", 0},         {"2,5 кг", 2.5}};
+      {"12.5", 12.5},  {"1,5", 1.5}, {"", 0},         {"abc", 0},
+      {"1.2.3", 1.23}, {"5-3", 53},  {"1 000", 1000}, {"t=-4.5e-2 s", -0.045},
+      {"E5", 5},       {"-", 0},     {"+", 0},        {"1e2e3", 1e23},
+      {"+7", 7},       {"Nan", 0},   {"Inf", 0},      {"2,5 кг", 2.5}};
   for (const auto& [text, v] : cases) EXPECT_EQ(ParseNumberLenient(text), v) << text;
-  for (const char* text : {".", "5e", "5e-", "-,"}) EXPECT_THROW(ParseNumberLenient(text), EConvertError) << text;
+  for (const char* text : {".", "5e", "5e-", "-,"})
+    EXPECT_THROW(ParseNumberLenient(text), EConvertError) << text;
 }
 
 TEST_F(TextUtilities, LenientReadingUsesTheSystemSeparator) {

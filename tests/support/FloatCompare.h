@@ -16,8 +16,8 @@
 #define ASSERT_FLOAT_AGREE(a, b, relTol, absTol) \
   ASSERT_PRED_FORMAT4(FloatsAgree, a, b, relTol, absTol)
 
-// Decimal digits of agreement of `value` with `reference`: -log10(|value - reference| / |reference|),
-// capped at 20 for exact agreement (the usual score against certified values).
+// Decimal digits of agreement of `value` with `reference`: -log10(|value - reference| /
+// |reference|), capped at 20 for exact agreement (the usual score against certified values).
 double DigitsOfAgreement(long double value, long double reference);
 
 // Bitwise equality of doubles (NaNs of any payload count as equal).

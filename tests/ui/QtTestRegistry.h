@@ -19,6 +19,6 @@ struct QtTestRegistration {
 #define KORVEL_QT_TEST_CAT2(a, b) a##b
 #define KORVEL_QT_TEST_CAT(a, b) KORVEL_QT_TEST_CAT2(a, b)
 // KORVEL_REGISTER_QT_TEST(TestClass) in the test's .cpp, after the class.
-#define KORVEL_REGISTER_QT_TEST(TestClass)                                     \
-  static QtTestRegistration KORVEL_QT_TEST_CAT(qtTestRegistration_, __LINE__)( \
-      [] { return static_cast<QObject*>(new TestClass); })
+#define KORVEL_REGISTER_QT_TEST(TestClass)      \
+  static QtTestRegistration KORVEL_QT_TEST_CAT( \
+      qtTestRegistration_, __LINE__)([] { return static_cast<QObject*>(new TestClass); })
