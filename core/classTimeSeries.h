@@ -1,0 +1,147 @@
+#pragma once
+// The time series of the whole system.
+//
+// A series is an ordered list of points {X, Y}: X is a time stamp (a date-time value in days, the
+// fraction being the time of day), Y the value; a NaN Y is an empty value (a gap). Points keep the
+// order in which they were added; nothing sorts them and changing an X does not move a point.
+// Beside its points a series carries its title, its display appearance and five cached statistics
+// of its values, which are valid only after CalcSeriesStatistics: nothing recomputes them when
+// points change.
+//
+// The points live in one contiguous array, reached by index in constant time; fast algorithms take
+// the whole array at once through Points() / MutablePoints(). A series is used by one thread at a
+// time. An index outside 0 ... Count() - 1 is a caller error.
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Colors.h"
+
+struct TSeriesPoint {
+  double X;  // time stamp, days
+  double Y;  // value; NaN is an empty value
+};
+
+enum class TPenStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+enum class TPointerStyle : std::uint8_t {
+  Rectangle,
+  Circle,
+  Cross,
+  DiagCross,
+  Star,
+  Diamond,
+  Triangle,
+  None
+};
+
+// How a series is drawn. A copy of a series carries this record as a whole, so the copy looks
+// exactly like its source on a chart. The chart adapter of the user interface reads it; the data
+// layer only sets and copies it.
+struct TSeriesAppearance {
+  bool Active = true;
+  int AxisIndexX = -1;  // the chart's axis the series is drawn against; -1: the default axis
+  int AxisIndexY = -1;
+  TColor SeriesColor = clBlack;
+  int LineWidth = 1;  // pixels
+  TPenStyle LineStyle = TPenStyle::Solid;
+  bool ShowLines = true;
+  bool ShowPoints = false;
+  TPointerStyle PointerStyle = TPointerStyle::Rectangle;
+  int PointerHorizSize = 4;  // pixels
+  int PointerVertSize = 4;
+  bool ShowInLegend = true;
+
+  bool operator==(const TSeriesAppearance&) const = default;
+};
+
+class TStatisticSeries {
+ public:
+  // The cached statistics (extended precision), see CalcSeriesStatistics. All 0 for a new series.
+  long double Mean = 0;
+  long double Median = 0;
+  long double Variance = 0;  // population variance
+  long double StdDeviation = 0;
+  long double Variation = 0;  // StdDeviation / Mean
+  // The series holds laboratory analyses rather than process measurements.
+  bool IsLab = false;
+  // The series' name (project titles, suffixes such as "_s").
+  std::string Title;
+  TSeriesAppearance Appearance;
+
+  int Count() const { return static_cast<int>(points_.size()); }
+  double XValue(int i) const { return points_[Checked(i)].X; }
+  double YValue(int i) const { return points_[Checked(i)].Y; }
+  void SetXValue(int i, double x) { points_[Checked(i)].X = x; }
+  void SetYValue(int i, double y) { points_[Checked(i)].Y = y; }
+
+  // Appends a point with the default colour and returns its index.
+  int AddXY(double x, double y);
+  // Removes point i; later points move down by one.
+  void Delete(int i);
+  // Removes `count` points from `first` on.
+  void DeleteRange(int first, int count);
+  void Clear();
+  void Reserve(int count) { points_.reserve(static_cast<std::size_t>(count)); }
+
+  // The colour of point i: clDefault unless it was set (only emptied points get clNone).
+  TColor PointColor(int i) const;
+  void SetPointColor(int i, TColor color);
+
+  // The whole point array, for algorithms that run over all points.
+  std::span<const TSeriesPoint> Points() const { return points_; }
+  // The same for changing X and Y in place; the number of points cannot change through it.
+  std::span<TSeriesPoint> MutablePoints() { return points_; }
+  // Replaces every point; all points get the default colour.
+  void AssignPoints(std::vector<TSeriesPoint> points);
+  // Keeps, in order, exactly the points for which keep(point) is true; one pass.
+  template <class Keep>
+  void KeepPointsWhere(Keep keep);
+
+ private:
+  std::size_t Checked(int i) const {
+    assert(i >= 0 && static_cast<std::size_t>(i) < points_.size());
+    return static_cast<std::size_t>(i);
+  }
+
+  std::vector<TSeriesPoint> points_;
+  // Per-point colours, allocated only when a point gets a colour other than clDefault; then one
+  // per point.
+  std::vector<TColor> pointColors_;
+};
+
+// A list of series that the list does not own (the input list of the models' Simulate and
+// Evaluate); holders of series keep them in std::unique_ptr.
+using ArrayOfStatSeries = std::vector<TStatisticSeries*>;
+
+// Recomputes Mean, Median, Variance, StdDeviation and Variation, in that order, in extended
+// precision:
+//   Mean   the mean of the non-empty values, 0 when there are none;
+//   Median the median of the non-empty values (the middle one for an odd count, the mean of the
+//          two middle ones for an even count), 0 when there are none;
+//   Variance  sum over all points of (Y - Mean)^2 divided by the number of points; 0 without
+//          points; an empty point makes it NaN;
+//   StdDeviation  sqrt(Variance);
+//   Variation  StdDeviation / Mean; the largest finite extended value when Mean is 0.
+// A series with empty points shows "Пустое значение!" once per call.
+void CalcSeriesStatistics(TStatisticSeries& series);
+
+// dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
+// destination's old points are discarded; point colours are not copied.
+void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source);
+
+template <class Keep>
+void TStatisticSeries::KeepPointsWhere(Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (!keep(points_[i])) continue;
+    points_[kept] = points_[i];
+    if (!pointColors_.empty()) pointColors_[kept] = pointColors_[i];
+    ++kept;
+  }
+  points_.resize(kept);
+  if (!pointColors_.empty()) pointColors_.resize(kept);
+}

@@ -1,0 +1,42 @@
+#include "core/uCompHelper.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/Messages.h"
+
+void CopySeries(TStatisticSeries& dest, const TStatisticSeries& source) {
+  CopySeriesPoints(dest, source);
+  dest.Appearance = source.Appearance;
+  dest.Title = source.Title;
+}
+
+void CopySeriesPoints(TStatisticSeries& dest, const TStatisticSeries& source) {
+  const std::span<const TSeriesPoint> points = source.Points();
+  dest.AssignPoints(std::vector<TSeriesPoint>(points.begin(), points.end()));
+}
+
+bool IsEmptyPoint(const TStatisticSeries& series, int index) {
+  return std::isnan(series.YValue(index));
+}
+
+bool IsNaNPoint(const TStatisticSeries& series, int index) { return IsEmptyPoint(series, index); }
+
+void SetPointEmpty(TStatisticSeries& series, int index, bool flag) {
+  if (!flag) return;
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  series.SetPointColor(index, clNone);
+  series.SetYValue(index, nan);
+  series.SetXValue(index, nan);
+}
+
+bool GetShowLines(const TStatisticSeries& series) { return series.Appearance.ShowLines; }
+void SetShowLines(TStatisticSeries& series, bool showLines) {
+  series.Appearance.ShowLines = showLines;
+}
+TColor SeriesColor(const TStatisticSeries& series) { return series.Appearance.SeriesColor; }
+void SetSeriesColor(TStatisticSeries& series, TColor color) {
+  series.Appearance.SeriesColor = color;
+}
+
+void ShowNotImplemented() { ShowMessage("Не реализовано"); }
