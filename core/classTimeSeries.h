@@ -15,11 +15,13 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/Colors.h"
+#include "core/classFragment.h"
 
 struct TSeriesPoint {
   double X;  // time stamp, days
@@ -101,6 +103,14 @@ class TStatisticSeries {
   template <class Keep>
   void KeepPointsWhere(Keep keep);
 
+  // Shifts the input's values by `lag` points and trims both series to their common part: for
+  // lag > 0 the input value measured at t(i - lag) then stands beside the output measured at t(i)
+  // and the first lag points of both are deleted; for lag < 0 the values move the other way and
+  // the last |lag| points go. X values stay; statistics are not recomputed. False, changing
+  // nothing, unless the two stand on the same time grid (tolerance 0) and |lag| < the input's
+  // count.
+  static bool ShiftSeriesPair(TStatisticSeries& input, TStatisticSeries& output, int lag);
+
  private:
   std::size_t Checked(int i) const {
     assert(i >= 0 && static_cast<std::size_t>(i) < points_.size());
@@ -132,6 +142,67 @@ void CalcSeriesStatistics(TStatisticSeries& series);
 // dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
 // destination's old points are discarded; point colours are not copied.
 void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source);
+
+// Series algorithms. Times and tolerances are date-time values in days; lags and windows are
+// counts of points.
+
+// True when both have the same count and, at every index i, X_A(i) lies within `tolerance` of
+// X_B(i) (a comparison with a NaN never fails; a negative tolerance matches only NaN time stamps).
+bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long double tolerance);
+
+// One bar of a bar chart.
+struct TBar {
+  double X;
+  double Y;
+  std::string Label;
+  TColor Color;
+};
+using TBarList = std::vector<TBar>;
+
+// The autocorrelation function: for lag k = 0 ... maxLag a bar at X = k + 1 labelled k, coloured
+// clBlue, holding (S - m_a m_b) / (s_a s_b) of a = Y(0 ... n - 1) and b = Y(k ... k + n - 1), n =
+// count - k, with S the mean of a(t) b(t), m the means and s the population standard deviations
+// (0 when s_a s_b is 0). No bars for a negative maxLag; a maxLag of count or more stops at
+// count - 1. Runs on all cores.
+TBarList AutoCorrelation(const TStatisticSeries& series, int maxLag);
+
+// Deletes every point whose X lies in no fragment (StartTime <= X <= EndTime; kind and enabled flag
+// are ignored). A NaN X lies in none; an empty list deletes every point. Statistics are not
+// recomputed.
+void CutSeriesToFragments(TStatisticSeries& series, const ArrayOfFragment& fragments);
+// A copy of the series (CopyStatisticSeries) cut to the fragments.
+std::unique_ptr<TStatisticSeries> SeriesInFragments(const TStatisticSeries& series,
+                                                    const ArrayOfFragment& fragments);
+
+// What synchronisation does with a reference time stamp that has no point within the tolerance.
+enum class TSyncMode : std::uint8_t {
+  smHard = 0,     // "Жесткая": the whole synchronisation fails, the series is left unchanged
+  smSoft = 1,     // "Мягкая": the time stamp is left out
+  smCombined = 2  // "Комбинированная": it gets the series' Mean
+};
+
+// Resamples the series onto the reference's time stamps, in the reference's order: each gets the Y
+// of the series' point nearest to it within |tolerance| (both ends inclusive; on equal distance the
+// earlier point in point order; a NaN X never matches). Title, appearance, IsLab and statistics
+// stay; all points get the default colour. Combined mode first recomputes the statistics (which
+// may report gaps). A reference without points leaves the series without points. False only in
+// hard mode, with the series unchanged. O((R + S) log S).
+bool SyncSeriesInPlace(TStatisticSeries& series, const TStatisticSeries& reference, TSyncMode mode,
+                       long double tolerance);
+// result := a copy of the series (CopyStatisticSeries) resampled as SyncSeriesInPlace; on failure
+// result holds nothing.
+bool SyncSeries(const TStatisticSeries& series, const TStatisticSeries& reference,
+                std::unique_ptr<TStatisticSeries>& result, TSyncMode mode, long double tolerance);
+
+// Replaces the points by their trailing moving average over `window` points: point k (0 ... count
+// - window) is (X(k + window - 1), mean of Y(k ... k + window - 1)); a gap in a window makes its
+// average NaN. Then recomputes the statistics. False, changing nothing, unless 0 < window <= count.
+bool MovingAverage(TStatisticSeries& series, int window);
+// dest := a new series with the statistics, IsLab, appearance and title of the series, holding
+// the moving average of its points, with its statistics recomputed. False, leaving dest as it was,
+// unless 0 < window <= count.
+bool MovingAverageTo(const TStatisticSeries& series, int window,
+                     std::unique_ptr<TStatisticSeries>& dest);
 
 template <class Keep>
 void TStatisticSeries::KeepPointsWhere(Keep keep) {
