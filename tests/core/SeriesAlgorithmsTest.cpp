@@ -9,33 +9,11 @@
 #include "core/uCompHelper.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
+#include "tests/support/SeriesPoints.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TStatisticSeries SeriesOf(const std::vector<double>& xs, const std::vector<double>& ys) {
-  TStatisticSeries s;
-  for (std::size_t i = 0; i < xs.size(); ++i) s.AddXY(xs[i], ys[i]);
-  return s;
-}
-
-TStatisticSeries SeriesOfY(const std::vector<double>& ys) {
-  std::vector<double> xs;
-  for (std::size_t i = 0; i < ys.size(); ++i) xs.push_back(static_cast<double>(i));
-  return SeriesOf(xs, ys);
-}
-
-std::vector<double> Xs(const TStatisticSeries& s) {
-  std::vector<double> v;
-  for (const TSeriesPoint& p : s.Points()) v.push_back(p.X);
-  return v;
-}
-std::vector<double> Ys(const TStatisticSeries& s) {
-  std::vector<double> v;
-  for (const TSeriesPoint& p : s.Points()) v.push_back(p.Y);
-  return v;
-}
 
 TEST(SeriesAlgorithms, SameTimeGridTable) {
   struct Case {

@@ -11,23 +11,12 @@
 #include "core/unitStatisticFunction.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
+#include "tests/support/SeriesPoints.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr long double kMaxExtended = std::numeric_limits<long double>::max();
-
-TStatisticSeries SeriesOf(const std::vector<double>& ys) {
-  TStatisticSeries s;
-  for (std::size_t i = 0; i < ys.size(); ++i) s.AddXY(static_cast<double>(i), ys[i]);
-  return s;
-}
-
-std::vector<double> Xs(const TStatisticSeries& s) {
-  std::vector<double> xs;
-  for (const TSeriesPoint& p : s.Points()) xs.push_back(p.X);
-  return xs;
-}
 
 TEST(TimeSeries, PointListKeepsOrderAndColoursFollowTheirPoints) {
   TStatisticSeries s;
@@ -82,7 +71,7 @@ TEST(TimeSeries, StatisticsTable) {
   for (const StatisticsCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Y));
     ScopedRecordingPrompter recorder;
-    TStatisticSeries s = SeriesOf(c.Y);
+    TStatisticSeries s = SeriesOfY(c.Y);
     CalcSeriesStatistics(s);
     EXPECT_FLOAT_AGREE(s.Mean, c.Mean, 1e-18L, 0);
     EXPECT_FLOAT_AGREE(s.Median, c.Median, 1e-18L, 0);
@@ -141,7 +130,7 @@ TEST(TimeSeries, StatisticsOfAMillionSortedPointsOnASmallStack) {
 }
 
 TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {
-  TStatisticSeries source = SeriesOf({4, 5, 6});
+  TStatisticSeries source = SeriesOfY({4, 5, 6});
   source.Title = "T1";
   source.IsLab = true;
   source.Appearance.LineWidth = 2;
@@ -157,7 +146,7 @@ TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {
   EXPECT_EQ(source.PointColor(1), clNone);
   EXPECT_TRUE(std::isnan(source.XValue(1)) && IsEmptyPoint(source, 1) && IsNaNPoint(source, 1));
 
-  TStatisticSeries dest = SeriesOf({1, 2, 3, 4, 5});
+  TStatisticSeries dest = SeriesOfY({1, 2, 3, 4, 5});
   dest.SetPointColor(0, clNone);
   CopyStatisticSeries(dest, source);
   ASSERT_EQ(dest.Count(), 3);
@@ -178,7 +167,7 @@ TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {
 
 TEST(TimeSeries, SortedValuesSkipGapsAndSortingPutsNaNLast) {
   extendedArray values{7};
-  SortedSeriesValues(SeriesOf({3, kNaN, 1, 2, kNaN}), values);
+  SortedSeriesValues(SeriesOfY({3, kNaN, 1, 2, kNaN}), values);
   EXPECT_EQ(values, (extendedArray{1, 2, 3}));
 
   extendedArray mixed;
