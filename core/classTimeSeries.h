@@ -11,6 +11,9 @@
 // The points live in one contiguous array, reached by index in constant time; fast algorithms take
 // the whole array at once through Points() / MutablePoints(). A series is used by one thread at a
 // time. An index outside 0 ... Count() - 1 is a caller error.
+//
+// A C++ copy of the object is exact (point colours included); the system's copy operation, which
+// gives every point the default colour, is CopyStatisticSeries.
 
 #include <cassert>
 #include <cstddef>
