@@ -5,6 +5,9 @@
 #include <QTranslator>
 
 #include "core/FormatSettings.h"
+#include "core/Messages.h"
+#include "ui/MessageDialogs.h"
+#include "ui/StandardDialogs.h"
 
 bool InstallRussianTranslator(QApplication& app) {
   auto* translator = new QTranslator(&app);
@@ -20,4 +23,6 @@ bool InstallRussianTranslator(QApplication& app) {
 void InitApplication(QApplication& app) {
   InitFormatSettingsFromLocale();
   InstallRussianTranslator(app);
+  InstallMessagePrompter(MakeQtMessagePrompter());
+  InstallStandardDialogs(MakeQtStandardDialogs());
 }

@@ -8,5 +8,6 @@ class QApplication;
 // Returns false when the translation files are not installed (the buttons then stay English).
 bool InstallRussianTranslator(QApplication& app);
 
-// Everything main() does before the main window is created.
+// Everything main() does before the main window is created: number settings, translations, and
+// the Qt message boxes and standard dialogs behind their seams.
 void InitApplication(QApplication& app);

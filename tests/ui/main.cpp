@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include "core/Messages.h"
+#include "tests/support/RecordingPrompter.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingStandardDialogs.h"
 #include "ui/Application.h"
 
 std::vector<QtTestFactory>& QtTestFactories() {
@@ -12,9 +15,16 @@ std::vector<QtTestFactory>& QtTestFactories() {
 }
 
 // Runs every registered test class; the arguments are passed to each (for example -o or -v2).
+// The program's set-up runs first, then its message boxes and standard dialogs are replaced by
+// recorders, so that no test ever waits on a modal window: messages are listed, questions answered
+// Cancel and file dialogs cancelled unless a test installs answers of its own.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InitApplication(app);
+  auto prompter = std::make_shared<RecordingPrompter>();
+  prompter->DefaultConfirm = false;
+  InstallMessagePrompter(prompter);
+  InstallStandardDialogs(std::make_shared<RecordingStandardDialogs>());
   int failed = 0;
   for (const QtTestFactory& factory : QtTestFactories()) {
     std::unique_ptr<QObject> test(factory());
