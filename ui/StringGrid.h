@@ -1,0 +1,79 @@
+#pragma once
+// The string grid the pages and dialogs build on: a table view over compact text storage, with
+// cells addressed (column, row) as the system's grids address them, fixed rows and columns
+// included.
+//
+// Fixed rows (at the top) and fixed columns (at the left) are drawn on the button face like
+// captions and can never become the current cell; they scroll with the table, so the grid is meant
+// for the small tables of pages and dialogs (big tables are the filtered grid's). The grid has no
+// in-cell editor: cells change only through SetCells. With column sizing on, the user drags a
+// column's right edge in a fixed row (anywhere when there is none) to resize it.
+
+#include <QTableView>
+
+#include <functional>
+
+class QPainter;
+class TStringGridModel;
+
+class TStringGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+  ~TStringGrid() override;
+
+  int ColCount() const;
+  int RowCount() const;
+  // Cells inside both sizes keep their text. Fixed counts larger than the table are kept and take
+  // effect when the table grows.
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  int FixedCols() const;
+  int FixedRows() const;
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+  bool IsFixedCell(int col, int row) const { return col < FixedCols() || row < FixedRows(); }
+
+  // The empty text outside the table; writing outside the table changes nothing.
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+
+  // The current cell; -1 while there is none.
+  int Col() const;
+  int Row() const;
+  // Makes a cell that is not fixed the current (and only selected) cell.
+  void SetCurrentCell(int col, int row);
+  // The cell's rectangle in the coordinates of the viewport (it moves as the grid scrolls).
+  QRect CellRect(int col, int row) const;
+
+  void SetDefaultColWidth(int width);
+  void SetColWidth(int col, int width);
+  int ColWidth(int col) const;
+  void SetDefaultRowHeight(int height);
+  void SetColSizing(bool on) { colSizing_ = on; }
+  bool ColSizing() const { return colSizing_; }
+
+  // Called after a cell has been drawn the standard way, with the cell's rectangle (the painter is
+  // restored afterwards): the owner's drawing of a coloured or aligned cell.
+  std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
+
+ protected:
+  // A cell that is not fixed became the current cell (mouse, keyboard or SetCurrentCell).
+  virtual void CellSelected(int col, int row);
+
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // The column whose right edge lies within a few pixels of the point, where sizing may start.
+  int SizingColumnAt(const QPoint& viewportPos) const;
+
+  TStringGridModel* model_;  // owned through the Qt parent
+  bool colSizing_ = false;
+  int sizingCol_ = -1;
+  int sizingStartX_ = 0;
+  int sizingStartWidth_ = 0;
+};
