@@ -93,6 +93,9 @@ class StringGridDelegate final : public QStyledItemDelegate {
   TStringGrid* grid_;
 };
 
+// A new grid has 5 columns and 5 rows, one fixed row and one fixed column, columns 64 px wide.
+constexpr int kDefaultCount = 5;
+constexpr int kDefaultColWidth = 64;
 constexpr int kSizingMargin = 3;
 constexpr int kMinColWidth = 4;
 
@@ -107,6 +110,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setMouseTracking(true);
+  model_->SetSize(kDefaultCount, kDefaultCount);
+  model_->SetFixed(1, 1);
+  SetDefaultColWidth(kDefaultColWidth);
 }
 
 TStringGrid::~TStringGrid() = default;

@@ -3,11 +3,12 @@
 // cells addressed (column, row) as the system's grids address them, fixed rows and columns
 // included.
 //
-// Fixed rows (at the top) and fixed columns (at the left) are drawn on the button face like
-// captions and can never become the current cell; they scroll with the table, so the grid is meant
-// for the small tables of pages and dialogs (big tables are the filtered grid's). The grid has no
-// in-cell editor: cells change only through SetCells. With column sizing on, the user drags a
-// column's right edge in a fixed row (anywhere when there is none) to resize it.
+// A new grid has 5 columns and 5 rows with one fixed row and one fixed column, as the system's
+// grids start. Fixed rows (at the top) and fixed columns (at the left) are drawn on the button face
+// like captions and can never become the current cell; they scroll with the table, so the grid is
+// meant for the small tables of pages and dialogs (big tables are the filtered grid's). The grid
+// has no in-cell editor: cells change only through SetCells. With column sizing on, the user drags
+// a column's right edge in a fixed row (anywhere when there is none) to resize it.
 
 #include <QTableView>
 

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -7,7 +10,9 @@
 
 #include <memory>
 
+#include "tests/support/RecordingPrompter.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "ui/Unit7.h"
 #include "ui/classEditingStringGrid.h"
 
 namespace {
@@ -224,6 +229,60 @@ class EditingStringGridTest : public QObject {
     QCOMPARE(w.Grid->Col(), 3);
     w.Click(2, 2);
     QVERIFY(w.Grid->Editor()->isVisible());
+  }
+
+  // The grid base: a column's right edge dragged in the fixed row resizes it (not in a data row),
+  // and the owner's cell drawing lands in the cell's rectangle.
+  void gridColumnSizingAndOwnerDrawing() {
+    Window w;
+    QVERIFY(w.Show());
+    w.Grid->SetColSizing(true);
+    const int before = w.Grid->ColWidth(2);
+    const QRect caption = w.Grid->CellRect(2, 0);
+    const QPoint edge(caption.right() + 1, caption.center().y());
+    QTest::mousePress(w.Grid->viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)),
+                     w.Grid->viewport()->mapToGlobal(QPointF(edge + QPoint(30, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Grid->viewport(), &move);
+    QTest::mouseRelease(w.Grid->viewport(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    QCOMPARE(w.Grid->ColWidth(2), before + 30);
+    const QRect cell = w.Grid->CellRect(2, 3);
+    QTest::mousePress(w.Grid->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() + 1, cell.center().y()));
+    QTest::mouseRelease(w.Grid->viewport(), Qt::LeftButton, {},
+                        QPoint(cell.right() + 1, cell.center().y()));
+    QCOMPARE(w.Grid->ColWidth(2), before + 30);
+
+    w.Grid->OnDrawCell = [](QPainter& p, const QRect& rect, int col, int row) {
+      if (col == 3 && row == 2) p.fillRect(rect, Qt::red);
+    };
+    const QImage image = w.Grid->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(w.Grid->CellRect(3, 2).center()), QColor(Qt::red));
+    QVERIFY(image.pixelColor(w.Grid->CellRect(3, 3).center()) != QColor(Qt::red));
+  }
+
+  void testWindowDrivesTheGrid() {
+    ScopedRecordingPrompter recorder;
+    TForm7 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    editingStringGrid* grid = form.Grid();
+    QCOMPARE(grid->Cells(0, 14), QStringLiteral("14"));
+    QCOMPARE(grid->Cells(9, 0), QStringLiteral("9"));
+    form.Button6->click();
+    form.Button8->click();
+    QCOMPARE(grid->EditableCols(), (integerArray{1, 5, 3}));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 2).center());
+    QVERIFY(grid->Editor()->isVisible());
+    grid->Editor()->setFocus();
+    grid->Editor()->setText(QStringLiteral("x"));
+    QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    QCOMPARE(grid->Cells(3, 2), QStringLiteral("x"));
+    QCOMPARE(recorder->Texts(), std::vector<std::string>{"Поменялась ячейка:3-2. Значение:x"});
+    form.Button10->click();
+    QVERIFY(!grid->EditingEnabled());
   }
 };
 
