@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include "core/Seam.h"
+
 namespace {
 
 class SilentPrompter final : public IMessagePrompter {
@@ -9,23 +11,19 @@ class SilentPrompter final : public IMessagePrompter {
   bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
 };
 
-std::shared_ptr<IMessagePrompter>& Installed() {
-  static std::shared_ptr<IMessagePrompter> prompter = std::make_shared<SilentPrompter>();
-  return prompter;
+TSeam<IMessagePrompter, SilentPrompter>& Installed() {
+  static TSeam<IMessagePrompter, SilentPrompter> seam;
+  return seam;
 }
 
 }  // namespace
 
 std::shared_ptr<IMessagePrompter> InstallMessagePrompter(
     std::shared_ptr<IMessagePrompter> prompter) {
-  std::shared_ptr<IMessagePrompter> previous = Installed();
-  // The default is reported as nullptr so that a caller restoring it puts the default back.
-  if (dynamic_cast<SilentPrompter*>(previous.get()) != nullptr) previous = nullptr;
-  Installed() = prompter ? std::move(prompter) : std::make_shared<SilentPrompter>();
-  return previous;
+  return Installed().Install(std::move(prompter));
 }
 
-IMessagePrompter& MessagePrompter() { return *Installed(); }
+IMessagePrompter& MessagePrompter() { return Installed().Get(); }
 
 void ShowMessage(const std::string& text) { MessagePrompter().Show(TMessageKind::Plain, text); }
 void ShowWarning(const std::string& text) { MessagePrompter().Show(TMessageKind::Warning, text); }

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "core/Seam.h"
+
 namespace {
 
 class CancellingDialogs final : public IStandardDialogs {
@@ -41,22 +43,19 @@ class QtDialogs final : public IStandardDialogs {
   }
 };
 
-std::shared_ptr<IStandardDialogs>& Installed() {
-  static std::shared_ptr<IStandardDialogs> dialogs = std::make_shared<CancellingDialogs>();
-  return dialogs;
+TSeam<IStandardDialogs, CancellingDialogs>& Installed() {
+  static TSeam<IStandardDialogs, CancellingDialogs> seam;
+  return seam;
 }
 
 }  // namespace
 
 std::shared_ptr<IStandardDialogs> InstallStandardDialogs(
     std::shared_ptr<IStandardDialogs> dialogs) {
-  std::shared_ptr<IStandardDialogs> previous = Installed();
-  if (dynamic_cast<CancellingDialogs*>(previous.get()) != nullptr) previous = nullptr;
-  Installed() = dialogs ? std::move(dialogs) : std::make_shared<CancellingDialogs>();
-  return previous;
+  return Installed().Install(std::move(dialogs));
 }
 
-IStandardDialogs& StandardDialogs() { return *Installed(); }
+IStandardDialogs& StandardDialogs() { return Installed().Get(); }
 
 std::shared_ptr<IStandardDialogs> MakeQtStandardDialogs() { return std::make_shared<QtDialogs>(); }
 
