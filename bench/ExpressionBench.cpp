@@ -183,32 +183,27 @@ const std::vector<std::string>& RowTexts() {
   return texts;
 }
 
-void BM_ExpressionCompiledRows(benchmark::State& state) {
+// The compiled formula over all rows, each row's slot values taken by `rowSlots`.
+template <typename RowSlotsOf>
+void EvaluateCompiledRows(benchmark::State& state, RowSlotsOf rowSlots) {
   const TCompiledExpression& compiled = Compiled();
-  RowTexts();  // the check
+  RowTexts();  // the check, before timing
   for (auto _ : state) {
     long double sum = 0;
     long double values[kVariables];
     for (std::size_t row = 0; row < kRows; ++row) {
       long double v = 0;
-      if (RowSlots(row, values) && compiled.Evaluate(values, v)) sum += v;
+      if (rowSlots(row, values) && compiled.Evaluate(values, v)) sum += v;
     }
     benchmark::DoNotOptimize(sum);
   }
 }
+
+void BM_ExpressionCompiledRows(benchmark::State& state) { EvaluateCompiledRows(state, RowSlots); }
 BENCHMARK(BM_ExpressionCompiledRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExpressionCompiledWrittenRows(benchmark::State& state) {
-  const TCompiledExpression& compiled = Compiled();
-  for (auto _ : state) {
-    long double sum = 0;
-    long double values[kVariables];
-    for (std::size_t row = 0; row < kRows; ++row) {
-      long double v = 0;
-      if (WrittenRowSlots(row, values) && compiled.Evaluate(values, v)) sum += v;
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  EvaluateCompiledRows(state, WrittenRowSlots);
 }
 BENCHMARK(BM_ExpressionCompiledWrittenRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
