@@ -31,3 +31,8 @@ bool SameBits(double a, double b) {
   if (std::isnan(a) && std::isnan(b)) return true;
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+bool SameBitsExtended(long double a, long double b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::memcmp(&a, &b, 10) == 0;
+}

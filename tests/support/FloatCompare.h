@@ -22,3 +22,5 @@ double DigitsOfAgreement(long double value, long double reference);
 
 // Bitwise equality of doubles (NaNs of any payload count as equal).
 bool SameBits(double a, double b);
+// The same for extended values (the 80 bits of the value; the padding is ignored).
+bool SameBitsExtended(long double a, long double b);
