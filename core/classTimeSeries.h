@@ -197,9 +197,12 @@ bool SyncSeriesInPlace(TStatisticSeries& series, const TStatisticSeries& referen
 bool SyncSeries(const TStatisticSeries& series, const TStatisticSeries& reference,
                 std::unique_ptr<TStatisticSeries>& result, TSyncMode mode, long double tolerance);
 
-// Replaces the points by their trailing moving average over `window` points: point k (0 ... count
-// - window) is (X(k + window - 1), mean of Y(k ... k + window - 1)); a gap in a window makes its
-// average NaN. Then recomputes the statistics. False, changing nothing, unless 0 < window <= count.
+// The trailing moving average over `window` points: point k (0 ... count - window) is
+// (X(k + window - 1), mean of Y(k ... k + window - 1)), each window summed on its own in extended
+// precision; a gap in a window makes its average NaN. No points unless 0 < window <= count.
+std::vector<TSeriesPoint> MovingAveragePoints(const TStatisticSeries& series, int window);
+// Replaces the points by their trailing moving average (MovingAveragePoints), then recomputes the
+// statistics. False, changing nothing, unless 0 < window <= count.
 bool MovingAverage(TStatisticSeries& series, int window);
 // dest := a new series with the statistics, IsLab, appearance and title of the series, holding
 // the moving average of its points, with its statistics recomputed. False, leaving dest as it was,

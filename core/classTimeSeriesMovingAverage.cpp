@@ -10,9 +10,11 @@ bool WindowFits(const TStatisticSeries& series, int window) {
   return window > 0 && series.Count() >= window;
 }
 
-// The count - window + 1 averaged points; every window is summed on its own (extended precision),
-// so each average is the plain mean of its values.
-std::vector<TSeriesPoint> AveragedPoints(const TStatisticSeries& series, int window) {
+}  // namespace
+
+// Every window is summed on its own, so each average is the plain mean of its values.
+std::vector<TSeriesPoint> MovingAveragePoints(const TStatisticSeries& series, int window) {
+  if (!WindowFits(series, window)) return {};
   const std::span<const TSeriesPoint> points = series.Points();
   const std::size_t n = static_cast<std::size_t>(window);
   std::vector<TSeriesPoint> averaged;
@@ -26,11 +28,9 @@ std::vector<TSeriesPoint> AveragedPoints(const TStatisticSeries& series, int win
   return averaged;
 }
 
-}  // namespace
-
 bool MovingAverage(TStatisticSeries& series, int window) {
   if (!WindowFits(series, window)) return false;
-  series.AssignPoints(AveragedPoints(series, window));
+  series.AssignPoints(MovingAveragePoints(series, window));
   CalcSeriesStatistics(series);
   return true;
 }
@@ -40,7 +40,7 @@ bool MovingAverageTo(const TStatisticSeries& series, int window,
   if (!WindowFits(series, window)) return false;
   auto averaged = std::make_unique<TStatisticSeries>();
   CopyStatisticSeries(*averaged, series);
-  averaged->AssignPoints(AveragedPoints(series, window));
+  averaged->AssignPoints(MovingAveragePoints(series, window));
   CalcSeriesStatistics(*averaged);
   dest = std::move(averaged);
   return true;
