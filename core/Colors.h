@@ -15,3 +15,9 @@ inline constexpr TColor clBlack = 0x00000000;
 inline constexpr TColor clWhite = 0x00FFFFFF;
 inline constexpr TColor clRed = 0x000000FF;
 inline constexpr TColor clBlue = 0x00FF0000;
+inline constexpr TColor clGray = 0x00808080;
+inline constexpr TColor clPurple = 0x00800080;
+
+// A system colour: $80 in the high byte, the system colour's index in the low byte. The chart
+// adapter resolves it from the palette at drawing time.
+inline constexpr TColor clHighlight = 0x8000000D;
