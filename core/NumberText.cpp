@@ -253,6 +253,43 @@ std::string FormatGeneralExtended(long double value, int digits) {
   return FormatGeneralExtended(value, digits, FormatSettings().DecimalSeparator);
 }
 
+std::string FormatFixed(double value, int decimals, char decimalSeparator) {
+  if (std::isnan(value)) return "Nan";
+  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  decimals = std::clamp(decimals, 0, 20);
+  const bool negative = value < 0;
+  // The value in units of the last decimal place, as decimal digits.
+  std::string units;
+  if (value != 0) {
+    Decimal15 d = RoundTo15(negative ? -value : value);
+    const int keep = d.Exponent + 1 + decimals;  // digits of d at or above the last place
+    if (keep == 0) {
+      if (d.Digits[0] >= '5') units = "1";
+    } else if (keep > 0) {
+      const int n = std::min(keep, kMaxDigits);
+      units.assign(d.Digits, static_cast<std::size_t>(n));
+      if (n < kMaxDigits && d.Digits[n] >= '5' && IncrementDigits(units.data(), n))
+        units.insert(units.begin(), '1');
+      units.append(static_cast<std::size_t>(keep - n), '0');
+    }
+  }
+  const bool zero = units.find_first_not_of('0') == std::string::npos;
+  if (units.size() < static_cast<std::size_t>(decimals) + 1)
+    units.insert(0, static_cast<std::size_t>(decimals) + 1 - units.size(), '0');
+  const std::size_t integerDigits = units.size() - static_cast<std::size_t>(decimals);
+  std::string text = negative && !zero ? "-" : "";
+  text.append(units, 0, integerDigits);
+  if (decimals > 0) {
+    text += decimalSeparator;
+    text.append(units, integerDigits);
+  }
+  return text;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  return FormatFixed(value, decimals, FormatSettings().DecimalSeparator);
+}
+
 bool TryParseReal(std::string_view text, char decimalSeparator, long double& value) {
   std::string_view s = TrimControl(text);
   bool negative = false;

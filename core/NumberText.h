@@ -32,6 +32,14 @@ std::string FormatGeneral(double value, int digits);  // the system's separator
 std::string FormatGeneralExtended(long double value, int digits, char decimalSeparator);
 std::string FormatGeneralExtended(long double value, int digits);
 
+// Fixed notation with `decimals` digits after the separator (clamped to 0 ... 20), as the
+// hints show values: the exact value is rounded to 15 significant digits, ties away from zero,
+// and that decimal again at the last decimal place, half away from zero (so 0.125 gives "0.13").
+// All integer digits are written, without exponent; a value that rounds to zero has no sign.
+// NaN is "Nan", the infinities "+Inf" and "-Inf".
+std::string FormatFixed(double value, int decimals, char decimalSeparator);
+std::string FormatFixed(double value, int decimals);  // the system's separator
+
 // Writes the general-format text into `out`, which must hold kGeneralTextCapacity characters, and
 // returns the number of characters written (no terminating NUL). For writers of big files.
 constexpr std::size_t kGeneralTextCapacity = 32;

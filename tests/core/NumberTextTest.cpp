@@ -55,6 +55,28 @@ TEST(FormatGeneral, FifteenDigitsAndSpecials) {
   EXPECT_EQ(FormatGeneral(-1234.5, 15, ','), "-1234,5");
 }
 
+// Fixed notation rounds the 15-digit decimal half away from zero at the last decimal place.
+TEST(FormatFixed, Table) {
+  const FormatCase cases[] = {
+      {2.5, 2, "2.50"},
+      {0.125, 2, "0.13"},  // an exact tie
+      {2.675, 2, "2.68"},  // the double lies below 2.675; its 15-digit decimal does not
+      {-1.005, 2, "-1.01"},
+      {0.995, 2, "1.00"},  // the carry reaches the integer part
+      {99.996, 2, "100.00"},
+      {-0.001, 2, "0.00"},  // no sign on a rounded zero
+      {0.004, 2, "0.00"},
+      {0.005, 2, "0.01"},
+      {1234.5, 0, "1235"},
+      {0, 3, "0.000"},
+      {1e20, 1, "100000000000000000000.0"},
+      {std::numeric_limits<double>::quiet_NaN(), 2, "Nan"},
+      {-std::numeric_limits<double>::infinity(), 2, "-Inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.Value, c.Digits, '.'), c.Text) << c.Value;
+  EXPECT_EQ(FormatFixed(-3.14159, 2, ','), "-3,14");
+}
+
 // The exact value is rounded at 15 digits with ties away from zero, then again at fewer digits.
 TEST(FormatGeneral, TwoStepRoundingTiesAwayFromZero) {
   const FormatCase cases[] = {
