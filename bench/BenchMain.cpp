@@ -20,6 +20,16 @@ std::vector<PairSpec>& Pairs() {
   return pairs;
 }
 
+struct EnvironmentSpec {
+  std::function<void()> SetUp;
+  std::function<void()> TearDown;
+};
+
+std::vector<EnvironmentSpec>& Environments() {
+  static std::vector<EnvironmentSpec> environments;
+  return environments;
+}
+
 // Keeps the real time per iteration of every finished benchmark, by name, and prints as usual.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
@@ -59,12 +69,18 @@ BenchPair::BenchPair(std::string ours, std::string reference, double goal) {
   Pairs().push_back({std::move(ours), std::move(reference), goal});
 }
 
+BenchEnvironment::BenchEnvironment(std::function<void()> setUp, std::function<void()> tearDown) {
+  Environments().push_back({std::move(setUp), std::move(tearDown)});
+}
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const EnvironmentSpec& e : Environments()) e.SetUp();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintPairs();
+  for (auto e = Environments().rbegin(); e != Environments().rend(); ++e) e->TearDown();
   benchmark::Shutdown();
   return 0;
 }
