@@ -11,18 +11,6 @@ namespace {
 // A zoom drag shorter than this in either direction is a click.
 constexpr double kMinZoomDrag = 3;
 
-void Widen(bool has, double lo, double hi, bool& hasAll, double& loAll, double& hiAll) {
-  if (!has) return;
-  if (!hasAll) {
-    loAll = lo;
-    hiAll = hi;
-    hasAll = true;
-    return;
-  }
-  loAll = std::min(loAll, lo);
-  hiAll = std::max(hiAll, hi);
-}
-
 void ApplyBound(const TChartBound& bound, double& value) {
   if (bound.Use && std::isfinite(bound.Value)) value = bound.Value;
 }
@@ -174,14 +162,17 @@ void TChart::SetExtent(const TChartExtent& extent) {
 }
 
 TDoubleRect TChart::FullExtent() const {
-  bool hasX = false;
-  bool hasY = false;
-  TDoubleRect r;
-  for (const auto& s : series_) {
-    if (!s->Data().Appearance.Active) continue;
-    const TSeriesExtent& e = s->Extent();
-    Widen(e.HasX, e.XMin, e.XMax, hasX, r.XMin, r.XMax);
-    Widen(e.HasY, e.YMin, e.YMax, hasY, r.YMin, r.YMax);
+  TSeriesExtent all;
+  for (const auto& s : series_)
+    if (s->Data().Appearance.Active) all.Include(s->Extent());
+  TDoubleRect r;  // 0 ... 1 where no series has a point
+  if (all.HasX) {
+    r.XMin = all.XMin;
+    r.XMax = all.XMax;
+  }
+  if (all.HasY) {
+    r.YMin = all.YMin;
+    r.YMax = all.YMax;
   }
   const TAxisRange& x = bottom_.Range();
   const TAxisRange& y = left_.Range();

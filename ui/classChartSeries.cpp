@@ -55,18 +55,29 @@ TMarkerShape ToMarkerShape(TPointerStyle style) {
   return {QCPScatterStyle::ssNone, false};
 }
 
-void Widen(double v, bool& has, double& lo, double& hi) {
-  if (!std::isfinite(v)) return;
+// Widens [lo, hi] (empty unless `has`) to take in [from, to].
+void Widen(double from, double to, bool& has, double& lo, double& hi) {
   if (!has) {
-    lo = hi = v;
+    lo = from;
+    hi = to;
     has = true;
     return;
   }
-  lo = std::min(lo, v);
-  hi = std::max(hi, v);
+  lo = std::min(lo, from);
+  hi = std::max(hi, to);
 }
 
 }  // namespace
+
+void TSeriesExtent::Include(double x, double y) {
+  if (std::isfinite(x)) Widen(x, x, HasX, XMin, XMax);
+  if (std::isfinite(y)) Widen(y, y, HasY, YMin, YMax);
+}
+
+void TSeriesExtent::Include(const TSeriesExtent& other) {
+  if (other.HasX) Widen(other.XMin, other.XMax, HasX, XMin, XMax);
+  if (other.HasY) Widen(other.YMin, other.YMax, HasY, YMin, YMax);
+}
 
 QColor ToQColor(TColor color) {
   if (color == clDefault || color == clNone) return QColor(Qt::black);
@@ -125,8 +136,7 @@ void TChartSeries::RebuildGraphData() {
   QVector<QCPGraphData> data;
   const auto add = [&](const TSeriesPoint& p) {
     data.push_back(QCPGraphData(p.X, p.Y));
-    Widen(p.X, extent_.HasX, extent_.XMin, extent_.XMax);
-    Widen(p.Y, extent_.HasY, extent_.YMin, extent_.YMax);
+    extent_.Include(p.X, p.Y);
   };
   if (pointIndex_.empty() && timed) {
     data.reserve(static_cast<qsizetype>(points.size()));

@@ -31,6 +31,10 @@ struct TSeriesExtent {
   double XMax = 0;
   double YMin = 0;
   double YMax = 0;
+
+  // Widens the extent to take in x and y, each where it is finite.
+  void Include(double x, double y);
+  void Include(const TSeriesExtent& other);
 };
 
 class TChartSeries {
