@@ -5,12 +5,6 @@
 
 namespace {
 
-double Factorial(int n) {
-  double f = 1;
-  for (int i = 2; i <= n; ++i) f *= i;
-  return f;
-}
-
 // The integral of (1 - h[i]) (-i delta)^n over entries 0 ... last, divided by n!.
 double Area(const std::vector<double>& h, double delta, int n) {
   const int last = static_cast<int>(h.size()) - 1;

@@ -128,3 +128,9 @@ double PowerInt(int n, double x) {
   double r = std::pow(std::fabs(x), n);
   return x < 0 && n % 2 != 0 ? -r : r;
 }
+
+double Factorial(int n) {
+  double f = 1;
+  for (int i = 2; i <= n; ++i) f *= i;
+  return f;
+}

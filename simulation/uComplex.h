@@ -66,3 +66,5 @@ using PFComplexVector = std::array<complex, kMaxDegree + 1>;
 // x^n for an integer n: 0 when x = 0 (also for n = 0), 1 when n = 0, otherwise |x|^n with the sign
 // of x for an odd n.
 double PowerInt(int n, double x);
+// n! for n >= 0 (1 for n <= 1).
+double Factorial(int n);

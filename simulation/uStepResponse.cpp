@@ -38,12 +38,6 @@ Term TermOf(int l, const PFComplexVector& Roots, const PFComplexVector& Residues
   return term;
 }
 
-double Factorial(int n) {
-  double f = 1;
-  for (int i = 2; i <= n; ++i) f *= i;
-  return f;
-}
-
 double UsableDelay(double delay) { return std::isfinite(delay) ? delay : 0; }
 
 std::string f(double x) { return FixedText(x, 4, 8); }

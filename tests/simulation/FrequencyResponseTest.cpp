@@ -6,23 +6,12 @@
 #include <complex>
 
 #include "simulation/uTuningCurve.h"
+#include "tests/simulation/ToolkitReferences.h"
 #include "tests/support/FloatCompare.h"
 
 namespace {
 
 using C = std::complex<double>;
-
-TransferFunction Tf(const PFVector& den, int denDegree, const PFVector& num, int numDegree,
-                    double gain = 1, double delay = 0) {
-  TransferFunction w;
-  w.Den = den;
-  w.Num = num;
-  w.DenDegree = static_cast<std::uint8_t>(denDegree);
-  w.NumDegree = static_cast<std::uint8_t>(numDegree);
-  w.Gain = gain;
-  w.Delay = delay;
-  return w;
-}
 
 // W(s) by plain complex arithmetic, the reference.
 C Evaluate(const TransferFunction& w, C s) {

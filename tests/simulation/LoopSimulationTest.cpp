@@ -64,26 +64,19 @@ Tables ReferenceLoop(const TASRdata& d, bool nonlinear) {
     }
     y = delay.Push(static_cast<double>(plant.Step(u)));
     const double time = l * t;
-    if (time >= next1) {
-      if (m <= 200) {
-        r.Y.T[m] = r.E.T[m] = r.U.T[m] = next1;
-        r.Y.Y[m] = y;
-        r.E.Y[m] = e;
-        r.U.Y[m] = u;
+    auto record = [&](TablPK& ty, TablPK& te, TablPK& tu, double& next, double step, int& k) {
+      if (time < next) return;
+      if (k <= 200) {
+        ty.T[k] = te.T[k] = tu.T[k] = next;
+        ty.Y[k] = y;
+        te.Y[k] = e;
+        tu.Y[k] = u;
       }
-      next1 += d.OutputStep;
-      ++m;
-    }
-    if (time >= next2) {
-      if (n <= 200) {
-        r.Y200.T[n] = r.E200.T[n] = r.U200.T[n] = next2;
-        r.Y200.Y[n] = y;
-        r.E200.Y[n] = e;
-        r.U200.Y[n] = u;
-      }
-      next2 += step2;
-      ++n;
-    }
+      next += step;
+      ++k;
+    };
+    record(r.Y, r.E, r.U, next1, d.OutputStep, m);
+    record(r.Y200, r.E200, r.U200, next2, step2, n);
   }
   return r;
 }

@@ -8,22 +8,11 @@
 
 #include "simulation/uPartialFractions.h"
 #include "simulation/uStepIndices.h"
+#include "tests/simulation/ToolkitReferences.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/ScopedFormatSettings.h"
 
 namespace {
-
-TransferFunction Tf(const PFVector& den, int denDegree, const PFVector& num, int numDegree,
-                    double gain = 1, double delay = 0) {
-  TransferFunction w;
-  w.Den = den;
-  w.Num = num;
-  w.DenDegree = static_cast<std::uint8_t>(denDegree);
-  w.NumDegree = static_cast<std::uint8_t>(numDegree);
-  w.Gain = gain;
-  w.Delay = delay;
-  return w;
-}
 
 struct Expansion {
   PFComplexVector Roots, Residues;

@@ -1,8 +1,22 @@
 #pragma once
-// References the toolkit's tests share: a scoped sampling step and the discrete plant computed
-// literally (coefficients, then the direct form) in extended precision.
+// What the toolkit's tests share: a transfer function from its parts, a scoped sampling step and
+// the discrete plant computed literally (coefficients, then the direct form) in extended
+// precision.
 
+#include "simulation/uASRData.h"
 #include "simulation/uBlocks.h"
+
+inline TransferFunction Tf(const PFVector& den, int denDegree, const PFVector& num, int numDegree,
+                           double gain = 1, double delay = 0) {
+  TransferFunction w;
+  w.Den = den;
+  w.Num = num;
+  w.DenDegree = static_cast<std::uint8_t>(denDegree);
+  w.NumDegree = static_cast<std::uint8_t>(numDegree);
+  w.Gain = gain;
+  w.Delay = delay;
+  return w;
+}
 
 // Sets ToolkitStep for one test.
 class ScopedToolkitStep {
