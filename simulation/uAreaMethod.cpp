@@ -15,7 +15,7 @@ double Area(const std::vector<double>& h, double delta, int n) {
   for (int i = 2; i < even; i += 2) inner += g(i);
   double area = even > 0 ? (g(0) + 4 * odd + 2 * inner + g(even)) * delta / 3 : 0;
   if (even < last) area += (g(last - 1) + g(last)) * delta / 2;
-  return area / Factorial(n);
+  return area / FactorialInt(n);
 }
 
 // The model with numerator order q and denominator order r from the series F.

@@ -129,7 +129,7 @@ double PowerInt(int n, double x) {
   return x < 0 && n % 2 != 0 ? -r : r;
 }
 
-double Factorial(int n) {
+double FactorialInt(int n) {
   double f = 1;
   for (int i = 2; i <= n; ++i) f *= i;
   return f;

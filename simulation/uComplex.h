@@ -67,4 +67,4 @@ using PFComplexVector = std::array<complex, kMaxDegree + 1>;
 // of x for an odd n.
 double PowerInt(int n, double x);
 // n! for n >= 0 (1 for n <= 1).
-double Factorial(int n);
+double FactorialInt(int n);

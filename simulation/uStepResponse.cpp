@@ -56,7 +56,7 @@ std::string PowerText(const std::string& arg, int power) {
 }
 
 std::string RealTermText(const Term& term, const std::string& arg) {
-  const double c = term.R.re / Factorial(term.Power);
+  const double c = term.R.re / FactorialInt(term.Power);
   std::string text = " " + f(c);
   if (term.Power > 0) text += "*" + PowerText(arg, term.Power);
   if (std::fabs(term.P.re) >= 1e-8) text += "*exp(" + f(term.P.re) + "*" + arg + ")";
@@ -64,7 +64,7 @@ std::string RealTermText(const Term& term, const std::string& arg) {
 }
 
 std::string ComplexTermText(const Term& term, const std::string& arg) {
-  const double scale = Factorial(term.Power);
+  const double scale = FactorialInt(term.Power);
   const double cr = term.R.re / scale;
   const double ci = term.R.im / scale;
   const std::string wave = f(term.P.im) + "*" + arg;
@@ -127,7 +127,7 @@ void StepResponseTable(const PFComplexVector& Roots, const PFComplexVector& Resi
         Term term = TermOf(l, Roots, Residues, IsComplex, IsRepeated, Order);
         if (!term.Contributes) continue;
         const long double weight = std::pow(static_cast<long double>(tau), term.Power) /
-                                   Factorial(term.Power) * std::exp(term.P.re * tau);
+                                   FactorialInt(term.Power) * std::exp(term.P.re * tau);
         if (term.Complex)
           y += 2 * weight *
                (term.R.re * std::cos(term.P.im * tau) - term.R.im * std::sin(term.P.im * tau));
