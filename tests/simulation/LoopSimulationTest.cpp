@@ -20,7 +20,7 @@ Tables Simulate(bool nonlinear) {
   return t;
 }
 
-// The loop literally as specified, with the plant in the extended direct form; the tables' counts
+// The loop in its plainest form, with the plant in the extended direct form; the tables' counts
 // are PointCount and 200.
 Tables ReferenceLoop(const TASRdata& d, bool nonlinear) {
   const double t = (d.PointCount * d.OutputStep + d.StartTime) / 10000;
