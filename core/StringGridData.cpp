@@ -1,0 +1,301 @@
+#include "core/StringGridData.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "core/GeneralTextValue.h"
+#include "core/NumberText.h"
+#include "core/ParallelFor.h"
+#include "core/UnitStringExpression.h"
+
+namespace {
+
+// A cell is one double. A finite double is a number cell. Every other cell is a quiet NaN whose
+// payload says what it holds: bits 48..50 the kind, bits 0..47 the index of a stored text.
+enum class Kind : std::uint64_t {
+  Number = 0,
+  Empty = 1,
+  Nan = 2,
+  PlusInf = 3,
+  MinusInf = 4,
+  Text = 5
+};
+
+constexpr std::uint64_t kTagBits = 0x7FF8'0000'0000'0000ULL;
+constexpr std::uint64_t kExponentBits = 0x7FF0'0000'0000'0000ULL;
+constexpr std::uint64_t kIndexBits = (1ULL << 48) - 1;
+
+double Tag(Kind kind, std::uint64_t index = 0) {
+  return std::bit_cast<double>(kTagBits | (static_cast<std::uint64_t>(kind) << 48) | index);
+}
+
+bool IsNumber(double slot) {
+  return (std::bit_cast<std::uint64_t>(slot) & kExponentBits) != kExponentBits;
+}
+
+Kind KindOf(double slot) {
+  if (IsNumber(slot)) return Kind::Number;
+  return static_cast<Kind>((std::bit_cast<std::uint64_t>(slot) >> 48) & 7);
+}
+
+std::size_t TextIndex(double slot) {
+  return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(slot) & kIndexBits);
+}
+
+const double kEmpty = Tag(Kind::Empty);
+
+// The texts of the non-finite values as the general format writes them.
+Kind SpecialKind(std::string_view text) {
+  if (text.empty()) return Kind::Empty;
+  if (text == "Nan") return Kind::Nan;
+  if (text == "+Inf") return Kind::PlusInf;
+  if (text == "-Inf") return Kind::MinusInf;
+  return Kind::Number;
+}
+
+double NonFiniteTag(double value) {
+  if (std::isnan(value)) return Tag(Kind::Nan);
+  return Tag(value > 0 ? Kind::PlusInf : Kind::MinusInf);
+}
+
+// The number of a text that is exactly the 15-digit general format of that number, when the
+// number can be kept instead of the text.
+bool CanonicalNumber(std::string_view text, double& value) {
+  char separator = FormatSettings().DecimalSeparator;
+  if (text.size() >= kGeneralTextCapacity) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == 'E' || c == separator)) return false;
+  double r = 0;
+  if (!TryParseDouble(text, separator, r) || !KeepsItsText(r)) return false;
+  char out[kGeneralTextCapacity];
+  std::size_t n = FormatGeneralTo(out, r, 15, separator);
+  if (std::string_view(out, n) != text) return false;
+  value = r;
+  return true;
+}
+
+}  // namespace
+
+TStringGridData::TStringGridData(int colCount, int rowCount) {
+  SetRowCount(rowCount);
+  SetColCount(colCount);
+}
+
+bool TStringGridData::Inside(int col, int row) const {
+  return col >= 0 && col < ColCount() && row >= 0 && row < rowCount_;
+}
+
+void TStringGridData::Release(double slot) {
+  if (KindOf(slot) != Kind::Text) return;
+  std::size_t i = TextIndex(slot);
+  std::string().swap(texts_[i]);
+  freeTexts_.push_back(i);
+}
+
+double TStringGridData::StoreText(std::string_view text) {
+  Kind special = SpecialKind(text);
+  if (special != Kind::Number) return Tag(special);
+  double value = 0;
+  if (CanonicalNumber(text, value)) return value;
+  std::size_t index = 0;
+  if (!freeTexts_.empty()) {
+    index = static_cast<std::size_t>(freeTexts_.back());
+    freeTexts_.pop_back();
+    texts_[index] = text;
+  } else {
+    index = texts_.size();
+    texts_.emplace_back(text);
+  }
+  return Tag(Kind::Text, index);
+}
+
+double TStringGridData::StoreValue(double value) {
+  if (!std::isfinite(value)) return NonFiniteTag(value);
+  double r = GeneralTextValue(value);
+  if (KeepsItsText(r)) return r;
+  return StoreText(FormatGeneral(value, 15));
+}
+
+std::string TStringGridData::SlotText(double slot) const {
+  switch (KindOf(slot)) {
+    case Kind::Number:
+      return FormatGeneral(slot, 15);
+    case Kind::Empty:
+      return {};
+    case Kind::Nan:
+      return "Nan";
+    case Kind::PlusInf:
+      return "+Inf";
+    case Kind::MinusInf:
+      return "-Inf";
+    case Kind::Text:
+      return texts_[TextIndex(slot)];
+  }
+  return {};
+}
+
+double TStringGridData::SlotNumber(double slot) const {
+  switch (KindOf(slot)) {
+    case Kind::Number:
+      return slot;
+    case Kind::Text:
+      return ParseNumberLenient(texts_[TextIndex(slot)]);
+    default:
+      return 0;  // "", "Nan", "+Inf" and "-Inf" hold no digits
+  }
+}
+
+void TStringGridData::SetColCount(int count) {
+  count = std::max(count, 0);
+  for (std::size_t c = Index(count); c < columns_.size(); ++c)
+    for (double slot : columns_[c]) Release(slot);
+  columns_.resize(Index(count), Column(Index(rowCount_), kEmpty));
+  widths_.resize(Index(count), -1);
+}
+
+void TStringGridData::SetRowCount(int count) {
+  count = std::max(count, 0);
+  for (Column& column : columns_) {
+    for (std::size_t r = Index(count); r < column.size(); ++r) Release(column[r]);
+    column.resize(Index(count), kEmpty);
+  }
+  rowCount_ = count;
+}
+
+std::string TStringGridData::Cell(int col, int row) const {
+  return Inside(col, row) ? SlotText(SlotValue(col, row)) : std::string();
+}
+
+void TStringGridData::SetCell(int col, int row, std::string_view text) {
+  if (!Inside(col, row)) return;
+  Release(SlotValue(col, row));
+  Slot(col, row) = StoreText(text);
+}
+
+void TStringGridData::SetCellValue(int col, int row, double value) {
+  if (!Inside(col, row)) return;
+  Release(SlotValue(col, row));
+  Slot(col, row) = StoreValue(value);
+}
+
+double TStringGridData::CellValue(int col, int row) const {
+  return Inside(col, row) ? SlotNumber(SlotValue(col, row)) : 0;
+}
+
+bool TStringGridData::CellIsEmpty(int col, int row) const {
+  return !Inside(col, row) || KindOf(SlotValue(col, row)) == Kind::Empty;
+}
+
+void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const double> values) {
+  if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_) return;
+  std::size_t count = std::min(values.size(), Index(rowCount_ - firstRow));
+  double* cells = columns_[Index(col)].data() + firstRow;
+  for (std::size_t i = 0; i < count; ++i) Release(cells[i]);
+  // Values whose text the nearest double does not render again are stored as texts afterwards,
+  // on this thread (the text store is not shared).
+  constexpr std::size_t kGrain = 1 << 16;
+  std::vector<std::vector<std::size_t>> asText(WorkerCount(0, (count + kGrain - 1) / kGrain));
+  ParallelFor(count, kGrain, [&](int worker, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      double v = values[i];
+      if (!std::isfinite(v)) {
+        cells[i] = NonFiniteTag(v);
+        continue;
+      }
+      double r = GeneralTextValue(v);
+      if (KeepsItsText(r)) {
+        cells[i] = r;
+      } else {
+        cells[i] = kEmpty;
+        asText[static_cast<std::size_t>(worker)].push_back(i);
+      }
+    }
+  });
+  for (const auto& list : asText)
+    for (std::size_t i : list) cells[i] = StoreText(FormatGeneral(values[i], 15));
+}
+
+const double* TStringGridData::NumericCells(int col, int firstRow, int count) const {
+  if (col < 0 || col >= ColCount() || firstRow < 0 || count < 0 || firstRow > rowCount_ - count)
+    return nullptr;
+  const double* cells = columns_[Index(col)].data() + firstRow;
+  bool allNumbers = true;
+  for (int i = 0; i < count; ++i) allNumbers &= IsNumber(cells[i]);
+  static const double kNone = 0;
+  if (count == 0) return &kNone;
+  return allNumbers ? cells : nullptr;
+}
+
+void TStringGridData::ReadCellValues(int col, int firstRow, int count, double* out) const {
+  for (int i = 0; i < count; ++i) out[i] = CellValue(col, firstRow + i);
+}
+
+void TStringGridData::ExchangeCells(int col, int rowA, int rowB) {
+  if (!Inside(col, rowA) || !Inside(col, rowB)) return;
+  std::swap(Slot(col, rowA), Slot(col, rowB));
+}
+
+void TStringGridData::DeleteRow(int row) {
+  if (row < 0 || row >= rowCount_) return;
+  for (Column& column : columns_) {
+    Release(column[Index(row)]);
+    column.erase(column.begin() + row);
+  }
+  --rowCount_;
+}
+
+void TStringGridData::InsertRow(int row) {
+  if (row < 0 || row > rowCount_) return;
+  for (Column& column : columns_) column.insert(column.begin() + row, kEmpty);
+  ++rowCount_;
+}
+
+int TStringGridData::ColWidth(int col) const {
+  if (col < 0 || col >= ColCount() || widths_[Index(col)] < 0) return DefaultColWidth;
+  return widths_[Index(col)];
+}
+
+void TStringGridData::SetColWidth(int col, int width) {
+  if (col >= 0 && col < ColCount()) widths_[Index(col)] = std::max(width, 0);
+}
+
+void TStringGridData::ResetColWidth(int col) {
+  if (col >= 0 && col < ColCount()) widths_[Index(col)] = -1;
+}
+
+TColumnNumbers::TColumnNumbers(const TStringGridData* grid, int col, int firstRow, int count) {
+  count = std::max(count, 0);
+  if (grid != nullptr) view_ = grid->NumericCells(col, firstRow, count);
+  if (view_ != nullptr) return;
+  copy_.assign(static_cast<std::size_t>(count), 0.0);
+  if (grid != nullptr) grid->ReadCellValues(col, firstRow, count, copy_.data());
+}
+
+std::vector<TColumnNumbers> ReadColumnNumbers(const TStringGridData* grid,
+                                              std::span<const int> columns, int firstRow,
+                                              int count) {
+  // Find the columns that are all numbers on the cores; read the others here, where a text that
+  // does not convert can throw.
+  std::vector<const double*> views(columns.size(), nullptr);
+  if (grid != nullptr) {
+    std::size_t cells = columns.size() * static_cast<std::size_t>(std::max(count, 0));
+    ParallelFor(
+        columns.size(), 1,
+        [&](int, std::size_t begin, std::size_t end) {
+          for (std::size_t i = begin; i < end; ++i)
+            views[i] = grid->NumericCells(columns[i], firstRow, std::max(count, 0));
+        },
+        cells < (1u << 20) ? 1 : 0);
+  }
+  std::vector<TColumnNumbers> out;
+  out.reserve(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (views[i] != nullptr) {
+      out.emplace_back(views[i]);
+    } else {
+      out.emplace_back(grid, columns[i], firstRow, count);
+    }
+  }
+  return out;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A plain in-memory grid of text cells: the table behind the least-squares kernel, the result
+// tables of the fits and the sorted grid utilities. No widget; a view draws it when one is needed.
+//
+// Every cell holds a text. Numbers are kept typed: a cell written with SetCellValue, or with a
+// text that is exactly the 15-digit general format of its number, stores that number (8 bytes)
+// and renders the text when a text is asked for; reading its number gives exactly what
+// ParseNumberLenient gives for the text. Other texts are stored as they are.
+//
+// Columns and rows are numbered from 0. Reading a cell outside the grid gives an empty text;
+// writing one is ignored. Not thread-safe for writing; concurrent reads are safe.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TStringGridData {
+ public:
+  static constexpr int kDefaultColCount = 5;
+  static constexpr int kDefaultRowCount = 5;
+  static constexpr int kDefaultColWidth = 64;
+
+  TStringGridData() : TStringGridData(kDefaultColCount, kDefaultRowCount) {}
+  TStringGridData(int colCount, int rowCount);
+
+  int ColCount() const { return static_cast<int>(columns_.size()); }
+  int RowCount() const { return rowCount_; }
+  // New cells are empty; cells cut off are dropped. Negative counts count as 0.
+  void SetColCount(int count);
+  void SetRowCount(int count);
+
+  std::string Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
+  // Writes the 15-digit general-format text of `value` (kept as a number).
+  void SetCellValue(int col, int row, double value);
+  // ParseNumberLenient of the cell's text (throws EConvertError as it does); fast for numbers.
+  double CellValue(int col, int row) const;
+  bool CellIsEmpty(int col, int row) const;
+
+  // SetCellValue for `values.size()` consecutive rows from `firstRow`, spread over the cores.
+  void SetColumnValues(int col, int firstRow, std::span<const double> values);
+  // The numbers of rows firstRow .. firstRow + count - 1 of a column as one array, when every one
+  // of those cells holds a number; nullptr otherwise (also for a range outside the grid). The
+  // pointer is valid until the grid changes.
+  const double* NumericCells(int col, int firstRow, int count) const;
+  // CellValue of rows firstRow .. firstRow + count - 1 into `out` (0 outside the grid).
+  void ReadCellValues(int col, int firstRow, int count, double* out) const;
+
+  // Exchanges the cells of two rows in one column.
+  void ExchangeCells(int col, int rowA, int rowB);
+  // Removes a row (the rows below move up) / inserts an empty row before `row` (row may be the
+  // row count, which appends). Nothing for a row outside that range.
+  void DeleteRow(int row);
+  void InsertRow(int row);
+
+  // Column widths in pixels; a column whose width was never set (or was reset) follows
+  // DefaultColWidth.
+  int DefaultColWidth = kDefaultColWidth;
+  int ColWidth(int col) const;
+  void SetColWidth(int col, int width);
+  void ResetColWidth(int col);
+
+  // The fixed (header) rows and columns a view shows apart, and the current cell.
+  int FixedCols = 1;
+  int FixedRows = 1;
+  int Col = 1;
+  int Row = 1;
+
+ private:
+  using Column = std::vector<double>;
+
+  bool Inside(int col, int row) const;
+  double& Slot(int col, int row) { return columns_[Index(col)][Index(row)]; }
+  double SlotValue(int col, int row) const { return columns_[Index(col)][Index(row)]; }
+  static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+  void Release(double slot);
+  double StoreText(std::string_view text);
+  double StoreValue(double value);
+  std::string SlotText(double slot) const;
+  double SlotNumber(double slot) const;
+
+  std::vector<Column> columns_;
+  std::vector<int> widths_;  // -1: the default width
+  int rowCount_ = 0;
+  std::vector<std::string> texts_;  // the texts of cells that do not hold a number
+  std::vector<std::uint64_t> freeTexts_;
+};
+
+// What a fit reads from rows firstRow .. firstRow + count - 1 of one grid column: every cell's
+// CellValue, in row order. A view of the grid's own numbers when all of those cells hold numbers,
+// otherwise a copy read cell by cell. Valid while the grid does not change.
+class TColumnNumbers {
+ public:
+  TColumnNumbers() = default;
+  TColumnNumbers(const TStringGridData* grid, int col, int firstRow, int count);
+  // Over numbers that live elsewhere (as NumericCells gives them).
+  explicit TColumnNumbers(const double* view) : view_(view) {}
+  const double* Data() const { return view_ != nullptr ? view_ : copy_.data(); }
+
+ private:
+  const double* view_ = nullptr;
+  std::vector<double> copy_;
+};
+
+// TColumnNumbers of several columns, the grid scanned on all cores (a missing grid reads as empty
+// cells). Throws EConvertError for a cell whose text ParseNumberLenient rejects.
+std::vector<TColumnNumbers> ReadColumnNumbers(const TStringGridData* grid,
+                                              std::span<const int> columns, int firstRow,
+                                              int count);
