@@ -1,5 +1,6 @@
 #include "tests/analysis/ApproxLiteral.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberText.h"
@@ -106,12 +107,15 @@ LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t) {
     mean[i] = sum[i] / N;
     s[i] = IsZero(hi[i] - lo[i]) ? 1 : 2 / (hi[i] - lo[i]);
   }
+  // Every observation read once from its texts (reading a text again gives the same number).
+  std::vector<std::vector<double>> rows(std::max(N, 0) + 1);
+  for (int c = 1; c <= N; ++c) rows[c] = Row(t, c);
   matrica M;
   vector r;
   M.n = M.m = n;
   r.n = n;
   for (int c = 1; c <= N; ++c) {
-    std::vector<double> x = Row(t, c);
+    const std::vector<double>& x = rows[c];
     double y = (x[n + 1] - mean[n + 1]) * s[n + 1];
     for (int i = 1; i <= n; ++i) {
       double xi = (x[i] - mean[i]) * s[i];
@@ -126,7 +130,7 @@ LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t) {
   auto errorWithout = [&](int f) {
     double total = 0;
     for (int c = 1; c <= N; ++c) {
-      std::vector<double> x = Row(t, c);
+      const std::vector<double>& x = rows[c];
       double model = 0;
       for (int j = 1; j <= n; ++j)
         if (j != f) model = model + (x[j] - mean[j]) * b.x[j] * s[j];
@@ -157,7 +161,7 @@ LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t) {
     int f = number[p];
     int column = f <= n ? t.Inputs[f - 1] : t.Output;
     double significance = std::fabs(comp[p] / S * 100);
-    double dP = p <= n ? errorWithout(f) : 100;
+    double dP = p <= n ? out.ErrorsWithout[f - 1] : 100;
     out.Grid.push_back({t.Cells[column][0], FloatToShortText(comp[p]),
                         IntegerText(static_cast<long long>(std::nearbyint(significance))),
                         FloatToShortText(dP)});
