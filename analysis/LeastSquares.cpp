@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/CrossProducts.h"
+#include "core/ParallelFor.h"
 
 using uMatrix::matrica;
 using uMatrix::vector;
@@ -63,10 +65,25 @@ double MeanRelativeError(std::span<const double* const> inputs, const double* y,
     regs.push_back({});
     coefs.push_back(k.x[inputs.size() + 1]);
   }
-  std::vector<double> model(rows);
-  LinearCombination(regs, coefs, rows, model.data());
+  // Each observation's term, on the cores in pieces small enough to stay in the first-level
+  // cache (the model values, then in their place the terms); then the sum in observation order.
+  std::unique_ptr<double[]> terms(new double[rows]);
+  constexpr std::size_t kPiece = 4096;
+  ParallelFor(
+      rows, 1 << 16,
+      [&](int, std::size_t begin, std::size_t end) {
+        std::vector<TRegressor> piece = regs;
+        for (std::size_t c0 = begin; c0 < end; c0 += kPiece) {
+          const std::size_t count = std::min(kPiece, end - c0);
+          for (std::size_t a = 0; a < regs.size(); ++a)
+            if (regs[a].Values != nullptr) piece[a].Values = regs[a].Values + c0;
+          LinearCombination(piece, coefs, count, terms.get() + c0, 1);
+          for (std::size_t c = c0; c < c0 + count; ++c) terms[c] = RelativeError(y[c], terms[c]);
+        }
+      },
+      rows * regs.size() < (1 << 20) ? 1 : 0);
   double sum = 0;
-  for (std::size_t c = 0; c < rows; ++c) sum = sum + RelativeError(y[c], model[c]);
+  for (std::size_t c = 0; c < rows; ++c) sum = sum + terms[c];
   return std::fabs(sum * 100 / N);
 }
 

@@ -86,11 +86,20 @@ bool TStringGridData::Inside(int col, int row) const {
   return col >= 0 && col < ColCount() && row >= 0 && row < rowCount_;
 }
 
-void TStringGridData::Release(double slot) {
+void TStringGridData::Release(Column& column, double slot) {
+  if (IsNumber(slot)) return;
+  --column.NonNumbers;
   if (KindOf(slot) != Kind::Text) return;
   std::size_t i = TextIndex(slot);
   std::string().swap(texts_[i]);
   freeTexts_.push_back(i);
+}
+
+void TStringGridData::Put(int col, int row, double slot) {
+  Column& column = columns_[Index(col)];
+  Release(column, column.Cells[Index(row)]);
+  column.Cells[Index(row)] = slot;
+  if (!IsNumber(slot)) ++column.NonNumbers;
 }
 
 double TStringGridData::StoreText(std::string_view text) {
@@ -149,16 +158,19 @@ double TStringGridData::SlotNumber(double slot) const {
 void TStringGridData::SetColCount(int count) {
   count = std::max(count, 0);
   for (std::size_t c = Index(count); c < columns_.size(); ++c)
-    for (double slot : columns_[c]) Release(slot);
-  columns_.resize(Index(count), Column(Index(rowCount_), kEmpty));
+    for (double slot : columns_[c].Cells) Release(columns_[c], slot);
+  columns_.resize(Index(count),
+                  Column{std::vector<double>(Index(rowCount_), kEmpty), Index(rowCount_)});
   widths_.resize(Index(count), -1);
 }
 
 void TStringGridData::SetRowCount(int count) {
   count = std::max(count, 0);
   for (Column& column : columns_) {
-    for (std::size_t r = Index(count); r < column.size(); ++r) Release(column[r]);
-    column.resize(Index(count), kEmpty);
+    for (std::size_t r = Index(count); r < column.Cells.size(); ++r)
+      Release(column, column.Cells[r]);
+    if (Index(count) > column.Cells.size()) column.NonNumbers += Index(count) - column.Cells.size();
+    column.Cells.resize(Index(count), kEmpty);
   }
   rowCount_ = count;
 }
@@ -169,14 +181,12 @@ std::string TStringGridData::Cell(int col, int row) const {
 
 void TStringGridData::SetCell(int col, int row, std::string_view text) {
   if (!Inside(col, row)) return;
-  Release(SlotValue(col, row));
-  Slot(col, row) = StoreText(text);
+  Put(col, row, StoreText(text));
 }
 
 void TStringGridData::SetCellValue(int col, int row, double value) {
   if (!Inside(col, row)) return;
-  Release(SlotValue(col, row));
-  Slot(col, row) = StoreValue(value);
+  Put(col, row, StoreValue(value));
 }
 
 double TStringGridData::CellValue(int col, int row) const {
@@ -190,8 +200,9 @@ bool TStringGridData::CellIsEmpty(int col, int row) const {
 void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const double> values) {
   if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_) return;
   std::size_t count = std::min(values.size(), Index(rowCount_ - firstRow));
-  double* cells = columns_[Index(col)].data() + firstRow;
-  for (std::size_t i = 0; i < count; ++i) Release(cells[i]);
+  Column& column = columns_[Index(col)];
+  double* cells = column.Cells.data() + firstRow;
+  for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
   // Values whose text the nearest double does not render again are stored as texts afterwards,
   // on this thread (the text store is not shared).
   constexpr std::size_t kGrain = 1 << 16;
@@ -214,16 +225,33 @@ void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const dou
   });
   for (const auto& list : asText)
     for (std::size_t i : list) cells[i] = StoreText(FormatGeneral(values[i], 15));
+  for (std::size_t i = 0; i < count; ++i)
+    if (!IsNumber(cells[i])) ++column.NonNumbers;
 }
 
 const double* TStringGridData::NumericCells(int col, int firstRow, int count) const {
   if (col < 0 || col >= ColCount() || firstRow < 0 || count < 0 || firstRow > rowCount_ - count)
     return nullptr;
-  const double* cells = columns_[Index(col)].data() + firstRow;
-  bool allNumbers = true;
-  for (int i = 0; i < count; ++i) allNumbers &= IsNumber(cells[i]);
+  const Column& column = columns_[Index(col)];
+  const double* cells = column.Cells.data() + firstRow;
   static const double kNone = 0;
   if (count == 0) return &kNone;
+  if (column.NonNumbers == 0) return cells;
+  // Count the cells without a number on the shorter side of the range: inside it, or around it
+  // (typically a header row) against the column's count.
+  auto nonNumbers = [&](std::size_t begin, std::size_t end) {
+    std::size_t n = 0;
+    for (std::size_t r = begin; r < end; ++r) n += IsNumber(column.Cells[r]) ? 0 : 1;
+    return n;
+  };
+  const std::size_t first = Index(firstRow);
+  const std::size_t last = first + Index(count);
+  bool allNumbers = false;
+  if (Index(count) <= column.Cells.size() - Index(count)) {
+    allNumbers = nonNumbers(first, last) == 0;
+  } else {
+    allNumbers = nonNumbers(0, first) + nonNumbers(last, column.Cells.size()) == column.NonNumbers;
+  }
   return allNumbers ? cells : nullptr;
 }
 
@@ -233,21 +261,25 @@ void TStringGridData::ReadCellValues(int col, int firstRow, int count, double* o
 
 void TStringGridData::ExchangeCells(int col, int rowA, int rowB) {
   if (!Inside(col, rowA) || !Inside(col, rowB)) return;
-  std::swap(Slot(col, rowA), Slot(col, rowB));
+  std::vector<double>& cells = columns_[Index(col)].Cells;
+  std::swap(cells[Index(rowA)], cells[Index(rowB)]);
 }
 
 void TStringGridData::DeleteRow(int row) {
   if (row < 0 || row >= rowCount_) return;
   for (Column& column : columns_) {
-    Release(column[Index(row)]);
-    column.erase(column.begin() + row);
+    Release(column, column.Cells[Index(row)]);
+    column.Cells.erase(column.Cells.begin() + row);
   }
   --rowCount_;
 }
 
 void TStringGridData::InsertRow(int row) {
   if (row < 0 || row > rowCount_) return;
-  for (Column& column : columns_) column.insert(column.begin() + row, kEmpty);
+  for (Column& column : columns_) {
+    column.Cells.insert(column.Cells.begin() + row, kEmpty);
+    ++column.NonNumbers;
+  }
   ++rowCount_;
 }
 

@@ -70,13 +70,18 @@ class TStringGridData {
   int Row = 1;
 
  private:
-  using Column = std::vector<double>;
+  struct Column {
+    std::vector<double> Cells;
+    std::size_t NonNumbers = 0;  // cells that do not hold a number
+  };
 
   bool Inside(int col, int row) const;
-  double& Slot(int col, int row) { return columns_[Index(col)][Index(row)]; }
-  double SlotValue(int col, int row) const { return columns_[Index(col)][Index(row)]; }
+  double SlotValue(int col, int row) const { return columns_[Index(col)].Cells[Index(row)]; }
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-  void Release(double slot);
+  // Drops a slot's text, if it has one, and its share of the column's count.
+  void Release(Column& column, double slot);
+  // Replaces a cell's slot.
+  void Put(int col, int row, double slot);
   double StoreText(std::string_view text);
   double StoreValue(double value);
   std::string SlotText(double slot) const;

@@ -95,6 +95,55 @@ TEST_F(StringGridDataTest, NumericCellsOnlyForRangesOfNumbers) {
   EXPECT_EQ(read[2].Data()[0], 0);  // a column outside the grid reads as empty cells
 }
 
+// The grid counts the cells without a number per column to answer NumericCells without a scan;
+// after any mix of edits the answer is the one a cell-by-cell look gives.
+TEST_F(StringGridDataTest, NumericCellsStaysRightThroughEdits) {
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int> op(0, 7), any(0, 1000);
+  TStringGridData grid(3, 6);
+  for (int step = 0; step < 3000; ++step) {
+    int col = any(rng) % grid.ColCount();
+    int row = grid.RowCount() > 0 ? any(rng) % grid.RowCount() : 0;
+    switch (op(rng)) {
+      case 0:
+        grid.SetCell(col, row, any(rng) % 2 ? "x" : "");
+        break;
+      case 1:
+        grid.SetCell(col, row, FormatGeneral(any(rng) * 0.5, 15));
+        break;
+      case 2:
+        grid.SetCellValue(col, row, any(rng) % 5 ? any(rng) * 0.25 : NAN);
+        break;
+      case 3:
+        grid.SetRowCount(2 + any(rng) % 12);
+        break;
+      case 4:
+        grid.DeleteRow(row);
+        break;
+      case 5:
+        grid.InsertRow(row);
+        break;
+      case 6: {
+        std::vector<double> v(static_cast<std::size_t>(any(rng) % 8), 1.5);
+        if (!v.empty() && any(rng) % 3 == 0) v[0] = 4.9e-320;  // kept as a text
+        grid.SetColumnValues(col, row, v);
+        break;
+      }
+      default:
+        grid.SetColCount(1 + any(rng) % 4);
+        break;
+    }
+    if (grid.RowCount() < 2) grid.SetRowCount(2);
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      int first = any(rng) % grid.RowCount();
+      int count = any(rng) % (grid.RowCount() - first + 1);
+      bool expected = true;
+      for (int r = first; r < first + count; ++r) expected &= grid.NumericCells(c, r, 1) != nullptr;
+      ASSERT_EQ(grid.NumericCells(c, first, count) != nullptr, expected) << step;
+    }
+  }
+}
+
 TEST_F(StringGridDataTest, RowsAndColumnsKeepTheirCells) {
   TStringGridData grid(3, 3);
   for (int c = 0; c < 3; ++c)
