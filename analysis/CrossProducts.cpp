@@ -180,7 +180,9 @@ class TileWorker {
     std::sort(groups_.begin(), groups_.end());
     groups_.erase(std::unique(groups_.begin(), groups_.end()), groups_.end());
     stride_ = groups_.size() * kTileCols;
-    blockRows_ = std::clamp<std::size_t>(16384 / std::max<std::size_t>(stride_, 1), 64, 4096);
+    // About 128 KiB, a multiple of the 8 rows the gather transposes at a time.
+    blockRows_ =
+        std::clamp<std::size_t>(16384 / std::max<std::size_t>(stride_, 1), 64, 4096) / 8 * 8;
     block_.assign(blockRows_ * stride_, 0.0);
   }
 
@@ -272,10 +274,11 @@ void LinearCombination(std::span<const TRegressor> regressors, std::span<const d
           std::fill(out + c0, out + c0 + n, 0.0);
           for (std::size_t a = 0; a < regressors.size(); ++a) {
             const TRegressor& r = regressors[a];
-            const double* v = r.Values + c0;
-            if (r.Values == nullptr || r.Standardised) {
+            const double* v = scratch;
+            if (r.Values != nullptr && !r.Standardised) {
+              v = r.Values + c0;
+            } else {
               for (std::size_t c = 0; c < n; ++c) scratch[c] = RegressorValue(r, c0 + c);
-              v = scratch;
             }
             AddScaled(v, coefficients[a], n, out + c0);
           }
