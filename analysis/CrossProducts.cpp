@@ -121,8 +121,9 @@ constexpr double kZeros[8] = {};
 
 constexpr std::size_t kTileRows = 8;
 constexpr std::size_t kTileCols = 8;
-// Below this many tile-observations the work stays on the calling thread.
-constexpr std::size_t kParallelWork = 1 << 20;
+// Below this many tile-observations (about half a millisecond of work) the work stays on the
+// calling thread.
+constexpr std::size_t kParallelWork = 1 << 18;
 constexpr std::size_t kTilesPerWorker = 4;
 
 struct Tile {
