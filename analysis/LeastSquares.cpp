@@ -81,7 +81,8 @@ double MeanRelativeError(std::span<const double* const> inputs, const double* y,
           for (std::size_t c = c0; c < c0 + count; ++c) terms[c] = RelativeError(y[c], terms[c]);
         }
       },
-      rows * regs.size() < (1 << 20) ? 1 : 0);
+      // A pass over the data that computes little: half the cores already fill the memory bus.
+      rows * regs.size() < (1 << 20) ? 1 : MemoryBoundWorkers());
   double sum = 0;
   for (std::size_t c = 0; c < rows; ++c) sum = sum + terms[c];
   return std::fabs(sum * 100 / N);

@@ -17,6 +17,12 @@ inline int WorkerCount(int requested, std::size_t parts) {
   return static_cast<int>(std::max<std::size_t>(1, std::min(n, parts)));
 }
 
+// The workers for a pass that mostly streams data from memory: half the cores, which already
+// take the memory bandwidth; more only wait for it (and for the cores others use).
+inline int MemoryBoundWorkers() {
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+}
+
 // Calls body(worker, begin, end) for consecutive ranges covering 0 .. count - 1, one range per
 // worker, at most one worker per `grain` items. Runs on the calling thread when one worker is
 // enough. The body must not throw.

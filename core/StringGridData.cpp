@@ -307,27 +307,8 @@ TColumnNumbers::TColumnNumbers(const TStringGridData* grid, int col, int firstRo
 std::vector<TColumnNumbers> ReadColumnNumbers(const TStringGridData* grid,
                                               std::span<const int> columns, int firstRow,
                                               int count) {
-  // Find the columns that are all numbers on the cores; read the others here, where a text that
-  // does not convert can throw.
-  std::vector<const double*> views(columns.size(), nullptr);
-  if (grid != nullptr) {
-    std::size_t cells = columns.size() * static_cast<std::size_t>(std::max(count, 0));
-    ParallelFor(
-        columns.size(), 1,
-        [&](int, std::size_t begin, std::size_t end) {
-          for (std::size_t i = begin; i < end; ++i)
-            views[i] = grid->NumericCells(columns[i], firstRow, std::max(count, 0));
-        },
-        cells < (1u << 20) ? 1 : 0);
-  }
   std::vector<TColumnNumbers> out;
   out.reserve(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (views[i] != nullptr) {
-      out.emplace_back(views[i]);
-    } else {
-      out.emplace_back(grid, columns[i], firstRow, count);
-    }
-  }
+  for (int column : columns) out.emplace_back(grid, column, firstRow, count);
   return out;
 }

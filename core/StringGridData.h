@@ -101,8 +101,6 @@ class TColumnNumbers {
  public:
   TColumnNumbers() = default;
   TColumnNumbers(const TStringGridData* grid, int col, int firstRow, int count);
-  // Over numbers that live elsewhere (as NumericCells gives them).
-  explicit TColumnNumbers(const double* view) : view_(view) {}
   const double* Data() const { return view_ != nullptr ? view_ : copy_.data(); }
 
  private:
@@ -110,8 +108,8 @@ class TColumnNumbers {
   std::vector<double> copy_;
 };
 
-// TColumnNumbers of several columns, the grid scanned on all cores (a missing grid reads as empty
-// cells). Throws EConvertError for a cell whose text ParseNumberLenient rejects.
+// TColumnNumbers of several columns (a missing grid reads as empty cells). Throws EConvertError
+// for a cell whose text ParseNumberLenient rejects.
 std::vector<TColumnNumbers> ReadColumnNumbers(const TStringGridData* grid,
                                               std::span<const int> columns, int firstRow,
                                               int count);
