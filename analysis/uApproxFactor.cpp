@@ -65,7 +65,7 @@ void TApproxTable::FactorSignificance() {
       [&](int, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) ranges[i] = RangeOf(values[i].Data(), rows);
       },
-      Workers(ranges.size() * rows));
+      ranges.size() * rows < kParallelCells ? 1 : MemoryBoundWorkers());
   std::vector<TRegressor> regs;
   for (const TRange& r : ranges) {
     double mean = r.Sum / N;
