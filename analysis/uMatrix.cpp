@@ -1,7 +1,6 @@
 #include "analysis/uMatrix.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -11,47 +10,6 @@
 namespace uMatrix {
 
 namespace {
-
-// The fixed-notation text of a finite value with `decimals` decimals, rounded half away from zero.
-// A tie needs an exact decimal ending in 5 one place further, which only a value with at most
-// decimals + 1 fractional bits has; its text with one more decimal is then exact.
-std::string FixedText(double value, int decimals) {
-  if (value == 0) value = 0;  // -0 prints as 0
-  char buffer[400];
-  if (std::ldexp(value, decimals + 1) == std::trunc(std::ldexp(value, decimals + 1))) {
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                           decimals + 1);
-    std::string text(buffer, r.ptr);
-    char last = text.back();
-    text.pop_back();
-    if (last == '5') {
-      // Round the magnitude up: carry through the digits, past the point.
-      std::size_t i = text.size();
-      while (i > 0) {
-        --i;
-        if (text[i] == '.') continue;
-        if (text[i] == '-') {
-          text.insert(i + 1, "1");
-          return text;
-        }
-        if (text[i] != '9') {
-          ++text[i];
-          return text;
-        }
-        text[i] = '0';
-      }
-      text.insert(0, "1");
-    }
-    return text;
-  }
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, r.ptr);
-}
-
-std::string SpecialText(double value) {
-  if (std::isnan(value)) return "Nan";
-  return value > 0 ? "+Inf" : "-Inf";
-}
 
 // The low 8 bits of the truncation; `valid` false for NaN, infinities and magnitudes beyond the
 // 64-bit range.
@@ -357,7 +315,7 @@ bool SolveLinearSystem(const matrica& A, const vector& b, vector& x) {
 }
 
 std::string RealToStr(double value) {
-  std::string text = std::isfinite(value) ? FixedText(value, 4) : SpecialText(value);
+  std::string text = FormatFixed(value, 4);
   if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
   return text;
 }
@@ -457,8 +415,8 @@ std::string DigitText(std::uint8_t b) {
 }
 
 std::string TrimmedRealText(double x) {
-  if (!std::isfinite(x)) return SpecialText(x);
-  std::string text = FixedText(x, 6);
+  std::string text = FormatFixed(x, 6);
+  if (!std::isfinite(x)) return text;
   while (!text.empty() && text.back() == '0') text.pop_back();
   return text;
 }

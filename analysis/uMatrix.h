@@ -81,8 +81,8 @@ vector MatrixMulVector(const matrica& A, const vector& v);
 // x = inverse of the leading k x k block of A (k = min(A.n, A.m)) times b (the first min(k, b.n)
 // entries of b take part). False, x.n = 0, when the block is singular.
 bool SolveLinearSystem(const matrica& A, const vector& b, vector& x);
-// Fixed notation with exactly 4 decimals (rounded half away from zero), right-aligned in at
-// least 8 characters: 1.5 gives "  1.5000".
+// The system's fixed notation (FormatFixed) with exactly 4 decimals, right-aligned in at least 8
+// characters: 1.5 gives "  1.5000".
 std::string RealToStr(double value);
 
 vector VectorCopy(const vector& v);
@@ -123,8 +123,8 @@ ByteVector VectorToBytes(const vector& v);
 std::string ByteText(std::uint8_t b);
 // "A" for 10, "B" for 11 ... "Z" for 35, "?" beyond; the decimal text below 10.
 std::string DigitText(std::uint8_t b);
-// Fixed notation with 6 decimals without blanks and without the fraction's trailing zeros
-// (12.5 gives "12.5", 3 gives "3.").
+// FormatFixed with 6 decimals without the fraction's trailing zeros (12.5 gives "12.5", 3 gives
+// "3.").
 std::string TrimmedRealText(double x);
 // |(a - b) / a| < 0.05, or |b| < 0.05 for a = 0.
 bool NearlyEqual(double a, double b);

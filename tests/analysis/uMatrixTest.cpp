@@ -96,9 +96,9 @@ TEST(uMatrix, TextForms) {
                                                   {123456.789, "123456.7890"},
                                                   {0.03125, "  0.0313"},
                                                   {-0.03125, " -0.0313"},
-                                                  {2.00005, "  2.0000"},
+                                                  {2.00005, "  2.0001"} /* 15 digits first */,
                                                   {9.99995, " 10.0000"},
-                                                  {-0.00001, " -0.0000"},
+                                                  {-0.00001, "  0.0000"},
                                                   {std::nan(""), "     Nan"},
                                                   {INFINITY, "    +Inf"},
                                                   {1e20, "100000000000000000000.0000"}};
@@ -110,7 +110,7 @@ TEST(uMatrix, TextForms) {
   EXPECT_EQ(MatrixRowText(M({{1, 2}}), 2), "");
   EXPECT_EQ(TrimmedRealText(12.5), "12.5");
   EXPECT_EQ(TrimmedRealText(3), "3.");
-  EXPECT_EQ(TrimmedRealText(-0.0000004), "-0.");
+  EXPECT_EQ(TrimmedRealText(-0.0000004), "0.");
   EXPECT_EQ(DigitText(9), "9");
   EXPECT_EQ(DigitText(10), "A");
   EXPECT_EQ(DigitText(35), "Z");
