@@ -89,6 +89,8 @@ TEST(uMatrix, SolveAndMultiply) {
 }
 
 TEST(uMatrix, TextForms) {
+  // The exact value is rounded to 15 digits first, then half away from zero: 2.00005 (just below
+  // in binary) gives 2.0001.
   const std::pair<double, const char*> cases[] = {{0, "  0.0000"},
                                                   {-0.0, "  0.0000"},
                                                   {1.5, "  1.5000"},
@@ -96,7 +98,7 @@ TEST(uMatrix, TextForms) {
                                                   {123456.789, "123456.7890"},
                                                   {0.03125, "  0.0313"},
                                                   {-0.03125, " -0.0313"},
-                                                  {2.00005, "  2.0001"} /* 15 digits first */,
+                                                  {2.00005, "  2.0001"},
                                                   {9.99995, " 10.0000"},
                                                   {-0.00001, "  0.0000"},
                                                   {std::nan(""), "     Nan"},
