@@ -74,13 +74,32 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries
   output->Appearance.PointerHorizSize = 2;
   output->Appearance.PointerVertSize = 2;
 
-  std::vector<std::span<const TSeriesPoint>> columns;
-  for (std::size_t j = 0; j < InputNames.size(); ++j) columns.push_back(inputs[j]->Points());
-  const std::span<const TSeriesPoint> first = inputs[0]->Points();
+  std::vector<const TSeriesPoint*> columns;
+  for (std::size_t j = 0; j < InputNames.size(); ++j) columns.push_back(inputs[j]->Points().data());
+  const TSeriesPoint* first = inputs[0]->Points().data();
   const long double start = HasFreeTerm ? FreeTerm : 0.0;
+  const std::size_t n = static_cast<std::size_t>(count);
 
-  std::vector<TSeriesPoint> points(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  std::vector<TSeriesPoint> points(n);
+  // Four points are summed side by side: each still adds its terms in input order, and the four
+  // independent sums keep the processor busy while one addition waits for the last.
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    long double s0 = start, s1 = start, s2 = start, s3 = start;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      const long double k = Coefficients[j + 1];
+      const TSeriesPoint* x = columns[j] + i;
+      s0 += k * x[0].Y;
+      s1 += k * x[1].Y;
+      s2 += k * x[2].Y;
+      s3 += k * x[3].Y;
+    }
+    points[i] = {first[i].X, static_cast<double>(s0)};
+    points[i + 1] = {first[i + 1].X, static_cast<double>(s1)};
+    points[i + 2] = {first[i + 2].X, static_cast<double>(s2)};
+    points[i + 3] = {first[i + 3].X, static_cast<double>(s3)};
+  }
+  for (; i < n; ++i) {
     long double sum = start;
     for (std::size_t j = 0; j < columns.size(); ++j) sum += Coefficients[j + 1] * columns[j][i].Y;
     points[i] = {first[i].X, static_cast<double>(sum)};

@@ -18,20 +18,34 @@ TErrorSums ErrorSums(const TStatisticSeries& model, const TStatisticSeries& actu
   const std::span<const TSeriesPoint> m = model.Points();
   const std::span<const TSeriesPoint> y = actual.Points();
   assert(m.size() >= y.size());
+  const long double meanM = model.Mean, meanY = actual.Mean;
   TErrorSums s;
+  // Two loops of three sums each: so few extended values stay in the processor's registers.
+  long double sxy = 0, smm = 0, syy = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
-    const long double dm = m[i].Y - model.Mean;
-    const long double dy = y[i].Y - actual.Mean;
-    s.Sxy += dm * dy;
-    s.Smm += dm * dm;
-    s.Syy += dy * dy;
+    const long double dm = m[i].Y - meanM;
+    const long double dy = y[i].Y - meanY;
+    sxy += dm * dy;
+    smm += dm * dm;
+    syy += dy * dy;
+  }
+  long double sumE = 0, sumE2 = 0, sumAbsE = 0;
+  double maxAbsE = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
     const double e = y[i].Y - m[i].Y;
     const double absE = std::fabs(e);
-    s.SumE += e;
-    s.SumE2 += static_cast<long double>(e) * e;
-    s.SumAbsE += absE;
-    if (i == 0 || !(s.MaxAbsE > absE)) s.MaxAbsE = absE;
+    sumE += e;
+    sumE2 += static_cast<long double>(e) * e;
+    sumAbsE += absE;
+    if (i == 0 || !(maxAbsE > absE)) maxAbsE = absE;
   }
+  s.Sxy = sxy;
+  s.Smm = smm;
+  s.Syy = syy;
+  s.SumE = sumE;
+  s.SumE2 = sumE2;
+  s.SumAbsE = sumAbsE;
+  s.MaxAbsE = maxAbsE;
   return s;
 }
 

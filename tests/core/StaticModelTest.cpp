@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,29 @@ TEST(StaticModel, SimulateSumsInExtendedAndAddsTheFreeTermOnce) {
 
   m.HasFreeTerm = false;  // FreeTerm is then not added
   EXPECT_EQ(m.Simulate({&a, &b, &c})->YValue(1), 6);
+}
+
+// Simulate sums several points side by side; every point must still be its own sum in input
+// order, the free term first.
+TEST(StaticModel, SimulateAgreesWithAPointByPointSum) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> value(-1e6, 1e6);
+  for (int n : {1, 4, 7, 1003}) {
+    std::vector<TStatisticSeries> inputs(5);
+    for (auto& s : inputs)
+      for (int i = 0; i < n; ++i) s.AddXY(i, rng() % 50 == 0 ? kNaN : value(rng));
+    ArrayOfStatSeries list;
+    for (auto& s : inputs) list.push_back(&s);
+    TStaticModel m = Model({0.1L, -3, 1.0L / 3, 7e-5L, 2}, true, -0.7, {"A", "B", "C", "D", "E"});
+    const std::unique_ptr<TStatisticSeries> out = m.Simulate(list);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->Count(), n);
+    for (int i = 0; i < n; ++i) {
+      long double sum = m.FreeTerm;
+      for (int j = 0; j < 5; ++j) sum += m.Coefficients[j + 1] * inputs[j].YValue(i);
+      ASSERT_TRUE(SameBits(out->YValue(i), static_cast<double>(sum))) << n << ", " << i;
+    }
+  }
 }
 
 TEST(StaticModel, EvaluateHandCheckedMetrics) {
