@@ -81,7 +81,8 @@ class TStaticModel : public TProcessModel {
   void Clear();
   // "Y = 1.5*(A) - 2*(B) + 3": the output name, " =", the input terms and the free term, every
   // number as FormatValue; a term after the first whose number is negative is written " - " and
-  // its magnitude. A missing coefficient slot reads as 0.
+  // its magnitude. A missing coefficient slot reads as 0; a model without inputs gives its
+  // constant ("Y = 3", or "Y = 0" without free term).
   std::string GetFormula() const;
 
   std::int32_t CoefCount = 0;  // the length of Coefficients, as the producer set it

@@ -92,6 +92,7 @@ TEST(StaticModel, FormulaTable) {
       {Model({2, 0.5L}, true, -3), "Y = 2*(A) + 0.5*(B) - 3"},
       {Model({2}), "Y = 2*(A)"},
       {Model({2}, true, -3), "Y = 2*(A) - 3"},
+      {Model({}, true, 3), "Y = 3"},
       {Model({1.0L / 3, -1e-9L}), "Y = 0.33333333*(A) - 1E-9*(B)"},
       // A series name with "+ -" in it is written as it stands.
       {Model({2, -1}, false, 0, {"p+ -q", "B"}), "Y = 2*(p+ -q) - 1*(B)"},
