@@ -46,10 +46,9 @@ std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const 
   return series;
 }
 
-// The five metrics of the model output against the measured output (statistics current).
-void FillDynamicMetrics(const TDynamicModel& model, const TStatisticSeries& output,
-                        const TStatisticSeries& actual, arrayOfExtended& metrics) {
-  const detail::TErrorSums sums = detail::ErrorSums(output, actual);
+// The five metrics of the model output against the measured output, from their sums.
+void FillDynamicMetrics(const TDynamicModel& model, const TStatisticSeries& actual,
+                        const detail::TErrorSums& sums, arrayOfExtended& metrics) {
   const long double n = actual.Count();
   const long double spread = sums.Syy * sums.Smm;
   const long double r2 = spread == 0 ? NotComputable : sums.Sxy * sums.Sxy / spread;
@@ -104,9 +103,11 @@ std::unique_ptr<TStatisticSeries> TDynamicModel::Evaluate(const ArrayOfStatSerie
   metrics.assign(kDynamicMetricCount, NotComputable);
   std::unique_ptr<TStatisticSeries> output = SimulateFromOutput(inputs, actual);
   if (output == nullptr) return nullptr;
-  CalcSeriesStatistics(*output);
-  CalcSeriesStatistics(actual);
-  FillDynamicMetrics(*this, *output, actual, metrics);
+  const detail::TErrorSums sums = detail::MetricSums(*output, actual, false, [&output, &actual] {
+    CalcSeriesStatistics(*output);
+    CalcSeriesStatistics(actual);
+  });
+  FillDynamicMetrics(*this, actual, sums, metrics);
   return output;
 }
 

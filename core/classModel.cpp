@@ -34,10 +34,11 @@ TDeterminationCoef DeterminationCoef(const detail::TErrorSums& sums, long double
   return result;
 }
 
-// The ten metrics of the model output against the measured output (statistics current).
+// The ten metrics of the model output against the measured output, from their sums and the
+// statistics of both series.
 void FillStaticMetrics(const TStatisticSeries& model, const TStatisticSeries& actual,
-                       std::size_t inputCount, arrayOfExtended& metrics) {
-  const detail::TErrorSums sums = detail::ErrorSums(model, actual);
+                       const detail::TErrorSums& sums, std::size_t inputCount,
+                       arrayOfExtended& metrics) {
   const long double n = actual.Count();
   const TDeterminationCoef r2 = DeterminationCoef(sums, n, static_cast<long double>(inputCount));
   metrics[smDetermination] = r2.R2;
@@ -47,10 +48,7 @@ void FillStaticMetrics(const TStatisticSeries& model, const TStatisticSeries& ac
   metrics[smStdDevActual] = actual.StdDeviation;
   metrics[smStdDevModel] = model.StdDeviation;
   metrics[smIndex] = Ratio(100 * sums.SumE2, sums.Syy);
-  metrics[smErrorStdDev] =
-      n - 1 == 0
-          ? NotComputable
-          : std::sqrt(detail::SumSquaredErrorDeviation(model, actual, sums.SumE / n) / (n - 1));
+  metrics[smErrorStdDev] = n - 1 == 0 ? NotComputable : std::sqrt(sums.SumErrorDeviation / (n - 1));
   metrics[smRootMeanSquareError] = std::sqrt(sums.SumE2 / n);
   metrics[smMeanAbsoluteError] = sums.SumAbsE / n;
 }
@@ -81,11 +79,12 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries
   const std::size_t n = static_cast<std::size_t>(count);
 
   std::vector<TSeriesPoint> points(n);
-  // Four points are summed side by side: each still adds its terms in input order, and the four
-  // independent sums keep the processor busy while one addition waits for the last.
+  // Six points are summed side by side: each still adds its terms in input order, and the six
+  // independent sums keep the processor busy while one addition waits for the last (more sums
+  // than six no longer fit the extended registers).
   std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    long double s0 = start, s1 = start, s2 = start, s3 = start;
+  for (; i + 6 <= n; i += 6) {
+    long double s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start;
     for (std::size_t j = 0; j < columns.size(); ++j) {
       const long double k = Coefficients[j + 1];
       const TSeriesPoint* x = columns[j] + i;
@@ -93,11 +92,15 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries
       s1 += k * x[1].Y;
       s2 += k * x[2].Y;
       s3 += k * x[3].Y;
+      s4 += k * x[4].Y;
+      s5 += k * x[5].Y;
     }
     points[i] = {first[i].X, static_cast<double>(s0)};
     points[i + 1] = {first[i + 1].X, static_cast<double>(s1)};
     points[i + 2] = {first[i + 2].X, static_cast<double>(s2)};
     points[i + 3] = {first[i + 3].X, static_cast<double>(s3)};
+    points[i + 4] = {first[i + 4].X, static_cast<double>(s4)};
+    points[i + 5] = {first[i + 5].X, static_cast<double>(s5)};
   }
   for (; i < n; ++i) {
     long double sum = start;
@@ -115,10 +118,17 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries
   const int count = UsablePoints(*this, inputs);
   if (count < 0 || actual.Count() != count) return nullptr;
 
-  std::unique_ptr<TStatisticSeries> output = Simulate(inputs);
-  CalcSeriesStatistics(actual);
-  CalcSeriesStatistics(*output);
-  FillStaticMetrics(*output, actual, InputNames.size(), metrics);
+  // The statistics may show messages, so they stay on this thread, the measured output's first;
+  // on long series the simulation, and then the error sums, run meanwhile on a thread of their
+  // own. Nothing run beside writes what this thread reads or writes: they read points, and the
+  // statistics write only the cached statistics.
+  const bool parallel = count >= detail::kParallelPoints;
+  std::unique_ptr<TStatisticSeries> output = detail::RunBeside(
+      parallel, [this, &inputs] { return Simulate(inputs); },
+      [&actual] { CalcSeriesStatistics(actual); });
+  const detail::TErrorSums sums =
+      detail::MetricSums(*output, actual, true, [&output] { CalcSeriesStatistics(*output); });
+  FillStaticMetrics(*output, actual, sums, InputNames.size(), metrics);
   return output;
 }
 

@@ -14,13 +14,14 @@ int CommonInputLength(const ArrayOfStatSeries& inputs, std::size_t needed) {
   return count > 0 ? count : -1;
 }
 
-TErrorSums ErrorSums(const TStatisticSeries& model, const TStatisticSeries& actual) {
+namespace {
+
+// The three sums about the means (statistics current).
+void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual,
+                   TErrorSums& sums) {
   const std::span<const TSeriesPoint> m = model.Points();
   const std::span<const TSeriesPoint> y = actual.Points();
-  assert(m.size() >= y.size());
   const long double meanM = model.Mean, meanY = actual.Mean;
-  TErrorSums s;
-  // Two loops of three sums each: so few extended values stay in the processor's registers.
   long double sxy = 0, smm = 0, syy = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
     const long double dm = m[i].Y - meanM;
@@ -29,6 +30,17 @@ TErrorSums ErrorSums(const TStatisticSeries& model, const TStatisticSeries& actu
     smm += dm * dm;
     syy += dy * dy;
   }
+  sums.Sxy = sxy;
+  sums.Smm = smm;
+  sums.Syy = syy;
+}
+
+// The sums of the errors, which need no statistics. A loop of its own apart from the deviation
+// sums: so few extended sums stay in the processor's registers.
+TErrorSums Errors(const TStatisticSeries& model, const TStatisticSeries& actual,
+                  bool errorDeviation) {
+  const std::span<const TSeriesPoint> m = model.Points();
+  const std::span<const TSeriesPoint> y = actual.Points();
   long double sumE = 0, sumE2 = 0, sumAbsE = 0;
   double maxAbsE = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
@@ -39,28 +51,36 @@ TErrorSums ErrorSums(const TStatisticSeries& model, const TStatisticSeries& actu
     sumAbsE += absE;
     if (i == 0 || !(maxAbsE > absE)) maxAbsE = absE;
   }
-  s.Sxy = sxy;
-  s.Smm = smm;
-  s.Syy = syy;
-  s.SumE = sumE;
-  s.SumE2 = sumE2;
-  s.SumAbsE = sumAbsE;
-  s.MaxAbsE = maxAbsE;
-  return s;
+  TErrorSums sums;
+  sums.SumE = sumE;
+  sums.SumE2 = sumE2;
+  sums.SumAbsE = sumAbsE;
+  sums.MaxAbsE = maxAbsE;
+  if (errorDeviation && !y.empty()) {
+    const long double meanError = sumE / static_cast<long double>(y.size());
+    long double deviation = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      const double e = y[i].Y - m[i].Y;
+      const long double d = e - meanError;
+      deviation += d * d;
+    }
+    sums.SumErrorDeviation = deviation;
+  }
+  return sums;
 }
 
-long double SumSquaredErrorDeviation(const TStatisticSeries& model, const TStatisticSeries& actual,
-                                     long double meanError) {
-  const std::span<const TSeriesPoint> m = model.Points();
-  const std::span<const TSeriesPoint> y = actual.Points();
-  assert(m.size() >= y.size());
-  long double sum = 0;
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    const double e = y[i].Y - m[i].Y;
-    const long double d = e - meanError;
-    sum += d * d;
-  }
-  return sum;
+}  // namespace
+
+TErrorSums MetricSums(const TStatisticSeries& model, const TStatisticSeries& actual,
+                      bool errorDeviation, const std::function<void()>& statistics) {
+  assert(model.Count() >= actual.Count());
+  // The background reads points only; `statistics` writes the cached statistics only.
+  TErrorSums sums = RunBeside(
+      actual.Count() >= kParallelPoints,
+      [&model, &actual, errorDeviation] { return Errors(model, actual, errorDeviation); },
+      statistics);
+  DeviationSums(model, actual, sums);
+  return sums;
 }
 
 }  // namespace detail

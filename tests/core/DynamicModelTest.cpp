@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/classDynamicModel.h"
@@ -100,6 +101,56 @@ TEST(DynamicModel, EvaluateHandCheckedMetrics) {
   ASSERT_EQ(metrics.size(), static_cast<std::size_t>(kDynamicMetricCount));
   for (int i = 0; i < kDynamicMetricCount; ++i)
     EXPECT_FLOAT_AGREE(metrics[i], expected[i], 1e-17L, 0) << "metric " << i;
+}
+
+// Long series take the paths that run steps side by side: the run and the metrics are those of
+// the plain definitions, and messages still come from the caller's thread.
+TEST(DynamicModel, LongSeriesGiveTheRunAndMetricsOfTheDefinitions) {
+  std::mt19937_64 rng(13);
+  std::normal_distribution<double> value(10, 2);
+  const int n = 70001;
+  TStatisticSeries x, y;
+  for (int i = 0; i < n; ++i) x.AddXY(i, value(rng));
+  for (int i = 0; i < n; ++i) y.AddXY(i, value(rng) * 4);
+  TDynamicModel m = Equation({0.02L, 0.03L, 0.01L}, {0, -1.5L, 0.56L});
+  m.HasFreeTerm = true;
+  m.EquationFreeTerm = 0.1L;
+  arrayOfExtended metrics;
+  const std::unique_ptr<TStatisticSeries> out = m.Evaluate({&x}, y, metrics);
+  ASSERT_NE(out, nullptr);
+
+  std::vector<double> run{y.YValue(0), y.YValue(1)};
+  for (int i = 2; i < n; ++i) {
+    long double s = 0;
+    for (int k = 0; k <= 2; ++k) s += m.CoefX[k] * x.YValue(i - k);
+    for (int k = 1; k <= 2; ++k) s -= m.CoefY[k] * run[i - k];
+    run.push_back(static_cast<double>(s + m.EquationFreeTerm));
+  }
+  ASSERT_EQ(Ys(*out), run);
+
+  long double sxy = 0, smm = 0, syy = 0, se2 = 0, sae = 0;
+  double largest = 0;
+  for (int i = 0; i < n; ++i) {
+    sxy += (run[i] - out->Mean) * (y.YValue(i) - y.Mean);
+    smm += (run[i] - out->Mean) * (run[i] - out->Mean);
+    syy += (y.YValue(i) - y.Mean) * (y.YValue(i) - y.Mean);
+    const double e = y.YValue(i) - run[i];
+    se2 += static_cast<long double>(e) * e;
+    sae += std::fabs(e);
+    largest = std::max(largest, std::fabs(e));
+  }
+  const long double r2 = sxy * sxy / (syy * smm);
+  const arrayOfExtended expected{r2, 1 - (n - 1) * (1 - r2) / (n - 6.0L), std::sqrt(se2 / n),
+                                 sae / n, largest};
+  for (int i = 0; i < kDynamicMetricCount; ++i) EXPECT_EQ(metrics[i], expected[i]) << i;
+
+  x.SetYValue(3, kNaN);
+  y.SetYValue(9, kNaN);
+  ScopedRecordingPrompter prompter;
+  m.Evaluate({&x}, y, metrics);
+  const std::vector<RecordingPrompter::Entry> shown = prompter->Entries();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& entry : shown) EXPECT_EQ(entry.Thread, std::this_thread::get_id());
 }
 
 TEST(DynamicModel, NotComputableMetricsAndTheLargestErrorRule) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/classModel.h"
@@ -131,7 +132,7 @@ TEST(StaticModel, SimulateSumsInExtendedAndAddsTheFreeTermOnce) {
 TEST(StaticModel, SimulateAgreesWithAPointByPointSum) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> value(-1e6, 1e6);
-  for (int n : {1, 4, 7, 1003}) {
+  for (int n : {1, 6, 11, 1003}) {
     std::vector<TStatisticSeries> inputs(5);
     for (auto& s : inputs)
       for (int i = 0; i < n; ++i) s.AddXY(i, rng() % 50 == 0 ? kNaN : value(rng));
@@ -174,6 +175,68 @@ TEST(StaticModel, EvaluateHandCheckedMetrics) {
   ASSERT_EQ(metrics.size(), static_cast<std::size_t>(kStaticMetricCount));
   for (int i = 0; i < kStaticMetricCount; ++i)
     EXPECT_FLOAT_AGREE(metrics[i], expected[i], 1e-17L, 0) << "metric " << i;
+}
+
+// The ten metrics as defined, one sum after another (the means from the series' statistics).
+arrayOfExtended LiteralStaticMetrics(const TStatisticSeries& m, const TStatisticSeries& y, int k) {
+  const long double n = y.Count();
+  long double sxy = 0, smm = 0, syy = 0, se = 0, se2 = 0, sae = 0;
+  for (int i = 0; i < y.Count(); ++i) sxy += (m.YValue(i) - m.Mean) * (y.YValue(i) - y.Mean);
+  for (int i = 0; i < y.Count(); ++i) smm += (m.YValue(i) - m.Mean) * (m.YValue(i) - m.Mean);
+  for (int i = 0; i < y.Count(); ++i) syy += (y.YValue(i) - y.Mean) * (y.YValue(i) - y.Mean);
+  for (int i = 0; i < y.Count(); ++i) se += static_cast<double>(y.YValue(i) - m.YValue(i));
+  for (int i = 0; i < y.Count(); ++i) {
+    const double e = y.YValue(i) - m.YValue(i);
+    se2 += static_cast<long double>(e) * e;
+    sae += std::fabs(e);
+  }
+  long double sd = 0;
+  for (int i = 0; i < y.Count(); ++i) {
+    const double e = y.YValue(i) - m.YValue(i);
+    sd += (e - se / n) * (e - se / n);
+  }
+  const long double r2 = sxy * sxy / (syy * smm);
+  return {r2,
+          1 - (n - 1) * (1 - r2) / (n - k - 1),
+          y.Mean,
+          m.Mean,
+          y.StdDeviation,
+          m.StdDeviation,
+          100 * se2 / syy,
+          std::sqrt(sd / (n - 1)),
+          std::sqrt(se2 / n),
+          sae / n};
+}
+
+// Long series take the paths that run steps side by side: the results are those of the plain
+// definitions, and messages still come from the caller's thread.
+TEST(StaticModel, LongSeriesGiveTheMetricsOfTheDefinitions) {
+  std::mt19937_64 rng(9);
+  std::normal_distribution<double> value(20, 5);
+  const int n = 70001;
+  std::vector<TStatisticSeries> inputs(3);
+  for (auto& s : inputs)
+    for (int i = 0; i < n; ++i) s.AddXY(i, value(rng));
+  TStatisticSeries actual;
+  for (int i = 0; i < n; ++i) actual.AddXY(i, value(rng) * 3);
+  const TStaticModel m = Model({1.5L, 0.75L, -0.25L}, true, 2, {"A", "B", "C"});
+  ArrayOfStatSeries list{&inputs[0], &inputs[1], &inputs[2]};
+  arrayOfExtended metrics;
+  std::unique_ptr<TStatisticSeries> out = m.Evaluate(list, actual, metrics);
+  ASSERT_NE(out, nullptr);
+  const arrayOfExtended expected = LiteralStaticMetrics(*out, actual, 3);
+  for (int i = 0; i < kStaticMetricCount; ++i) EXPECT_EQ(metrics[i], expected[i]) << i;
+
+  // A gap in an input and in the measured output: one message for each, on this thread.
+  inputs[1].SetYValue(5, kNaN);
+  actual.SetYValue(7, kNaN);
+  ScopedRecordingPrompter prompter;
+  out = m.Evaluate(list, actual, metrics);
+  const std::vector<RecordingPrompter::Entry> shown = prompter->Entries();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& entry : shown) EXPECT_EQ(entry.Thread, std::this_thread::get_id());
+  EXPECT_TRUE(std::isnan(metrics[smDetermination]));
+  EXPECT_TRUE(std::isnan(out->YValue(5)));
 }
 
 // The metrics that cannot be computed, and what is computed beside them.
