@@ -46,7 +46,8 @@ class TDynamicModel : public TProcessModel {
   // TDynamicMetric over the N points of `actual` (e = y - m formed in double, sums in extended,
   // gaps not skipped). A metric whose divisor is exactly 0 is NotComputable, and so is the
   // adjusted value of a NotComputable R2. Without an output, no series and every metric
-  // NotComputable.
+  // NotComputable. From 65536 points on, the error sums run on a second thread; messages stay on
+  // the caller's thread.
   std::unique_ptr<TStatisticSeries> Evaluate(const ArrayOfStatSeries& inputs,
                                              TStatisticSeries& actual,
                                              arrayOfExtended& metrics) const override;

@@ -70,7 +70,8 @@ class TStaticModel : public TProcessModel {
   // TStaticMetric over the N points of `actual` (e = y - m formed in double, sums in extended,
   // gaps not skipped, so a gap makes the sums it meets NaN). A metric whose divisor is exactly 0
   // is NotComputable. Without an output, or when `actual` differs in length from the inputs, no
-  // series and every metric NotComputable.
+  // series and every metric NotComputable. From 65536 points on, the simulation and the error
+  // sums run on a second thread; messages ("Пустое значение!") stay on the caller's thread.
   std::unique_ptr<TStatisticSeries> Evaluate(const ArrayOfStatSeries& inputs,
                                              TStatisticSeries& actual,
                                              arrayOfExtended& metrics) const override;
