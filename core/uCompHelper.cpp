@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Messages.h"
+#include "core/NumberText.h"
 
 void CopySeries(TStatisticSeries& dest, const TStatisticSeries& source) {
   CopySeriesPoints(dest, source);
@@ -40,3 +41,11 @@ void SetSeriesColor(TStatisticSeries& series, TColor color) {
 }
 
 void ShowNotImplemented() { ShowMessage("Не реализовано"); }
+
+std::string FormatValue(long double value) { return FormatGeneralExtended(value, 8); }
+
+std::string FormatSignedTerm(long double value) {
+  if (std::isnan(value)) return {};
+  if (value < 0) return FormatValue(value);
+  return " + " + FormatValue(value);
+}

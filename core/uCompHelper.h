@@ -1,6 +1,9 @@
 #pragma once
 // Series helpers shared by the data layer and the user interface: copying points and appearance,
-// empty points, the series colour and line switch.
+// empty points, the series colour and line switch; the number text of model texts, tables and
+// reports.
+
+#include <string>
 
 #include "core/classTimeSeries.h"
 
@@ -24,3 +27,10 @@ void SetSeriesColor(TStatisticSeries& series, TColor color);
 
 // Shows "Не реализовано" in a plain message box.
 void ShowNotImplemented();
+
+// The number text of model texts, result tables and reports: the general format with 8
+// significant digits and the system's decimal separator ("Nan", "+Inf", "-Inf"; -0 is "0").
+std::string FormatValue(long double value);
+// A term to append to a sum: " + " and FormatValue for a value >= 0 (-0 included), FormatValue
+// alone for a negative value (it starts with "-"), the empty text for NaN.
+std::string FormatSignedTerm(long double value);

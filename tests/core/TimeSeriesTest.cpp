@@ -4,7 +4,9 @@
 #include <pthread.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "core/uCompHelper.h"
@@ -82,20 +84,49 @@ TEST(TimeSeries, StatisticsTable) {
   }
 }
 
-// The median of a large column with many equal values and gaps, beside a full sort.
-TEST(TimeSeries, MedianAgreesWithSortedValues) {
-  for (int n : {1000, 1001}) {
-    TStatisticSeries s;
-    for (int i = 0; i < n; ++i) s.AddXY(i, i % 7 == 0 ? kNaN : static_cast<double>((i * 37) % 101));
-    ScopedRecordingPrompter recorder;
-    CalcSeriesStatistics(s);
-    extendedArray sorted;
-    SortedSeriesValues(s, sorted);
-    const std::size_t m = sorted.size();
-    const long double expected =
-        m % 2 == 1 ? sorted[m / 2] : (sorted[m / 2] + sorted[m / 2 - 1]) * 0.5L;
-    EXPECT_EQ(s.Median, expected) << n;
-  }
+// The median beside a full sort, and the mean and variance beside plain sums in point order:
+// columns with many equal values and gaps, and long columns of shapes that the selection of the
+// median among values near a sample's median may misjudge (sorted, reversed, few distinct values,
+// values repeating with the sample's stride, one value, mostly gaps).
+TEST(TimeSeries, StatisticsAgreeWithSortAndPlainSums) {
+  std::mt19937_64 rng(5);
+  std::normal_distribution<double> normal(50, 10);
+  const struct {
+    const char* Shape;
+    std::function<double(int)> Value;
+  } shapes[] = {
+      {"gaps and equal values", [](int i) { return i % 7 == 0 ? kNaN : (i * 37) % 101; }},
+      {"normal with gaps", [&](int i) { return i % 5 == 0 ? kNaN : normal(rng); }},
+      {"sorted", [](int i) { return i * 0.5; }},
+      {"reversed", [](int i) { return -i * 0.25; }},
+      {"three values", [&](int) { return 0.1 + 0.6 * static_cast<double>(rng() % 3); }},
+      {"period of the sample stride", [](int i) { return i % 32 == 0 ? 1e9 : (i % 13) - 6.0; }},
+      {"one value", [](int) { return 3.0; }},
+      {"mostly gaps", [&](int i) { return i % 3 == 0 ? normal(rng) : kNaN; }},
+  };
+  for (const auto& shape : shapes)
+    for (int n : {1000, 1001, 131072, 131073, 400001}) {
+      TStatisticSeries s;
+      for (int i = 0; i < n; ++i) s.AddXY(i, shape.Value(i));
+      ScopedRecordingPrompter recorder;
+      CalcSeriesStatistics(s);
+
+      extendedArray sorted;
+      SortedSeriesValues(s, sorted);
+      const std::size_t m = sorted.size();
+      const long double median =
+          m % 2 == 1 ? sorted[m / 2] : (sorted[m / 2] + sorted[m / 2 - 1]) * 0.5L;
+      EXPECT_EQ(s.Median, median) << shape.Shape << ", " << n;
+
+      long double sum = 0, squares = 0;
+      for (const TSeriesPoint& p : s.Points())
+        if (!std::isnan(p.Y)) sum += p.Y;
+      const long double mean = sum / static_cast<long double>(m);
+      for (const TSeriesPoint& p : s.Points()) squares += (p.Y - mean) * (p.Y - mean);
+      EXPECT_EQ(s.Mean, mean) << shape.Shape << ", " << n;
+      EXPECT_TRUE(std::isnan(squares) ? std::isnan(s.Variance) : s.Variance == squares / n)
+          << shape.Shape << ", " << n;
+    }
 }
 
 // Project loading computes statistics on a worker thread with a 4 MiB stack; a sorted column of a

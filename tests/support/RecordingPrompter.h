@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Messages.h"
@@ -15,6 +16,7 @@ class RecordingPrompter final : public IMessagePrompter {
     enum class What { Message, Confirmation, CheckBoxWarning } Kind;
     TMessageKind MessageKind;  // for messages
     std::string Text;
+    std::thread::id Thread = std::this_thread::get_id();  // the thread that showed or asked it
   };
 
   void Show(TMessageKind kind, const std::string& text) override;
