@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/Colors.h"
+#include "core/SortedStringGrid.h"  // the grid utilities declared with the series
 #include "core/classFragment.h"
 
 struct TSeriesPoint {
