@@ -1,0 +1,56 @@
+#include "core/XlsxReader.h"
+
+#include <new>
+
+#include "core/XlsxPackage.h"
+#include "core/XlsxSheetParser.h"
+#include "core/XlsxSheetStream.h"
+#include "core/XlsxStrings.h"
+#include "core/XlsxStyles.h"
+#include "core/XlsxWorkbook.h"
+
+using namespace xlsx_detail;
+
+namespace {
+
+void Refuse(TXlsxReadResult& result, std::string why) {
+  result.Status = TXlsxStatus::OpenFailed;
+  result.Error = std::move(why);
+}
+
+void ReadWorkbook(const TXlsxReadOptions& options, TXlsxReadResult& result) {
+  std::string error;
+  TZipArchive zip;
+  if (!zip.Open(options.FileName, error)) return Refuse(result, error);
+  TWorkbookParts parts;
+  if (!LocateWorkbookParts(zip, options.MaxPartBytes, parts, error)) return Refuse(result, error);
+
+  std::vector<TValueKind> cellFormats;
+  if (!parts.Styles.empty() &&
+      !ReadCellFormatKinds(zip, parts.Styles, options.MaxPartBytes, cellFormats, error))
+    return Refuse(result, error);
+  TSharedStrings strings;
+  if (!parts.SharedStrings.empty() &&
+      !ReadSharedStrings(zip, parts.SharedStrings, options.MaxPartBytes, strings, error))
+    return Refuse(result, error);
+
+  TSheetContext context;
+  context.Strings = &strings;
+  context.CellFormats = &cellFormats;
+  context.Date1904 = parts.Date1904;
+  context.Settings = options.Settings;
+  ReadSheetPart(zip, parts.FirstSheet, context, options, result);
+}
+
+}  // namespace
+
+TXlsxReadResult ReadFirstWorksheet(const TXlsxReadOptions& options) {
+  TXlsxReadResult result;
+  try {
+    ReadWorkbook(options, result);
+  } catch (const std::bad_alloc&) {
+    result = TXlsxReadResult();
+    Refuse(result, "out of memory");
+  }
+  return result;
+}

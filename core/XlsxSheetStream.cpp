@@ -1,0 +1,395 @@
+#include "core/XlsxSheetStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace xlsx_detail {
+
+namespace {
+
+constexpr std::size_t kReadBlockBytes = std::size_t{1} << 20;
+
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Finds the end tag `name` (any prefix) at or after `from`: its '<' and the end after its '>'.
+bool FindEndTag(std::string_view xml, std::size_t from, std::string_view name, std::size_t& begin,
+                std::size_t& end) {
+  for (std::size_t at = xml.find(name, from); at != std::string_view::npos;
+       at = xml.find(name, at + 1)) {
+    std::size_t after = at + name.size();
+    while (after < xml.size() && IsBlank(xml[after])) ++after;
+    if (after >= xml.size() || xml[after] != '>' || at < 2) continue;
+    std::size_t open = at;
+    if (xml[open - 1] == ':') {
+      --open;
+      while (open > 0 && IsNameChar(xml[open - 1])) --open;
+    }
+    if (open < 2 || xml[open - 1] != '/' || xml[open - 2] != '<') continue;
+    begin = open - 2;
+    end = after + 1;
+    return true;
+  }
+  return false;
+}
+
+struct TChunkJob {
+  std::string Bytes;
+  int PreviousRow = TSheetDataParser::kUnknownRow;
+  TChunkCells Cells;
+  std::promise<void> Done;
+  std::future<void> Finished = Done.get_future();
+};
+
+class TSheetStreamReader {
+ public:
+  TSheetStreamReader(const TSheetContext& context, const TXlsxReadOptions& options,
+                     TXlsxReadResult& result)
+      : context_(context), options_(options), result_(result) {}
+  ~TSheetStreamReader() { StopWorkers(); }
+
+  void Run(const TZipArchive& zip, const std::string& sheetPart);
+
+ private:
+  enum class Read { Data, End, Broken, Stop };
+
+  Read ReadBlock();
+  bool ReadHead();
+  void ReadBody();
+  void CutChunks(bool all);
+  void Submit(std::string bytes, bool last);
+  void MergeReady(bool wait);
+  void Merge(TChunkJob& job);
+  void Absorb(TChunkCells& cells);
+  void GoSequential();
+  void EndSequential(bool broken, const std::string& why);
+  void TakeOutcome(const TChunkCells& cells);
+
+  void StartWorkers();
+  void StopWorkers();
+  void WorkerLoop();
+  void ParseJob(TChunkJob& job) const;
+
+  void Refuse(std::string why) {
+    result_.Status = TXlsxStatus::OpenFailed;
+    result_.Error = std::move(why);
+  }
+  bool Failed() const { return result_.Status != TXlsxStatus::Ok; }
+
+  const TSheetContext& context_;
+  const TXlsxReadOptions& options_;
+  TXlsxReadResult& result_;
+  TPartStream stream_;
+  std::string pending_;  // inflated bytes not yet handed on
+  std::string error_;
+
+  int previousRow_ = -1;  // row of the last <row> merged
+  bool firstChunk_ = true;
+  std::unique_ptr<TSheetDataParser> sequential_;
+
+  std::deque<std::unique_ptr<TChunkJob>> inFlight_;  // in document order
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<TChunkJob*> queue_;
+  bool stop_ = false;
+  std::atomic<bool> skipParsing_{false};
+};
+
+void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPart) {
+  std::int64_t index = zip.Find(sheetPart);
+  if (index < 0) return Refuse("missing part " + sheetPart);
+  if (!stream_.Open(zip, index, options_.MaxPartBytes, error_)) return Refuse(error_);
+  if (ReadHead()) ReadBody();
+  StopWorkers();
+  if (result_.Status == TXlsxStatus::Ok || result_.Status == TXlsxStatus::ReadFailed) {
+    result_.Cells.ShrinkToFit();
+  } else {
+    result_.Cells.Clear();
+    result_.Warnings.clear();
+    result_.LastRow = result_.LastColumn = -1;
+  }
+}
+
+TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
+  std::size_t old = pending_.size();
+  pending_.resize(old + kReadBlockBytes);
+  std::int64_t n = stream_.Read(pending_.data() + old, kReadBlockBytes, error_);
+  pending_.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  if (n < 0) return Read::Broken;
+  if (options_.Progress && stream_.DeclaredSize() > 0) {
+    double fraction = std::min(1.0, static_cast<double>(stream_.BytesRead()) /
+                                        static_cast<double>(stream_.DeclaredSize()));
+    if (!options_.Progress(fraction)) {
+      result_.Status = TXlsxStatus::Cancelled;
+      result_.Error = "cancelled";
+      return Read::Stop;
+    }
+  }
+  return n == 0 ? Read::End : Read::Data;
+}
+
+// Parses the worksheet up to the start tag <sheetData>; the bytes after it stay in pending_.
+// False when there is no sheet data to read (an empty sheet, or a failure).
+bool TSheetStreamReader::ReadHead() {
+  struct Head {
+    XML_Parser Parser;
+    std::int64_t BodyStart = -1;
+    static void Start(void* user, const char* name, const char**) {
+      auto* self = static_cast<Head*>(user);
+      if (LocalName(name) != "sheetData") return;
+      self->BodyStart = XML_GetCurrentByteIndex(self->Parser) + XML_GetCurrentByteCount(self->Parser);
+      XML_StopParser(self->Parser, XML_FALSE);
+    }
+  };
+  TExpatParser parser = MakeExpatParser();
+  Head head{parser.get()};
+  XML_SetUserData(parser.get(), &head);
+  XML_SetStartElementHandler(parser.get(), &Head::Start);
+  std::size_t parsed = 0;
+  for (;;) {
+    Read r = ReadBlock();
+    if (r == Read::Stop) return false;
+    if (r == Read::Broken) {
+      Refuse(error_);
+      return false;
+    }
+    bool last = r == Read::End;
+    std::string_view fresh = std::string_view(pending_).substr(parsed);
+    if (XML_Parse(parser.get(), fresh.data(), static_cast<int>(fresh.size()), last) ==
+            XML_STATUS_ERROR &&
+        head.BodyStart < 0) {
+      Refuse("worksheet: " + XmlErrorText(parser.get()));
+      return false;
+    }
+    parsed = pending_.size();
+    if (head.BodyStart >= 0) break;
+    if (last) return false;  // a worksheet without sheet data is empty
+  }
+  auto start = static_cast<std::size_t>(head.BodyStart);
+  bool emptyElement = start >= 2 && pending_[start - 2] == '/';
+  if (emptyElement) return false;
+  pending_.erase(0, start);
+  return true;
+}
+
+void TSheetStreamReader::ReadBody() {
+  std::size_t searched = 0;  // bytes of pending_ already searched for </sheetData>
+  for (;;) {
+    std::size_t begin = 0, end = 0;
+    std::size_t from = searched > 16 ? searched - 16 : 0;
+    if (FindEndTag(pending_, from, "sheetData", begin, end)) {
+      pending_.resize(begin);
+      CutChunks(true);
+      break;
+    }
+    CutChunks(false);
+    searched = pending_.size();
+    if (Failed()) return;
+    Read r = ReadBlock();
+    if (r == Read::Stop) return;
+    if (r == Read::Broken || r == Read::End) {
+      // The sheet data broke off: everything complete before the break is kept.
+      MergeReady(true);
+      if (Failed()) return;
+      if (!sequential_) GoSequential();
+      sequential_->Feed(pending_);
+      pending_.clear();
+      EndSequential(true, r == Read::Broken ? error_ : "the sheet data does not end");
+      return;
+    }
+  }
+  MergeReady(true);
+  if (sequential_ && !Failed()) EndSequential(false, "");
+}
+
+// Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest too.
+void TSheetStreamReader::CutChunks(bool all) {
+  std::size_t target = std::max<std::size_t>(options_.ChunkBytes, 1);
+  std::size_t done = 0;
+  while (pending_.size() - done > target) {
+    std::size_t cut = FindRowEnd(pending_, done + target);
+    if (cut == std::string_view::npos) break;
+    Submit(pending_.substr(done, cut - done), false);
+    done = cut;
+    if (Failed()) return;
+  }
+  if (all) {
+    Submit(pending_.substr(done), true);
+    pending_.clear();
+  } else {
+    pending_.erase(0, done);
+  }
+}
+
+void TSheetStreamReader::Submit(std::string bytes, bool last) {
+  auto job = std::make_unique<TChunkJob>();
+  job->Bytes = std::move(bytes);
+  if (firstChunk_) job->PreviousRow = -1;
+  firstChunk_ = false;
+  TChunkJob& ref = *job;
+  inFlight_.push_back(std::move(job));
+  if (sequential_ || (last && workers_.empty())) {
+    // Read on this thread: the reading is sequential, or the whole sheet data is one chunk.
+    if (!sequential_) ParseJob(ref);
+    ref.Done.set_value();
+  } else {
+    StartWorkers();
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(&ref);
+    }
+    wake_.notify_one();
+  }
+  MergeReady(false);
+  while (!Failed() && inFlight_.size() > 2 * workers_.size() + 1) {
+    inFlight_.front()->Finished.wait();
+    MergeReady(false);
+  }
+}
+
+void TSheetStreamReader::MergeReady(bool wait) {
+  while (!inFlight_.empty() && !Failed()) {
+    TChunkJob& job = *inFlight_.front();
+    if (!wait && job.Finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    job.Finished.wait();
+    Merge(job);
+    inFlight_.pop_front();
+  }
+}
+
+void TSheetStreamReader::Merge(TChunkJob& job) {
+  if (!sequential_) {
+    if (job.Cells.Outcome == TChunkOutcome::Ok) {
+      Absorb(job.Cells);
+      if (job.Cells.EndRow >= 0) previousRow_ = job.Cells.EndRow;
+      return;
+    }
+    GoSequential();
+  }
+  sequential_->Feed(job.Bytes);
+  Absorb(sequential_->Result());
+  TakeOutcome(sequential_->Result());
+}
+
+void TSheetStreamReader::Absorb(TChunkCells& cells) {
+  for (std::size_t i = 0; i < cells.Cells.size(); ++i)
+    result_.Cells.Set(static_cast<int>(cells.Cells[i].Column), static_cast<int>(cells.Cells[i].Row),
+                      cells.TextOf(i));
+  result_.LastRow = std::max(result_.LastRow, cells.LastRow);
+  result_.LastColumn = std::max(result_.LastColumn, cells.LastColumn);
+  result_.Warnings.insert(result_.Warnings.end(), std::make_move_iterator(cells.Warnings.begin()),
+                          std::make_move_iterator(cells.Warnings.end()));
+  cells.ClearCells();
+}
+
+void TSheetStreamReader::GoSequential() {
+  sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_);
+  skipParsing_.store(true);
+}
+
+void TSheetStreamReader::EndSequential(bool broken, const std::string& why) {
+  if (broken)
+    sequential_->BreakOff(why);
+  else
+    sequential_->Finish();
+  Absorb(sequential_->Result());
+  TakeOutcome(sequential_->Result());
+}
+
+void TSheetStreamReader::TakeOutcome(const TChunkCells& cells) {
+  switch (cells.Outcome) {
+    case TChunkOutcome::Ok:
+      return;
+    case TChunkOutcome::Refused:
+      return Refuse(cells.Error);
+    case TChunkOutcome::NeedsContext:  // not with a known previous row
+    case TChunkOutcome::ReadFailed:
+      result_.Status = TXlsxStatus::ReadFailed;
+      result_.Error = cells.Error;
+      result_.FailedRow = cells.FailedRow;
+      result_.FailedColumn = cells.FailedColumn;
+      return;
+  }
+}
+
+void TSheetStreamReader::StartWorkers() {
+  if (!workers_.empty()) return;
+  int count = options_.ParseThreads;
+  if (count <= 0) {
+    int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    count = std::clamp(hardware - 1, 1, 8);
+  }
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+void TSheetStreamReader::StopWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+  workers_.clear();
+  inFlight_.clear();
+}
+
+void TSheetStreamReader::WorkerLoop() {
+  for (;;) {
+    TChunkJob* job = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    if (!skipParsing_.load()) ParseJob(*job);
+    job->Done.set_value();
+  }
+}
+
+void TSheetStreamReader::ParseJob(TChunkJob& job) const {
+  try {
+    TSheetDataParser parser(context_, job.PreviousRow);
+    if (parser.Feed(job.Bytes)) parser.Finish();
+    job.Cells = std::move(parser.Result());
+  } catch (const std::exception& e) {
+    // Left to the sequential reading, which reports what fails there.
+    job.Cells = TChunkCells();
+    job.Cells.Outcome = TChunkOutcome::ReadFailed;
+    job.Cells.Error = e.what();
+  }
+}
+
+}  // namespace
+
+std::size_t FindRowEnd(std::string_view xml, std::size_t from) {
+  std::size_t begin = 0, end = 0;
+  return FindEndTag(xml, from, "row", begin, end) ? end : std::string_view::npos;
+}
+
+std::size_t FindSheetDataEnd(std::string_view xml, std::size_t from) {
+  std::size_t begin = 0, end = 0;
+  return FindEndTag(xml, from, "sheetData", begin, end) ? begin : std::string_view::npos;
+}
+
+void ReadSheetPart(const TZipArchive& zip, const std::string& sheetPart,
+                   const TSheetContext& context, const TXlsxReadOptions& options,
+                   TXlsxReadResult& result) {
+  TSheetStreamReader(context, options, result).Run(zip, sheetPart);
+}
+
+}  // namespace xlsx_detail

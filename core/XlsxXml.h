@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers of the xlsx reader around expat (internal to the reader).
+//
+// Parsers run without namespace processing; element and attribute names are compared by their
+// local part (after the last ':'), so prefixed parts (x:row) read as well as unprefixed ones.
+
+#include <expat.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace xlsx_detail {
+
+struct ExpatParserDeleter {
+  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+using TExpatParser = std::unique_ptr<XML_ParserStruct, ExpatParserDeleter>;
+
+// A new parser without namespace processing; throws std::bad_alloc when expat cannot make one.
+TExpatParser MakeExpatParser();
+
+inline std::string_view LocalName(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? std::string_view(colon + 1) : std::string_view(name);
+}
+
+// The value of the attribute with this local name, or nullptr.
+inline const char* FindAttribute(const char** attributes, std::string_view localName) {
+  for (; *attributes; attributes += 2)
+    if (LocalName(attributes[0]) == localName) return attributes[1];
+  return nullptr;
+}
+
+// The text of expat's last error with its line and column.
+std::string XmlErrorText(XML_Parser parser);
+
+}  // namespace xlsx_detail
