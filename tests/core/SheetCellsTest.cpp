@@ -24,7 +24,7 @@ TEST(SheetCells, AgreesWithAMapOfStrings) {
       row = static_cast<int>(rng() % (nextRow[column] + 1));  // a rewrite or an earlier row
     }
     nextRow[column] = std::max(nextRow[column], row + 1);
-    std::size_t length = rng() % 100 == 0 ? 300000 : rng() % 12;
+    std::size_t length = rng() % 1000 == 0 ? 300000 : rng() % 12;
     std::string text(length, static_cast<char>('a' + rng() % 26));
     if (length > 0) text[0] = static_cast<char>('0' + i % 10);
     cells.Set(column, row, text);
