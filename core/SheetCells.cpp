@@ -1,62 +1,57 @@
 #include "core/SheetCells.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
-namespace {
-
-// Blocks start small (a sheet may have thousands of sparse columns) and grow up to this size, so
-// that the unused tail of a column stays below one block.
-constexpr std::size_t kMaxBlockSize = std::size_t{1} << 20;
-
-}  // namespace
-
-void TSheetCells::Column::Append(std::uint32_t row, std::string_view text) {
-  if (Blocks.empty() || BlockSize - BlockUsed < text.size()) {
-    std::size_t size = std::max(NextBlockSize, text.size());
-    Blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-    BlockFirstCell.push_back(static_cast<std::uint32_t>(Rows.size()));
-    BlockSize = size;
-    BlockUsed = 0;
-    NextBlockSize = std::min(NextBlockSize * 2, kMaxBlockSize);
+std::string_view TSheetCells::Column::Find(std::uint32_t row) const {
+  if (Runs.empty() || row > LastRow()) return {};
+  auto run = std::upper_bound(Runs.begin(), Runs.end(), row,
+                              [](std::uint32_t r, const TCellRun& x) { return r < x.Rows.front(); });
+  if (run == Runs.begin()) return {};
+  --run;
+  const std::vector<std::uint32_t>& rows = run->Rows;
+  // Dense runs (every row stored) find the cell at once; others search.
+  std::size_t index = row - rows.front();
+  if (index >= rows.size() || rows[index] != row) {
+    auto it = std::lower_bound(rows.begin(), rows.end(), row);
+    if (it == rows.end() || *it != row) return {};
+    index = static_cast<std::size_t>(it - rows.begin());
   }
-  std::memcpy(Blocks.back().get() + BlockUsed, text.data(), text.size());
-  BlockUsed += text.size();
-  Rows.push_back(row);
-  Ends.push_back(static_cast<std::uint32_t>(BlockUsed));
+  return run->TextOf(index);
 }
 
-std::string_view TSheetCells::Column::Find(std::uint32_t row) const {
-  if (Rows.empty() || row < Rows.front() || row > Rows.back()) return {};
-  // Dense columns (every row stored) find the cell at once; others search.
-  std::size_t index = row - Rows.front();
-  if (index >= Rows.size() || Rows[index] != row) {
-    auto it = std::lower_bound(Rows.begin(), Rows.end(), row);
-    if (it == Rows.end() || *it != row) return {};
-    index = static_cast<std::size_t>(it - Rows.begin());
-  }
-  auto block = std::upper_bound(BlockFirstCell.begin(), BlockFirstCell.end(),
-                                static_cast<std::uint32_t>(index)) -
-               1;
-  std::size_t begin = index == *block ? 0 : Ends[index - 1];
-  const char* data = Blocks[static_cast<std::size_t>(block - BlockFirstCell.begin())].get();
-  return std::string_view(data + begin, Ends[index] - begin);
+TSheetCells::Column& TSheetCells::ColumnAt(int column) {
+  auto c = static_cast<std::size_t>(column);
+  if (c >= columns_.size()) columns_.resize(c + 1);
+  return columns_[c];
 }
 
 void TSheetCells::Set(int column, int row, std::string_view text) {
-  if (text.size() > kMaxTextBytes) throw std::length_error("cell text too long");
-  auto c = static_cast<std::size_t>(column);
   auto r = static_cast<std::uint32_t>(row);
-  // A cell at or above the last stored row of its column is held apart; rows only grow, so a cell
-  // that appends never has an entry apart.
-  if (c < columns_.size() && !columns_[c].Rows.empty() && r <= columns_[c].Rows.back()) {
+  auto c = static_cast<std::size_t>(column);
+  // A cell at or above the last row of its column is held apart; rows only grow, so a cell that
+  // extends its column never has an entry apart.
+  if (c < columns_.size() && !columns_[c].Extends(r)) {
     apart_[Key(column, row)] = std::string(text);
     return;
   }
   if (text.empty()) return;
-  if (c >= columns_.size()) columns_.resize(c + 1);
-  columns_[c].Append(r, text);
+  if (text.size() > kMaxRunBytes) throw std::length_error("cell text too long");
+  Column& col = ColumnAt(column);
+  if (col.Runs.empty() || col.Runs.back().Text.size() + text.size() > kMaxRunBytes)
+    col.Runs.emplace_back();
+  col.Runs.back().Add(r, text);
+}
+
+void TSheetCells::AppendRun(int column, TCellRun&& run) {
+  if (run.Empty()) return;
+  Column& col = ColumnAt(column);
+  if (col.Extends(run.Rows.front())) {
+    col.Runs.push_back(std::move(run));
+    return;
+  }
+  for (std::size_t i = 0; i < run.Rows.size(); ++i)
+    Set(column, static_cast<int>(run.Rows[i]), run.TextOf(i));
 }
 
 std::string_view TSheetCells::Get(int column, int row) const {
@@ -73,11 +68,4 @@ std::string_view TSheetCells::Get(int column, int row) const {
 void TSheetCells::Clear() {
   columns_.clear();
   apart_.clear();
-}
-
-void TSheetCells::ShrinkToFit() {
-  for (Column& col : columns_) {
-    col.Rows.shrink_to_fit();
-    col.Ends.shrink_to_fit();
-  }
 }

@@ -1,25 +1,49 @@
 #pragma once
 // Compact storage of the text cells of one worksheet.
 //
-// Designed for sheets of 10M cells: each column keeps its texts back to back in blocks of bytes,
-// with two 32-bit numbers per stored cell (its row and the end of its text in its block), instead
-// of one string object per cell. Empty texts are not stored, so a sheet with one far-away cell
-// costs one cell. Cells written in increasing row order within their column (the order in which a
-// worksheet lists them) are appended; any other write (a cell written twice, rows out of order, an
-// edit) is held apart in a small map that takes precedence.
+// Designed for sheets of 10M cells: a column is a list of runs, each holding the texts of cells of
+// increasing rows back to back with two 32-bit numbers per cell (its row and the end of its text),
+// instead of one string object per cell. A reader hands over whole runs (moved, not copied), so
+// filling the table costs no per-cell work. Cells never set read as "", so a sheet with one
+// far-away cell costs one cell. A write that does not extend its column (a cell written twice,
+// rows out of order, an edit) is held apart in a small map that takes precedence.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+// Cells of one column in increasing rows: cell i has row Rows[i] and the text
+// Text[Ends[i - 1] ... Ends[i]) (from 0 for the first).
+struct TCellRun {
+  std::vector<std::uint32_t> Rows;
+  std::vector<std::uint32_t> Ends;
+  std::string Text;
+
+  bool Empty() const { return Rows.empty(); }
+  // Appends a cell; its row must lie above Rows.back().
+  void Add(std::uint32_t row, std::string_view text) {
+    Text += text;
+    Rows.push_back(row);
+    Ends.push_back(static_cast<std::uint32_t>(Text.size()));
+  }
+  std::string_view TextOf(std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : Ends[i - 1];
+    return std::string_view(Text).substr(begin, Ends[i] - begin);
+  }
+  void ShrinkToFit() {
+    Rows.shrink_to_fit();
+    Ends.shrink_to_fit();
+    Text.shrink_to_fit();
+  }
+};
+
 class TSheetCells {
  public:
-  // Largest text one cell can hold.
-  static constexpr std::size_t kMaxTextBytes = 0xFFFFFFFFu;
+  // Largest text of one run and of one cell (the run's ends are 32-bit).
+  static constexpr std::size_t kMaxRunBytes = std::size_t{1} << 30;
 
   TSheetCells() = default;
   TSheetCells(TSheetCells&&) noexcept = default;
@@ -27,28 +51,21 @@ class TSheetCells {
   TSheetCells(const TSheetCells&) = delete;
   TSheetCells& operator=(const TSheetCells&) = delete;
 
-  // Sets the text of cell (column, row), both counted from 0 and not negative. Throws
-  // std::length_error for a text longer than kMaxTextBytes.
+  // Sets the text of cell (column, row), both counted from 0 and not negative.
   void Set(int column, int row, std::string_view text);
-  // The text of cell (column, row); "" for a cell never set or outside the stored range. The view
-  // stays valid until the next change of this object.
+  // Takes over a run of cells of `column`; cells that do not extend the column are set one by one.
+  void AppendRun(int column, TCellRun&& run);
+  // The text of cell (column, row); "" for a cell never set. The view stays valid until the next
+  // change of this object.
   std::string_view Get(int column, int row) const;
 
   void Clear();
-  // Returns the unused capacity of the columns to the allocator (once the sheet is complete).
-  void ShrinkToFit();
 
  private:
   struct Column {
-    std::vector<std::uint32_t> Rows;  // ascending
-    std::vector<std::uint32_t> Ends;  // end of each text within its block
-    std::vector<std::unique_ptr<char[]>> Blocks;
-    std::vector<std::uint32_t> BlockFirstCell;  // index of the first cell of each block
-    std::size_t BlockUsed = 0;
-    std::size_t BlockSize = 0;
-    std::size_t NextBlockSize = 256;
-
-    void Append(std::uint32_t row, std::string_view text);
+    std::vector<TCellRun> Runs;  // in increasing rows
+    std::uint32_t LastRow() const { return Runs.back().Rows.back(); }
+    bool Extends(std::uint32_t row) const { return Runs.empty() || row > LastRow(); }
     std::string_view Find(std::uint32_t row) const;
   };
 
@@ -56,6 +73,7 @@ class TSheetCells {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 |
            static_cast<std::uint32_t>(row);
   }
+  Column& ColumnAt(int column);
 
   std::vector<Column> columns_;
   std::unordered_map<std::uint64_t, std::string> apart_;

@@ -120,7 +120,51 @@ bool ParseIsoDateTime(std::string_view text, double& value) {
   return true;
 }
 
+// True when `v` is a decimal in plain notation that the general format with 15 digits gives back
+// unchanged: an optional minus, no leading zeros, no trailing zeros after the point, at most 15
+// significant digits, below 1E15 and not below 1E-5. Such a decimal survives the trip through a
+// double and 15 digits exactly, so its text needs no conversion (but the decimal separator).
+bool IsGeneralText(std::string_view v) {
+  std::size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+  std::size_t intBegin = i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  std::size_t intDigits = i - intBegin;
+  if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && v[intBegin] == '0')) return false;
+  if (i == v.size()) return !(intDigits == 1 && v[intBegin] == '0' && intBegin == 1);  // not -0
+  if (v[i] != '.') return false;
+  std::size_t fracBegin = ++i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  std::size_t fracDigits = i - fracBegin;
+  if (i != v.size() || fracDigits == 0 || v[i - 1] == '0') return false;
+  bool zeroInteger = intDigits == 1 && v[intBegin] == '0';
+  std::size_t leadingZeros = 0;
+  if (zeroInteger)
+    while (v[fracBegin + leadingZeros] == '0') ++leadingZeros;
+  std::size_t significant = zeroInteger ? fracDigits - leadingZeros : intDigits + fracDigits;
+  return significant <= 15 && leadingZeros <= 4;
+}
+
 }  // namespace
+
+TCellRun& TChunkCells::RunOf(int column) {
+  auto c = static_cast<std::size_t>(column);
+  if (c >= RunIndex.size()) RunIndex.resize(c + 1, -1);
+  if (RunIndex[c] < 0) {
+    RunIndex[c] = static_cast<std::int32_t>(Runs.size());
+    Runs.emplace_back();
+    RunColumns.push_back(column);
+  }
+  return Runs[static_cast<std::size_t>(RunIndex[c])];
+}
+
+void TChunkCells::ClearCells() {
+  Runs.clear();
+  RunColumns.clear();
+  RunIndex.clear();
+  Apart.clear();
+  ApartText.clear();
+  Warnings.clear();
+}
 
 TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow)
     : context_(context), parser_(MakeExpatParser()), previousRow_(previousRow) {
@@ -225,7 +269,7 @@ void TSheetDataParser::Characters(void* user, const char* text, int length) {
   auto* self = static_cast<TSheetDataParser*>(user);
   if (self->collect_ == Collect::None) return;
   std::string& target = self->collect_ == Collect::Value ? self->value_ : self->text_;
-  if (target.size() + static_cast<std::size_t>(length) > TSheetCells::kMaxTextBytes) {
+  if (target.size() + static_cast<std::size_t>(length) > TSheetCells::kMaxRunBytes / 2) {
     self->Fail(TChunkOutcome::Refused, self->cellRow_, self->cellColumn_, "cell text too long");
     return;
   }
@@ -322,17 +366,26 @@ void TSheetDataParser::EndCell() {
   collect_ = Collect::None;
   bool carriesValue = cellType_ == CellType::Inline ? hasInline_ : hasValue_;
   if (!carriesValue) return;
-  std::size_t begin = out_.Text.size();
-  if (!CellText(out_.Text)) {
-    out_.Text.resize(begin);
+  auto row = static_cast<std::uint32_t>(cellRow_);
+  TCellRun& run = out_.RunOf(cellColumn_);
+  bool apart = (!run.Empty() && row <= run.Rows.back()) ||
+               run.Text.size() + value_.size() + text_.size() > TSheetCells::kMaxRunBytes / 2;
+  std::string& target = apart ? out_.ApartText : run.Text;
+  std::size_t begin = target.size();
+  if (!CellText(target)) {
+    target.resize(begin);
     return;
   }
-  if (out_.Text.size() - begin > TSheetCells::kMaxTextBytes) {
-    out_.Text.resize(begin);
+  if (target.size() - begin > TSheetCells::kMaxRunBytes / 2) {
+    target.resize(begin);
     return Fail(TChunkOutcome::Refused, cellRow_, cellColumn_, "cell text too long");
   }
-  out_.Cells.push_back({static_cast<std::uint32_t>(cellRow_),
-                        static_cast<std::uint32_t>(cellColumn_), out_.Text.size()});
+  if (apart) {
+    out_.Apart.push_back({row, static_cast<std::uint32_t>(cellColumn_), target.size()});
+  } else {
+    run.Rows.push_back(row);
+    run.Ends.push_back(static_cast<std::uint32_t>(target.size()));
+  }
   out_.LastRow = std::max(out_.LastRow, cellRow_);
   out_.LastColumn = std::max(out_.LastColumn, cellColumn_);
 }
@@ -384,6 +437,13 @@ bool TSheetDataParser::CellText(std::string& text) {
 }
 
 bool TSheetDataParser::NumberText(std::string_view value, std::string& text) {
+  if (cellKind_ == TValueKind::Number && IsGeneralText(value)) {
+    std::size_t begin = text.size();
+    text += value;
+    std::size_t point = text.find('.', begin);
+    if (point != std::string::npos) text[point] = context_.Settings.DecimalSeparator;
+    return true;
+  }
   double number = 0;
   if (!TryParseDouble(value, '.', number)) {
     Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_,

@@ -26,12 +26,6 @@ struct TSheetContext {
   TFormatSettings Settings;
 };
 
-struct TParsedCell {
-  std::uint32_t Row;
-  std::uint32_t Column;
-  std::size_t TextEnd;  // end of the cell's text in TChunkCells::Text
-};
-
 enum class TChunkOutcome {
   Ok,
   NeedsContext,  // a <row> without r came before any row with r, and the previous row is unknown
@@ -39,9 +33,20 @@ enum class TChunkOutcome {
   Refused,       // a position beyond the sheet limits or a text too long to hold
 };
 
+// The cells read, as runs per column ready to be taken over by TSheetCells, and the cells that do
+// not extend their run (rows out of order, cells written twice), in document order.
 struct TChunkCells {
-  std::vector<TParsedCell> Cells;
-  std::string Text;
+  struct TApartCell {
+    std::uint32_t Row;
+    std::uint32_t Column;
+    std::size_t TextEnd;  // in ApartText
+  };
+
+  std::vector<TCellRun> Runs;
+  std::vector<int> RunColumns;         // the column of each run
+  std::vector<std::int32_t> RunIndex;  // by column: its run, or -1
+  std::vector<TApartCell> Apart;
+  std::string ApartText;
   std::vector<TXlsxWarning> Warnings;
   int LastRow = -1;  // of the cells that carry a value
   int LastColumn = -1;
@@ -51,15 +56,13 @@ struct TChunkCells {
   int FailedColumn = -1;
   std::string Error;
 
-  std::string_view TextOf(std::size_t i) const {
-    std::size_t begin = i == 0 ? 0 : Cells[i - 1].TextEnd;
-    return std::string_view(Text).substr(begin, Cells[i].TextEnd - begin);
+  TCellRun& RunOf(int column);
+  std::string_view ApartTextOf(std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : Apart[i - 1].TextEnd;
+    return std::string_view(ApartText).substr(begin, Apart[i].TextEnd - begin);
   }
-  void ClearCells() {
-    Cells.clear();
-    Text.clear();
-    Warnings.clear();
-  }
+  // Forgets the cells and warnings (once taken over), keeps the outcome.
+  void ClearCells();
 };
 
 class TSheetDataParser {
@@ -86,7 +89,7 @@ class TSheetDataParser {
   void StartRow(const char** attributes);
   void StartCell(const char** attributes);
   void EndCell();
-  bool CellText(std::string& text);
+  bool CellText(std::string& text);  // appends the text of the cell just ended
   bool NumberText(std::string_view value, std::string& text);
   bool IsoDateText(std::string_view value, std::string& text);
   void DateText(double value, std::string& text) const;

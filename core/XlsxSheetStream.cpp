@@ -4,7 +4,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,17 +46,21 @@ bool FindEndTag(std::string_view xml, std::size_t from, std::string_view name, s
 struct TChunkJob {
   std::string Bytes;
   int PreviousRow = TSheetDataParser::kUnknownRow;
+  bool Tail = false;  // the sheet data broke off after these bytes
+  std::string Why;
   TChunkCells Cells;
-  std::promise<void> Done;
-  std::future<void> Finished = Done.get_future();
+  bool Done = false;  // parsed (or left to the sequential reading); under the mutex
 };
 
+// The calling thread inflates and cuts; worker threads parse chunks; one merging thread takes the
+// parsed chunks in document order into the result. A sheet data that is one chunk is read on the
+// calling thread alone.
 class TSheetStreamReader {
  public:
   TSheetStreamReader(const TSheetContext& context, const TXlsxReadOptions& options,
                      TXlsxReadResult& result)
       : context_(context), options_(options), result_(result) {}
-  ~TSheetStreamReader() { StopWorkers(); }
+  ~TSheetStreamReader() { StopThreads(true); }
 
   void Run(const TZipArchive& zip, const std::string& sheetPart);
 
@@ -68,16 +71,19 @@ class TSheetStreamReader {
   bool ReadHead();
   void ReadBody();
   void CutChunks(bool all);
-  void Submit(std::string bytes, bool last);
-  void MergeReady(bool wait);
+  void Submit(std::string_view bytes, bool last, bool tail = false, std::string why = {});
+  void EndInput();
+
+  // The merging side.
+  void MergeLoop();
   void Merge(TChunkJob& job);
   void Absorb(TChunkCells& cells);
-  void GoSequential();
-  void EndSequential(bool broken, const std::string& why);
+  void FinishMerging();
   void TakeOutcome(const TChunkCells& cells);
+  bool MergeFailed() const { return result_.Status != TXlsxStatus::Ok; }
 
-  void StartWorkers();
-  void StopWorkers();
+  void StartThreads();
+  void StopThreads(bool abandon);
   void WorkerLoop();
   void ParseJob(TChunkJob& job) const;
 
@@ -85,26 +91,32 @@ class TSheetStreamReader {
     result_.Status = TXlsxStatus::OpenFailed;
     result_.Error = std::move(why);
   }
-  bool Failed() const { return result_.Status != TXlsxStatus::Ok; }
 
   const TSheetContext& context_;
   const TXlsxReadOptions& options_;
-  TXlsxReadResult& result_;
+  TXlsxReadResult& result_;  // written by the merging side while it runs
   TPartStream stream_;
   std::string pending_;  // inflated bytes not yet handed on
   std::string error_;
-
-  int previousRow_ = -1;  // row of the last <row> merged
   bool firstChunk_ = true;
+
+  // Merging side.
+  int previousRow_ = -1;  // row of the last <row> merged
   std::unique_ptr<TSheetDataParser> sequential_;
 
-  std::deque<std::unique_ptr<TChunkJob>> inFlight_;  // in document order
+  bool threaded_ = false;
   std::vector<std::thread> workers_;
+  std::thread merger_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<TChunkJob*> queue_;
+  std::condition_variable work_;  // a job to parse, or stop
+  std::condition_variable done_;  // a job parsed or merged, the input ended, or stop
+  std::deque<std::unique_ptr<TChunkJob>> inFlight_;  // in document order
+  std::deque<TChunkJob*> queue_;                     // to parse
+  std::vector<std::string> spareBuffers_;            // chunk buffers to reuse
+  bool inputDone_ = false;
   bool stop_ = false;
-  std::atomic<bool> skipParsing_{false};
+  std::atomic<bool> skipParsing_{false};  // the reading turned sequential
+  std::atomic<bool> mergeFailed_{false};
 };
 
 void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPart) {
@@ -112,10 +124,7 @@ void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPar
   if (index < 0) return Refuse("missing part " + sheetPart);
   if (!stream_.Open(zip, index, options_.MaxPartBytes, error_)) return Refuse(error_);
   if (ReadHead()) ReadBody();
-  StopWorkers();
-  if (result_.Status == TXlsxStatus::Ok || result_.Status == TXlsxStatus::ReadFailed) {
-    result_.Cells.ShrinkToFit();
-  } else {
+  if (result_.Status != TXlsxStatus::Ok && result_.Status != TXlsxStatus::ReadFailed) {
     result_.Cells.Clear();
     result_.Warnings.clear();
     result_.LastRow = result_.LastColumn = -1;
@@ -131,17 +140,13 @@ TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
   if (options_.Progress && stream_.DeclaredSize() > 0) {
     double fraction = std::min(1.0, static_cast<double>(stream_.BytesRead()) /
                                         static_cast<double>(stream_.DeclaredSize()));
-    if (!options_.Progress(fraction)) {
-      result_.Status = TXlsxStatus::Cancelled;
-      result_.Error = "cancelled";
-      return Read::Stop;
-    }
+    if (!options_.Progress(fraction)) return Read::Stop;
   }
   return n == 0 ? Read::End : Read::Data;
 }
 
 // Parses the worksheet up to the start tag <sheetData>; the bytes after it stay in pending_.
-// False when there is no sheet data to read (an empty sheet, or a failure).
+// False when there is no sheet data to read (an empty sheet, a failure, a cancel).
 bool TSheetStreamReader::ReadHead() {
   struct Head {
     XML_Parser Parser;
@@ -149,7 +154,8 @@ bool TSheetStreamReader::ReadHead() {
     static void Start(void* user, const char* name, const char**) {
       auto* self = static_cast<Head*>(user);
       if (LocalName(name) != "sheetData") return;
-      self->BodyStart = XML_GetCurrentByteIndex(self->Parser) + XML_GetCurrentByteCount(self->Parser);
+      self->BodyStart =
+          XML_GetCurrentByteIndex(self->Parser) + XML_GetCurrentByteCount(self->Parser);
       XML_StopParser(self->Parser, XML_FALSE);
     }
   };
@@ -160,7 +166,11 @@ bool TSheetStreamReader::ReadHead() {
   std::size_t parsed = 0;
   for (;;) {
     Read r = ReadBlock();
-    if (r == Read::Stop) return false;
+    if (r == Read::Stop) {
+      result_.Status = TXlsxStatus::Cancelled;
+      result_.Error = "cancelled";
+      return false;
+    }
     if (r == Read::Broken) {
       Refuse(error_);
       return false;
@@ -186,6 +196,7 @@ bool TSheetStreamReader::ReadHead() {
 
 void TSheetStreamReader::ReadBody() {
   std::size_t searched = 0;  // bytes of pending_ already searched for </sheetData>
+  bool cancelled = false;
   for (;;) {
     std::size_t begin = 0, end = 0;
     std::size_t from = searched > 16 ? searched - 16 : 0;
@@ -196,117 +207,161 @@ void TSheetStreamReader::ReadBody() {
     }
     CutChunks(false);
     searched = pending_.size();
-    if (Failed()) return;
+    if (mergeFailed_.load()) break;
     Read r = ReadBlock();
-    if (r == Read::Stop) return;
+    if (r == Read::Stop) {
+      cancelled = true;
+      break;
+    }
     if (r == Read::Broken || r == Read::End) {
       // The sheet data broke off: everything complete before the break is kept.
-      MergeReady(true);
-      if (Failed()) return;
-      if (!sequential_) GoSequential();
-      sequential_->Feed(pending_);
+      Submit(pending_, true, true, r == Read::Broken ? error_ : "the sheet data does not end");
       pending_.clear();
-      EndSequential(true, r == Read::Broken ? error_ : "the sheet data does not end");
-      return;
+      break;
     }
   }
-  MergeReady(true);
-  if (sequential_ && !Failed()) EndSequential(false, "");
+  if (cancelled) {
+    StopThreads(true);
+    result_.Status = TXlsxStatus::Cancelled;
+    result_.Error = "cancelled";
+    return;
+  }
+  EndInput();
 }
 
 // Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest too.
 void TSheetStreamReader::CutChunks(bool all) {
   std::size_t target = std::max<std::size_t>(options_.ChunkBytes, 1);
   std::size_t done = 0;
-  while (pending_.size() - done > target) {
+  while (pending_.size() - done > target && !mergeFailed_.load()) {
     std::size_t cut = FindRowEnd(pending_, done + target);
     if (cut == std::string_view::npos) break;
-    Submit(pending_.substr(done, cut - done), false);
+    Submit(std::string_view(pending_).substr(done, cut - done), false);
     done = cut;
-    if (Failed()) return;
   }
   if (all) {
-    Submit(pending_.substr(done), true);
+    Submit(std::string_view(pending_).substr(done), true);
     pending_.clear();
   } else {
     pending_.erase(0, done);
   }
 }
 
-void TSheetStreamReader::Submit(std::string bytes, bool last) {
+void TSheetStreamReader::Submit(std::string_view bytes, bool last, bool tail, std::string why) {
   auto job = std::make_unique<TChunkJob>();
-  job->Bytes = std::move(bytes);
   if (firstChunk_) job->PreviousRow = -1;
   firstChunk_ = false;
-  TChunkJob& ref = *job;
+  job->Tail = tail;
+  job->Why = std::move(why);
+  if (!threaded_ && last) {
+    // The whole sheet data is one chunk: read it here.
+    job->Bytes.assign(bytes);
+    if (!tail) ParseJob(*job);
+    Merge(*job);
+    if (!tail) FinishMerging();
+    return;
+  }
+  StartThreads();
+  std::unique_lock lock(mutex_);
+  if (!spareBuffers_.empty()) {
+    job->Bytes = std::move(spareBuffers_.back());
+    spareBuffers_.pop_back();
+  }
+  job->Bytes.assign(bytes);
+  TChunkJob* raw = job.get();
+  job->Done = tail;  // a tail is read by the merging side itself
   inFlight_.push_back(std::move(job));
-  if (sequential_ || (last && workers_.empty())) {
-    // Read on this thread: the reading is sequential, or the whole sheet data is one chunk.
-    if (!sequential_) ParseJob(ref);
-    ref.Done.set_value();
-  } else {
-    StartWorkers();
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(&ref);
-    }
-    wake_.notify_one();
+  if (!tail) {
+    queue_.push_back(raw);
+    work_.notify_one();
   }
-  MergeReady(false);
-  while (!Failed() && inFlight_.size() > 2 * workers_.size() + 1) {
-    inFlight_.front()->Finished.wait();
-    MergeReady(false);
-  }
+  done_.notify_all();
+  std::size_t limit = 2 * workers_.size() + 2;
+  done_.wait(lock, [&] { return inFlight_.size() <= limit || mergeFailed_.load(); });
 }
 
-void TSheetStreamReader::MergeReady(bool wait) {
-  while (!inFlight_.empty() && !Failed()) {
-    TChunkJob& job = *inFlight_.front();
-    if (!wait && job.Finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+void TSheetStreamReader::EndInput() {
+  if (!threaded_) return;
+  {
+    std::lock_guard lock(mutex_);
+    inputDone_ = true;
+  }
+  done_.notify_all();
+  StopThreads(false);
+}
+
+void TSheetStreamReader::MergeLoop() {
+  for (;;) {
+    std::unique_ptr<TChunkJob> job;
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] {
+        return stop_ || (!inFlight_.empty() && inFlight_.front()->Done) ||
+               (inputDone_ && inFlight_.empty());
+      });
+      if (stop_) return;
+      if (inFlight_.empty()) break;
+      job = std::move(inFlight_.front());
+      inFlight_.pop_front();
+    }
+    done_.notify_all();
+    bool tail = job->Tail;
+    try {
+      Merge(*job);
+    } catch (const std::exception& e) {
+      Refuse(std::string("cannot hold the sheet: ") + e.what());
+    }
+    if (MergeFailed() || tail) {
+      mergeFailed_.store(MergeFailed());
+      done_.notify_all();
       return;
-    job.Finished.wait();
-    Merge(job);
-    inFlight_.pop_front();
+    }
+    std::lock_guard lock(mutex_);
+    job->Bytes.clear();
+    spareBuffers_.push_back(std::move(job->Bytes));
+  }
+  try {
+    FinishMerging();
+  } catch (const std::exception& e) {
+    Refuse(std::string("cannot hold the sheet: ") + e.what());
   }
 }
 
 void TSheetStreamReader::Merge(TChunkJob& job) {
   if (!sequential_) {
-    if (job.Cells.Outcome == TChunkOutcome::Ok) {
+    if (!job.Tail && job.Cells.Outcome == TChunkOutcome::Ok) {
       Absorb(job.Cells);
       if (job.Cells.EndRow >= 0) previousRow_ = job.Cells.EndRow;
       return;
     }
-    GoSequential();
+    // From here on the rows are read in order, with the rows before as context.
+    sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_);
+    skipParsing_.store(true);
   }
   sequential_->Feed(job.Bytes);
+  if (job.Tail) sequential_->BreakOff(job.Why);
+  Absorb(sequential_->Result());
+  TakeOutcome(sequential_->Result());
+}
+
+void TSheetStreamReader::FinishMerging() {
+  if (!sequential_ || MergeFailed()) return;
+  sequential_->Finish();
   Absorb(sequential_->Result());
   TakeOutcome(sequential_->Result());
 }
 
 void TSheetStreamReader::Absorb(TChunkCells& cells) {
-  for (std::size_t i = 0; i < cells.Cells.size(); ++i)
-    result_.Cells.Set(static_cast<int>(cells.Cells[i].Column), static_cast<int>(cells.Cells[i].Row),
-                      cells.TextOf(i));
+  for (std::size_t k = 0; k < cells.Runs.size(); ++k)
+    result_.Cells.AppendRun(cells.RunColumns[k], std::move(cells.Runs[k]));
+  for (std::size_t i = 0; i < cells.Apart.size(); ++i)
+    result_.Cells.Set(static_cast<int>(cells.Apart[i].Column), static_cast<int>(cells.Apart[i].Row),
+                      cells.ApartTextOf(i));
   result_.LastRow = std::max(result_.LastRow, cells.LastRow);
   result_.LastColumn = std::max(result_.LastColumn, cells.LastColumn);
   result_.Warnings.insert(result_.Warnings.end(), std::make_move_iterator(cells.Warnings.begin()),
                           std::make_move_iterator(cells.Warnings.end()));
   cells.ClearCells();
-}
-
-void TSheetStreamReader::GoSequential() {
-  sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_);
-  skipParsing_.store(true);
-}
-
-void TSheetStreamReader::EndSequential(bool broken, const std::string& why) {
-  if (broken)
-    sequential_->BreakOff(why);
-  else
-    sequential_->Finish();
-  Absorb(sequential_->Result());
-  TakeOutcome(sequential_->Result());
 }
 
 void TSheetStreamReader::TakeOutcome(const TChunkCells& cells) {
@@ -325,25 +380,37 @@ void TSheetStreamReader::TakeOutcome(const TChunkCells& cells) {
   }
 }
 
-void TSheetStreamReader::StartWorkers() {
-  if (!workers_.empty()) return;
+void TSheetStreamReader::StartThreads() {
+  if (threaded_) return;
+  threaded_ = true;
   int count = options_.ParseThreads;
   if (count <= 0) {
     int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    count = std::clamp(hardware - 1, 1, 8);
+    count = std::clamp(hardware - 2, 1, 8);
   }
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  merger_ = std::thread([this] { MergeLoop(); });
 }
 
-void TSheetStreamReader::StopWorkers() {
+// Waits for the merging side to end (or, with `abandon`, stops it at once), then stops the
+// workers.
+void TSheetStreamReader::StopThreads(bool abandon) {
+  if (!threaded_) return;
+  if (abandon) {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  done_.notify_all();
+  if (merger_.joinable()) merger_.join();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  wake_.notify_all();
+  work_.notify_all();
   for (std::thread& t : workers_) t.join();
   workers_.clear();
   inFlight_.clear();
+  threaded_ = false;
 }
 
 void TSheetStreamReader::WorkerLoop() {
@@ -351,13 +418,17 @@ void TSheetStreamReader::WorkerLoop() {
     TChunkJob* job = nullptr;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
       job = queue_.front();
       queue_.pop_front();
     }
     if (!skipParsing_.load()) ParseJob(*job);
-    job->Done.set_value();
+    {
+      std::lock_guard lock(mutex_);
+      job->Done = true;
+    }
+    done_.notify_all();
   }
 }
 
@@ -366,6 +437,7 @@ void TSheetStreamReader::ParseJob(TChunkJob& job) const {
     TSheetDataParser parser(context_, job.PreviousRow);
     if (parser.Feed(job.Bytes)) parser.Finish();
     job.Cells = std::move(parser.Result());
+    for (TCellRun& run : job.Cells.Runs) run.ShrinkToFit();
   } catch (const std::exception& e) {
     // Left to the sequential reading, which reports what fails there.
     job.Cells = TChunkCells();

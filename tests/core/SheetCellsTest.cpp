@@ -8,8 +8,9 @@
 
 namespace {
 
-// Against a map of strings: appends in row order, rewrites, out-of-order writes, empty texts and
-// texts longer than a block, on random data.
+// Against a map of strings: single writes in row order, rewrites, out-of-order writes, empty texts,
+// and runs taken over whole (or cell by cell where they do not extend their column), on random
+// data.
 TEST(SheetCells, AgreesWithAMapOfStrings) {
   std::mt19937 rng(7);
   TSheetCells cells;
@@ -24,13 +25,26 @@ TEST(SheetCells, AgreesWithAMapOfStrings) {
       row = static_cast<int>(rng() % (nextRow[column] + 1));  // a rewrite or an earlier row
     }
     nextRow[column] = std::max(nextRow[column], row + 1);
-    std::size_t length = rng() % 1000 == 0 ? 300000 : rng() % 12;
-    std::string text(length, static_cast<char>('a' + rng() % 26));
-    if (length > 0) text[0] = static_cast<char>('0' + i % 10);
-    cells.Set(column, row, text);
-    reference[{column, row}] = text;
+    auto textFor = [&](int k) {
+      std::string text(rng() % 12, static_cast<char>('a' + rng() % 26));
+      if (!text.empty()) text[0] = static_cast<char>('0' + k % 10);
+      return text;
+    };
+    if (rng() % 10 == 0) {
+      TCellRun run;
+      for (int k = 0, r = row; k < 1 + static_cast<int>(rng() % 40); ++k, r += 1 + static_cast<int>(rng() % 2)) {
+        std::string text = textFor(k);
+        run.Add(static_cast<std::uint32_t>(r), text);
+        reference[{column, r}] = text;
+        nextRow[column] = std::max(nextRow[column], r + 1);
+      }
+      cells.AppendRun(column, std::move(run));
+    } else {
+      std::string text = textFor(i);
+      cells.Set(column, row, text);
+      reference[{column, row}] = text;
+    }
   }
-  cells.ShrinkToFit();
   for (int column = 0; column < 21; ++column)
     for (int row = 0; row <= nextRow[column % 20] + 1; ++row) {
       auto it = reference.find({column, row});

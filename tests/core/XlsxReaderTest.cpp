@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/NumberText.h"
 #include "core/XlsxStyles.h"
 #include "tests/core/XlsxFixtures.h"
 #include "tests/support/TempDir.h"
@@ -224,6 +226,42 @@ TEST(XlsxReader, FormatCodesByTheirLetters) {
       {"d.m.yy h:mm", TValueKind::DateTime},
   };
   for (const auto& [code, kind] : cases) EXPECT_EQ(KindOfFormatCode(code), kind) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// Number texts as writers store them, of every shape, against the literal conversion (the real
+// value in general format with 15 digits).
+TEST(XlsxReader, NumberTextsAgreeWithTheGeneralFormat) {
+  std::mt19937_64 rng(3);
+  auto digits = [&](int n, bool leadingZeroAllowed) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + rng() % 10);
+    if (!leadingZeroAllowed && n > 1 && d[0] == '0') d[0] = '1';
+    return d;
+  };
+  std::vector<std::string> texts = {"0", "-0", "0.0", "5.", "1000", "-0.5", "0.00001", "0.000001",
+                                    "999999999999999", "1000000000000000", "0.30000000000000004",
+                                    "1E+20", "1.5E-7", "00.5", "123456789012345.5"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = rng() % 4 == 0 ? "-" : "";
+    t += digits(1 + static_cast<int>(rng() % 17), rng() % 10 == 0);
+    if (rng() % 3 != 0) t += "." + std::string(rng() % 6, '0') + digits(1 + static_cast<int>(rng() % 17), true);
+    if (rng() % 8 == 0) t += "E" + std::string(rng() % 2 ? "-" : "+") + std::to_string(rng() % 30);
+    texts.push_back(t);
+  }
+  TempDir dir;
+  TWorkbookXml w;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    w.SheetData += "<row><c><v>" + texts[i] + "</v></c></row>";
+  WriteWorkbook(dir / "numbers.xlsx", w);
+  TXlsxReadResult r = Read(dir / "numbers.xlsx", ',');
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    ASSERT_EQ(r.Cells.Get(0, static_cast<int>(i)), FormatGeneral(ParseDouble(texts[i], '.'), 15, ','))
+        << texts[i];
 }
 
 }  // namespace
