@@ -33,11 +33,6 @@ struct TCellRun {
     std::size_t begin = i == 0 ? 0 : Ends[i - 1];
     return std::string_view(Text).substr(begin, Ends[i] - begin);
   }
-  void ShrinkToFit() {
-    Rows.shrink_to_fit();
-    Ends.shrink_to_fit();
-    Text.shrink_to_fit();
-  }
 };
 
 class TSheetCells {

@@ -124,7 +124,9 @@ bool ParseIsoDateTime(std::string_view text, double& value) {
 // unchanged: an optional minus, no leading zeros, no trailing zeros after the point, at most 15
 // significant digits, below 1E15 and not below 1E-5. Such a decimal survives the trip through a
 // double and 15 digits exactly, so its text needs no conversion (but the decimal separator).
-bool IsGeneralText(std::string_view v) {
+// `point` is the position of its decimal point, npos without one.
+bool IsGeneralText(std::string_view v, std::size_t& point) {
+  point = std::string_view::npos;
   std::size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
   std::size_t intBegin = i;
   while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
@@ -132,6 +134,7 @@ bool IsGeneralText(std::string_view v) {
   if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && v[intBegin] == '0')) return false;
   if (i == v.size()) return !(intDigits == 1 && v[intBegin] == '0' && intBegin == 1);  // not -0
   if (v[i] != '.') return false;
+  point = i;
   std::size_t fracBegin = ++i;
   while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
   std::size_t fracDigits = i - fracBegin;
@@ -146,28 +149,41 @@ bool IsGeneralText(std::string_view v) {
 
 }  // namespace
 
-TCellRun& TChunkCells::RunOf(int column) {
-  auto c = static_cast<std::size_t>(column);
-  if (c >= RunIndex.size()) RunIndex.resize(c + 1, -1);
-  if (RunIndex[c] < 0) {
-    RunIndex[c] = static_cast<std::int32_t>(Runs.size());
-    Runs.emplace_back();
-    RunColumns.push_back(column);
+void TCellScratch::SealInto(TChunkCells& out) {
+  for (int column : used_) {
+    TCellRun& scratch = byColumn_[static_cast<std::size_t>(column)];
+    if (!scratch.Empty()) {
+      TCellRun run;
+      run.Rows.assign(scratch.Rows.begin(), scratch.Rows.end());
+      run.Ends.assign(scratch.Ends.begin(), scratch.Ends.end());
+      run.Text.assign(scratch.Text);
+      out.Runs.push_back(std::move(run));
+      out.RunColumns.push_back(column);
+    }
+    scratch.Rows.clear();
+    scratch.Ends.clear();
+    scratch.Text.clear();
+    inUse_[static_cast<std::size_t>(column)] = 0;
   }
-  return Runs[static_cast<std::size_t>(RunIndex[c])];
+  used_.clear();
+}
+
+void TCellScratch::Clear() {
+  TChunkCells ignored;
+  SealInto(ignored);
 }
 
 void TChunkCells::ClearCells() {
   Runs.clear();
   RunColumns.clear();
-  RunIndex.clear();
   Apart.clear();
   ApartText.clear();
   Warnings.clear();
 }
 
-TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow)
-    : context_(context), parser_(MakeExpatParser()), previousRow_(previousRow) {
+TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
+                                   TCellScratch& scratch)
+    : context_(context), parser_(MakeExpatParser()), scratch_(scratch), previousRow_(previousRow) {
   XML_SetUserData(parser_.get(), this);
   XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
   XML_SetCharacterDataHandler(parser_.get(), &TSheetDataParser::Characters);
@@ -367,7 +383,7 @@ void TSheetDataParser::EndCell() {
   bool carriesValue = cellType_ == CellType::Inline ? hasInline_ : hasValue_;
   if (!carriesValue) return;
   auto row = static_cast<std::uint32_t>(cellRow_);
-  TCellRun& run = out_.RunOf(cellColumn_);
+  TCellRun& run = scratch_.RunOf(cellColumn_);
   bool apart = (!run.Empty() && row <= run.Rows.back()) ||
                run.Text.size() + value_.size() + text_.size() > TSheetCells::kMaxRunBytes / 2;
   std::string& target = apart ? out_.ApartText : run.Text;
@@ -437,11 +453,11 @@ bool TSheetDataParser::CellText(std::string& text) {
 }
 
 bool TSheetDataParser::NumberText(std::string_view value, std::string& text) {
-  if (cellKind_ == TValueKind::Number && IsGeneralText(value)) {
+  std::size_t point = 0;
+  if (cellKind_ == TValueKind::Number && IsGeneralText(value, point)) {
     std::size_t begin = text.size();
     text += value;
-    std::size_t point = text.find('.', begin);
-    if (point != std::string::npos) text[point] = context_.Settings.DecimalSeparator;
+    if (point != std::string_view::npos) text[begin + point] = context_.Settings.DecimalSeparator;
     return true;
   }
   double number = 0;

@@ -33,8 +33,9 @@ enum class TChunkOutcome {
   Refused,       // a position beyond the sheet limits or a text too long to hold
 };
 
-// The cells read, as runs per column ready to be taken over by TSheetCells, and the cells that do
-// not extend their run (rows out of order, cells written twice), in document order.
+// The cells read, as runs per column ready to be taken over by TSheetCells (each of exactly the
+// size it needs), and the cells that do not extend their run (rows out of order, cells written
+// twice), in document order.
 struct TChunkCells {
   struct TApartCell {
     std::uint32_t Row;
@@ -43,8 +44,7 @@ struct TChunkCells {
   };
 
   std::vector<TCellRun> Runs;
-  std::vector<int> RunColumns;         // the column of each run
-  std::vector<std::int32_t> RunIndex;  // by column: its run, or -1
+  std::vector<int> RunColumns;  // the column of each run
   std::vector<TApartCell> Apart;
   std::string ApartText;
   std::vector<TXlsxWarning> Warnings;
@@ -56,7 +56,6 @@ struct TChunkCells {
   int FailedColumn = -1;
   std::string Error;
 
-  TCellRun& RunOf(int column);
   std::string_view ApartTextOf(std::size_t i) const {
     std::size_t begin = i == 0 ? 0 : Apart[i - 1].TextEnd;
     return std::string_view(ApartText).substr(begin, Apart[i].TextEnd - begin);
@@ -65,12 +64,38 @@ struct TChunkCells {
   void ClearCells();
 };
 
+// Runs under construction, by column, kept with their capacity from one chunk to the next so that
+// cells are added without reallocations; sealed into exact copies.
+class TCellScratch {
+ public:
+  TCellRun& RunOf(int column) {
+    auto c = static_cast<std::size_t>(column);
+    if (c >= byColumn_.size()) {
+      byColumn_.resize(c + 1);
+      inUse_.resize(c + 1, 0);
+    }
+    if (!inUse_[c]) {
+      inUse_[c] = 1;
+      used_.push_back(column);
+    }
+    return byColumn_[c];
+  }
+  // Moves exact copies of the runs into `out` and empties the scratch.
+  void SealInto(TChunkCells& out);
+  void Clear();
+
+ private:
+  std::vector<TCellRun> byColumn_;
+  std::vector<char> inUse_;
+  std::vector<int> used_;
+};
+
 class TSheetDataParser {
  public:
   // `previousRow`: the row (from 0) of the <row> before the first one given, -1 before the
   // first row of the sheet, kUnknownRow when not known (a worker's chunk).
   static constexpr int kUnknownRow = -2;
-  TSheetDataParser(const TSheetContext& context, int previousRow);
+  TSheetDataParser(const TSheetContext& context, int previousRow, TCellScratch& scratch);
 
   // Feeds the next bytes of the rows; false once the outcome is no longer Ok.
   bool Feed(std::string_view bytes);
@@ -79,7 +104,11 @@ class TSheetDataParser {
   // The rows broke off: the cell in progress (or the next one) is the failed cell.
   void BreakOff(const std::string& why);
 
-  TChunkCells& Result() { return out_; }
+  // The cells read so far (taken out of the scratch).
+  TChunkCells& Result() {
+    scratch_.SealInto(out_);
+    return out_;
+  }
 
  private:
   static void Start(void* user, const char* name, const char** attributes);
@@ -102,6 +131,7 @@ class TSheetDataParser {
 
   const TSheetContext& context_;
   TExpatParser parser_;
+  TCellScratch& scratch_;
   TChunkCells out_;
   bool started_ = false;
 

@@ -71,7 +71,9 @@ class TSheetStreamReader {
   bool ReadHead();
   void ReadBody();
   void CutChunks(bool all);
-  void Submit(std::string_view bytes, bool last, bool tail = false, std::string why = {});
+  void Submit(std::string bytes, bool last, bool tail = false, std::string why = {});
+  std::string SpareBuffer();
+  std::string CopyToBuffer(std::string_view bytes);
   void EndInput();
 
   // The merging side.
@@ -85,7 +87,7 @@ class TSheetStreamReader {
   void StartThreads();
   void StopThreads(bool abandon);
   void WorkerLoop();
-  void ParseJob(TChunkJob& job) const;
+  void ParseJob(TChunkJob& job, TCellScratch& scratch) const;
 
   void Refuse(std::string why) {
     result_.Status = TXlsxStatus::OpenFailed;
@@ -103,6 +105,7 @@ class TSheetStreamReader {
   // Merging side.
   int previousRow_ = -1;  // row of the last <row> merged
   std::unique_ptr<TSheetDataParser> sequential_;
+  TCellScratch sequentialScratch_;
 
   bool threaded_ = false;
   std::vector<std::thread> workers_;
@@ -215,7 +218,8 @@ void TSheetStreamReader::ReadBody() {
     }
     if (r == Read::Broken || r == Read::End) {
       // The sheet data broke off: everything complete before the break is kept.
-      Submit(pending_, true, true, r == Read::Broken ? error_ : "the sheet data does not end");
+      Submit(std::move(pending_), true, true,
+             r == Read::Broken ? error_ : "the sheet data does not end");
       pending_.clear();
       break;
     }
@@ -230,44 +234,71 @@ void TSheetStreamReader::ReadBody() {
 }
 
 // Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest too.
+// The last chunk cut takes pending_'s buffer itself and leaves the bytes after it in a spare one.
 void TSheetStreamReader::CutChunks(bool all) {
   std::size_t target = std::max<std::size_t>(options_.ChunkBytes, 1);
   std::size_t done = 0;
   while (pending_.size() - done > target && !mergeFailed_.load()) {
     std::size_t cut = FindRowEnd(pending_, done + target);
     if (cut == std::string_view::npos) break;
-    Submit(std::string_view(pending_).substr(done, cut - done), false);
+    bool lastCut = all ? false : pending_.size() - cut <= target;
+    if (lastCut && done == 0) {
+      std::string rest = SpareBuffer();
+      rest.assign(pending_, cut);
+      pending_.resize(cut);
+      Submit(std::move(pending_), false);
+      pending_ = std::move(rest);
+      return;
+    }
+    Submit(CopyToBuffer(std::string_view(pending_).substr(done, cut - done)), false);
     done = cut;
   }
   if (all) {
-    Submit(std::string_view(pending_).substr(done), true);
+    pending_.erase(0, done);
+    Submit(std::move(pending_), true);
     pending_.clear();
   } else {
     pending_.erase(0, done);
   }
 }
 
-void TSheetStreamReader::Submit(std::string_view bytes, bool last, bool tail, std::string why) {
+std::string TSheetStreamReader::SpareBuffer() {
+  std::string buffer;
+  {
+    std::lock_guard lock(mutex_);
+    if (!spareBuffers_.empty()) {
+      buffer = std::move(spareBuffers_.back());
+      spareBuffers_.pop_back();
+    }
+  }
+  buffer.clear();
+  buffer.reserve(options_.ChunkBytes + kReadBlockBytes);
+  return buffer;
+}
+
+std::string TSheetStreamReader::CopyToBuffer(std::string_view bytes) {
+  std::string buffer = SpareBuffer();
+  buffer.assign(bytes);
+  return buffer;
+}
+
+void TSheetStreamReader::Submit(std::string bytes, bool last, bool tail, std::string why) {
   auto job = std::make_unique<TChunkJob>();
   if (firstChunk_) job->PreviousRow = -1;
   firstChunk_ = false;
+  job->Bytes = std::move(bytes);
   job->Tail = tail;
   job->Why = std::move(why);
   if (!threaded_ && last) {
     // The whole sheet data is one chunk: read it here.
-    job->Bytes.assign(bytes);
-    if (!tail) ParseJob(*job);
+    TCellScratch scratch;
+    if (!tail) ParseJob(*job, scratch);
     Merge(*job);
     if (!tail) FinishMerging();
     return;
   }
   StartThreads();
   std::unique_lock lock(mutex_);
-  if (!spareBuffers_.empty()) {
-    job->Bytes = std::move(spareBuffers_.back());
-    spareBuffers_.pop_back();
-  }
-  job->Bytes.assign(bytes);
   TChunkJob* raw = job.get();
   job->Done = tail;  // a tail is read by the merging side itself
   inFlight_.push_back(std::move(job));
@@ -335,7 +366,7 @@ void TSheetStreamReader::Merge(TChunkJob& job) {
       return;
     }
     // From here on the rows are read in order, with the rows before as context.
-    sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_);
+    sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_, sequentialScratch_);
     skipParsing_.store(true);
   }
   sequential_->Feed(job.Bytes);
@@ -414,6 +445,7 @@ void TSheetStreamReader::StopThreads(bool abandon) {
 }
 
 void TSheetStreamReader::WorkerLoop() {
+  TCellScratch scratch;
   for (;;) {
     TChunkJob* job = nullptr;
     {
@@ -423,7 +455,7 @@ void TSheetStreamReader::WorkerLoop() {
       job = queue_.front();
       queue_.pop_front();
     }
-    if (!skipParsing_.load()) ParseJob(*job);
+    if (!skipParsing_.load()) ParseJob(*job, scratch);
     {
       std::lock_guard lock(mutex_);
       job->Done = true;
@@ -432,14 +464,14 @@ void TSheetStreamReader::WorkerLoop() {
   }
 }
 
-void TSheetStreamReader::ParseJob(TChunkJob& job) const {
+void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
   try {
-    TSheetDataParser parser(context_, job.PreviousRow);
+    TSheetDataParser parser(context_, job.PreviousRow, scratch);
     if (parser.Feed(job.Bytes)) parser.Finish();
     job.Cells = std::move(parser.Result());
-    for (TCellRun& run : job.Cells.Runs) run.ShrinkToFit();
   } catch (const std::exception& e) {
     // Left to the sequential reading, which reports what fails there.
+    scratch.Clear();
     job.Cells = TChunkCells();
     job.Cells.Outcome = TChunkOutcome::ReadFailed;
     job.Cells.Error = e.what();

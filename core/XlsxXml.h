@@ -21,9 +21,13 @@ using TExpatParser = std::unique_ptr<XML_ParserStruct, ExpatParserDeleter>;
 // A new parser without namespace processing; throws std::bad_alloc when expat cannot make one.
 TExpatParser MakeExpatParser();
 
+// One pass over the (short) name instead of a search and a length.
 inline std::string_view LocalName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* local = name;
+  const char* p = name;
+  for (; *p; ++p)
+    if (*p == ':') local = p + 1;
+  return std::string_view(local, static_cast<std::size_t>(p - local));
 }
 
 // The value of the attribute with this local name, or nullptr.
