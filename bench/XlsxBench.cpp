@@ -12,10 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "bench/BenchPairs.h"
 #include "core/NumberText.h"
@@ -72,16 +73,19 @@ void AddEntry(zip_t* zip, const char* name, const std::string& content) {
 
 std::string WriteBenchWorkbook() {
   const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-  const std::string rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+  const std::string rels =
+      R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
   const std::string office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  std::string path =
-      (std::filesystem::temp_directory_path() / ("korvel-bench-" + std::to_string(getpid()) + ".xlsx"))
-          .string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("korvel-bench-" + std::to_string(getpid()) + ".xlsx"))
+                         .string();
   const std::string sheet = SheetXml();
   const std::string packageRels = "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" +
-                                  office + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-  const std::string workbook = "<workbook " + ns + " xmlns:r=\"" + office +
-                               "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+                                  office +
+                                  "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+  const std::string workbook =
+      "<workbook " + ns + " xmlns:r=\"" + office +
+      "\"><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
   const std::string workbookRels =
       "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + office +
       "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + office +
@@ -141,23 +145,21 @@ BENCHMARK(BM_Ref_InflateSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_XlsxLoadTable(benchmark::State& state) {
   const std::string& path = BenchWorkbook();
-  double peak = 0;
-  double kept = 0;
+  std::unique_ptr<TLoadData> table;
+  double before = 0;
   for (auto _ : state) {
-    double before = ResidentMB("VmRSS");
+    state.PauseTiming();
+    table.reset();
+    before = ResidentMB("VmRSS");
     ResetPeakResident();
-    {
-      TLoadData table;
-      table.LoadFromFile(path);
-      if (table.RowCount() != kRows + 1 || table.ColCount() != kColumns + 1)
-        state.SkipWithError("the table does not have the sheet's size");
-      benchmark::DoNotOptimize(table.Cells(kColumns, kRows).size());
-      kept = ResidentMB("VmRSS") - before;
-      peak = ResidentMB("VmHWM") - before;
-    }
+    state.ResumeTiming();
+    table = std::make_unique<TLoadData>();
+    table->LoadFromFile(path);
   }
-  state.counters["peak_MB"] = peak;
-  state.counters["table_MB"] = kept;
+  if (table->RowCount() != kRows + 1 || table->ColCount() != kColumns + 1)
+    state.SkipWithError("the table does not have the sheet's size");
+  state.counters["peak_MB"] = ResidentMB("VmHWM") - before;
+  state.counters["table_MB"] = ResidentMB("VmRSS") - before;
 }
 BENCHMARK(BM_XlsxLoadTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 

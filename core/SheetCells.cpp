@@ -5,8 +5,9 @@
 
 std::string_view TSheetCells::Column::Find(std::uint32_t row) const {
   if (Runs.empty() || row > LastRow()) return {};
-  auto run = std::upper_bound(Runs.begin(), Runs.end(), row,
-                              [](std::uint32_t r, const TCellRun& x) { return r < x.Rows.front(); });
+  auto run =
+      std::upper_bound(Runs.begin(), Runs.end(), row,
+                       [](std::uint32_t r, const TCellRun& x) { return r < x.Rows.front(); });
   if (run == Runs.begin()) return {};
   --run;
   const std::vector<std::uint32_t>& rows = run->Rows;

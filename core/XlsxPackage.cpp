@@ -116,9 +116,8 @@ bool ParsePart(const TZipArchive& zip, const std::string& partName, XML_Parser p
   }
 }
 
-bool ReadRelationships(const TZipArchive& zip, const std::string& partName,
-                       std::uint64_t maxBytes, std::vector<TRelationship>& relationships,
-                       std::string& error) {
+bool ReadRelationships(const TZipArchive& zip, const std::string& partName, std::uint64_t maxBytes,
+                       std::vector<TRelationship>& relationships, std::string& error) {
   relationships.clear();
   std::string relsPart = RelationshipsPartOf(partName);
   if (zip.Find(relsPart) < 0) return true;

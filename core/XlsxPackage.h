@@ -32,8 +32,7 @@ class TZipArchive {
 // exceeds `maxBytes`.
 class TPartStream {
  public:
-  bool Open(const TZipArchive& zip, std::int64_t index, std::uint64_t maxBytes,
-            std::string& error);
+  bool Open(const TZipArchive& zip, std::int64_t index, std::uint64_t maxBytes, std::string& error);
   // Up to `size` bytes into `buffer`: the count read, 0 at the end, -1 with `error` on bad data or
   // a part beyond the bound.
   std::int64_t Read(char* buffer, std::size_t size, std::string& error);
@@ -64,9 +63,8 @@ struct TRelationship {
 
 // The relationships of part `partName` (an empty list when it has none). False with `error` when
 // the relationships part exists but does not read.
-bool ReadRelationships(const TZipArchive& zip, const std::string& partName,
-                       std::uint64_t maxBytes, std::vector<TRelationship>& relationships,
-                       std::string& error);
+bool ReadRelationships(const TZipArchive& zip, const std::string& partName, std::uint64_t maxBytes,
+                       std::vector<TRelationship>& relationships, std::string& error);
 
 // The part name that `target` names, relative to the folder of `sourcePart` or absolute with a
 // leading '/'; "." and ".." segments are resolved. "" for the package root's relationships.

@@ -19,7 +19,7 @@
 //   with date or time letters outside quotes and brackets) and ISO dates (t="d"): the date-time
 //   value (1900 or 1904 date system) as the settings' short date and long time (date alone at
 //   midnight); a date-only format gives the date alone, a time-only format the time alone. A
-//   serial outside 1.1.1900 ... 31.12.9999 stays a number and gives a warning.
+//   negative serial or one beyond 31.12.9999 stays a number and gives a warning.
 // - Status OpenFailed: not a zip, no workbook or worksheet, a broken part before the sheet data,
 //   a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a part that inflates
 //   beyond MaxPartBytes. Nothing of the sheet is returned.

@@ -324,9 +324,12 @@ void TSheetDataParser::StartCell(const char** attributes) {
   const char* style = nullptr;
   for (const char** a = attributes; *a; a += 2) {
     std::string_view n = LocalName(a[0]);
-    if (n == "r") ref = a[1];
-    else if (n == "t") type = a[1];
-    else if (n == "s") style = a[1];
+    if (n == "r")
+      ref = a[1];
+    else if (n == "t")
+      type = a[1];
+    else if (n == "s")
+      style = a[1];
   }
   int row = row_;
   int column = lastColumnInRow_ + 1;

@@ -126,7 +126,16 @@ class TSheetDataParser {
   void FailAtNextCell(std::string why);
   void Warn(std::string text);
 
-  enum class CellType : std::uint8_t { Number, Shared, String, Inline, Boolean, Error, Date, Other };
+  enum class CellType : std::uint8_t {
+    Number,
+    Shared,
+    String,
+    Inline,
+    Boolean,
+    Error,
+    Date,
+    Other
+  };
   enum class Collect : std::uint8_t { None, Value, InlineText };
 
   const TSheetContext& context_;

@@ -233,8 +233,9 @@ void TSheetStreamReader::ReadBody() {
   EndInput();
 }
 
-// Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest too.
-// The last chunk cut takes pending_'s buffer itself and leaves the bytes after it in a spare one.
+// Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest
+// too. The last chunk cut takes pending_'s buffer itself and leaves the bytes after it in a spare
+// one.
 void TSheetStreamReader::CutChunks(bool all) {
   std::size_t target = std::max<std::size_t>(options_.ChunkBytes, 1);
   std::size_t done = 0;

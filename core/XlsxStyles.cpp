@@ -41,8 +41,9 @@ std::string FormatLetters(std::string_view code) {
         std::string_view inner =
             code.substr(i + 1, (close == std::string_view::npos ? code.size() : close) - i - 1);
         bool elapsed = !inner.empty();
-        for (char e : inner) elapsed = elapsed && (AsciiLower(e) == 'h' || AsciiLower(e) == 'm' ||
-                                                  AsciiLower(e) == 's');
+        for (char e : inner)
+          elapsed =
+              elapsed && (AsciiLower(e) == 'h' || AsciiLower(e) == 'm' || AsciiLower(e) == 's');
         if (elapsed) letters += AsciiLower(inner[0]);
         i = close == std::string_view::npos ? code.size() : close;
         continue;

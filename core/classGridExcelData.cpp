@@ -151,6 +151,6 @@ std::optional<std::uint32_t> TLoadData::DrawCellColor(int column, int row) const
 }
 
 bool TLoadData::GridMouseDownSelects(TMouseButton button, int column, int row) const {
-  return button == TMouseButton::Right && loaded_ && column >= FixedCols() &&
-         row >= FixedRows() && column < colCount_ && row < rowCount_;
+  return button == TMouseButton::Right && loaded_ && column >= FixedCols() && row >= FixedRows() &&
+         column < colCount_ && row < rowCount_;
 }

@@ -28,6 +28,9 @@ constexpr std::uint32_t kLoadDataDataColor = 0x00FFBDB3;   // light blue: data r
 constexpr std::uint32_t kLoadDataTimeColor = 0x00D9FFC6;   // light green: the time column
 constexpr std::uint32_t kLoadDataNamesColor = 0x00FFC6EF;  // light violet: the parameter names
 
+// Width of the header column 0 after a load, in pixels.
+constexpr int kLoadDataHeaderColumnWidth = 50;
+
 enum class TMouseButton { Left, Right, Middle };
 
 class TLoadData {
@@ -111,7 +114,7 @@ class TLoadData {
 
   int rowCount_ = 1;
   int colCount_ = 1;
-  TSheetCells sheet_;  // sheet coordinates
+  TSheetCells sheet_;                                     // sheet coordinates
   std::unordered_map<std::uint64_t, std::string> edits_;  // table coordinates
   TSheetCells headerTexts_;  // column 0: "1", "2", ... for the header cells
 

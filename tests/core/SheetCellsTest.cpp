@@ -32,7 +32,8 @@ TEST(SheetCells, AgreesWithAMapOfStrings) {
     };
     if (rng() % 10 == 0) {
       TCellRun run;
-      for (int k = 0, r = row; k < 1 + static_cast<int>(rng() % 40); ++k, r += 1 + static_cast<int>(rng() % 2)) {
+      for (int k = 0, r = row; k < 1 + static_cast<int>(rng() % 40);
+           ++k, r += 1 + static_cast<int>(rng() % 2)) {
         std::string text = textFor(k);
         run.Add(static_cast<std::uint32_t>(r), text);
         reference[{column, r}] = text;

@@ -22,13 +22,16 @@ std::vector<TZipPart> WorkbookParts(const TWorkbookXml& w) {
   const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
   const std::string rels =
       R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-  const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string officeRel =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   std::vector<TZipPart> parts;
-  parts.push_back({"[Content_Types].xml",
-                   R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"});
-  parts.push_back({"_rels/.rels", "<?xml version=\"1.0\"?><Relationships " + rels +
-                                      "><Relationship Id=\"rId1\" Type=\"" + officeRel +
-                                      "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+  parts.push_back(
+      {"[Content_Types].xml",
+       R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"});
+  parts.push_back(
+      {"_rels/.rels", "<?xml version=\"1.0\"?><Relationships " + rels +
+                          "><Relationship Id=\"rId1\" Type=\"" + officeRel +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
   parts.push_back({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " xmlns:r=\"" +
                                           officeRel + "\">" + w.WorkbookPr +
                                           "<sheets><sheet name=\"S\" sheetId=\"1\" "
@@ -37,8 +40,7 @@ std::vector<TZipPart> WorkbookParts(const TWorkbookXml& w) {
                        "><Relationship Id=\"rId1\" Type=\"" + officeRel +
                        "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
   if (!w.Styles.empty()) {
-    wbRels += "<Relationship Id=\"rId2\" Type=\"" + officeRel +
-              "/styles\" Target=\"styles.xml\"/>";
+    wbRels += "<Relationship Id=\"rId2\" Type=\"" + officeRel + "/styles\" Target=\"styles.xml\"/>";
     parts.push_back({"xl/styles.xml", w.Styles});
   }
   if (w.HasSharedStrings) {
@@ -74,7 +76,9 @@ std::string StylesXml(const std::vector<int>& cellFormatIds,
   xml += R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)";
   xml += "<cellXfs count=\"" + std::to_string(cellFormatIds.size()) + "\">";
   for (int id : cellFormatIds) xml += "<xf numFmtId=\"" + std::to_string(id) + "\" xfId=\"0\"/>";
-  xml += "</cellXfs><dxfs count=\"1\"><dxf><numFmt numFmtId=\"2\" formatCode=\"dd.mm.yyyy\"/></dxf></dxfs>";
+  xml +=
+      "</cellXfs><dxfs count=\"1\"><dxf><numFmt numFmtId=\"2\" "
+      "formatCode=\"dd.mm.yyyy\"/></dxf></dxfs>";
   return xml + "</styleSheet>";
 }
 
@@ -82,11 +86,20 @@ std::string XmlEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -20,7 +20,7 @@ struct TWorkbookXml {
   std::string Sheet;          // the whole worksheet part; replaces SheetData when set
   std::string SharedStrings;  // inner XML of <sst> ("" with HasSharedStrings false: no part)
   bool HasSharedStrings = false;
-  std::string Styles;  // the whole styles part ("" for none)
+  std::string Styles;      // the whole styles part ("" for none)
   std::string WorkbookPr;  // e.g. <workbookPr date1904="1"/>
 };
 std::vector<TZipPart> WorkbookParts(const TWorkbookXml& workbook);

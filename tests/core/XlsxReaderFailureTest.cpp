@@ -79,13 +79,16 @@ TEST(XlsxReaderFailure, FilesThatDoNotOpen) {
   const std::vector<Case> cases = {
       {"text", [](const std::string& p) { WriteBytes(p, "Time;Value\n1;2\n"); }},
       {"compound document (.xls)",
-       [](const std::string& p) { WriteBytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')); }},
+       [](const std::string& p) {
+         WriteBytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+       }},
       {"zip without a workbook (.ods)",
        [](const std::string& p) {
          WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                       {"content.xml", "<office:document-content/>"}});
        }},
-      {"truncated file", [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }},
+      {"truncated file",
+       [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }},
       {"sheet part missing",
        [](const std::string& p) {
          auto parts = WorkbookParts(WithData(Rows(1, 2)));
@@ -120,7 +123,8 @@ TEST(XlsxReaderFailure, FilesThatDoNotOpen) {
        }},
       {"cell beyond 1048576 rows",
        [](const std::string& p) {
-         WriteWorkbook(p, WithData(Rows(1, 20) + R"(<row r="21"><c r="A1048577"><v>1</v></c></row>)"));
+         WriteWorkbook(p,
+                       WithData(Rows(1, 20) + R"(<row r="21"><c r="A1048577"><v>1</v></c></row>)"));
        }},
   };
   for (const Reading& how : kReadings) {
@@ -157,15 +161,18 @@ TEST(XlsxReaderFailure, SheetDataThatBreaksOff) {
            "</sheetData></worksheet>",
        10, 1},
       {"shared string out of range",
-       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="s"><v>3</v></c></row>)" +
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="s"><v>3</v></c></row>)" +
            "</sheetData></worksheet>",
        10, 1},
       {"number that does not read",
-       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11"><v>1,5</v></c></row>)" +
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11"><v>1,5</v></c></row>)" +
            "</sheetData></worksheet>",
        10, 1},
       {"bad boolean",
-       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="b"><v>2</v></c></row>)" +
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="b"><v>2</v></c></row>)" +
            "</sheetData></worksheet>",
        10, 1},
       {"bad cell reference",
@@ -235,12 +242,15 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
     std::string n = std::to_string(r);
     std::string rowAttr = r % 7 == 0 ? "" : " r=\"" + n + "\"";  // every 7th row has no number
     data += "<x:row" + rowAttr + "><x:c><x:v>" + n + "</x:v></x:c>";
-    if (r % 50 == 0) data += "<!-- </x:row> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b]]></x:v></x:c>";
-    data += "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>d" + n + "</x:t></x:is></x:c></x:row >";
+    if (r % 50 == 0)
+      data += "<!-- </x:row> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b]]></x:v></x:c>";
+    data +=
+        "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>d" + n + "</x:t></x:is></x:c></x:row >";
   }
   std::string sheet =
       "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<x:sheetData>" + data + "</x:sheetData ><x:mergeCells/></x:worksheet>";
+      "<x:sheetData>" +
+      data + "</x:sheetData ><x:mergeCells/></x:worksheet>";
   TempDir dir;
   WriteWorkbook(dir / "chunks.xlsx", WithSheet(sheet));
   TXlsxReadResult seq = Read(dir / "chunks.xlsx", kReadings[0]);

@@ -28,11 +28,15 @@ struct CellCase {
 };
 
 // Cell formats of the kinds table, by index.
-const std::vector<int> kFormatIds = {0,   2,   10,  4,   14,  22,  21,  20, 164,
-                                     165, 166, 167, 168, 169, 45,  170};
-const std::vector<std::pair<int, std::string>> kCodes = {
-    {164, "dd/mm/yyyy hh:mm"}, {165, "\"Day \"0.00"}, {166, "[Red]0.00"}, {167, "[h]:mm:ss"},
-    {168, "yyyy\\-mm"},        {169, "mm:ss"},        {170, "#,##0 ;[Red]\\-#,##0 "}};
+const std::vector<int> kFormatIds = {0,   2,   10,  4,   14,  22,  21, 20,
+                                     164, 165, 166, 167, 168, 169, 45, 170};
+const std::vector<std::pair<int, std::string>> kCodes = {{164, "dd/mm/yyyy hh:mm"},
+                                                         {165, "\"Day \"0.00"},
+                                                         {166, "[Red]0.00"},
+                                                         {167, "[h]:mm:ss"},
+                                                         {168, "yyyy\\-mm"},
+                                                         {169, "mm:ss"},
+                                                         {170, "#,##0 ;[Red]\\-#,##0 "}};
 
 const std::vector<std::string> kSharedStrings = {
     "<si><t>plain</t></si>",
@@ -97,8 +101,8 @@ TEST(XlsxReader, CellKindsGiveTheirTexts) {
   w.Styles = StylesXml(kFormatIds, kCodes);
   for (std::size_t i = 0; i < kCellCases.size(); ++i) {
     std::string row = std::to_string(i + 1);
-    w.SheetData += "<row r=\"" + row + "\"><c r=\"B" + row + "\" " + kCellCases[i].Cell +
-                   "</c></row>";
+    w.SheetData +=
+        "<row r=\"" + row + "\"><c r=\"B" + row + "\" " + kCellCases[i].Cell + "</c></row>";
   }
   WriteWorkbook(dir / "kinds.xlsx", w);
 
@@ -163,7 +167,8 @@ TEST(XlsxReader, PositionsAndTheExtentOfValues) {
 // The first <sheet> of the workbook, through the relationships, wherever its part lies.
 TEST(XlsxReader, FirstSheetThroughTheRelationships) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  const std::string relsNs = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+  const std::string relsNs =
+      R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
   auto sheet = [](const std::string& text) {
     return R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)" + text +
            "</t></is></c></row></sheetData></worksheet>";
@@ -242,13 +247,26 @@ TEST(XlsxReader, NumberTextsAgreeWithTheGeneralFormat) {
     if (!leadingZeroAllowed && n > 1 && d[0] == '0') d[0] = '1';
     return d;
   };
-  std::vector<std::string> texts = {"0", "-0", "0.0", "5.", "1000", "-0.5", "0.00001", "0.000001",
-                                    "999999999999999", "1000000000000000", "0.30000000000000004",
-                                    "1E+20", "1.5E-7", "00.5", "123456789012345.5"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.0",
+                                    "5.",
+                                    "1000",
+                                    "-0.5",
+                                    "0.00001",
+                                    "0.000001",
+                                    "999999999999999",
+                                    "1000000000000000",
+                                    "0.30000000000000004",
+                                    "1E+20",
+                                    "1.5E-7",
+                                    "00.5",
+                                    "123456789012345.5"};
   for (int i = 0; i < 3000; ++i) {
     std::string t = rng() % 4 == 0 ? "-" : "";
     t += digits(1 + static_cast<int>(rng() % 17), rng() % 10 == 0);
-    if (rng() % 3 != 0) t += "." + std::string(rng() % 6, '0') + digits(1 + static_cast<int>(rng() % 17), true);
+    if (rng() % 3 != 0)
+      t += "." + std::string(rng() % 6, '0') + digits(1 + static_cast<int>(rng() % 17), true);
     if (rng() % 8 == 0) t += "E" + std::string(rng() % 2 ? "-" : "+") + std::to_string(rng() % 30);
     texts.push_back(t);
   }
@@ -260,7 +278,8 @@ TEST(XlsxReader, NumberTextsAgreeWithTheGeneralFormat) {
   TXlsxReadResult r = Read(dir / "numbers.xlsx", ',');
   ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    ASSERT_EQ(r.Cells.Get(0, static_cast<int>(i)), FormatGeneral(ParseDouble(texts[i], '.'), 15, ','))
+    ASSERT_EQ(r.Cells.Get(0, static_cast<int>(i)),
+              FormatGeneral(ParseDouble(texts[i], '.'), 15, ','))
         << texts[i];
 }
 

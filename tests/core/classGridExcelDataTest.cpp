@@ -103,8 +103,9 @@ TEST(LoadData, NamesBlankPaddedAndLong) {
   std::string longName;
   for (int i = 0; i < 150; ++i) longName += "ж";  // 300 bytes
   TLoadData table;
-  table.LoadFromFile(WriteSheet(dir, "names.xlsx", {{"t", "   ", " T1 ", longName, "", "T5"},
-                                                    {"1", "2", "3", "4", "5", "6"}}));
+  table.LoadFromFile(
+      WriteSheet(dir, "names.xlsx",
+                 {{"t", "   ", " T1 ", longName, "", "T5"}, {"1", "2", "3", "4", "5", "6"}}));
   ASSERT_EQ(table.ParamCount(), 3);
   EXPECT_EQ(table.ParamNames()[0], " T1 ");
   EXPECT_EQ(table.ParamNames()[1], longName.substr(0, 254));  // cut between two characters
@@ -215,7 +216,8 @@ TEST(LoadData, ReadErrorKeepsTheCellsBefore) {
 
   std::string path = dir / "broken.xlsx";
   TWorkbookXml w;
-  w.Sheet = "<worksheet><sheetData>" + SheetOf(k3x5).substr(0, SheetOf(k3x5).find("<row r=\"4\">")) +
+  w.Sheet = "<worksheet><sheetData>" +
+            SheetOf(k3x5).substr(0, SheetOf(k3x5).find("<row r=\"4\">")) +
             R"(<row r="4"><c r="A4" t="inlineStr"><is><t>t3</t></is></c><c r="B4"><v>x</v></c>)" +
             "</row></sheetData></worksheet>";
   WriteWorkbook(path, w);
@@ -300,12 +302,12 @@ TEST(LoadData, CellColoursAndRightClicks) {
     std::optional<std::uint32_t> Color;
   };
   const std::vector<Case> cases = {
-      {0, 4, std::nullopt},          {3, 0, std::nullopt},         // headers
-      {1, 1, std::nullopt},          {1, 3, std::nullopt},         // above the data, no mark
-      {1, 4, kLoadDataDataColor},    {3, 5, kLoadDataDataColor},   // data
-      {2, 5, kLoadDataTimeColor},    {2, 2, kLoadDataTimeColor},   // time column: data and name
-      {2, 3, std::nullopt},                                        // time column elsewhere
-      {1, 2, kLoadDataNamesColor},   {3, 2, kLoadDataNamesColor},  // names
+      {0, 4, std::nullopt},        {3, 0, std::nullopt},         // headers
+      {1, 1, std::nullopt},        {1, 3, std::nullopt},         // above the data, no mark
+      {1, 4, kLoadDataDataColor},  {3, 5, kLoadDataDataColor},   // data
+      {2, 5, kLoadDataTimeColor},  {2, 2, kLoadDataTimeColor},   // time column: data and name
+      {2, 3, std::nullopt},                                      // time column elsewhere
+      {1, 2, kLoadDataNamesColor}, {3, 2, kLoadDataNamesColor},  // names
   };
   for (const Case& c : cases)
     EXPECT_EQ(table.DrawCellColor(c.Column, c.Row), c.Color) << c.Column << "/" << c.Row;
@@ -350,6 +352,28 @@ TEST(LoadData, TimeStampsReadBackWithTheImportSettings) {
     ASSERT_TRUE(TryParseDateTime(table.Cells(column, 1), import, read)) << table.Cells(column, 1);
     EXPECT_NEAR(read, value, 1e-9) << table.Cells(column, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One cell in the sheet's last row and column: the table has the sheet's full size but holds one
+// cell, not rows x columns texts.
+TEST(LoadData, OneFarAwayCell) {
+  TempDir dir;
+  TWorkbookXml w;
+  w.SheetData = R"(<row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>far</t></is></c></row>)";
+  WriteWorkbook(dir / "far.xlsx", w);
+  TLoadData table;
+  table.LoadFromFile(dir / "far.xlsx");
+  EXPECT_EQ(table.RowCount(), 1048577);
+  EXPECT_EQ(table.ColCount(), 16385);
+  EXPECT_EQ(table.Cells(16384, 1048576), "far");
+  EXPECT_EQ(table.Cells(16384, 1048575), "");
+  EXPECT_EQ(table.Cells(0, 1048576), "1048576");
+  EXPECT_EQ(table.Cells(16384, 0), "16384");
+  EXPECT_EQ(table.ParamCount(), 0);  // the name row is empty
 }
 
 }  // namespace
