@@ -67,17 +67,13 @@ void TLoadData::ResetMarks() {
   paramColumns_.clear();
 }
 
-void TLoadData::SetTimeColumn(int column) {
-  if (column < 1 || column > colCount_ - 1) return;
-  timeColumn_ = column;
-  Repaint();
-  BuildParameterList();
-  DoChange();
-}
+void TLoadData::SetTimeColumn(int column) { SetListMark(timeColumn_, column, colCount_); }
 
-void TLoadData::SetNameRow(int row) {
-  if (row < 1 || row > rowCount_ - 1) return;
-  nameRow_ = row;
+void TLoadData::SetNameRow(int row) { SetListMark(nameRow_, row, rowCount_); }
+
+void TLoadData::SetListMark(int& mark, int value, int count) {
+  if (value < 1 || value > count - 1) return;
+  mark = value;
   Repaint();
   BuildParameterList();
   DoChange();

@@ -107,6 +107,8 @@ class TLoadData {
  private:
   void Repaint();
   void ResetMarks();
+  // A mark the parameter list depends on (time column, name row), within 1 ... count - 1.
+  void SetListMark(int& mark, int value, int count);
   static std::uint64_t Key(int column, int row) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 |
            static_cast<std::uint32_t>(row);
