@@ -33,7 +33,7 @@ void TSheetCells::Set(int column, int row, std::string_view text) {
   // A cell at or above the last row of its column is held apart; rows only grow, so a cell that
   // extends its column never has an entry apart.
   if (c < columns_.size() && !columns_[c].Extends(r)) {
-    apart_[Key(column, row)] = std::string(text);
+    apart_[CellKey(column, row)] = std::string(text);
     return;
   }
   if (text.empty()) return;
@@ -58,7 +58,7 @@ void TSheetCells::AppendRun(int column, TCellRun&& run) {
 std::string_view TSheetCells::Get(int column, int row) const {
   if (column < 0 || row < 0) return {};
   if (!apart_.empty()) {
-    auto it = apart_.find(Key(column, row));
+    auto it = apart_.find(CellKey(column, row));
     if (it != apart_.end()) return it->second;
   }
   auto c = static_cast<std::size_t>(column);

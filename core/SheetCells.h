@@ -35,6 +35,12 @@ struct TCellRun {
   }
 };
 
+// One number for a cell position (column, row), both from 0: a key for maps of cells.
+inline std::uint64_t CellKey(int column, int row) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 |
+         static_cast<std::uint32_t>(row);
+}
+
 class TSheetCells {
  public:
   // Largest text of one run and of one cell (the run's ends are 32-bit).
@@ -64,10 +70,6 @@ class TSheetCells {
     std::string_view Find(std::uint32_t row) const;
   };
 
-  static std::uint64_t Key(int column, int row) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 |
-           static_cast<std::uint32_t>(row);
-  }
   Column& ColumnAt(int column);
 
   std::vector<Column> columns_;

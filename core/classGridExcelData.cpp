@@ -122,7 +122,7 @@ void TLoadData::Repaint() {
 std::string_view TLoadData::Cells(int column, int row) const {
   if (column < 0 || row < 0 || column >= colCount_ || row >= rowCount_) return {};
   if (!edits_.empty()) {
-    auto it = edits_.find(Key(column, row));
+    auto it = edits_.find(CellKey(column, row));
     if (it != edits_.end()) return it->second;
   }
   if (column == 0 && row == 0) return {};
@@ -133,12 +133,12 @@ std::string_view TLoadData::Cells(int column, int row) const {
 
 void TLoadData::SetCells(int column, int row, std::string_view text) {
   if (column < 0 || row < 0 || column >= colCount_ || row >= rowCount_) return;
-  edits_[Key(column, row)] = std::string(text);
+  edits_[CellKey(column, row)] = std::string(text);
 }
 
-std::optional<std::uint32_t> TLoadData::DrawCellColor(int column, int row) const {
+std::optional<TColor> TLoadData::DrawCellColor(int column, int row) const {
   if (row == 0 || column == 0 || !loaded_) return std::nullopt;
-  std::optional<std::uint32_t> color;
+  std::optional<TColor> color;
   if (row >= firstDataRow_) color = kLoadDataDataColor;
   if (column == timeColumn_ && (row >= firstDataRow_ || row == nameRow_))
     color = kLoadDataTimeColor;

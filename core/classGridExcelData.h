@@ -20,13 +20,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Colors.h"
 #include "core/SheetCells.h"
 #include "core/XlsxReader.h"
 
-// Brush colours of DrawCell, in the platform's 0x00BBGGRR layout.
-constexpr std::uint32_t kLoadDataDataColor = 0x00FFBDB3;   // light blue: data rows
-constexpr std::uint32_t kLoadDataTimeColor = 0x00D9FFC6;   // light green: the time column
-constexpr std::uint32_t kLoadDataNamesColor = 0x00FFC6EF;  // light violet: the parameter names
+// Brush colours of DrawCell.
+inline constexpr TColor kLoadDataDataColor = 0x00FFBDB3;   // light blue: data rows
+inline constexpr TColor kLoadDataTimeColor = 0x00D9FFC6;   // light green: the time column
+inline constexpr TColor kLoadDataNamesColor = 0x00FFC6EF;  // light violet: the parameter names
 
 // Width of the header column 0 after a load, in pixels.
 constexpr int kLoadDataHeaderColumnWidth = 50;
@@ -95,7 +96,7 @@ class TLoadData {
   // The brush DrawCell fills cell (column, row) with; nullopt where the grid's own brush stays
   // (header cells, a table not loaded, cells no rule covers). The view then writes the text in
   // black at the cell's top left corner moved 3 pixels right and 1 down.
-  std::optional<std::uint32_t> DrawCellColor(int column, int row) const;
+  std::optional<TColor> DrawCellColor(int column, int row) const;
   // GridMouseDown: true when a press of `button` on cell (column, row) makes that column and then
   // that row current (the right button, a loaded table, a cell outside the header).
   bool GridMouseDownSelects(TMouseButton button, int column, int row) const;
@@ -109,10 +110,6 @@ class TLoadData {
   void ResetMarks();
   // A mark the parameter list depends on (time column, name row), within 1 ... count - 1.
   void SetListMark(int& mark, int value, int count);
-  static std::uint64_t Key(int column, int row) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32 |
-           static_cast<std::uint32_t>(row);
-  }
 
   int rowCount_ = 1;
   int colCount_ = 1;

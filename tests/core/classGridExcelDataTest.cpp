@@ -299,7 +299,7 @@ TEST(LoadData, CellColoursAndRightClicks) {
   table.SetTimeColumn(2);
   struct Case {
     int Column, Row;
-    std::optional<std::uint32_t> Color;
+    std::optional<TColor> Color;
   };
   const std::vector<Case> cases = {
       {0, 4, std::nullopt},        {3, 0, std::nullopt},         // headers
