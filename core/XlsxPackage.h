@@ -36,6 +36,8 @@ class TPartStream {
   // Up to `size` bytes into `buffer`: the count read, 0 at the end, -1 with `error` on bad data or
   // a part beyond the bound.
   std::int64_t Read(char* buffer, std::size_t size, std::string& error);
+  // True once a Read failed because the part inflates beyond the bound.
+  bool BeyondBound() const { return read_ > max_; }
   std::uint64_t DeclaredSize() const { return declared_; }
   std::uint64_t BytesRead() const { return read_; }
 

@@ -1,6 +1,6 @@
 #include "core/XlsxReader.h"
 
-#include <new>
+#include <exception>
 
 #include "core/XlsxPackage.h"
 #include "core/XlsxSheetParser.h"
@@ -48,9 +48,10 @@ TXlsxReadResult ReadFirstWorksheet(const TXlsxReadOptions& options) {
   TXlsxReadResult result;
   try {
     ReadWorkbook(options, result);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception& e) {
+    // Out of memory, no threads: the file is refused as a whole.
     result = TXlsxReadResult();
-    Refuse(result, "out of memory");
+    Refuse(result, e.what());
   }
   return result;
 }

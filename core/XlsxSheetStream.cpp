@@ -216,6 +216,10 @@ void TSheetStreamReader::ReadBody() {
       cancelled = true;
       break;
     }
+    if (r == Read::Broken && stream_.BeyondBound()) {
+      StopThreads(true);
+      return Refuse(error_);
+    }
     if (r == Read::Broken || r == Read::End) {
       // The sheet data broke off: everything complete before the break is kept.
       Submit(std::move(pending_), true, true,
