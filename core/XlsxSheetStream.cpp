@@ -348,7 +348,11 @@ void TSheetStreamReader::MergeLoop() {
       Refuse(std::string("cannot hold the sheet: ") + e.what());
     }
     if (MergeFailed() || tail) {
-      mergeFailed_.store(MergeFailed());
+      {
+        // Under the lock, so that a producer waiting for room cannot miss it.
+        std::lock_guard lock(mutex_);
+        mergeFailed_.store(MergeFailed());
+      }
       done_.notify_all();
       return;
     }
