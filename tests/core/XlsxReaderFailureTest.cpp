@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,51 @@ TEST(XlsxReaderFailure, ProgressRisesAndCancels) {
   TXlsxReadResult r = ReadFirstWorksheet(options);
   EXPECT_EQ(r.Status, TXlsxStatus::Cancelled);
   EXPECT_EQ(r.Cells.Get(0, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes of the sheet XML overwritten: every reading ends with a status, a failed cell
+// inside the sheet limits, and the same outcome chunked as sequential.
+TEST(XlsxReaderFailure, DamagedSheetsNeverBreakTheReader) {
+  TWorkbookXml w;
+  w.SharedStrings = "<si><t>s0</t></si><si><r><t>s</t></r><r><t>1</t></r></si>";
+  w.HasSharedStrings = true;
+  w.Styles =
+      "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+  w.Sheet = "<worksheet><dimension ref=\"A1:C30\"/><sheetData>";
+  for (int r = 1; r <= 30; ++r) {
+    std::string n = std::to_string(r);
+    w.Sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>4492" + n +
+               ".5</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + std::to_string(r % 2) +
+               "</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>c_x0041_" + n +
+               "</t></is></c></row>";
+  }
+  w.Sheet += "</sheetData></worksheet>";
+  std::vector<TZipPart> parts = WorkbookParts(w);
+  const std::string original = parts.back().Content;
+  const std::string specials = "<>/\"=&;:x_0 \x80\xff";
+  std::mt19937 rng(5);
+  TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    std::string damaged = original;
+    for (int k = 0; k < 1 + static_cast<int>(rng() % 3); ++k)
+      damaged[rng() % damaged.size()] = specials[rng() % specials.size()];
+    parts.back().Content = damaged;
+    WriteZip(dir / "damaged.xlsx", parts, true);
+    TXlsxReadResult seq = Read(dir / "damaged.xlsx", kReadings[0]);
+    TXlsxReadResult chunked = Read(dir / "damaged.xlsx", kReadings[1]);
+    ASSERT_EQ(seq.Status, chunked.Status) << damaged;
+    ASSERT_EQ(seq.FailedRow, chunked.FailedRow) << damaged;
+    ASSERT_EQ(seq.FailedColumn, chunked.FailedColumn) << damaged;
+    ASSERT_LT(seq.FailedRow, kXlsxMaxRows);
+    ASSERT_LT(seq.FailedColumn, kXlsxMaxColumns);
+    for (int row = 0; row < 31; ++row)
+      for (int col = 0; col < 3; ++col)
+        ASSERT_EQ(seq.Cells.Get(col, row), chunked.Cells.Get(col, row)) << damaged;
+  }
 }
 
 }  // namespace
