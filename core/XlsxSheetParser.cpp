@@ -196,8 +196,10 @@ bool TSheetDataParser::Feed(std::string_view bytes) {
     started_ = true;
     if (!Feed("<rows>")) return false;
   }
+  // Small slices keep expat's copy of the input small and in cache.
+  constexpr std::size_t kSliceBytes = std::size_t{1} << 16;
   while (!bytes.empty() && out_.Outcome == TChunkOutcome::Ok) {
-    int n = static_cast<int>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+    int n = static_cast<int>(std::min(bytes.size(), kSliceBytes));
     if (XML_Parse(parser_.get(), bytes.data(), n, XML_FALSE) == XML_STATUS_ERROR &&
         out_.Outcome == TChunkOutcome::Ok)
       FailAtNextCell(XmlErrorText(parser_.get()));
