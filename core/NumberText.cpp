@@ -202,8 +202,15 @@ std::size_t FormatGeneralImpl(char* out, T value, int digits, char separator) {
   return static_cast<std::size_t>(p - out);
 }
 
-// Powers of ten that long double holds exactly (5^27 < 2^64).
-constexpr int kExactPowerLimit = 27;
+bool EqualsIgnoringCase(std::string_view a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 long double ExactPowerOfTen(int n) {
   static const auto table = [] {
     std::array<long double, kExactPowerLimit + 1> t{};
@@ -214,17 +221,8 @@ long double ExactPowerOfTen(int n) {
     }
     return t;
   }();
-  return table[n];
+  return table[static_cast<std::size_t>(n)];
 }
-
-bool EqualsIgnoringCase(std::string_view a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != b[i]) return false;
-  return true;
-}
-
-}  // namespace
 
 std::size_t FormatGeneralTo(char* out, double value, int digits, char decimalSeparator) {
   return FormatGeneralImpl(out, value, digits, decimalSeparator);

@@ -70,3 +70,9 @@ std::int64_t ParseInteger64(std::string_view text);
 bool TryParseInteger64(std::string_view text, std::int64_t& value);
 
 std::string IntegerText(std::int64_t value);
+
+// The powers of ten that an extended value holds exactly (5^27 < 2^64): 10^n for
+// 0 <= n <= kExactPowerLimit. A whole number below 2^64 divided by one of them is the correctly
+// rounded extended value of that decimal.
+constexpr int kExactPowerLimit = 27;
+long double ExactPowerOfTen(int n);
