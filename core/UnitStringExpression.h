@@ -1,5 +1,5 @@
 #pragma once
-// Text and number-vector utilities of the formula unit.
+// The transformation formula TExpression and the text and number-vector utilities of its unit.
 //
 // The least-squares table writes its cells and report lines with FloatToShortText,
 // SignedNumberText and IntegerToText and reads the cells back with ParseNumberLenient; the
@@ -10,8 +10,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/CompiledExpression.h"
 #include "core/NumberText.h"
+
+class TLoadData;
 
 constexpr int kVectorLast = 100;
 constexpr std::size_t kVectorSize = kVectorLast + 1;
@@ -106,3 +110,81 @@ int ReverseNumVector(const NumVector& src, NumVector& dst);
 int ReverseIntVector(const IntVector& src, IntVector& dst);
 void ReverseStrVector(const StrVector& src, StrVector& dst);
 void ShiftNumVectorRight(NumVector& v);
+
+// A formula over the parameters of the import table: names in the formula are bound, by the
+// texts of the table's name row, to table columns; each table row then gives one value.
+//
+// Check tokenises the formula byte by byte: "," and "." inside a number become the system's
+// decimal separator (a second one in the same number is dropped, so 1.5.2 reads as 1.52); letters
+// A-Z, a-z, "_" and digits make names and numbers (a letter after digits stays in the number, as
+// in 2E5 or 1FH); blanks and the characters ! & ( ) * + - / ; < > = ^ | end a token and are kept;
+// every other byte is dropped (among them "%", "$", ":", quotes and every byte of a non-ASCII
+// letter). A name that is not one of SIN COS EXP SQR SQRT ABS LN LOG AND OR NOT XOR (any case)
+// is a variable: "$" in Compiled, bound to the table column of the parameter whose name equals it
+// ignoring ASCII case (the last such parameter). A name used twice is two variables.
+//
+// Evaluate gives the value of the text in which every "$" is replaced by the text of its cell in
+// the row (see FormulaCellSlot) and every "," by ".", to the bit: the formula is split once into
+// the evaluator's tree and each row only converts its cells, falling back to the substituted
+// text where the tree cannot take a row's values.
+//
+// The bindings hold the table's columns as they were at the check: check again after the table
+// changes. A variable whose column or row lies outside the current table reads an unreadable cell
+// (a row error). One thread at a time.
+class TExpression {
+ public:
+  TExpression() = default;
+
+  // Text := formula. An empty formula: message "Нет выражения", not valid, everything else kept.
+  // Otherwise tokenises, binds and compiles: message "Проверка OK!" and valid, or, when a name
+  // matches no parameter (every name, when the table is not loaded), "Не распознано: " followed
+  // by each such name as typed with "," and CR LF after it, and not valid.
+  void Check(std::string& message, std::string_view formula, const TLoadData& table);
+  // The formula's value for table row `row`, rounded to a double. Not valid: 0, `error` left
+  // alone. Otherwise `error` is set when a cell does not convert to a finite number with the
+  // system's decimal separator or the formula cannot be evaluated for the row (a division by
+  // zero, a failing function, a value written with an exponent minus); the result is then 0.
+  double Evaluate(int row, bool& error, const TLoadData& table) const;
+
+  // The formula as last given to Check.
+  const std::string& Text() const { return text_; }
+  // The formula with its variables as "$", after PrepareExpression.
+  const std::string& Compiled() const { return compiled_; }
+  // The last check succeeded.
+  bool Valid() const { return valid_; }
+  // The table column of each variable, in order of appearance; 0 = not bound.
+  const std::vector<std::int32_t>& VarColumns() const { return varColumns_; }
+  // The parameter name each variable was bound to ("" when not bound).
+  const std::vector<std::string>& VarNames() const { return varNames_; }
+  int VarCount() const { return static_cast<int>(varColumns_.size()); }
+
+ private:
+  enum class TRowResult { Value, Error, NeedsText };
+  TRowResult EvaluateTree(int row, const TLoadData& table, char separator,
+                          long double& value) const;
+  TRowResult EvaluateText(int row, const TLoadData& table, char separator,
+                          long double& value) const;
+
+  std::string text_;
+  std::string compiled_;
+  bool valid_ = false;
+  std::vector<std::int32_t> varColumns_;
+  std::vector<std::string> varNames_;
+  std::string evaluated_;  // compiled_ with every "," read as "."
+  TCompiledExpression tree_;
+};
+
+// How one cell of the table enters a formula's text as the value of a variable: the cell text
+// converted to a double with `decimalSeparator`; "0" for a magnitude below 1e-8 (IsZero);
+// otherwise the general format with 15 significant digits and `decimalSeparator`, a negative
+// value in brackets as in (-2.5); every "," of it then read as ".".
+enum class TCellSlot : std::uint8_t {
+  Unreadable,  // the cell does not convert, or its value is not finite: a row error
+  Value,       // `value` is what that text stands for in a compiled formula (SlotTextValue)
+  TextOnly,    // a text no compiled formula takes (such as 1E-6, whose minus is an operator)
+};
+// The slot of a cell, without writing the text wherever the cell's own decimal is the one the
+// 15-digit text would hold (a plain number of at most 15 significant digits and at least 1e-5).
+TCellSlot FormulaCellSlot(std::string_view cell, char decimalSeparator, long double& value);
+// Appends that text to `text`; false, and nothing appended, for an unreadable cell.
+bool AppendFormulaCellText(std::string_view cell, char decimalSeparator, std::string& text);
