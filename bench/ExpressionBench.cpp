@@ -3,10 +3,11 @@
 //
 // Each row's values reach the formula as the row's text would carry them: the cell converted, then
 // written with 15 significant digits ("0" below 1e-8, a negative value in brackets). Forms:
-//   - compiled: the formula split once; per row each cell gives its slot value and the tree is
-//     evaluated. A cell that is a plain decimal of at most 15 significant digits is the same
-//     decimal after the 15-digit rewrite, so its own extended value is the slot value; any other
-//     cell is written and read back. This is the whole per-row work of the formula;
+//   - formula: TExpression checked on an import table of the same cells (named A, B, C, D) and
+//     evaluated for each of its 1M data rows, as the filter page does;
+//   - compiled: the formula split once; per row each cell gives its slot value (FormulaCellSlot:
+//     a plain decimal of at most 15 significant digits is its own slot value, any other cell is
+//     written and read back) and the tree is evaluated;
 //   - compiled, written: every cell written and read back (SlotTextValue), as the literal
 //     substitution does;
 //   - compiled, values only: the tree on ready slot values;
@@ -28,12 +29,14 @@
 #include "core/ExpressionEvaluator.h"
 #include "core/NumberText.h"
 #include "core/UnitStringExpression.h"
+#include "core/classGridExcelData.h"
 
 namespace {
 
 constexpr std::size_t kRows = 1'000'000;
 constexpr std::size_t kVariables = 4;
-// (A+B)*0.5-C/(D+1)^2 with its variables as slots.
+constexpr const char* kNamedFormula = "(A+B)*0.5-C/(D+1)^2";
+// The same with its variables as slots.
 constexpr const char* kFormula = "($+$)*0.5-$/($+1)^2";
 
 // The cells, one text after another with their offsets, kVariables per row.
@@ -73,69 +76,21 @@ const TCells& Cells() {
   return cells;
 }
 
-// The text a cell value is written as in the row's formula text; its length.
-std::size_t SlotText(std::string_view cell, char* out) {
-  double v = 0;
-  if (!TryParseDouble(cell, '.', v)) return 0;
-  if (IsZero(v)) {
-    out[0] = '0';
-    return 1;
-  }
-  if (v >= 0) return FormatGeneralTo(out, v, 15, '.');
-  out[0] = '(';
-  std::size_t n = FormatGeneralTo(out + 1, v, 15, '.');
-  out[n + 1] = ')';
-  return n + 2;
-}
-
 // One row's slot values through the written texts; false when a cell is unreadable or its text
 // needs the text evaluator.
 bool WrittenRowSlots(std::size_t row, long double* values) {
-  char text[kGeneralTextCapacity + 2];
+  std::string text;
   for (std::size_t k = 0; k < kVariables; ++k) {
-    std::size_t n = SlotText(Cells().Cell(row, k), text);
-    if (n == 0 || !SlotTextValue(std::string_view(text, n), values[k])) return false;
+    text.clear();
+    if (!AppendFormulaCellText(Cells().Cell(row, k), '.', text) || !SlotTextValue(text, values[k]))
+      return false;
   }
   return true;
 }
 
-// Digits from the first to the last non-zero one of the mantissa.
-int SignificantDigits(std::string_view cell) {
-  int first = -1;
-  int last = -1;
-  int position = 0;
-  for (char c : cell) {
-    if (c == 'E' || c == 'e') break;
-    if (c < '0' || c > '9') continue;
-    if (c != '0') {
-      if (first < 0) first = position;
-      last = position;
-    }
-    ++position;
-  }
-  return first < 0 ? 0 : last - first + 1;
-}
-
-bool CellSlot(std::string_view cell, long double& value) {
-  long double v = 0;
-  if (!TryParseReal(cell, '.', v)) return false;
-  auto d = static_cast<double>(v);
-  if (std::isfinite(d) && IsZero(d)) {
-    value = 0;
-    return true;
-  }
-  if (std::isfinite(d) && std::fabs(v) >= 1e-5L && SignificantDigits(cell) <= 15) {
-    value = v;
-    return true;
-  }
-  char text[kGeneralTextCapacity + 2];
-  std::size_t n = SlotText(cell, text);
-  return n > 0 && SlotTextValue(std::string_view(text, n), value);
-}
-
 bool RowSlots(std::size_t row, long double* values) {
   for (std::size_t k = 0; k < kVariables; ++k)
-    if (!CellSlot(Cells().Cell(row, k), values[k])) return false;
+    if (FormulaCellSlot(Cells().Cell(row, k), '.', values[k]) != TCellSlot::Value) return false;
   return true;
 }
 
@@ -149,16 +104,51 @@ const TCompiledExpression& Compiled() {
   return compiled;
 }
 
+// The import table: a time column (its name only), then the four columns of the cells, their
+// names in the first row.
+const TLoadData& Table() {
+  static TLoadData table;
+  static const bool filled = [] {
+    TXlsxReadResult read;
+    TCellRun names;
+    names.Add(0, "Время");
+    read.Cells.AppendRun(0, std::move(names));
+    for (std::size_t k = 0; k < kVariables; ++k) {
+      TCellRun run;
+      run.Add(0, std::string(1, static_cast<char>('A' + k)));
+      for (std::size_t row = 0; row < kRows; ++row)
+        run.Add(static_cast<std::uint32_t>(row + 1), Cells().Cell(row, k));
+      read.Cells.AppendRun(static_cast<int>(k + 1), std::move(run));
+    }
+    read.LastRow = static_cast<int>(kRows);
+    read.LastColumn = static_cast<int>(kVariables);
+    table.ApplyRead("bench.xlsx", std::move(read));
+    return true;
+  }();
+  (void)filled;
+  return table;
+}
+
+const TExpression& Formula() {
+  static const TExpression formula = [] {
+    TExpression e;
+    std::string message;
+    e.Check(message, kNamedFormula, Table());
+    if (!e.Valid() || e.Compiled() != PrepareExpression(kFormula)) std::abort();
+    return e;
+  }();
+  return formula;
+}
+
 const std::vector<std::string>& RowTexts() {
   static const std::vector<std::string> texts = [] {
     std::string formula = PrepareExpression(kFormula);
     std::vector<std::string> t(kRows);
-    char slot[kGeneralTextCapacity + 2];
     for (std::size_t row = 0; row < kRows; ++row) {
       std::size_t k = 0;
       for (char c : formula) {
         if (c == '$')
-          t[row].append(slot, SlotText(Cells().Cell(row, k++), slot));
+          AppendFormulaCellText(Cells().Cell(row, k++), '.', t[row]);
         else
           t[row] += c;
       }
@@ -172,8 +162,12 @@ const std::vector<std::string>& RowTexts() {
       bool okText = EvaluateExpression(t[row], fromText);
       bool okTree = RowSlots(row, values) && Compiled().Evaluate(values, fromTree);
       bool okWritten = WrittenRowSlots(row, values) && Compiled().Evaluate(values, fromWritten);
+      bool formulaError = false;
+      double fromFormula =
+          Formula().Evaluate(Table().FirstDataRow() + static_cast<int>(row), formulaError, Table());
       if (okText != okTree || fromText != fromTree || okText != okWritten ||
-          fromText != fromWritten) {
+          fromText != fromWritten || okText == formulaError ||
+          (okText && fromFormula != static_cast<double>(fromText))) {
         std::fprintf(stderr, "compiled and text results differ for %s\n", t[row].c_str());
         std::abort();
       }
@@ -198,6 +192,22 @@ void EvaluateCompiledRows(benchmark::State& state, RowSlotsOf rowSlots) {
     benchmark::DoNotOptimize(sum);
   }
 }
+
+void BM_FormulaTableRows(benchmark::State& state) {
+  const TLoadData& table = Table();
+  const TExpression& formula = Formula();
+  RowTexts();  // the check, before timing
+  for (auto _ : state) {
+    double sum = 0;
+    for (int row = table.FirstDataRow(); row < table.RowCount(); ++row) {
+      bool error = false;
+      double v = formula.Evaluate(row, error, table);
+      if (!error) sum += v;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_FormulaTableRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExpressionCompiledRows(benchmark::State& state) { EvaluateCompiledRows(state, RowSlots); }
 BENCHMARK(BM_ExpressionCompiledRows)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -251,6 +261,7 @@ void BM_Ref_FromChars1M(benchmark::State& state) {
 }
 BENCHMARK(BM_Ref_FromChars1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+KORVEL_BENCH_PAIR("BM_FormulaTableRows/iterations:1", "BM_Ref_FromChars1M/iterations:1", 20.0);
 KORVEL_BENCH_PAIR("BM_ExpressionCompiledRows/iterations:1", "BM_Ref_FromChars1M/iterations:1",
                   20.0);
 KORVEL_BENCH_PAIR("BM_ExpressionCompiledWrittenRows/iterations:1",
