@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/UnitStringExpression.h"
 #include "core/classTimeSeries.h"
 #include "core/unitStatisticFunction.h"
 
@@ -50,7 +51,7 @@ inline constexpr const char* kSmoothWindowTooLongText =
 class TPrepareSeries {
  public:
   // SeriesName empty, limits -10 ... 10, window 5, flags false, four stage series with the default
-  // appearance and no title (they get their titles and colours from Reset).
+  // appearance and no title (they get their titles and colours from Reset), a formula not checked.
   TPrepareSeries() = default;
 
   // The name of the series being prepared: set by the caller (the loader puts the column name
@@ -77,10 +78,13 @@ class TPrepareSeries {
   bool SourceLoaded = false;
   // The final stage holds a moving average.
   bool Smoothed = false;
+  // The formula of the filter page, checked and evaluated there on the import table. Owned by the
+  // pipeline and freed with it; Reset leaves it alone.
+  TExpression Expression;
 
   // Limits, window and flags back to their initial values; SortedValues emptied; every stage
   // renewed empty with its stage title and colour, point marks 2 x 2 pixels, line width 2. Keeps
-  // SeriesName, Mean and Median.
+  // SeriesName, Mean, Median and Expression.
   void Reset();
 
   // Stores both limits, then Filter.

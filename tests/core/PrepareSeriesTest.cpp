@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/classFilteringObject.h"
+#include "core/classGridExcelData.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
@@ -219,7 +220,7 @@ TEST(PrepareSeries, LoaderRunKeepsTheStagesOnSourceTimeStamps) {
   EXPECT_TRUE(prompter->Texts().empty());
 }
 
-TEST(PrepareSeries, ResetRenewsTheStagesAndKeepsTheName) {
+TEST(PrepareSeries, ResetRenewsTheStagesAndKeepsTheNameAndTheFormula) {
   TPrepareSeries p;
   // Before the first Reset: initial values and untitled stages.
   EXPECT_EQ(p.UpperLimit, 10);
@@ -227,6 +228,7 @@ TEST(PrepareSeries, ResetRenewsTheStagesAndKeepsTheName) {
   EXPECT_EQ(p.SmoothWindow, 5);
   EXPECT_EQ(p.Source.Title, "");
   EXPECT_EQ(p.Final.Appearance, TSeriesAppearance());
+  EXPECT_FALSE(p.Expression.Valid());
 
   p = PipelineWith({1, 2, 3, 4, 5, 6});
   p.SeriesName = "Расход";
@@ -236,10 +238,14 @@ TEST(PrepareSeries, ResetRenewsTheStagesAndKeepsTheName) {
   p.SetSmoothWindow(2);
   p.Filled.Title = "T1 без сглаживания";
   p.Filled.IsLab = true;
+  std::string message;
+  p.Expression.Check(message, "2+3", TLoadData());
   const TStatisticSeries* stages[] = {&p.Source, &p.Filtered, &p.Filled, &p.Final};
 
   p.Reset();
   EXPECT_EQ(p.SeriesName, "Расход");
+  EXPECT_TRUE(p.Expression.Valid());
+  EXPECT_EQ(p.Expression.Text(), "2+3");
   EXPECT_EQ(p.UpperLimit, 10);
   EXPECT_EQ(p.LowerLimit, -10);
   EXPECT_EQ(p.SmoothWindow, 5);
