@@ -23,7 +23,48 @@ std::shared_ptr<IMessagePrompter> InstallMessagePrompter(
   return Installed().Install(std::move(prompter));
 }
 
-IMessagePrompter& MessagePrompter() { return Installed().Get(); }
+namespace {
+
+// The collector that keeps the boxes of this thread, if any.
+thread_local TMessageCollector* activeCollector = nullptr;
+
+}  // namespace
+
+class TMessageCollector::TPrompter final : public IMessagePrompter {
+ public:
+  void Show(TMessageKind kind, const std::string& text) override {
+    messages.push_back({kind, text});
+  }
+  bool ConfirmOkCancel(const std::string& text) override {
+    return Installed().Get().ConfirmOkCancel(text);
+  }
+  bool WarningWithCheckBox(const std::string& text, const std::string& checkBoxCaption) override {
+    return Installed().Get().WarningWithCheckBox(text, checkBoxCaption);
+  }
+  std::vector<TCollectedMessage> messages;
+};
+
+TMessageCollector::TMessageCollector()
+    : prompter_(std::make_unique<TPrompter>()), outer_(activeCollector) {
+  activeCollector = this;
+}
+
+TMessageCollector::~TMessageCollector() { activeCollector = outer_; }
+
+std::vector<TCollectedMessage> TMessageCollector::Take() {
+  std::vector<TCollectedMessage> out;
+  out.swap(prompter_->messages);
+  return out;
+}
+
+void ShowCollectedMessages(const std::vector<TCollectedMessage>& messages) {
+  for (const TCollectedMessage& m : messages) MessagePrompter().Show(m.Kind, m.Text);
+}
+
+IMessagePrompter& MessagePrompter() {
+  if (activeCollector != nullptr) return *activeCollector->prompter_;
+  return Installed().Get();
+}
 
 void ShowMessage(const std::string& text) { MessagePrompter().Show(TMessageKind::Plain, text); }
 void ShowWarning(const std::string& text) { MessagePrompter().Show(TMessageKind::Warning, text); }

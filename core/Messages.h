@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class TMessageKind { Plain, Warning, Error, Information };
 
@@ -38,3 +39,36 @@ bool ConfirmOkCancel(const std::string& text);
 
 // The caption of the check box that silences further warnings of one check.
 inline constexpr const char* kDontShowAgainCaption = "Не показывать это сообщение снова";
+
+// Work that runs on worker threads shows its boxes afterwards, on the caller's thread, in the
+// order a run on one thread would have shown them: each worker collects what it shows, and the
+// caller shows the collections in order.
+//
+// While a collector lives, the boxes shown on the thread that made it (ShowMessage, ShowWarning,
+// ShowError, ShowInformation, or the prompter's Show) are kept in it instead of shown; the
+// innermost collector of a thread keeps them. Questions (ConfirmOkCancel, WarningWithCheckBox)
+// need an answer and still go to the installed prompter.
+struct TCollectedMessage {
+  TMessageKind Kind;
+  std::string Text;
+};
+
+class TMessageCollector {
+ public:
+  TMessageCollector();
+  ~TMessageCollector();
+  TMessageCollector(const TMessageCollector&) = delete;
+  TMessageCollector& operator=(const TMessageCollector&) = delete;
+
+  // What was collected so far, in order; the collector is then empty.
+  std::vector<TCollectedMessage> Take();
+
+ private:
+  friend IMessagePrompter& MessagePrompter();
+  class TPrompter;
+  std::unique_ptr<TPrompter> prompter_;
+  TMessageCollector* outer_;
+};
+
+// Shows the messages in order, as they were collected.
+void ShowCollectedMessages(const std::vector<TCollectedMessage>& messages);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/support/RecordingPrompter.h"
 
 namespace {
@@ -24,6 +26,35 @@ TEST(Messages, WithoutPrompterQuestionsAreCancelled) {
   ShowWarning("dropped");
   EXPECT_FALSE(ConfirmOkCancel("continue?"));
   InstallMessagePrompter(previous);
+}
+
+TEST(Messages, CollectorKeepsBoxesOfItsThreadUntilShown) {
+  ScopedRecordingPrompter recorder;
+  std::vector<TCollectedMessage> outer;
+  std::vector<TCollectedMessage> inner;
+  {
+    TMessageCollector collector;
+    ShowMessage("a");
+    EXPECT_TRUE(ConfirmOkCancel("b?"));  // questions still reach the prompter
+    {
+      TMessageCollector nested;
+      ShowWarning("c");
+      inner = nested.Take();
+    }
+    std::thread other([] { ShowError("elsewhere"); });  // another thread is not collected
+    other.join();
+    ShowInformation("d");
+    outer = collector.Take();
+    EXPECT_TRUE(collector.Take().empty());
+  }
+  ShowMessage("after");
+  EXPECT_EQ(recorder->Texts(), (std::vector<std::string>{"b?", "elsewhere", "after"}));
+  recorder->Clear();
+  ShowCollectedMessages(outer);
+  ShowCollectedMessages(inner);
+  EXPECT_EQ(recorder->Texts(), (std::vector<std::string>{"a", "d", "c"}));
+  EXPECT_EQ(recorder->Entries()[1].MessageKind, TMessageKind::Information);
+  EXPECT_EQ(recorder->Entries()[2].MessageKind, TMessageKind::Warning);
 }
 
 }  // namespace
