@@ -57,7 +57,6 @@ void LinearNormalEquations(std::span<const double* const> inputs, const double* 
 
 double MeanRelativeError(std::span<const double* const> inputs, const double* y, int N,
                          const vector& k, bool withFreeTerm) {
-  const std::size_t rows = Rows(N);
   std::vector<TRegressor> regs = Plain(inputs);
   std::vector<double> coefs;
   for (std::size_t i = 1; i <= inputs.size(); ++i) coefs.push_back(k.x[i]);
@@ -65,6 +64,12 @@ double MeanRelativeError(std::span<const double* const> inputs, const double* y,
     regs.push_back({});
     coefs.push_back(k.x[inputs.size() + 1]);
   }
+  return MeanModelError(regs, coefs, y, N, RelativeError);
+}
+
+double MeanModelError(std::span<const TRegressor> regs, std::span<const double> coefs,
+                      const double* y, int N, double (*term)(double, double)) {
+  const std::size_t rows = Rows(N);
   // Each observation's term, on the cores in pieces small enough to stay in the first-level
   // cache (the model values, then in their place the terms); then the sum in observation order.
   std::unique_ptr<double[]> terms(new double[rows]);
@@ -72,13 +77,13 @@ double MeanRelativeError(std::span<const double* const> inputs, const double* y,
   ParallelFor(
       rows, 1 << 16,
       [&](int, std::size_t begin, std::size_t end) {
-        std::vector<TRegressor> piece = regs;
+        std::vector<TRegressor> piece(regs.begin(), regs.end());
         for (std::size_t c0 = begin; c0 < end; c0 += kPiece) {
           const std::size_t count = std::min(kPiece, end - c0);
           for (std::size_t a = 0; a < regs.size(); ++a)
             if (regs[a].Values != nullptr) piece[a].Values = regs[a].Values + c0;
           LinearCombination(piece, coefs, count, terms.get() + c0, 1);
-          for (std::size_t c = c0; c < c0 + count; ++c) terms[c] = RelativeError(y[c], terms[c]);
+          for (std::size_t c = c0; c < c0 + count; ++c) terms[c] = term(y[c], terms[c]);
         }
       },
       // A pass over the data that computes little: half the cores already fill the memory bus.

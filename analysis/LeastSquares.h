@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 
+#include "analysis/CrossProducts.h"
 #include "analysis/uMatrix.h"
 
 // The signed relative deviation of the model value b from the measured value a: |a - b| / a when
@@ -30,6 +31,12 @@ void LinearNormalEquations(std::span<const double* const> inputs, const double* 
 // x_n*k[n] (+ k[n + 1])).
 double MeanRelativeError(std::span<const double* const> inputs, const double* y, int N,
                          const uMatrix::vector& k, bool withFreeTerm);
+
+// |S * 100 / N| with S = sum over the observations c = 0 .. N - 1, in order, of term(y[c], m_c),
+// m_c the model value LinearCombination gives of the regressors and coefficients at c. The terms
+// are computed on the cores; the sum is the same whatever the split.
+double MeanModelError(std::span<const TRegressor> regressors, std::span<const double> coefficients,
+                      const double* y, int N, double (*term)(double measured, double model));
 
 // The collinearity test: each row of M rendered as RealToStr of its entries, each followed by
 // three blanks; onPair(i, j) for every pair of equal rows i < j (i = 1.., j = i + 1..). True when

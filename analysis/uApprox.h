@@ -19,11 +19,21 @@
 //
 // Collinear data or a singular normal matrix end a regression without a message, with every
 // input coefficient kCollinearCoefficient and the free term 0.
+//
+// The difference-equation fit (IdentifyDifferenceEquation) follows the same protocol with exactly
+// two selected columns, the input x (role 1) and the output y (role 2), and fits
+//   y[t] + a1*y[t-1] + ... + an*y[t-n] = b0*x[t] + b1*x[t-1] + ... + bm*x[t-m] (+ y0)
+// (m = OrderX, n = OrderY), then converts it into the transfer function
+//   W(s) = (N0 + N1*s + ... + Nm*s^m) / (D0 + D1*s + ... + Dn*s^n)
+// by the backward difference z^-1 = 1 - s*T (T = SampleStep, minutes in this system), with the
+// static offset y0 / (1 + a1 + ... + an). A fit that cannot be made throws
+// EDifferenceEquationError.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +51,18 @@ constexpr std::uint8_t kRoleInput = 1;
 constexpr std::uint8_t kRoleOutput = 2;
 constexpr std::uint8_t kRoleUnused = 200;  // a selection entry not in use
 constexpr double kCollinearCoefficient = -100000;
+
+// The coefficient arrays of the difference equation and of its transfer function, [0..100].
+using TCoefficientArray = std::array<double, kApproxMaxColumns + 1>;
+
+// A difference-equation fit or transfer-function conversion that cannot be made: a singular normal
+// matrix (no equations because N <= max(m, n), an input that is 0 throughout, ...), orders outside
+// 0 <= m, n and m + n + 2 <= 100, or a number of integrators outside 0 .. n. The fit then writes
+// none of its results.
+class EDifferenceEquationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class TApproxTable {
  public:
@@ -84,10 +106,10 @@ class TApproxTable {
   std::int32_t OrderY = 0;
   std::int32_t ParamCount = 0;
   double SampleStep = 1.0;
-  std::array<double, kApproxMaxColumns + 1> DiffCoefX{};
-  std::array<double, kApproxMaxColumns + 1> DiffCoefY{};
-  std::array<double, kApproxMaxColumns + 1> TFDenominator{};
-  std::array<double, kApproxMaxColumns + 1> TFNumerator{};
+  TCoefficientArray DiffCoefX{};      // b0..bm
+  TCoefficientArray DiffCoefY{};      // [1..n] a1..an, [n + 1] y0 (0 without a free term)
+  TCoefficientArray TFDenominator{};  // D0..Dn ascending in s, [n + 1] the static offset
+  TCoefficientArray TFNumerator{};    // N0..Nm ascending in s
 
   // Resets the protocol state (the results stay). With the data grid attached it is cut to one
   // empty cell and then marked detached, so only the first clear after creation empties it.
@@ -129,6 +151,22 @@ class TApproxTable {
   double FactorErrorWithout(int f) const;
   // Gives `grid` the result grid's size and texts; nothing without a result grid.
   void CopyResultGrid(TStringGridData& grid) const;
+
+  // The difference-equation fit of the output (the second selected column) on the input (the
+  // first) over observations 1..N from FirstDataRow (a negative one counts as 1): the equations
+  // t = max(m, n) + 1 .. N; the unknowns theta_1..theta_n of y[t-1]..y[t-n], then those of
+  // x[t]..x[t-m], then the free term. Writes Coefficients (theta), DiffCoefY[i] = -theta_i,
+  // DiffCoefX[k], DiffCoefY[n + 1] (y0), MeanRelError, the transfer function (TFNumerator,
+  // TFDenominator) and FreeTerm (the static offset). Nothing with fewer than 2 selected columns.
+  // Throws EDifferenceEquationError, before any result is written, when the orders are outside
+  // the limits (then nothing changes) or the normal matrix is singular.
+  void IdentifyDifferenceEquation(int orderX, int orderY, bool withFreeTerm, double sampleStep);
+  // DifferenceToTransferFunction on the table's orders, arrays and SampleStep.
+  void ConvertToTransferFunction();
+  // The fit's report and its equation line, and the transfer function, into the attached memo.
+  void ReportDifferenceEquation();
+  void ReportEquationText();
+  void ReportTransferFunction();
 
   // The correlations of the last fit's N observations and n inputs, into CorrMatrix and
   // CorrWithOutput, shown in the correlation grid when one is attached.
@@ -198,3 +236,44 @@ void LinearRegressionOnArraysWithFreeTerm(const TApproxTabl2& X, const TApproxTa
 void CorrelationMatrixOnArrays(const TApproxTabl2& X, const TApproxTabl1& Y, int N, int n,
                                uMatrix::matrica& corr, uMatrix::vector& withOutput);
 bool MatrixRowsRepeat(const uMatrix::matrica& M);
+
+// The transfer function of the difference equation with input coefficients B[0..m] and output
+// coefficients A[1..n] (y0 in A[n + 1]): Num[0..m] and Den[0..n] in ascending powers of s, each
+// coefficient i scaled by T^i, and the offset Den[n + 1] = A[n + 1] / (1 + a1 + ... + an). The
+// leading coefficients of A(1 - w) that are zero (IsZero) are pure integrators: Den[0..k-1] = 0
+// and both polynomials are normalised by the first non-zero one; the count stops at the last
+// coefficient, so that A(1 - w) = 0 gives a zero normaliser (infinite or NaN coefficients). The
+// outputs may be the inputs. Throws EDifferenceEquationError for orders outside 0..99.
+void DifferenceToTransferFunction(int orderX, int orderY, const TCoefficientArray& B,
+                                  const TCoefficientArray& A, TCoefficientArray& Num,
+                                  TCoefficientArray& Den, double sampleStep);
+// The same with `integratorOrder` pure integrators imposed (normalised by coefficient q of
+// A(1 - w)); Den[n + 1] keeps its value. Throws EDifferenceEquationError, changing nothing, unless
+// 0 <= integratorOrder <= orderY.
+void DifferenceToTransferFunctionWithIntegrator(int orderX, int orderY, int integratorOrder,
+                                                const TCoefficientArray& B,
+                                                const TCoefficientArray& A, TCoefficientArray& Num,
+                                                double sampleStep, TCoefficientArray& Den);
+// The inverse conversion: B[0..m] and A[0..n] (A[0] = 1) of the difference equation whose
+// transfer function is Num / Den (Den[0] taken as 1), and A[n + 1] = Den[n + 1] * (1 + a1 + ... +
+// an). Throws EDifferenceEquationError for orders outside 0..99.
+void TransferToDifferenceCoefficients(int orderX, int orderY, const TCoefficientArray& Num,
+                                      const TCoefficientArray& Den, double sampleStep,
+                                      TCoefficientArray& B, TCoefficientArray& A);
+
+// The difference-equation fit on plain arrays: observation t (1-based) is x[t - 1], y[t - 1],
+// N = the shorter array's length.
+struct TDifferenceEquationFit {
+  uMatrix::vector Coefficients;  // theta, as the table's fit
+  TCoefficientArray B{};         // b0..bm
+  TCoefficientArray A{};         // [1..n] a1..an
+  double MeanRelError = 0;
+  double Offset = 0;  // theta_P / (1 - theta_1 - ... - theta_n); DifferenceEquationOnArrays only
+};
+// With a free term, the table fit's error rule. Throws EDifferenceEquationError as the table fit.
+TDifferenceEquationFit DifferenceEquationOnArrays(std::span<const double> x,
+                                                  std::span<const double> y, int orderX,
+                                                  int orderY);
+// Without a free term; each error term is |y - model| / y, with no test for y = 0.
+TDifferenceEquationFit DifferenceEquationOnTable(std::span<const double> x,
+                                                 std::span<const double> y, int orderX, int orderY);

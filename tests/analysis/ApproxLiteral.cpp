@@ -168,3 +168,47 @@ LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t) {
   }
   return out;
 }
+
+LiteralDifference LiteralDifferenceEquation(const LiteralTable& t, int m, int n,
+                                            bool withFreeTerm) {
+  const int first = t.FirstDataRow < 0 ? 1 : t.FirstDataRow;
+  const int N = t.RowCount() - first;
+  const int L = std::max(m, n);
+  const int P = m + n + 1 + (withFreeTerm ? 1 : 0);
+  auto x = [&](int obs) { return t.Value(t.Inputs[0], obs + first - 1); };
+  auto y = [&](int obs) { return t.Value(t.Output, obs + first - 1); };
+  auto regressors = [&](int obs) {
+    std::vector<double> R(P + 1);
+    int p = 1;
+    for (int i = 1; i <= n; ++i) R[p++] = y(obs - i);
+    for (int k = 0; k <= m; ++k) R[p++] = x(obs - k);
+    if (withFreeTerm) R[p] = 1;
+    return R;
+  };
+  matrica M;
+  vector r;
+  M.n = M.m = P;
+  r.n = P;
+  for (int obs = L + 1; obs <= N; ++obs) {
+    std::vector<double> R = regressors(obs);
+    for (int p = 1; p <= P; ++p) {
+      for (int q = 1; q <= P; ++q) M.a[p][q] = M.a[p][q] + R[q] * R[p];
+      r.x[p] = r.x[p] + y(obs) * R[p];
+    }
+  }
+  LiteralDifference out;
+  if (!uMatrix::SolveLinearSystem(M, r, out.Theta)) {
+    out.Singular = true;
+    return out;
+  }
+  double s = 0;
+  for (int obs = L + 1; obs <= N; ++obs) {
+    std::vector<double> R = regressors(obs);
+    double model = 0;
+    for (int p = 1; p <= P; ++p) model = model + R[p] * out.Theta.x[p];
+    double target = y(obs);
+    s = s + (IsZero(target) ? std::fabs(model) : std::fabs(target - model) / target);
+  }
+  out.MeanRelError = std::fabs(s * 100 / (N - L));
+  return out;
+}

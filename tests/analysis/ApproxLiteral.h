@@ -38,3 +38,13 @@ struct LiteralFactorResult {
 
 // Inputs are the factors; Output the last selected column; names from row 0.
 LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t);
+
+struct LiteralDifference {
+  bool Singular = false;
+  uMatrix::vector Theta;
+  double MeanRelError = 0;
+};
+
+// The difference-equation fit of y (column t.Output) on x (column t.Inputs[0]) with orders m, n,
+// equation by equation from the texts; the first data row as the table's fit takes it.
+LiteralDifference LiteralDifferenceEquation(const LiteralTable& t, int m, int n, bool withFreeTerm);
