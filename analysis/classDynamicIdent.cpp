@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <vector>
 
 #include "core/Messages.h"
 #include "core/UnitStringExpression.h"
+#include "core/classModelCommon.h"
 
 namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// From this many points on, the work beside the fit runs on a thread of its own.
+constexpr int kParallelPoints = 1 << 16;
 
 // The index of the first point of the first output step that is negative or longer than twice
 // the first step (a step that is not a number passes), or -1 when there is none.
@@ -35,11 +40,10 @@ bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& outpu
   return true;
 }
 
-std::vector<double> Values(const TStatisticSeries& series) {
-  std::vector<double> values;
-  values.reserve(At(series.Count()));
+// values := the series' values, in point order.
+void ReadValues(const TStatisticSeries& series, std::vector<double>& values) {
+  values.clear();
   for (const TSeriesPoint& p : series.Points()) values.push_back(p.Y);
-  return values;
 }
 
 // Clears the table when the fit's block ends, however it ends.
@@ -61,8 +65,12 @@ void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
   table.Clear();
   table.DataGrid->SetRowCount(output.Count() + 1);
   table.DataGrid->SetColCount(3);
-  table.DataGrid->SetColumnValues(1, 1, Values(input));
-  table.DataGrid->SetColumnValues(2, 1, Values(output));
+  std::vector<double> values;
+  values.reserve(At(output.Count()));
+  ReadValues(input, values);
+  table.DataGrid->SetColumnValues(1, 1, values);
+  ReadValues(output, values);
+  table.DataGrid->SetColumnValues(2, 1, values);
   table.CurrentRole = kRoleInput;
   table.ToggleColumn(1);
   table.CurrentRole = kRoleOutput;
@@ -109,36 +117,81 @@ void FillModel(TDynamicModel& model, const TApproxTable& table, const TStatistic
   model.Denominator = Leading(table.TFDenominator, orderY + 1);
 }
 
-void KeepCopy(std::unique_ptr<TStatisticSeries>& copy, const TStatisticSeries& source) {
-  if (!copy) copy = std::make_unique<TStatisticSeries>();
-  CopyStatisticSeries(*copy, source);
+// The five cached statistics of a series.
+struct TStatistics {
+  long double Mean, Median, Variance, StdDeviation, Variation;
+};
+
+TStatistics StatisticsOf(const TStatisticSeries& s) {
+  return {s.Mean, s.Median, s.Variance, s.StdDeviation, s.Variation};
+}
+
+void SetStatistics(TStatisticSeries& s, const TStatistics& v) {
+  s.Mean = v.Mean;
+  s.Median = v.Median;
+  s.Variance = v.Variance;
+  s.StdDeviation = v.StdDeviation;
+  s.Variation = v.Variation;
+}
+
+// What an identification needs besides the fit and the model's run, none of which they read:
+// the copies of the pair (made before the output's statistics are refreshed, so the output's
+// copy keeps the statistics it had), the output's refreshed statistics and the messages that
+// computing them showed.
+struct TBeside {
+  std::unique_ptr<TStatisticSeries> Input;
+  std::unique_ptr<TStatisticSeries> Output;
+  TStatistics Refreshed{};
+  std::vector<TCollectedMessage> Messages;
+};
+
+TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output) {
+  TMessageCollector collector;
+  TBeside b;
+  b.Input = std::make_unique<TStatisticSeries>();
+  b.Output = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*b.Input, input);
+  CopyStatisticSeries(*b.Output, output);
+  const TStatistics old = StatisticsOf(*b.Output);
+  CalcSeriesStatistics(*b.Output);
+  b.Refreshed = StatisticsOf(*b.Output);
+  SetStatistics(*b.Output, old);
+  b.Messages = collector.Take();
+  return b;
+}
+
+void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries> copy) {
+  if (kept) {
+    *kept = std::move(*copy);
+  } else {
+    kept = std::move(copy);
+  }
 }
 
 // R² of the model's output, started from the measured output, against the measured output, and
-// the adjusted R² (NotComputable without degrees of freedom). Refreshes the output's statistics.
-void ComputeFit(TDynamicModel& model, const TStatisticSeries& input, TStatisticSeries& output) {
+// the adjusted R² (NotComputable without degrees of freedom), in the order the identification
+// computes them: the run, the statistics of the run, then those of the output (taken from
+// `beside`, which also gives the copies to keep).
+void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
+                std::future<TBeside>& beside) {
+  TDynamicModel& model = ident.Model;
   // SimulateFromOutput only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
   std::unique_ptr<TStatisticSeries> simulated = model.SimulateFromOutput(inputs, output);
-  const long double N = output.Count();
+  if (simulated) CalcSeriesStatistics(*simulated);
+  TBeside b = beside.get();
+  ShowCollectedMessages(b.Messages);
+  SetStatistics(output, b.Refreshed);
+  Keep(ident.InputCopy, std::move(b.Input));
+  Keep(ident.OutputCopy, std::move(b.Output));
+
   long double r2 = std::numeric_limits<long double>::quiet_NaN();
   if (simulated) {
-    CalcSeriesStatistics(*simulated);
-    CalcSeriesStatistics(output);
-    const std::span<const TSeriesPoint> measured = output.Points();
-    const std::span<const TSeriesPoint> modelled = simulated->Points();
-    long double sab = 0;
-    long double sbb = 0;
-    long double saa = 0;
-    for (std::size_t t = 0; t < measured.size(); ++t) {
-      const long double a = measured[t].Y - output.Mean;
-      const long double b = modelled[t].Y - simulated->Mean;
-      sab += a * b;
-      sbb += b * b;
-      saa += a * a;
-    }
-    r2 = sab * sab / (saa * sbb);
+    detail::TErrorSums sums;
+    detail::DeviationSums(*simulated, output, sums);
+    r2 = sums.Sxy * sums.Sxy / (sums.Syy * sums.Smm);
   }
+  const long double N = output.Count();
   const long double freedom = N - model.OrderX - model.OrderY - 2;
   model.R2 = static_cast<double>(r2);
   model.R2Adjusted =
@@ -166,6 +219,11 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
     return false;
   }
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
+  // Long series make their copies and the output's statistics meanwhile on a thread of their
+  // own; short ones when they are needed, after the fit.
+  std::future<TBeside> beside =
+      std::async(output.Count() >= kParallelPoints ? std::launch::async : std::launch::deferred,
+                 [&input, &output] { return CopiesAndStatistics(input, output); });
   try {
     TClearOnExit clear(table);
     FillTable(table, input, output);
@@ -176,9 +234,7 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 
   Identified = false;
   FillModel(Model, table, input, output, orderX, orderY, integratorOrder, T);
-  KeepCopy(InputCopy, input);
-  KeepCopy(OutputCopy, output);
-  ComputeFit(Model, input, output);
+  ComputeFit(*this, input, output, beside);
   Identified = true;
   return true;
 }

@@ -14,9 +14,6 @@ int CommonInputLength(const ArrayOfStatSeries& inputs, std::size_t needed) {
   return count > 0 ? count : -1;
 }
 
-namespace {
-
-// The three sums about the means (statistics current).
 void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual,
                    TErrorSums& sums) {
   const std::span<const TSeriesPoint> m = model.Points();
@@ -34,6 +31,8 @@ void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual
   sums.Smm = smm;
   sums.Syy = syy;
 }
+
+namespace {
 
 // The sums of the errors, which need no statistics. A loop of its own apart from the deviation
 // sums: so few extended sums stay in the processor's registers.

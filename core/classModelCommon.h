@@ -63,6 +63,10 @@ struct TErrorSums {
   long double SumErrorDeviation = 0;
 };
 
+// Sxy, Smm and Syy of `sums` from the model output and the measured output and their cached
+// Means (the statistics must be current); the other sums are not touched.
+void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual, TErrorSums& sums);
+
 // `statistics` (run on the caller's thread: it may show messages) computes the statistics the
 // deviation sums need, the series' Mean; then every sum of TErrorSums, SumErrorDeviation only
 // with `errorDeviation`. On long series the error sums, which need no statistics, run meanwhile on

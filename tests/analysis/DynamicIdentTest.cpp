@@ -313,6 +313,32 @@ TEST_F(DynamicIdent, AdjustedDeterminationAndGaps) {
   EXPECT_EQ(recorder_->Texts(), (std::vector<std::string>{"Пустое значение!", "Пустое значение!"}));
 }
 
+TEST_F(DynamicIdent, TheOutputsCopyKeepsTheStatisticsTheOutputHadBefore) {
+  // Short series and long ones (whose copies are made beside the fit).
+  for (std::size_t n : {200u, 70000u}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> x = Steps(n, 8);
+    std::vector<double> y = Plant(x, {0.5}, {1}, 0, 0, 0.01);
+    y[0] = NAN;
+    const TStatisticSeries input = Series("X", x);
+    TStatisticSeries output = Series("Y", y);
+    output.Mean = 123;
+    output.Median = 7;
+    recorder_->Clear();
+    TDynamicIdent ident;
+    ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+    EXPECT_EQ(ident.OutputCopy->Mean, 123);
+    EXPECT_EQ(ident.OutputCopy->Median, 7);
+    long double sum = 0;
+    for (std::size_t i = 1; i < n; ++i) sum += y[i];
+    EXPECT_FLOAT_AGREE(output.Mean, sum / (n - 1), 1e-15, 0);
+    EXPECT_EQ(Ys(*ident.InputCopy), x);
+    EXPECT_EQ(ident.OutputCopy->Count(), static_cast<int>(n));
+    EXPECT_EQ(recorder_->Texts(),
+              (std::vector<std::string>{"Пустое значение!", "Пустое значение!"}));
+  }
+}
+
 TEST_F(DynamicIdent, PreparesTheDelayedPair) {
   const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const TStatisticSeries input = Series("X", x);
