@@ -105,29 +105,23 @@ OneChannel& One() {
   return data;
 }
 
-// As the one-channel page runs it: a new table for each identification.
-void BM_DynamicIdent_1M(benchmark::State& state) {
+// With `freshTable`, as the one-channel page runs it: a new table for each identification;
+// otherwise on a table whose grid already has the size (as each channel of the matrix finds it),
+// so that the grid's first allocation is left out.
+void Identify1M(benchmark::State& state, bool freshTable) {
   OneChannel& d = One();
   TDynamicIdent ident;
+  auto table = std::make_unique<TApproxTableAutoGrid>();
   for (auto _ : state) {
-    TApproxTableAutoGrid table;
-    ident.Identify(d.Input, d.Output, 2, 2, 0, table);
+    if (freshTable) table = std::make_unique<TApproxTableAutoGrid>();
+    ident.Identify(d.Input, d.Output, 2, 2, 0, *table);
     benchmark::DoNotOptimize(ident.Model.Gain);
   }
 }
-BENCHMARK(BM_DynamicIdent_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The identification on a table whose grid already has the size (as each channel of the matrix
-// finds it), so that the grid's first allocation is left out.
-void BM_DynamicIdent_1M_SizedTable(benchmark::State& state) {
-  OneChannel& d = One();
-  TDynamicIdent ident;
-  TApproxTableAutoGrid table;
-  for (auto _ : state) {
-    ident.Identify(d.Input, d.Output, 2, 2, 0, table);
-    benchmark::DoNotOptimize(ident.Model.Gain);
-  }
-}
+void BM_DynamicIdent_1M(benchmark::State& state) { Identify1M(state, true); }
+void BM_DynamicIdent_1M_SizedTable(benchmark::State& state) { Identify1M(state, false); }
+BENCHMARK(BM_DynamicIdent_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DynamicIdent_1M_SizedTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The least-squares table's fit alone: its cells written and the difference equation fitted.
