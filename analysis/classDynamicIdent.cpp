@@ -221,8 +221,9 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
   // Long series make their copies and the output's statistics meanwhile on a thread of their
   // own; short ones when they are needed, after the fit.
-  std::future<TBeside> beside =
-      std::async(output.Count() >= kParallelPoints ? std::launch::async : std::launch::deferred,
+  const bool beside = UseSecondThread && output.Count() >= kParallelPoints;
+  std::future<TBeside> copies =
+      std::async(beside ? std::launch::async : std::launch::deferred,
                  [&input, &output] { return CopiesAndStatistics(input, output); });
   try {
     TClearOnExit clear(table);
@@ -234,7 +235,7 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 
   Identified = false;
   FillModel(Model, table, input, output, orderX, orderY, integratorOrder, T);
-  ComputeFit(*this, input, output, beside);
+  ComputeFit(*this, input, output, copies);
   Identified = true;
   return true;
 }

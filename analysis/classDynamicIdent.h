@@ -26,6 +26,10 @@ class TDynamicIdent {
   std::unique_ptr<TStatisticSeries> InputCopy;
   std::unique_ptr<TStatisticSeries> OutputCopy;
   bool Identified = false;  // a model is available
+  // Long series (64Ki points on) make their copies and the output's statistics on a second thread
+  // beside the fit. Callers that already keep every core busy (the channels of the multi-channel
+  // identification) turn it off; the results are the same either way.
+  bool UseSecondThread = true;
 
   // Not identified; the copies are freed, the model keeps its content.
   void Clear();

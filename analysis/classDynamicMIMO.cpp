@@ -26,8 +26,8 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
     : Delay(delay), NumOrder(numOrder), DenOrder(denOrder), IntegratorOrder(integratorOrder) {}
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
-                                       const TStatisticSeries& output,
-                                       TApproxTableAutoGrid& table) {
+                                       const TStatisticSeries& output, TApproxTableAutoGrid& table,
+                                       bool secondThread) {
   TStatisticSeries inputCopy;
   TStatisticSeries outputCopy;
   const TDelayedPair pair = PrepareDelayedPair(input, output, Delay, inputCopy, outputCopy);
@@ -35,6 +35,7 @@ bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
   Status = kChannelNoResult;
   if (pair != TDelayedPair::Ready) return false;
   Ident = std::make_unique<TDynamicIdent>();
+  Ident->UseSecondThread = secondThread;
   if (!Ident->Identify(inputCopy, outputCopy, NumOrder, DenOrder, IntegratorOrder, table)) {
     Ident.reset();
     return false;
@@ -142,6 +143,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
       if (outputs[At(j)] != nullptr) points += At(outputs[At(j)]->Count());
     }
 
+  const int workers = points < kParallelPoints ? 1 : WorkerCount(0, runs.size());
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
     TDynIdentificationParam& channel = *Channels[At(r.Output)][At(r.Input)];
     const TStatisticSeries* input = inputs[At(r.Input)];
@@ -152,7 +154,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         channel.Status = kChannelNoResult;
         return;
       }
-      channel.Identify(*input, *output, table);
+      channel.Identify(*input, *output, table, workers == 1);
     } catch (...) {  // any failure inside a channel is that channel's alone
       channel.Ident.reset();
       channel.Status = kChannelNoResult;
@@ -172,7 +174,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
           runs[c].Messages = collector.Take();
         }
       },
-      points < kParallelPoints ? 1 : 0);
+      workers);
   for (const TChannelRun& r : runs) ShowCollectedMessages(r.Messages);
   return true;
 }
