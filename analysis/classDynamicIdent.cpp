@@ -208,7 +208,8 @@ void TDynamicIdent::Clear() {
 
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table) {
-  if (output.Count() < std::max({2, orderX + 1, orderY + 1})) return false;
+  const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
+  if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
   if (irregular >= 0) {
     ShowMessage("Ошибка! Загружен неоднородный выходной ряд." + IntegerToText(irregular));
