@@ -40,10 +40,11 @@ bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& outpu
   return true;
 }
 
-// values := the series' values, in point order.
-void ReadValues(const TStatisticSeries& series, std::vector<double>& values) {
-  values.clear();
-  for (const TSeriesPoint& p : series.Points()) values.push_back(p.Y);
+// Column `col` of the table's rows 1..N := the series' values.
+void WriteValues(TApproxTableAutoGrid& table, int col, const TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  table.DataGrid->SetColumnValues(col, 1, points.size(),
+                                  [points](std::size_t i) { return points[i].Y; });
 }
 
 // Clears the table when the fit's block ends, however it ends.
@@ -65,12 +66,8 @@ void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
   table.Clear();
   table.DataGrid->SetRowCount(output.Count() + 1);
   table.DataGrid->SetColCount(3);
-  std::vector<double> values;
-  values.reserve(At(output.Count()));
-  ReadValues(input, values);
-  table.DataGrid->SetColumnValues(1, 1, values);
-  ReadValues(output, values);
-  table.DataGrid->SetColumnValues(2, 1, values);
+  WriteValues(table, 1, input);
+  WriteValues(table, 2, output);
   table.CurrentRole = kRoleInput;
   table.ToggleColumn(1);
   table.CurrentRole = kRoleOutput;

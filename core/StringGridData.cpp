@@ -198,8 +198,19 @@ bool TStringGridData::CellIsEmpty(int col, int row) const {
 }
 
 void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const double> values) {
+  PutColumnValues(col, firstRow, values.size(), [values](std::size_t i) { return values[i]; });
+}
+
+void TStringGridData::SetColumnValues(int col, int firstRow, std::size_t count,
+                                      const std::function<double(std::size_t)>& value) {
+  PutColumnValues(col, firstRow, count, value);
+}
+
+template <class Value>
+void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
+                                      const Value& values) {
   if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_) return;
-  std::size_t count = std::min(values.size(), Index(rowCount_ - firstRow));
+  std::size_t count = std::min(size, Index(rowCount_ - firstRow));
   Column& column = columns_[Index(col)];
   double* cells = column.Cells.data() + firstRow;
   for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
@@ -209,7 +220,7 @@ void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const dou
   std::vector<std::vector<std::size_t>> asText(WorkerCount(0, (count + kGrain - 1) / kGrain));
   ParallelFor(count, kGrain, [&](int worker, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      double v = values[i];
+      double v = values(i);
       if (!std::isfinite(v)) {
         cells[i] = NonFiniteTag(v);
         continue;
@@ -224,7 +235,7 @@ void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const dou
     }
   });
   for (const auto& list : asText)
-    for (std::size_t i : list) cells[i] = StoreText(FormatGeneral(values[i], 15));
+    for (std::size_t i : list) cells[i] = StoreText(FormatGeneral(values(i), 15));
   for (std::size_t i = 0; i < count; ++i)
     if (!IsNumber(cells[i])) ++column.NonNumbers;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class TStringGridData {
 
   // SetCellValue for `values.size()` consecutive rows from `firstRow`, spread over the cores.
   void SetColumnValues(int col, int firstRow, std::span<const double> values);
+  // The same with the value of row firstRow + i given by value(i), i < count (values kept
+  // elsewhere, such as a series' points); `value` is called from several threads at once.
+  void SetColumnValues(int col, int firstRow, std::size_t count,
+                       const std::function<double(std::size_t)>& value);
   // The numbers of rows firstRow .. firstRow + count - 1 of a column as one array, when every one
   // of those cells holds a number; nullptr otherwise (also for a range outside the grid). The
   // pointer is valid until the grid changes.
@@ -84,6 +89,8 @@ class TStringGridData {
   void Put(int col, int row, double slot);
   double StoreText(std::string_view text);
   double StoreValue(double value);
+  template <class Value>
+  void PutColumnValues(int col, int firstRow, std::size_t size, const Value& value);
   std::string SlotText(double slot) const;
   double SlotNumber(double slot) const;
 

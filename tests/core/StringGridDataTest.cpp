@@ -60,8 +60,11 @@ TEST_F(StringGridDataTest, NumbersAreTheirFifteenDigitTexts) {
   for (int i = 0; i < 150000; ++i) values.push_back(std::ldexp(mantissa(rng), exponent(rng) / 8));
   for (int i = 0; i < 2000; ++i) values.push_back(std::ldexp(mantissa(rng), exponent(rng)));
   TStringGridData one(1, 1);
-  TStringGridData column(1, static_cast<int>(values.size()));
+  TStringGridData column(2, static_cast<int>(values.size()));
   column.SetColumnValues(0, 0, values);
+  // The same values given one by one (in reverse), as from points kept elsewhere.
+  column.SetColumnValues(1, 0, values.size(),
+                         [&values](std::size_t i) { return values[values.size() - 1 - i]; });
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string text = FormatGeneral(values[i], 15);
     one.SetCellValue(0, 0, values[i]);
@@ -70,6 +73,9 @@ TEST_F(StringGridDataTest, NumbersAreTheirFifteenDigitTexts) {
     int row = static_cast<int>(i);
     ASSERT_EQ(column.Cell(0, row), text);
     ASSERT_TRUE(SameBits(column.CellValue(0, row), one.CellValue(0, 0))) << text;
+    const int mirrored = static_cast<int>(values.size() - 1 - i);
+    ASSERT_EQ(column.Cell(1, mirrored), text);
+    ASSERT_TRUE(SameBits(column.CellValue(1, mirrored), one.CellValue(0, 0))) << text;
   }
 }
 
