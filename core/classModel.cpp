@@ -63,14 +63,19 @@ std::string FollowingTerm(const std::string& text) {
 }  // namespace
 
 std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries& inputs) const {
-  const int count = UsablePoints(*this, inputs);
-  if (count < 0) return nullptr;
-
   auto output = std::make_unique<TStatisticSeries>();
-  output->Appearance.LineWidth = 2;
-  output->Appearance.ShowPoints = true;
-  output->Appearance.PointerHorizSize = 2;
-  output->Appearance.PointerVertSize = 2;
+  if (!SimulateInto(inputs, *output)) return nullptr;
+  return output;
+}
+
+bool TStaticModel::SimulateInto(const ArrayOfStatSeries& inputs, TStatisticSeries& output) const {
+  const int count = UsablePoints(*this, inputs);
+  if (count < 0) return false;
+
+  output.Appearance.LineWidth = 2;
+  output.Appearance.ShowPoints = true;
+  output.Appearance.PointerHorizSize = 2;
+  output.Appearance.PointerVertSize = 2;
 
   std::vector<const TSeriesPoint*> columns;
   for (std::size_t j = 0; j < InputNames.size(); ++j) columns.push_back(inputs[j]->Points().data());
@@ -78,7 +83,9 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries
   const long double start = HasFreeTerm ? FreeTerm : 0.0;
   const std::size_t n = static_cast<std::size_t>(count);
 
-  std::vector<TSeriesPoint> points(n);
+  // Onto the output's own room: a series simulated again takes no new memory.
+  output.Clear();
+  output.Reserve(count);
   // Six points are summed side by side: each still adds its terms in input order, and the six
   // independent sums keep the processor busy while one addition waits for the last (more sums
   // than six no longer fit the extended registers).
@@ -95,20 +102,19 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries
       s4 += k * x[4].Y;
       s5 += k * x[5].Y;
     }
-    points[i] = {first[i].X, static_cast<double>(s0)};
-    points[i + 1] = {first[i + 1].X, static_cast<double>(s1)};
-    points[i + 2] = {first[i + 2].X, static_cast<double>(s2)};
-    points[i + 3] = {first[i + 3].X, static_cast<double>(s3)};
-    points[i + 4] = {first[i + 4].X, static_cast<double>(s4)};
-    points[i + 5] = {first[i + 5].X, static_cast<double>(s5)};
+    output.AddXY(first[i].X, static_cast<double>(s0));
+    output.AddXY(first[i + 1].X, static_cast<double>(s1));
+    output.AddXY(first[i + 2].X, static_cast<double>(s2));
+    output.AddXY(first[i + 3].X, static_cast<double>(s3));
+    output.AddXY(first[i + 4].X, static_cast<double>(s4));
+    output.AddXY(first[i + 5].X, static_cast<double>(s5));
   }
   for (; i < n; ++i) {
     long double sum = start;
     for (std::size_t j = 0; j < columns.size(); ++j) sum += Coefficients[j + 1] * columns[j][i].Y;
-    points[i] = {first[i].X, static_cast<double>(sum)};
+    output.AddXY(first[i].X, static_cast<double>(sum));
   }
-  output->AssignPoints(std::move(points));
-  return output;
+  return true;
 }
 
 std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries& inputs,

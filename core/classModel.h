@@ -66,6 +66,10 @@ class TStaticModel : public TProcessModel {
   // None when: the list is empty or shorter than n, one of the first max(n, 1) inputs is missing,
   // they differ in length or have no points, or Coefficients has fewer than n + 1 slots.
   std::unique_ptr<TStatisticSeries> Simulate(const ArrayOfStatSeries& inputs) const override;
+  // The same onto `output`, which must not be one of the inputs: its points are replaced (its room
+  // kept, so a series simulated again takes no new memory) and its drawing set as above; title and
+  // statistics stay. False, leaving it unchanged, where Simulate gives none.
+  bool SimulateInto(const ArrayOfStatSeries& inputs, TStatisticSeries& output) const;
   // Simulate, the statistics of `actual` and of the output, then the ten metrics of
   // TStaticMetric over the N points of `actual` (e = y - m formed in double, sums in extended,
   // gaps not skipped, so a gap makes the sums it meets NaN). A metric whose divisor is exactly 0

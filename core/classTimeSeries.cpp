@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/Messages.h"
@@ -43,6 +44,17 @@ void TStatisticSeries::SetPointColor(int i, TColor color) {
 
 void TStatisticSeries::AssignPoints(std::vector<TSeriesPoint> points) {
   points_ = std::move(points);
+  pointColors_.clear();
+}
+
+void TStatisticSeries::CopyPoints(std::span<const TSeriesPoint> points) {
+  const std::less<const TSeriesPoint*> before;
+  const bool own = !points.empty() && !before(points.data(), points_.data()) &&
+                   before(points.data(), points_.data() + points_.size());
+  if (own)
+    points_ = std::vector<TSeriesPoint>(points.begin(), points.end());
+  else
+    points_.assign(points.begin(), points.end());
   pointColors_.clear();
 }
 

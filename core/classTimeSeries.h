@@ -103,6 +103,9 @@ class TStatisticSeries {
   std::span<TSeriesPoint> MutablePoints() { return points_; }
   // Replaces every point; all points get the default colour.
   void AssignPoints(std::vector<TSeriesPoint> points);
+  // The same from a copy of `points`, keeping the room the series already has: copying onto a
+  // series of a previous run takes no new memory.
+  void CopyPoints(std::span<const TSeriesPoint> points);
   // Keeps, in order, exactly the points for which keep(point) is true; one pass.
   template <class Keep>
   void KeepPointsWhere(Keep keep);

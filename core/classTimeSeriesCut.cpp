@@ -2,10 +2,12 @@
 //
 // A point stays when some fragment holds its X (both ends inclusive). The fragments are first
 // merged into disjoint closed intervals whose union is exactly the union of the fragments; each
-// point is then looked up among them by binary search and the series is compacted in one pass.
+// point is then looked up among them (stepping along them while the time stamps increase, by
+// binary search otherwise) and the series is compacted in one pass.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/classTimeSeries.h"
@@ -37,20 +39,50 @@ std::vector<TClosedInterval> MergedIntervals(const ArrayOfFragment& fragments) {
   return merged;
 }
 
-bool Covered(const std::vector<TClosedInterval>& merged, double x) {
-  const long double t = x;
-  // The last interval starting at or before t is the only one that can hold it.
-  auto after =
-      std::upper_bound(merged.begin(), merged.end(), t,
-                       [](long double v, const TClosedInterval& i) { return v < i.Start; });
-  return after != merged.begin() && t <= std::prev(after)->End;
-}
+// Whether some interval holds each point of a series, asked in point order. While the time
+// stamps do not decrease (the usual order of a series) the interval that may hold the next one
+// is found by stepping on from the last, in constant time on average; a decrease, a NaN or a long
+// jump looks it up by binary search.
+class TCoverage {
+ public:
+  explicit TCoverage(const std::vector<TClosedInterval>& merged) : merged_(merged) {}
+
+  bool operator()(double x) {
+    const long double t = x;
+    if (!(t >= last_)) next_ = FirstEndingFrom(t, 0);
+    last_ = t;
+    for (int step = 0; next_ < merged_.size() && merged_[next_].End < t; ++step) {
+      if (step == kSteps) {
+        next_ = FirstEndingFrom(t, next_);
+        break;
+      }
+      ++next_;
+    }
+    return next_ < merged_.size() && merged_[next_].Start <= t;
+  }
+
+ private:
+  static constexpr int kSteps = 8;
+
+  // The first interval from `from` on that ends at or after t (the ends increase).
+  std::size_t FirstEndingFrom(long double t, std::size_t from) const {
+    auto it =
+        std::lower_bound(merged_.begin() + static_cast<std::ptrdiff_t>(from), merged_.end(), t,
+                         [](const TClosedInterval& i, long double v) { return i.End < v; });
+    return static_cast<std::size_t>(it - merged_.begin());
+  }
+
+  const std::vector<TClosedInterval>& merged_;
+  std::size_t next_ = 0;
+  long double last_ = -std::numeric_limits<long double>::infinity();
+};
 
 }  // namespace
 
 void CutSeriesToFragments(TStatisticSeries& series, const ArrayOfFragment& fragments) {
   const std::vector<TClosedInterval> merged = MergedIntervals(fragments);
-  series.KeepPointsWhere([&merged](const TSeriesPoint& p) { return Covered(merged, p.X); });
+  TCoverage covered(merged);
+  series.KeepPointsWhere([&covered](const TSeriesPoint& p) { return covered(p.X); });
 }
 
 std::unique_ptr<TStatisticSeries> SeriesInFragments(const TStatisticSeries& series,

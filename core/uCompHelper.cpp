@@ -13,8 +13,7 @@ void CopySeries(TStatisticSeries& dest, const TStatisticSeries& source) {
 }
 
 void CopySeriesPoints(TStatisticSeries& dest, const TStatisticSeries& source) {
-  const std::span<const TSeriesPoint> points = source.Points();
-  dest.AssignPoints(std::vector<TSeriesPoint>(points.begin(), points.end()));
+  dest.CopyPoints(source.Points());
 }
 
 bool IsEmptyPoint(const TStatisticSeries& series, int index) {

@@ -141,7 +141,8 @@ TEST(SeriesLiteralComparison, CuttingEqualsPointByPointDeletion) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     const TStatisticSeries series = random.Make(random.Uniform(0, 80), round % 2 == 0, true);
     ArrayOfFragment fragments;
-    const int count = random.Uniform(0, 8);
+    // Sometimes many, so that the cut's lookup along sorted time stamps makes long jumps.
+    const int count = random.Uniform(0, round % 3 == 0 ? 40 : 8);
     for (int f = 0; f < count; ++f) {
       // Ends on the grid, so that points sit exactly on them; some reversed, some NaN.
       long double a = random.Time(round % 5 == 0), b = random.Time(false);

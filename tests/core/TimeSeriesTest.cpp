@@ -194,6 +194,12 @@ TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {
 
   CopySeries(dest, dest);  // copying a series onto itself keeps its points
   EXPECT_EQ(dest.Count(), 3);
+  dest.SetPointColor(2, clRed);
+  dest.CopyPoints(dest.Points().subspan(1));  // and a part of its own points
+  ASSERT_EQ(dest.Count(), 2);
+  EXPECT_TRUE(std::isnan(dest.YValue(0)));
+  EXPECT_EQ(dest.YValue(1), 6);
+  EXPECT_EQ(dest.PointColor(1), clDefault);
 }
 
 TEST(TimeSeries, SortedValuesSkipGapsAndSortingPutsNaNLast) {
