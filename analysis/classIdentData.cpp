@@ -19,10 +19,12 @@ void TStaticData::Clear() {
 
 void TStaticData::LoadSeries(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
                              long double tolerance) {
-  Clear();
-  InputCopies = CopiesOf(inputs);
+  // As Clear and fresh copies, but onto the copies of the last load where there are some.
+  Fragments.clear();
+  CopiesInto(InputCopies, inputs);
+  InputIndexes.clear();
   for (std::size_t i = 0; i < inputs.size(); ++i) InputIndexes.push_back(static_cast<int>(i));
-  OutputCopy = CopyOf(output);
+  CopyInto(OutputCopy, output);
   SyncTolerance = tolerance;
 }
 
@@ -71,8 +73,9 @@ void TStaticData::ApplyFragments() {
   // does not matter.
   ArrayOfStatSeries copies = SeriesList(InputCopies);
   if (OutputCopy) copies.push_back(OutputCopy.get());
-  ForEachSeries(copies.size(), TotalPoints(copies),
-                [&](std::size_t i) { CutSeriesToFragments(*copies[i], Fragments); });
+  // Each copy keeps its room for the whole series, which the next load fills again.
+  detail::ForEachSeries(copies.size(), detail::TotalPoints(copies),
+                        [&](std::size_t i) { CutSeriesToFragments(*copies[i], Fragments); });
 }
 
 void TStaticData::Synchronize(bool showMessages) {

@@ -30,8 +30,7 @@ std::unique_ptr<TStatisticSeries> TStaticIdentification::Test(const ArrayOfFragm
                                                               const TStatisticSeries& output,
                                                               arrayOfExtended& metrics,
                                                               long double tolerance) {
-  Data.Clear();
-  LoadCut(Data, fragments, inputs, output, tolerance);
+  LoadCut(Data, fragments, inputs, output, tolerance);  // a fresh load replaces the last
   if (Data.OutputCopy->Count() < 2) {
     ShowMessage("Ошибка расчета! Недостаточно точек на выбранных интервалах!");
     return nullptr;
@@ -54,6 +53,7 @@ void TStaticIdentificationAll::Clear() {
   Tested = false;
   InputCopies.clear();
   OutputCopy.reset();
+  modelled_ = TStatisticSeries();
 }
 
 void TStaticIdentificationAll::Identify(const ArrayOfFragment& fragments,
@@ -80,8 +80,6 @@ void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,
                                                const TStatisticSeries& output, bool withFreeTerm) {
   Identified = false;
   Tested = false;
-  InputCopies.clear();
-  OutputCopy.reset();
 
   const ArrayOfStatSeries fitted = SeriesList(Data.InputCopies);
   Model.FreeTerm = FitStaticModel(fitted, *Data.OutputCopy, withFreeTerm, 1, Model);
@@ -92,25 +90,25 @@ void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,
 
   ArrayOfStatSeries sources;
   for (int index : Data.InputIndexes) sources.push_back(inputs[static_cast<std::size_t>(index)]);
-  InputCopies = CopiesOf(fitted);
-  Inputs = CopiesOf(sources);
+  // Onto the copies of the previous run, whose memory is reused.
+  CopiesInto(InputCopies, fitted);
+  CopiesInto(Inputs, sources);
   Model.InputNames.clear();
   for (const auto& copy : InputCopies) Model.InputNames.push_back(copy->Title);
-  OutputCopy = CopyOf(*Data.OutputCopy);
-  Output = CopyOf(output);
+  CopyInto(OutputCopy, *Data.OutputCopy);
+  CopyInto(Output, output);
   Identified = true;
 }
 
 void TStaticIdentificationAll::ComputeFit() {
-  const std::unique_ptr<TStatisticSeries> modelled = Model.Simulate(SeriesList(InputCopies));
-  if (!modelled) return;
-  CalcSeriesStatistics(*modelled);
+  if (!Model.SimulateInto(SeriesList(InputCopies), modelled_)) return;
+  CalcSeriesStatistics(modelled_);
   CalcSeriesStatistics(*OutputCopy);
   const std::span<const TSeriesPoint> y = OutputCopy->Points();
-  const std::span<const TSeriesPoint> m = modelled->Points();
+  const std::span<const TSeriesPoint> m = modelled_.Points();
   const std::size_t n = std::min(y.size(), m.size());
   const long double meanY = OutputCopy->Mean;
-  const long double meanM = modelled->Mean;
+  const long double meanM = modelled_.Mean;
   long double sab = 0, sbb = 0, saa = 0;
   for (std::size_t t = 0; t < n; ++t) {
     const long double a = y[t].Y - meanY;

@@ -64,4 +64,7 @@ class TStaticIdentificationAll : public TStaticIdentification {
   void SolveRegression(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
                        bool withFreeTerm);
   void ComputeFit();
+
+  // The model output of the last fit, kept so that the next fit reuses its memory.
+  TStatisticSeries modelled_;
 };

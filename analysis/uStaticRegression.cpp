@@ -1,6 +1,7 @@
 #include "analysis/uStaticRegression.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "analysis/uApprox.h"
 #include "core/ParallelFor.h"
@@ -12,11 +13,12 @@ ArrayOfStatSeries SeriesList(const TOwnedSeriesList& series) {
   return list;
 }
 
-std::unique_ptr<TStatisticSeries> CopyOf(const TStatisticSeries& source) {
-  auto copy = std::make_unique<TStatisticSeries>();
-  CopyStatisticSeries(*copy, source);
-  return copy;
+void CopyInto(std::unique_ptr<TStatisticSeries>& dest, const TStatisticSeries& source) {
+  if (!dest) dest = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*dest, source);
 }
+
+namespace detail {
 
 std::size_t TotalPoints(const ArrayOfStatSeries& series) {
   std::size_t total = 0;
@@ -29,19 +31,28 @@ void ForEachSeries(std::size_t count, std::size_t totalPoints,
   // Below this the threads cost more than the copies.
   constexpr std::size_t kParallelPoints = std::size_t{1} << 16;
   const int workers = totalPoints >= kParallelPoints ? MemoryBoundWorkers() : 1;
+  // A failure (no memory for a copy) passes on from the calling thread, as without threads.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(WorkerCount(workers, count)));
   ParallelFor(
       count, 1,
-      [&body](int, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) body(i);
+      [&](int worker, std::size_t begin, std::size_t end) {
+        try {
+          for (std::size_t i = begin; i < end; ++i) body(i);
+        } catch (...) {
+          failures[static_cast<std::size_t>(worker)] = std::current_exception();
+        }
       },
       workers);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
-TOwnedSeriesList CopiesOf(const ArrayOfStatSeries& sources) {
-  TOwnedSeriesList copies(sources.size());
-  ForEachSeries(sources.size(), TotalPoints(sources),
-                [&](std::size_t i) { copies[i] = CopyOf(*sources[i]); });
-  return copies;
+}  // namespace detail
+
+void CopiesInto(TOwnedSeriesList& dest, const ArrayOfStatSeries& sources) {
+  dest.resize(sources.size());
+  detail::ForEachSeries(sources.size(), detail::TotalPoints(sources),
+                        [&](std::size_t i) { CopyInto(dest[i], *sources[i]); });
 }
 
 std::string UnsynchronizedSeriesText(const std::string& a, const std::string& b) {
@@ -50,12 +61,21 @@ std::string UnsynchronizedSeriesText(const std::string& a, const std::string& b)
 
 namespace {
 
-// The Y values of the first `rows` points of the series (fewer when it has fewer).
-void ValuesOf(const TStatisticSeries& series, int rows, std::vector<double>& values) {
+// Writes the Y values of the first `rows` points of the series (fewer when it has fewer) into
+// rows 1.. of a grid column, a block at a time through one buffer: a buffer for a whole long
+// column would be new memory at every fit. A block is large enough for the grid to spread its
+// conversion over all cores.
+void WriteValues(TStringGridData& grid, int col, const TStatisticSeries& series, int rows,
+                 std::vector<double>& buffer) {
+  constexpr std::size_t kBlock = std::size_t{1} << 19;
   const std::span<const TSeriesPoint> points = series.Points();
   const std::size_t count = std::min(points.size(), static_cast<std::size_t>(rows));
-  values.resize(count);
-  for (std::size_t i = 0; i < count; ++i) values[i] = points[i].Y;
+  for (std::size_t first = 0; first < count; first += kBlock) {
+    const std::size_t n = std::min(kBlock, count - first);
+    buffer.resize(n);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = points[first + i].Y;
+    grid.SetColumnValues(col, static_cast<int>(first) + 1, buffer);
+  }
 }
 
 }  // namespace
@@ -68,15 +88,14 @@ double FitStaticModel(const ArrayOfStatSeries& inputs, const TStatisticSeries& o
   table.Clear();
   table.DataGrid->SetColCount(firstColumn + k + 1);
   table.DataGrid->SetRowCount(rows + 1);
-  std::vector<double> values;
+  std::vector<double> buffer;
   table.CurrentRole = kRoleInput;
   for (int i = 0; i < k; ++i) {
-    ValuesOf(*inputs[static_cast<std::size_t>(i)], rows, values);
-    table.DataGrid->SetColumnValues(firstColumn + i, 1, values);
+    WriteValues(*table.DataGrid, firstColumn + i, *inputs[static_cast<std::size_t>(i)], rows,
+                buffer);
     table.ToggleColumn(firstColumn + i);
   }
-  ValuesOf(output, rows, values);
-  table.DataGrid->SetColumnValues(firstColumn + k, 1, values);
+  WriteValues(*table.DataGrid, firstColumn + k, output, rows, buffer);
   table.CurrentRole = kRoleOutput;
   table.ToggleColumn(firstColumn + k);
   table.FirstDataRow = 1;
