@@ -61,21 +61,11 @@ std::string UnsynchronizedSeriesText(const std::string& a, const std::string& b)
 
 namespace {
 
-// Writes the Y values of the first `rows` points of the series (fewer when it has fewer) into
-// rows 1.. of a grid column, a block at a time through one buffer: a buffer for a whole long
-// column would be new memory at every fit. A block is large enough for the grid to spread its
-// conversion over all cores.
-void WriteValues(TStringGridData& grid, int col, const TStatisticSeries& series, int rows,
-                 std::vector<double>& buffer) {
-  constexpr std::size_t kBlock = std::size_t{1} << 19;
+// Rows 1.. of a grid column := the Y values of the series, read from its points (no copy of
+// them); values beyond the grid's rows are left out.
+void WriteValues(TStringGridData& grid, int col, const TStatisticSeries& series) {
   const std::span<const TSeriesPoint> points = series.Points();
-  const std::size_t count = std::min(points.size(), static_cast<std::size_t>(rows));
-  for (std::size_t first = 0; first < count; first += kBlock) {
-    const std::size_t n = std::min(kBlock, count - first);
-    buffer.resize(n);
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = points[first + i].Y;
-    grid.SetColumnValues(col, static_cast<int>(first) + 1, buffer);
-  }
+  grid.SetColumnValues(col, 1, points.size(), [points](std::size_t i) { return points[i].Y; });
 }
 
 }  // namespace
@@ -88,14 +78,12 @@ double FitStaticModel(const ArrayOfStatSeries& inputs, const TStatisticSeries& o
   table.Clear();
   table.DataGrid->SetColCount(firstColumn + k + 1);
   table.DataGrid->SetRowCount(rows + 1);
-  std::vector<double> buffer;
   table.CurrentRole = kRoleInput;
   for (int i = 0; i < k; ++i) {
-    WriteValues(*table.DataGrid, firstColumn + i, *inputs[static_cast<std::size_t>(i)], rows,
-                buffer);
+    WriteValues(*table.DataGrid, firstColumn + i, *inputs[static_cast<std::size_t>(i)]);
     table.ToggleColumn(firstColumn + i);
   }
-  WriteValues(*table.DataGrid, firstColumn + k, output, rows, buffer);
+  WriteValues(*table.DataGrid, firstColumn + k, output);
   table.CurrentRole = kRoleOutput;
   table.ToggleColumn(firstColumn + k);
   table.FirstDataRow = 1;

@@ -37,7 +37,7 @@ void ForEachSeries(std::size_t count, std::size_t totalPoints,
 }  // namespace detail
 
 // CopyInto for every series, in order: dest ends with one entry per source, its existing entries
-// reused in order (long series on several cores).
+// reused in order (long series on several cores). No source may be one of dest's series.
 void CopiesInto(TOwnedSeriesList& dest, const ArrayOfStatSeries& sources);
 
 // The largest number of inputs the least-squares table takes.
