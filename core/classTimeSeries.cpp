@@ -216,12 +216,18 @@ void CalcSeriesStatistics(TStatisticSeries& series) {
                                       : series.StdDeviation / series.Mean;
 }
 
-void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source) {
+void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source) {
   dest.Mean = source.Mean;
   dest.Median = source.Median;
   dest.Variance = source.Variance;
   dest.StdDeviation = source.StdDeviation;
   dest.Variation = source.Variation;
   dest.IsLab = source.IsLab;
-  CopySeries(dest, source);
+  dest.Appearance = source.Appearance;
+  dest.Title = source.Title;
+}
+
+void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source) {
+  CopySeriesAttributes(dest, source);
+  CopySeriesPoints(dest, source);
 }

@@ -146,6 +146,9 @@ using ArrayOfStatSeries = std::vector<TStatisticSeries*>;
 // A series with empty points shows "Пустое значение!" once per call.
 void CalcSeriesStatistics(TStatisticSeries& series);
 
+// Everything of the source but its points: the five statistics, IsLab, appearance and title.
+void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source);
+
 // dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
 // destination's old points are discarded; point colours are not copied.
 void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source);

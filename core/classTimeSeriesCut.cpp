@@ -87,8 +87,15 @@ void CutSeriesToFragments(TStatisticSeries& series, const ArrayOfFragment& fragm
 
 std::unique_ptr<TStatisticSeries> SeriesInFragments(const TStatisticSeries& series,
                                                     const ArrayOfFragment& fragments) {
+  // Only the points that stay are copied: a short piece of a long series holds no more memory than
+  // its own points.
+  const std::vector<TClosedInterval> merged = MergedIntervals(fragments);
+  TCoverage covered(merged);
+  std::vector<TSeriesPoint> kept;
+  for (const TSeriesPoint& p : series.Points())
+    if (covered(p.X)) kept.push_back(p);
   auto cut = std::make_unique<TStatisticSeries>();
-  CopyStatisticSeries(*cut, series);
-  CutSeriesToFragments(*cut, fragments);
+  CopySeriesAttributes(*cut, series);
+  cut->AssignPoints(std::move(kept));
   return cut;
 }
