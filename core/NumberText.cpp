@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/TextUtils.h"
 
@@ -126,8 +127,61 @@ bool ExactDecimal(T a, u128& n, int& scale) {
   return true;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr int kExactDoublePowers = 22;
+constexpr std::array<double, kExactDoublePowers + 1> kDoublePowersOfTen = [] {
+  std::array<double, kExactDoublePowers + 1> t{};
+  double v = 1;
+  for (double& x : t) {
+    x = v;
+    v *= 10;
+  }
+  return t;
+}();
+
+// The 15-digit rounding of a positive double that some decimal of at most 15 significant digits
+// reads back as (the texts of measurements, "12.5"): that decimal is the rounding. It lies within
+// half a binary unit of the value (at most 2^-53 of it), while neighbouring 15-digit decimals lie
+// more than 10^-15 of the value apart, so no other 15-digit decimal is nearer and there is no tie.
+// The candidate comes from one product and is proven by one correctly rounded division (or
+// product) of exact operands that must give the value back; false when it does not, or outside
+// the range of exact powers.
+bool ShortDecimal(double a, Decimal15& d) {
+  if (!(a >= 1e-7 && a < 1e22)) return false;
+  int binaryExponent = 0;
+  std::frexp(a, &binaryExponent);
+  // floor(log10(a)) or one less; a product of 10^15 or more says which.
+  int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  auto scaledBy = [a](int k) {
+    return k >= 0 ? a * kDoublePowersOfTen[k] : a / kDoublePowersOfTen[-k];
+  };
+  double scaled = scaledBy(kMaxDigits - 1 - e);
+  if (scaled >= 1e15) scaled = scaledBy(kMaxDigits - 1 - ++e);
+  if (scaled < 1e14 || scaled >= 1e15) return false;
+  const int k = kMaxDigits - 1 - e;
+  if (k > kExactDoublePowers || k < -kExactDoublePowers) return false;
+  auto n = static_cast<std::uint64_t>(std::llround(scaled));  // at most 10^15 < 2^53: exact
+  const double back = k >= 0 ? static_cast<double>(n) / kDoublePowersOfTen[k]
+                             : static_cast<double>(n) * kDoublePowersOfTen[-k];
+  if (back != a) return false;
+  if (n == 1'000'000'000'000'000) {
+    n /= 10;
+    ++e;
+  }
+  for (int i = kMaxDigits - 1; i >= 0; --i) {
+    d.Digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  d.Exponent = e;
+  return true;
+}
+
 template <typename T>
 Decimal15 RoundTo15(T a) {
+  if constexpr (std::is_same_v<T, double>) {
+    Decimal15 d;
+    if (ShortDecimal(a, d)) return d;
+  }
   // 17 correctly rounded digits decide the rounding at 15 unless digits 16 and 17 read "50": the
   // exact tail then lies within half a unit of the 17th digit around the halfway point.
   char text[64];
