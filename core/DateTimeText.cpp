@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/TextUtils.h"
 
@@ -394,3 +395,106 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) 
 }
 
 TDateTime ParseDateTime(std::string_view text) { return ParseDateTime(text, FormatSettings()); }
+
+namespace {
+
+// The date pattern formats only date fields (day, month, year, day names, separators).
+bool DatePatternIsDateOnly(std::string_view pattern) {
+  for (char c : pattern) {
+    const char lower = AsciiLower(c);
+    if (lower >= 'a' && lower <= 'z' && lower != 'd' && lower != 'm' && lower != 'y') return false;
+    if (c == '"' || c == '\'') return false;
+  }
+  return true;
+}
+
+// The time pattern formats only hours, minutes and seconds, as the formatter reads it: "m" or "mm"
+// right after an hour are minutes, anything else with "m" a month; milliseconds are 0 in the
+// system's text.
+bool TimePatternIsTimeOnly(std::string_view pattern) {
+  bool lastWasHour = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char lower = AsciiLower(pattern[i]);
+    std::size_t run = 1;
+    while (i + run < pattern.size() && AsciiLower(pattern[i + run]) == lower) ++run;
+    i += run;
+    if (lower == '"' || lower == '\'') return false;
+    if (lower < 'a' || lower > 'z') continue;
+    if (lower == 'm' && (!lastWasHour || run > 2)) return false;
+    if (lower != 'h' && lower != 'm' && lower != 'n' && lower != 's' && lower != 'z') return false;
+    lastWasHour = lower == 'h';
+  }
+  return true;
+}
+
+}  // namespace
+
+TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings)
+    : settings_(settings),
+      cached_(DatePatternIsDateOnly(settings.ShortDateFormat) &&
+              TimePatternIsTimeOnly(settings.LongTimeFormat)) {}
+
+void TTimeStampWriter::Append(TDateTime value, std::string& out) {
+  // DecodeDateTime's rounding for the values it handles without the sign rule.
+  if (!cached_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
+    out += DateTimeText(value, settings_);
+    return;
+  }
+  const auto total =
+      static_cast<std::int64_t>(std::llroundl(static_cast<long double>(value) * kMSecsPerDay));
+  const std::int64_t day = total / kMSecs;
+  const auto second = static_cast<int>(total % kMSecs / 1000);
+  if (day != day_) {
+    dateText_ = DateTimeText(static_cast<TDateTime>(day), settings_);
+    day_ = day;
+  }
+  out += dateText_;
+  if (second == 0) return;
+  if (times_.empty()) times_.resize(86400);
+  TTimeText& time = times_[static_cast<std::size_t>(second)];
+  if (time.Length == kUnset) {
+    TDateTimeParts parts;
+    parts.Hour = second / 3600;
+    parts.Minute = second / 60 % 60;
+    parts.Second = second % 60;
+    std::string text;
+    DateTimeFormatter(settings_, parts, false).Format(settings_.LongTimeFormat, text, 1);
+    if (text.size() > sizeof time.Text) {
+      out += ' ';
+      out += text;
+      return;
+    }
+    time.Length = static_cast<std::uint8_t>(text.size());
+    std::memcpy(time.Text, text.data(), text.size());
+  }
+  out += ' ';
+  out.append(time.Text, time.Length);
+}
+
+TTimeStampReader::TTimeStampReader(const TFormatSettings& settings) : settings_(settings) {}
+
+bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
+  std::string_view s = TrimControl(text);
+  std::size_t blank = 0;
+  while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
+  if (blank == s.size()) return TryParseDateTime(text, settings_, value);
+  const std::string_view datePart = s.substr(0, blank);
+  if (!hasDate_ || datePart != dateText_) {
+    TDateTime date = 0;
+    if (!TryParseDate(datePart, settings_, date)) return false;
+    dateText_.assign(datePart);
+    date_ = date;
+    hasDate_ = true;
+  }
+  TDateTime time = 0;
+  if (!TryParseTime(TrimControl(s.substr(blank)), settings_, time)) return false;
+  value = ComposeDateTime(date_, time);
+  return true;
+}
+
+TDateTime TTimeStampReader::Parse(std::string_view text) {
+  TDateTime value = 0;
+  if (!TryParse(text, value))
+    throw EConvertError("\"" + std::string(text) + "\" is not a valid date and time");
+  return value;
+}

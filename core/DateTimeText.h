@@ -6,8 +6,10 @@
 // absolute fraction is the time of day, so -1.25 is 29.12.1899 06:00. All conversions use integer
 // calendar arithmetic (proleptic Gregorian), never time zones.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FormatSettings.h"
 #include "core/NumberText.h"
@@ -64,3 +66,41 @@ std::string DateTimeText(TDateTime value);
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value);
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);  // throws
 TDateTime ParseDateTime(std::string_view text);  // the system's settings
+
+// DateTimeText for writers of many time stamps: appends exactly DateTimeText(value, settings),
+// keeping the date text of the last day and the time text of every second of the day met so far,
+// so that a long series costs little more than copying. Patterns whose date text could depend on
+// the time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
+class TTimeStampWriter {
+ public:
+  explicit TTimeStampWriter(const TFormatSettings& settings);
+  void Append(TDateTime value, std::string& out);
+
+ private:
+  struct TTimeText {
+    std::uint8_t Length = kUnset;
+    char Text[15];
+  };
+  static constexpr std::uint8_t kUnset = 0xFF;
+
+  TFormatSettings settings_;
+  bool cached_;
+  std::int64_t day_ = -1;  // the day whose date text dateText_ holds
+  std::string dateText_;
+  std::vector<TTimeText> times_;  // per second of the day, allocated when first needed
+};
+
+// ParseDateTime for readers of many time stamps: the same value for every text, keeping the value
+// of the last date text read. The settings are copied. One thread.
+class TTimeStampReader {
+ public:
+  explicit TTimeStampReader(const TFormatSettings& settings);
+  bool TryParse(std::string_view text, TDateTime& value);
+  TDateTime Parse(std::string_view text);  // throws EConvertError
+
+ private:
+  TFormatSettings settings_;
+  std::string dateText_;  // the last date part read, valid when hasDate_
+  bool hasDate_ = false;
+  TDateTime date_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Whole text files for the data files and exports: a file is read or written in one piece, and
+// every failure to open, read, write or close it throws EInOutError naming the file. Texts are
+// bytes (UTF-8, the system's default encoding); nothing is converted.
+
+#include <string>
+#include <string_view>
+
+#include "core/InOutError.h"
+
+// The whole contents of the file.
+std::string ReadTextFile(const std::string& path);
+// Creates or replaces the file with exactly `text`.
+void WriteTextFile(const std::string& path, std::string_view text);
+
+// The lines of a text, in order: a line ends at a line feed, which is not part of it, and so does
+// one carriage return before it; a final line feed ends the last line (no empty line follows it).
+// A UTF-8 byte-order mark at the start of the text is not part of the first line.
+class TLineCursor {
+ public:
+  explicit TLineCursor(std::string_view text);
+  // The next line; false, leaving `line` alone, when there is none.
+  bool Next(std::string_view& line);
+  // No line is left (the line taken last was the text's last line).
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// Appends the general-format text with 15 significant digits of a double or an extended value.
+void AppendReal(std::string& out, double value, char decimalSeparator);
+void AppendExtended(std::string& out, long double value, char decimalSeparator);
