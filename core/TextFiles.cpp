@@ -61,19 +61,48 @@ std::string ReadTextFile(const std::string& path) {
   return text;
 }
 
-void WriteTextFile(const std::string& path, std::string_view text) {
-  TFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) Fail("Не удалось создать файл", path, errno);
+TTextFileWriter::TTextFileWriter(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+  if (fd_ < 0) Fail("Не удалось создать файл", path, errno);
+}
+
+TTextFileWriter::~TTextFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TTextFileWriter::WriteBytes(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Не удалось записать файл", path, errno);
+      Fail("Не удалось записать файл", path_, errno);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (const int error = fd.Close(); error != 0) Fail("Не удалось записать файл", path, error);
+}
+
+void TTextFileWriter::WriteText() {
+  WriteBytes(text_);
+  text_.clear();
+}
+
+void TTextFileWriter::Write(std::string_view text) {
+  WriteText();
+  WriteBytes(text);
+}
+
+void TTextFileWriter::Close() {
+  WriteText();
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) Fail("Не удалось записать файл", path_, errno);
+}
+
+void WriteTextFile(const std::string& path, std::string_view text) {
+  TTextFileWriter file(path);
+  file.Write(text);
+  file.Close();
 }
 
 TLineCursor::TLineCursor(std::string_view text) : rest_(text) {
@@ -92,6 +121,11 @@ bool TLineCursor::Next(std::string_view& line) {
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return true;
+}
+
+std::string_view WithoutExtension(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
 }
 
 void AppendReal(std::string& out, double value, char decimalSeparator) {
