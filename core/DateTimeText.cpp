@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "core/TextUtils.h"
 
@@ -408,35 +407,62 @@ bool DatePatternIsDateOnly(std::string_view pattern) {
   return true;
 }
 
-// The time pattern formats only hours, minutes and seconds, as the formatter reads it: "m" or "mm"
-// right after an hour are minutes, anything else with "m" a month; milliseconds are 0 in the
-// system's text.
-bool TimePatternIsTimeOnly(std::string_view pattern) {
+}  // namespace
+
+// The pieces of the time pattern as the formatter reads it: "m" or "mm" right after an hour are
+// minutes; milliseconds are 0 in the system's text. False when it holds anything but hours,
+// minutes, seconds, milliseconds and plain characters.
+bool TTimeStampWriter::ReadTimePattern() {
+  using TField = TTimePiece::TField;
+  const std::string_view pattern = settings_.LongTimeFormat;
   bool lastWasHour = false;
   for (std::size_t i = 0; i < pattern.size();) {
     const char lower = AsciiLower(pattern[i]);
     std::size_t run = 1;
     while (i + run < pattern.size() && AsciiLower(pattern[i + run]) == lower) ++run;
+    const std::string_view chars = pattern.substr(i, run);
     i += run;
-    if (lower == '"' || lower == '\'') return false;
-    if (lower < 'a' || lower > 'z') continue;
-    if (lower == 'm' && (!lastWasHour || run > 2)) return false;
-    if (lower != 'h' && lower != 'm' && lower != 'n' && lower != 's' && lower != 'z') return false;
-    lastWasHour = lower == 'h';
+    const int two = run >= 2 ? 2 : 1;
+    switch (lower) {
+      case 'h':
+        time_.push_back({TField::Hour, two, {}});
+        break;
+      case 'm':
+        if (!lastWasHour || run > 2) return false;
+        time_.push_back({TField::Minute, static_cast<int>(run), {}});
+        break;
+      case 'n':
+        time_.push_back({TField::Minute, two, {}});
+        break;
+      case 's':
+        time_.push_back({TField::Second, two, {}});
+        break;
+      case 'z':
+        time_.push_back({TField::Millisecond, run >= 3 ? 3 : 1, {}});
+        break;
+      case ':':
+        time_.push_back({TField::Text, 0, std::string(run, settings_.TimeSeparator)});
+        break;
+      case '/':
+        time_.push_back({TField::Text, 0, std::string(run, settings_.DateSeparator)});
+        break;
+      default:
+        if ((lower >= 'a' && lower <= 'z') || lower == '"' || lower == '\'') return false;
+        time_.push_back({TField::Text, 0, std::string(chars)});
+        break;
+    }
+    if (lower >= 'a' && lower <= 'z') lastWasHour = lower == 'h';
   }
   return true;
 }
 
-}  // namespace
-
 TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings)
     : settings_(settings),
-      cached_(DatePatternIsDateOnly(settings.ShortDateFormat) &&
-              TimePatternIsTimeOnly(settings.LongTimeFormat)) {}
+      fast_(DatePatternIsDateOnly(settings.ShortDateFormat) && ReadTimePattern()) {}
 
 void TTimeStampWriter::Append(TDateTime value, std::string& out) {
-  // DecodeDateTime's rounding for the values it handles without the sign rule.
-  if (!cached_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
+  // DecodeDateTime's rounding, for the values it handles without the sign rule.
+  if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
     out += DateTimeText(value, settings_);
     return;
   }
@@ -450,25 +476,26 @@ void TTimeStampWriter::Append(TDateTime value, std::string& out) {
   }
   out += dateText_;
   if (second == 0) return;
-  if (times_.empty()) times_.resize(86400);
-  TTimeText& time = times_[static_cast<std::size_t>(second)];
-  if (time.Length == kUnset) {
-    TDateTimeParts parts;
-    parts.Hour = second / 3600;
-    parts.Minute = second / 60 % 60;
-    parts.Second = second % 60;
-    std::string text;
-    DateTimeFormatter(settings_, parts, false).Format(settings_.LongTimeFormat, text, 1);
-    if (text.size() > sizeof time.Text) {
-      out += ' ';
-      out += text;
-      return;
-    }
-    time.Length = static_cast<std::uint8_t>(text.size());
-    std::memcpy(time.Text, text.data(), text.size());
-  }
   out += ' ';
-  out.append(time.Text, time.Length);
+  for (const TTimePiece& piece : time_) {
+    switch (piece.Field) {
+      case TTimePiece::TField::Text:
+        out += piece.Text;
+        break;
+      case TTimePiece::TField::Hour:
+        AppendNumber(out, second / 3600, piece.Width);
+        break;
+      case TTimePiece::TField::Minute:
+        AppendNumber(out, second / 60 % 60, piece.Width);
+        break;
+      case TTimePiece::TField::Second:
+        AppendNumber(out, second % 60, piece.Width);
+        break;
+      case TTimePiece::TField::Millisecond:
+        AppendNumber(out, 0, piece.Width);
+        break;
+    }
+  }
 }
 
 TTimeStampReader::TTimeStampReader(const TFormatSettings& settings) : settings_(settings) {}

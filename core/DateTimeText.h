@@ -68,26 +68,28 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);
 TDateTime ParseDateTime(std::string_view text);  // the system's settings
 
 // DateTimeText for writers of many time stamps: appends exactly DateTimeText(value, settings),
-// keeping the date text of the last day and the time text of every second of the day met so far,
-// so that a long series costs little more than copying. Patterns whose date text could depend on
-// the time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
+// keeping the date text of the last day and writing the time from the time pattern read once, so
+// that a long series costs little more than copying. Patterns whose date text could depend on the
+// time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
 class TTimeStampWriter {
  public:
   explicit TTimeStampWriter(const TFormatSettings& settings);
   void Append(TDateTime value, std::string& out);
 
  private:
-  struct TTimeText {
-    std::uint8_t Length = kUnset;
-    char Text[15];
+  // One piece of the time pattern: a text, or a field with its width.
+  struct TTimePiece {
+    enum class TField : std::uint8_t { Text, Hour, Minute, Second, Millisecond } Field;
+    int Width;
+    std::string Text;
   };
-  static constexpr std::uint8_t kUnset = 0xFF;
+  bool ReadTimePattern();
 
   TFormatSettings settings_;
-  bool cached_;
+  std::vector<TTimePiece> time_;
+  bool fast_;
   std::int64_t day_ = -1;  // the day whose date text dateText_ holds
   std::string dateText_;
-  std::vector<TTimeText> times_;  // per second of the day, allocated when first needed
 };
 
 // ParseDateTime for readers of many time stamps: the same value for every text, keeping the value

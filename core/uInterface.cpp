@@ -15,13 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The time stamps and values of the CSV files, with the system's settings.
+// One CSV file: its time stamps and values with the system's settings.
 class TCsvWriter {
  public:
-  explicit TCsvWriter(const fs::path& path)
-      : file_(path.string()),
-        stamps_(FormatSettings()),
-        separator_(FormatSettings().DecimalSeparator) {}
+  TCsvWriter(const fs::path& path, TTimeStampWriter& stamps)
+      : file_(path.string()), stamps_(stamps), separator_(FormatSettings().DecimalSeparator) {}
 
   std::string& Text() { return file_.Text(); }
   void Stamp(double x) { stamps_.Append(x, file_.Text()); }
@@ -37,7 +35,7 @@ class TCsvWriter {
 
  private:
   TTextFileWriter file_;
-  TTimeStampWriter stamps_;
+  TTimeStampWriter& stamps_;
   char separator_;
 };
 
@@ -85,8 +83,9 @@ std::string FolderOfChosenFile(const std::string& fileName) {
 }
 
 // Layouts 1 and 3: the header and the merged rows of the columns, no line keeping its last ";".
-void WriteMerged(const fs::path& path, const std::vector<const TStatisticSeries*>& columns) {
-  TCsvWriter csv(path);
+void WriteMerged(const fs::path& path, const std::vector<const TStatisticSeries*>& columns,
+                 TTimeStampWriter& stamps) {
+  TCsvWriter csv(path, stamps);
   csv.Text() += "time;";
   for (const TStatisticSeries* s : columns) csv.Text() += s->Title + ";";
   csv.DropLastCharacter();
@@ -124,8 +123,8 @@ void WriteMerged(const fs::path& path, const std::vector<const TStatisticSeries*
 }
 
 // Layouts 2 and 4: "time;title;" and a line "time;value;" per point.
-void WritePoints(const fs::path& path, const TStatisticSeries& series) {
-  TCsvWriter csv(path);
+void WritePoints(const fs::path& path, const TStatisticSeries& series, TTimeStampWriter& stamps) {
+  TCsvWriter csv(path, stamps);
   csv.Text() += "time;" + series.Title + ";";
   csv.EndLine();
   for (const TSeriesPoint& p : series.Points()) {
@@ -156,15 +155,17 @@ const TStatisticSeries* SubSeries(const TProject& project, int k, std::size_t m)
 }  // namespace
 
 bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& series) {
-  WriteMerged(fileName, std::vector<const TStatisticSeries*>(series.begin(), series.end()));
+  TTimeStampWriter stamps(FormatSettings());
+  WriteMerged(fileName, std::vector<const TStatisticSeries*>(series.begin(), series.end()), stamps);
   return true;
 }
 
 bool SaveSeriesToCsvFiles(const std::string& fileName, const ArrayOfStatSeries& series) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
+  TTimeStampWriter stamps(FormatSettings());
   for (const TStatisticSeries* s : series)
-    WritePoints(FreeCsvName(*folder, FileNamePart(s->Title), 1), *s);
+    WritePoints(FreeCsvName(*folder, FileNamePart(s->Title), 1), *s, stamps);
   return true;
 }
 
@@ -172,13 +173,14 @@ bool SaveFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeries& se
                         const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
+  TTimeStampWriter stamps(FormatSettings());
   std::vector<int> indexes;
   for (const TStatisticSeries* s : series) indexes.push_back(ProjectIndex(project, s));
   for (std::size_t m = 0; m < project.Intervals.size(); ++m) {
     std::vector<const TStatisticSeries*> columns;
     for (int k : indexes)
       if (const TStatisticSeries* sub = SubSeries(project, k, m)) columns.push_back(sub);
-    WriteMerged(FreeCsvName(*folder, FileNamePart(project.Intervals[m].Name), 1), columns);
+    WriteMerged(FreeCsvName(*folder, FileNamePart(project.Intervals[m].Name), 1), columns, stamps);
   }
   return true;
 }
@@ -187,6 +189,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
                               const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 2);
   if (!folder) return false;
+  TTimeStampWriter stamps(FormatSettings());
   for (const TStatisticSeries* s : series) {
     const int k = ProjectIndex(project, s);
     if (k < 0) continue;
@@ -195,7 +198,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
     if (!sub) return false;
     for (std::size_t m = 0; m < project.Intervals.size(); ++m)
       if (const TStatisticSeries* part = SubSeries(project, k, m))
-        WritePoints(FreeCsvName(*sub, FileNamePart(part->Title), 2), *part);
+        WritePoints(FreeCsvName(*sub, FileNamePart(part->Title), 2), *part, stamps);
   }
   return true;
 }

@@ -167,13 +167,14 @@ namespace {
 // The writer and reader of many time stamps give DateTimeText and ParseDateTime to the byte and to
 // the bit, under patterns their caches take and under patterns they must leave alone.
 TEST(DateTime, TimeStampWriterAndReaderMatchTheSingleConversions) {
-  std::vector<TFormatSettings> settings(5, Russian());
+  std::vector<TFormatSettings> settings(6, Russian());
   settings[1].ShortDateFormat = "d/m/yy";
   settings[1].DateSeparator = '-';
   settings[1].LongTimeFormat = "h:mm:ss";
   settings[2].LongTimeFormat = "hh:nn:mm";  // the second "mm" is a month: not cached
   settings[3].LongTimeFormat = "hh:nn am/pm";
   settings[4].ShortDateFormat = "dddd dd mmm yyyy";
+  settings[5].LongTimeFormat = "h.n.s,zzz z/";
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> days(-800, 80000);
   std::vector<double> values = {
