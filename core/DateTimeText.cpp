@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/TextUtils.h"
 
@@ -453,6 +454,8 @@ bool TTimeStampWriter::ReadTimePattern() {
     }
     if (lower >= 'a' && lower <= 'z') lastWasHour = lower == 'h';
   }
+  for (const TTimePiece& piece : time_)
+    timeLength_ += piece.Field == TField::Text ? piece.Text.size() : 3;  // fields: 3 digits at most
   return true;
 }
 
@@ -460,42 +463,83 @@ TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings)
     : settings_(settings),
       fast_(DatePatternIsDateOnly(settings.ShortDateFormat) && ReadTimePattern()) {}
 
-void TTimeStampWriter::Append(TDateTime value, std::string& out) {
-  // DecodeDateTime's rounding, for the values it handles without the sign rule.
-  if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
-    out += DateTimeText(value, settings_);
-    return;
+namespace {
+
+// `value` >= 0 in decimal, with zeros before it up to `width` digits (as AppendNumber).
+char* WriteNumber(char* p, int value, int width) {
+  if (value < 100 && width <= 2) {  // hours, minutes, seconds
+    if (value >= 10 || width == 2) *p++ = static_cast<char>('0' + value / 10);
+    *p++ = static_cast<char>('0' + value % 10);
+    return p;
   }
-  const auto total =
-      static_cast<std::int64_t>(std::llroundl(static_cast<long double>(value) * kMSecsPerDay));
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = n; i < width; ++i) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
+}  // namespace
+
+std::string_view TTimeStampWriter::Text(TDateTime value) {
+  if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
+    slow_ = DateTimeText(value, settings_);
+    return slow_;
+  }
+  // The milliseconds, rounded as DecodeDateTime rounds them (in extended precision). The double
+  // product lies within 0.03 of the exact one (below 2^48), so unless it is near a half it rounds
+  // the same.
+  const double product = value * kMSecsPerDay;
+  const auto whole = static_cast<std::int64_t>(product);
+  const double fraction = product - static_cast<double>(whole);
+  const std::int64_t total =
+      fraction > 0.4 && fraction < 0.6
+          ? static_cast<std::int64_t>(std::llroundl(static_cast<long double>(value) * kMSecsPerDay))
+          : whole + (fraction >= 0.5 ? 1 : 0);
   const std::int64_t day = total / kMSecs;
   const auto second = static_cast<int>(total % kMSecs / 1000);
   if (day != day_) {
-    dateText_ = DateTimeText(static_cast<TDateTime>(day), settings_);
+    const std::string date = DateTimeText(static_cast<TDateTime>(day), settings_);
+    if (date.size() + 1 + timeLength_ > sizeof line_) {
+      slow_ = DateTimeText(value, settings_);
+      return slow_;
+    }
+    std::memcpy(line_, date.data(), date.size());
+    dateLength_ = date.size();
+    line_[dateLength_] = ' ';
     day_ = day;
   }
-  out += dateText_;
-  if (second == 0) return;
-  out += ' ';
+  if (second == 0) return {line_, dateLength_};
+  char* p = line_ + dateLength_ + 1;
   for (const TTimePiece& piece : time_) {
     switch (piece.Field) {
       case TTimePiece::TField::Text:
-        out += piece.Text;
+        if (piece.Text.size() == 1) {  // a separator
+          *p++ = piece.Text[0];
+        } else {
+          std::memcpy(p, piece.Text.data(), piece.Text.size());
+          p += piece.Text.size();
+        }
         break;
       case TTimePiece::TField::Hour:
-        AppendNumber(out, second / 3600, piece.Width);
+        p = WriteNumber(p, second / 3600, piece.Width);
         break;
       case TTimePiece::TField::Minute:
-        AppendNumber(out, second / 60 % 60, piece.Width);
+        p = WriteNumber(p, second / 60 % 60, piece.Width);
         break;
       case TTimePiece::TField::Second:
-        AppendNumber(out, second % 60, piece.Width);
+        p = WriteNumber(p, second % 60, piece.Width);
         break;
       case TTimePiece::TField::Millisecond:
-        AppendNumber(out, 0, piece.Width);
+        p = WriteNumber(p, 0, piece.Width);
         break;
     }
   }
+  return {line_, static_cast<std::size_t>(p - line_)};
 }
 
 TTimeStampReader::TTimeStampReader(const TFormatSettings& settings) : settings_(settings) {}

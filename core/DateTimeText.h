@@ -6,6 +6,7 @@
 // absolute fraction is the time of day, so -1.25 is 29.12.1899 06:00. All conversions use integer
 // calendar arithmetic (proleptic Gregorian), never time zones.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,7 +75,9 @@ TDateTime ParseDateTime(std::string_view text);  // the system's settings
 class TTimeStampWriter {
  public:
   explicit TTimeStampWriter(const TFormatSettings& settings);
-  void Append(TDateTime value, std::string& out);
+  // The text, valid until the next call.
+  std::string_view Text(TDateTime value);
+  void Append(TDateTime value, std::string& out) { out.append(Text(value)); }
 
  private:
   // One piece of the time pattern: a text, or a field with its width.
@@ -87,9 +90,12 @@ class TTimeStampWriter {
 
   TFormatSettings settings_;
   std::vector<TTimePiece> time_;
+  std::size_t timeLength_ = 0;  // the most characters the time pieces write
   bool fast_;
-  std::int64_t day_ = -1;  // the day whose date text dateText_ holds
-  std::string dateText_;
+  std::int64_t day_ = -1;  // the day whose date text, and a blank, line_ starts with
+  std::size_t dateLength_ = 0;
+  char line_[128];
+  std::string slow_;  // the text of the last value formatted afresh
 };
 
 // ParseDateTime for readers of many time stamps: the same value for every text, keeping the value

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -148,10 +149,10 @@ constexpr std::array<double, kExactDoublePowers + 1> kDoublePowersOfTen = [] {
 // the range of exact powers.
 bool ShortDecimal(double a, Decimal15& d) {
   if (!(a >= 1e-7 && a < 1e22)) return false;
-  int binaryExponent = 0;
-  std::frexp(a, &binaryExponent);
-  // floor(log10(a)) or one less; a product of 10^15 or more says which.
-  int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  // 2^b <= a < 2^(b + 1); floor(b log10 2) is floor(log10(a)) or one less, and a product of
+  // 10^15 or more says which (78913 / 2^18 is log10 2 close enough for these b).
+  const int b = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int e = (b * 78913) >> 18;
   auto scaledBy = [a](int k) {
     return k >= 0 ? a * kDoublePowersOfTen[k] : a / kDoublePowersOfTen[-k];
   };
@@ -160,7 +161,8 @@ bool ShortDecimal(double a, Decimal15& d) {
   if (scaled < 1e14 || scaled >= 1e15) return false;
   const int k = kMaxDigits - 1 - e;
   if (k > kExactDoublePowers || k < -kExactDoublePowers) return false;
-  auto n = static_cast<std::uint64_t>(std::llround(scaled));  // at most 10^15 < 2^53: exact
+  // Rounded half up (scaled + 0.5 is exact here); at most 10^15 < 2^53, so n converts exactly.
+  auto n = static_cast<std::uint64_t>(scaled + 0.5);
   const double back = k >= 0 ? static_cast<double>(n) / kDoublePowersOfTen[k]
                              : static_cast<double>(n) * kDoublePowersOfTen[-k];
   if (back != a) return false;
@@ -168,18 +170,27 @@ bool ShortDecimal(double a, Decimal15& d) {
     n /= 10;
     ++e;
   }
-  for (int i = kMaxDigits - 1; i >= 0; --i) {
-    d.Digits[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  // Three independent runs of five digits, which the processor overlaps.
+  auto five = [](char* out, std::uint32_t x) {
+    for (int i = 4; i >= 0; --i) {
+      out[i] = static_cast<char>('0' + x % 10);
+      x /= 10;
+    }
+  };
+  const std::uint64_t rest = n % 10'000'000'000;
+  five(d.Digits, static_cast<std::uint32_t>(n / 10'000'000'000));
+  five(d.Digits + 5, static_cast<std::uint32_t>(rest / 100'000));
+  five(d.Digits + 10, static_cast<std::uint32_t>(rest % 100'000));
   d.Exponent = e;
   return true;
 }
 
+// Every path returns the one object `d`, so that it is built in the caller's place: a copy would
+// read the digits back in wider pieces than they were written, which stalls.
 template <typename T>
 Decimal15 RoundTo15(T a) {
+  Decimal15 d;
   if constexpr (std::is_same_v<T, double>) {
-    Decimal15 d;
     if (ShortDecimal(a, d)) return d;
   }
   // 17 correctly rounded digits decide the rounding at 15 unless digits 16 and 17 read "50": the
@@ -187,7 +198,6 @@ Decimal15 RoundTo15(T a) {
   char text[64];
   auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 16);
   char digits[17];
-  Decimal15 d;
   d.Exponent = ReadScientific(text, r.ptr, digits, 17);
   std::memcpy(d.Digits, digits, kMaxDigits);
   int tail = (digits[15] - '0') * 10 + (digits[16] - '0');
@@ -198,7 +208,10 @@ Decimal15 RoundTo15(T a) {
   }
   u128 n = 0;
   int scale = 0;
-  if (ExactDecimal(a, n, scale)) return RoundExactInteger(n, scale);
+  if (ExactDecimal(a, n, scale)) {
+    d = RoundExactInteger(n, scale);
+    return d;
+  }
   // Not exactly representable as a short decimal: no tie is possible, so the correctly rounded
   // 15-digit text is the answer.
   r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kMaxDigits - 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "core/Messages.h"
@@ -128,13 +129,30 @@ void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeSta
   // The colour as the signed 32-bit integer of its $00BBGGRR value.
   out += IntegerText(static_cast<std::int32_t>(SeriesColor(series)));
   out += '\n';
-  out.reserve(out.size() + static_cast<std::size_t>(series.Count()) * 40);
+  out.reserve(out.size() + static_cast<std::size_t>(series.Count()) * 36);
+  // The lines gather in a buffer of our own, which the text takes in pieces.
+  constexpr std::size_t kChunk = 1 << 16;
+  constexpr std::size_t kValueRoom = kGeneralTextCapacity + 3;  // ";" value ";" line feed
+  char chunk[kChunk];
+  std::size_t used = 0;
   for (const TSeriesPoint& p : series.Points()) {
-    stamps.Append(p.X, out);
-    out += ';';
-    AppendReal(out, p.Y, decimalSeparator);
-    out += ";\n";
+    const std::string_view stamp = stamps.Text(p.X);
+    if (used + stamp.size() + kValueRoom > kChunk) {
+      out.append(chunk, used);
+      used = 0;
+    }
+    if (stamp.size() + kValueRoom > kChunk) {  // a stamp text of improbable length
+      out.append(stamp);
+    } else {
+      std::memcpy(chunk + used, stamp.data(), stamp.size());
+      used += stamp.size();
+    }
+    chunk[used++] = ';';
+    used += FormatGeneralTo(chunk + used, p.Y, 15, decimalSeparator);
+    chunk[used++] = ';';
+    chunk[used++] = '\n';
   }
+  out.append(chunk, used);
 }
 
 bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,

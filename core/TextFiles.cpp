@@ -39,16 +39,22 @@ class TFileDescriptor {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
+  std::string text;
+  ReadTextFile(path, text);
+  return text;
+}
+
+void ReadTextFile(const std::string& path, std::string& text) {
   TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) Fail("Не удалось открыть файл", path, errno);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) Fail("Не удалось прочитать файл", path, errno);
   if (!S_ISREG(info.st_mode)) Fail("Не удалось прочитать файл", path, EISDIR);
-  std::string text;
-  text.resize(static_cast<std::size_t>(info.st_size));
+  // One byte more than the size, so that the end of the file is seen in the first pass.
+  text.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   while (true) {
-    if (done == text.size()) text.resize(text.size() + 4096);  // the file may have grown
+    if (done == text.size()) text.resize(text.size() + 4096);  // the file has grown
     const ssize_t n = ::read(fd.Get(), text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -58,7 +64,6 @@ std::string ReadTextFile(const std::string& path) {
     done += static_cast<std::size_t>(n);
   }
   text.resize(done);
-  return text;
 }
 
 TTextFileWriter::TTextFileWriter(const std::string& path)

@@ -11,6 +11,8 @@
 
 // The whole contents of the file.
 std::string ReadTextFile(const std::string& path);
+// The same into `text`, whose memory is kept for the next file (readers of many files).
+void ReadTextFile(const std::string& path, std::string& text);
 // Creates or replaces the file with exactly `text`.
 void WriteTextFile(const std::string& path, std::string_view text);
 

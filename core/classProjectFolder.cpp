@@ -314,9 +314,10 @@ class TProjectFolderReader {
     std::vector<TReadSeries> files(titles.size());
     ParallelFor(titles.size(), 1, [&](int, std::size_t begin, std::size_t end) {
       TTimeStampReader stamps(settings_);
+      std::string text;
       for (std::size_t i = begin; i < end; ++i) {
         try {
-          const std::string text = ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string());
+          ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
           auto series = std::make_unique<TStatisticSeries>();
           if (!ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) continue;
           series->Title = titles[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -57,6 +58,9 @@ void FillGolden(TProject& p) {
   TFragment good(TFragment::kGood, true, kDay + 0.5, kDay + 2);
   good.Name = "F;2";
   p.Fragments = {bad, good};
+  TFragment work(TFragment::kGood, false, kDay + 0.5, kDay + 2);  // work intervals are not stored
+  work.Name = "W";
+  p.Intervals = {work};
 
   TStaticModel s;
   s.Name = "Regression";
@@ -195,6 +199,7 @@ TEST(ProjectFolder, GoldenFolderIsWrittenByteForByteAndReadBackFieldByField) {
   EXPECT_EQ(b.Mean,
             (2 + static_cast<long double>(-1234567.891) + 1e15L) / 3);  // computed on reading
 
+  EXPECT_TRUE(q.Intervals.empty());
   ASSERT_EQ(q.Fragments.size(), 2u);
   const TFragment& bad = q.Fragments[0];
   const TFragment& good = q.Fragments[1];
@@ -468,6 +473,16 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
     EXPECT_TRUE(q.HasLocation);
     EXPECT_EQ(q.Folder, folder.string());
     EXPECT_EQ(log.Events.size(), c.ProjectEvent ? 1u : 0u) << c.What;
+  }
+
+  // A folder that cannot be written (meaningless for the superuser, who writes anyway).
+  if (::geteuid() != 0) {
+    TProject q;
+    q.LoadFromFile((folder / "golden.prj").string());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(q.Save(), EInOutError);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Snapshot(folder), before);
   }
 
   // A save that succeeds replaces the old files and leaves nothing else.
