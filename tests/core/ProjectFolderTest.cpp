@@ -18,6 +18,7 @@
 #include "core/classProject.h"
 #include "core/uCompHelper.h"
 #include "tests/support/FloatCompare.h"
+#include "tests/support/ProjectEventLog.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
@@ -137,17 +138,18 @@ std::map<std::string, std::string> WithFolders(std::map<std::string, std::string
   return files;
 }
 
-struct EventLog {
-  explicit EventLog(TProject& p) {
-    p.OnSeriesChanged = [this](TProject&) { Events.push_back("series"); };
-    p.OnIntervalsChanged = [this](TProject&) { Events.push_back("intervals"); };
-    p.OnStaticModelsChanged = [this](TProject&) { Events.push_back("static"); };
-    p.OnDynamicModelsChanged = [this](TProject&) { Events.push_back("dynamic"); };
-    p.OnProjectChanged = [this](TProject& q) {
-      Events.push_back(q.HasLocation ? "project " + q.Name : "project");
-    };
+// The golden project, saved as dir/golden/golden.prj with the comma settings.
+struct SavedGolden {
+  SavedGolden() {
+    FillGolden(Project);
+    Project.SaveAs(Dir / "golden.prj");
   }
-  std::vector<std::string> Events;
+  ScopedFormatSettings Settings{CommaSettings()};
+  ScopedRecordingPrompter Prompter;  // the gap is reported as always
+  TempDir Dir;
+  TProject Project;
+  const fs::path Folder = Dir.Path() / "golden";
+  const std::string MainFile = (Folder / "golden.prj").string();
 };
 
 const std::vector<std::string> kLoadEvents = {"series", "intervals", "static", "dynamic",
@@ -161,7 +163,7 @@ TEST(ProjectFolder, GoldenFolderIsWrittenByteForByteAndReadBackFieldByField) {
   TempDir dir;
   TProject p;
   FillGolden(p);
-  EventLog written(p);
+  ProjectEventLog written(p);
   p.SaveAs(dir / "golden.prj");
   EXPECT_EQ(written.Events, (std::vector<std::string>{"project golden"}));
   EXPECT_TRUE(p.HasLocation);
@@ -170,7 +172,7 @@ TEST(ProjectFolder, GoldenFolderIsWrittenByteForByteAndReadBackFieldByField) {
   EXPECT_EQ(Snapshot(dir / "golden"), WithFolders(kGoldenFiles));
 
   TProject q;
-  EventLog read(q);
+  ProjectEventLog read(q);
   q.LoadFromFile(dir / "golden/golden.prj");
   EXPECT_EQ(read.Events, kLoadEvents);
   EXPECT_TRUE(q.HasLocation);
@@ -345,21 +347,16 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
       {"order above 10", "data/dynamicmodels/A-Lab_B.dm", "D;\nA;\nB;\n11;1;\n", 2, 2, 1},
       {"missing main file", "golden.prj", "", 0, 0, 0},
   };
-  ScopedFormatSettings settings(CommaSettings());
   for (const Case& c : cases) {
-    ScopedRecordingPrompter prompter;
-    TempDir dir;
-    TProject p;
-    FillGolden(p);
-    p.SaveAs(dir / "golden.prj");
-    const fs::path file = dir.Path() / "golden" / c.File;
+    SavedGolden golden;
+    const fs::path file = golden.Folder / c.File;
     if (c.Text.empty())
       fs::remove(file);
     else
       WriteTextFile(file.string(), c.Text);
     TProject q;
-    EventLog log(q);
-    q.LoadFromFile(dir / "golden/golden.prj");
+    ProjectEventLog log(q);
+    q.LoadFromFile(golden.MainFile);
     EXPECT_EQ(q.SeriesCount(), c.Series) << c.What;
     EXPECT_EQ(q.Fragments.size(), c.Fragments) << c.What;
     EXPECT_EQ(q.StaticModelCount(), c.StaticModels) << c.What;
@@ -373,13 +370,8 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
 
 // The reader's rules for lines it does not expect.
 TEST(ProjectFolder, ReaderToleratesWhatTheFormatAllows) {
-  ScopedFormatSettings settings(CommaSettings());
-  ScopedRecordingPrompter prompter;
-  TempDir dir;
-  TProject p;
-  FillGolden(p);
-  p.SaveAs(dir / "golden.prj");
-  const fs::path folder = dir.Path() / "golden";
+  SavedGolden golden;
+  const fs::path& folder = golden.Folder;
   // A byte-order mark, CR LF line ends, foreign lines outside sections, sections in another order
   // and under their second header names, lines without ";" skipped, an empty series file ending
   // its section (C is then never read), and an interval as the file's last line not read.
@@ -392,7 +384,7 @@ TEST(ProjectFolder, ReaderToleratesWhatTheFormatAllows) {
   WriteTextFile((folder / "data/staticmodels/Regression.sm").string(),
                 "Regression;\r\n1;1;\r\nA;Lab_B;C;\r\n");
   TProject q;
-  q.LoadFromFile((folder / "golden.prj").string());
+  q.LoadFromFile(golden.MainFile);
   EXPECT_TRUE(q.HasLocation);
   ASSERT_EQ(q.SeriesCount(), 1);
   EXPECT_EQ(q.Series[0]->Title, "Lab_B");
@@ -428,13 +420,8 @@ class ScopedFileSizeLimit {
 };
 
 TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
-  ScopedFormatSettings settings(CommaSettings());
-  ScopedRecordingPrompter prompter;
-  TempDir dir;
-  TProject p;
-  FillGolden(p);
-  p.SaveAs(dir / "golden.prj");
-  const fs::path folder = dir.Path() / "golden";
+  SavedGolden golden;
+  const fs::path& folder = golden.Folder;
   const auto before = Snapshot(folder);
 
   TStatisticSeries big;
@@ -460,10 +447,10 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
   };
   for (const Case& c : cases) {
     TProject q;
-    q.LoadFromFile((folder / "golden.prj").string());
+    q.LoadFromFile(golden.MainFile);
     ASSERT_TRUE(q.HasLocation);
     c.Change(q);
-    EventLog log(q);
+    ProjectEventLog log(q);
     {
       std::optional<ScopedFileSizeLimit> limit;
       if (c.FullDisk) limit.emplace(1000);
@@ -478,7 +465,7 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
   // A folder that cannot be written (meaningless for the superuser, who writes anyway).
   if (::geteuid() != 0) {
     TProject q;
-    q.LoadFromFile((folder / "golden.prj").string());
+    q.LoadFromFile(golden.MainFile);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_THROW(q.Save(), EInOutError);
     fs::permissions(folder, fs::perms::owner_all);
@@ -487,7 +474,7 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
 
   // A save that succeeds replaces the old files and leaves nothing else.
   TProject q;
-  q.LoadFromFile((folder / "golden.prj").string());
+  q.LoadFromFile(golden.MainFile);
   q.DeleteSeries(0, false);
   ASSERT_TRUE(q.Save());
   auto expected = WithFolders(kGoldenFiles);
@@ -498,10 +485,10 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
   // SaveAs that cannot write removes the folder it made and keeps the old location.
   {
     ScopedFileSizeLimit limit(100);
-    EXPECT_THROW(p.SaveAs(dir / "other.prj"), EInOutError);
+    EXPECT_THROW(golden.Project.SaveAs(golden.Dir / "other.prj"), EInOutError);
   }
-  EXPECT_FALSE(fs::exists(dir / "other"));
-  EXPECT_EQ(p.Name, "golden");
+  EXPECT_FALSE(fs::exists(golden.Dir / "other"));
+  EXPECT_EQ(golden.Project.Name, "golden");
 }
 
 TEST(ProjectFolder, ModelFilesAndExports) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "tests/support/ProjectEventLog.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 
@@ -24,19 +24,6 @@ std::vector<std::string> Titles(const TProject& p) {
   for (const auto& s : p.Series) titles.push_back(s->Title);
   return titles;
 }
-
-// Records every event of the project in order.
-struct EventLog {
-  explicit EventLog(TProject& p) {
-    p.OnSeriesChanged = [this](TProject&) { Events.push_back("series"); };
-    p.OnIntervalsChanged = [this](TProject&) { Events.push_back("intervals"); };
-    p.OnStaticModelsChanged = [this](TProject&) { Events.push_back("static"); };
-    p.OnDynamicModelsChanged = [this](TProject&) { Events.push_back("dynamic"); };
-    p.OnProjectChanged = [this](TProject&) { Events.push_back("project"); };
-  }
-  std::vector<std::string> Take() { return std::exchange(Events, {}); }
-  std::vector<std::string> Events;
-};
 
 TEST(Project, SeriesTitlesAreCleanedAndMadeUnique) {
   struct Case {
@@ -115,7 +102,7 @@ TEST(Project, ModelNamesAreMadeUnique) {
 
 TEST(Project, EventsFollowTheNotifyFlagAndTheirOrder) {
   TProject p;
-  EventLog log(p);
+  ProjectEventLog log(p);
   p.AddSeries(Titled("A"), false, false);
   p.AddSeries(Titled("B"), false, true);
   p.DeleteSeries(5, true);  // out of range: nothing
