@@ -78,7 +78,8 @@ struct TFolderPlan {
 };
 
 TFolderPlan PlanFolder(const TProject& project, const std::string& name) {
-  if (!IsPlainFileName(name, ".prj"))
+  if (name.size() + 4 > kMaxFileName ||
+      name.find_first_of(std::string("/\0", 2)) != std::string::npos)
     throw EInOutError("Имя проекта «" + name + "» не может быть именем файла");
   std::unordered_set<std::string_view> titles;
   for (const auto& series : project.Series) {
