@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/TextUtils.h"
 
@@ -394,3 +395,177 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) 
 }
 
 TDateTime ParseDateTime(std::string_view text) { return ParseDateTime(text, FormatSettings()); }
+
+namespace {
+
+// The date pattern formats only date fields (day, month, year, day names, separators).
+bool DatePatternIsDateOnly(std::string_view pattern) {
+  for (char c : pattern) {
+    const char lower = AsciiLower(c);
+    if (lower >= 'a' && lower <= 'z' && lower != 'd' && lower != 'm' && lower != 'y') return false;
+    if (c == '"' || c == '\'') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The pieces of the time pattern as the formatter reads it: "m" or "mm" right after an hour are
+// minutes; milliseconds are 0 in the system's text. False when it holds anything but hours,
+// minutes, seconds, milliseconds and plain characters.
+bool TTimeStampWriter::ReadTimePattern() {
+  using TField = TTimePiece::TField;
+  const std::string_view pattern = settings_.LongTimeFormat;
+  bool lastWasHour = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char lower = AsciiLower(pattern[i]);
+    std::size_t run = 1;
+    while (i + run < pattern.size() && AsciiLower(pattern[i + run]) == lower) ++run;
+    const std::string_view chars = pattern.substr(i, run);
+    i += run;
+    const int two = run >= 2 ? 2 : 1;
+    switch (lower) {
+      case 'h':
+        time_.push_back({TField::Hour, two, {}});
+        break;
+      case 'm':
+        if (!lastWasHour || run > 2) return false;
+        time_.push_back({TField::Minute, static_cast<int>(run), {}});
+        break;
+      case 'n':
+        time_.push_back({TField::Minute, two, {}});
+        break;
+      case 's':
+        time_.push_back({TField::Second, two, {}});
+        break;
+      case 'z':
+        time_.push_back({TField::Millisecond, run >= 3 ? 3 : 1, {}});
+        break;
+      case ':':
+        time_.push_back({TField::Text, 0, std::string(run, settings_.TimeSeparator)});
+        break;
+      case '/':
+        time_.push_back({TField::Text, 0, std::string(run, settings_.DateSeparator)});
+        break;
+      default:
+        if ((lower >= 'a' && lower <= 'z') || lower == '"' || lower == '\'') return false;
+        time_.push_back({TField::Text, 0, std::string(chars)});
+        break;
+    }
+    if (lower >= 'a' && lower <= 'z') lastWasHour = lower == 'h';
+  }
+  for (const TTimePiece& piece : time_)
+    timeLength_ += piece.Field == TField::Text ? piece.Text.size() : 3;  // fields: 3 digits at most
+  return true;
+}
+
+TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings)
+    : settings_(settings),
+      fast_(DatePatternIsDateOnly(settings.ShortDateFormat) && ReadTimePattern()) {}
+
+namespace {
+
+// `value` >= 0 in decimal, with zeros before it up to `width` digits (as AppendNumber).
+char* WriteNumber(char* p, int value, int width) {
+  if (value < 100 && width <= 2) {  // hours, minutes, seconds
+    if (value >= 10 || width == 2) *p++ = static_cast<char>('0' + value / 10);
+    *p++ = static_cast<char>('0' + value % 10);
+    return p;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = n; i < width; ++i) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
+}  // namespace
+
+std::string_view TTimeStampWriter::Text(TDateTime value) {
+  if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
+    slow_ = DateTimeText(value, settings_);
+    return slow_;
+  }
+  // The milliseconds, rounded as DecodeDateTime rounds them (in extended precision). The double
+  // product lies within 0.03 of the exact one (below 2^48), so unless it is near a half it rounds
+  // the same.
+  const double product = value * kMSecsPerDay;
+  const auto whole = static_cast<std::int64_t>(product);
+  const double fraction = product - static_cast<double>(whole);
+  const std::int64_t total =
+      fraction > 0.4 && fraction < 0.6
+          ? static_cast<std::int64_t>(std::llroundl(static_cast<long double>(value) * kMSecsPerDay))
+          : whole + (fraction >= 0.5 ? 1 : 0);
+  const std::int64_t day = total / kMSecs;
+  const auto second = static_cast<int>(total % kMSecs / 1000);
+  if (day != day_) {
+    const std::string date = DateTimeText(static_cast<TDateTime>(day), settings_);
+    if (date.size() + 1 + timeLength_ > sizeof line_) {
+      slow_ = DateTimeText(value, settings_);
+      return slow_;
+    }
+    std::memcpy(line_, date.data(), date.size());
+    dateLength_ = date.size();
+    line_[dateLength_] = ' ';
+    day_ = day;
+  }
+  if (second == 0) return {line_, dateLength_};
+  char* p = line_ + dateLength_ + 1;
+  for (const TTimePiece& piece : time_) {
+    switch (piece.Field) {
+      case TTimePiece::TField::Text:
+        if (piece.Text.size() == 1) {  // a separator
+          *p++ = piece.Text[0];
+        } else {
+          std::memcpy(p, piece.Text.data(), piece.Text.size());
+          p += piece.Text.size();
+        }
+        break;
+      case TTimePiece::TField::Hour:
+        p = WriteNumber(p, second / 3600, piece.Width);
+        break;
+      case TTimePiece::TField::Minute:
+        p = WriteNumber(p, second / 60 % 60, piece.Width);
+        break;
+      case TTimePiece::TField::Second:
+        p = WriteNumber(p, second % 60, piece.Width);
+        break;
+      case TTimePiece::TField::Millisecond:
+        p = WriteNumber(p, 0, piece.Width);
+        break;
+    }
+  }
+  return {line_, static_cast<std::size_t>(p - line_)};
+}
+
+TTimeStampReader::TTimeStampReader(const TFormatSettings& settings) : settings_(settings) {}
+
+bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
+  std::string_view s = TrimControl(text);
+  std::size_t blank = 0;
+  while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
+  if (blank == s.size()) return TryParseDateTime(text, settings_, value);
+  const std::string_view datePart = s.substr(0, blank);
+  if (!hasDate_ || datePart != dateText_) {
+    TDateTime date = 0;
+    if (!TryParseDate(datePart, settings_, date)) return false;
+    dateText_.assign(datePart);
+    date_ = date;
+    hasDate_ = true;
+  }
+  TDateTime time = 0;
+  if (!TryParseTime(TrimControl(s.substr(blank)), settings_, time)) return false;
+  value = ComposeDateTime(date_, time);
+  return true;
+}
+
+TDateTime TTimeStampReader::Parse(std::string_view text) {
+  TDateTime value = 0;
+  if (!TryParse(text, value))
+    throw EConvertError("\"" + std::string(text) + "\" is not a valid date and time");
+  return value;
+}

@@ -6,8 +6,11 @@
 // absolute fraction is the time of day, so -1.25 is 29.12.1899 06:00. All conversions use integer
 // calendar arithmetic (proleptic Gregorian), never time zones.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FormatSettings.h"
 #include "core/NumberText.h"
@@ -64,3 +67,48 @@ std::string DateTimeText(TDateTime value);
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value);
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);  // throws
 TDateTime ParseDateTime(std::string_view text);  // the system's settings
+
+// DateTimeText for writers of many time stamps: appends exactly DateTimeText(value, settings),
+// keeping the date text of the last day and writing the time from the time pattern read once, so
+// that a long series costs little more than copying. Patterns whose date text could depend on the
+// time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
+class TTimeStampWriter {
+ public:
+  explicit TTimeStampWriter(const TFormatSettings& settings);
+  // The text, valid until the next call.
+  std::string_view Text(TDateTime value);
+  void Append(TDateTime value, std::string& out) { out.append(Text(value)); }
+
+ private:
+  // One piece of the time pattern: a text, or a field with its width.
+  struct TTimePiece {
+    enum class TField : std::uint8_t { Text, Hour, Minute, Second, Millisecond } Field;
+    int Width;
+    std::string Text;
+  };
+  bool ReadTimePattern();
+
+  TFormatSettings settings_;
+  std::vector<TTimePiece> time_;
+  std::size_t timeLength_ = 0;  // the most characters the time pieces write
+  bool fast_;
+  std::int64_t day_ = -1;  // the day whose date text, and a blank, line_ starts with
+  std::size_t dateLength_ = 0;
+  char line_[128];
+  std::string slow_;  // the text of the last value formatted afresh
+};
+
+// ParseDateTime for readers of many time stamps: the same value for every text, keeping the value
+// of the last date text read. The settings are copied. One thread.
+class TTimeStampReader {
+ public:
+  explicit TTimeStampReader(const TFormatSettings& settings);
+  bool TryParse(std::string_view text, TDateTime& value);
+  TDateTime Parse(std::string_view text);  // throws EConvertError
+
+ private:
+  TFormatSettings settings_;
+  std::string dateText_;  // the last date part read, valid when hasDate_
+  bool hasDate_ = false;
+  TDateTime date_ = 0;
+};

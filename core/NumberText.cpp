@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/TextUtils.h"
 
@@ -126,14 +128,76 @@ bool ExactDecimal(T a, u128& n, int& scale) {
   return true;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr int kExactDoublePowers = 22;
+constexpr std::array<double, kExactDoublePowers + 1> kDoublePowersOfTen = [] {
+  std::array<double, kExactDoublePowers + 1> t{};
+  double v = 1;
+  for (double& x : t) {
+    x = v;
+    v *= 10;
+  }
+  return t;
+}();
+
+// The 15-digit rounding of a positive double that some decimal of at most 15 significant digits
+// reads back as (the texts of measurements, "12.5"): that decimal is the rounding. It lies within
+// half a binary unit of the value (at most 2^-53 of it), while neighbouring 15-digit decimals lie
+// more than 10^-15 of the value apart, so no other 15-digit decimal is nearer and there is no tie.
+// The candidate comes from one product and is proven by one correctly rounded division (or
+// product) of exact operands that must give the value back; false when it does not, or outside
+// the range of exact powers.
+bool ShortDecimal(double a, Decimal15& d) {
+  if (!(a >= 1e-7 && a < 1e22)) return false;
+  // 2^b <= a < 2^(b + 1); floor(b log10 2) is floor(log10(a)) or one less, and a product of
+  // 10^15 or more says which (78913 / 2^18 is log10 2 close enough for these b).
+  const int b = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+  int e = (b * 78913) >> 18;
+  auto scaledBy = [a](int k) {
+    return k >= 0 ? a * kDoublePowersOfTen[k] : a / kDoublePowersOfTen[-k];
+  };
+  double scaled = scaledBy(kMaxDigits - 1 - e);
+  if (scaled >= 1e15) scaled = scaledBy(kMaxDigits - 1 - ++e);
+  if (scaled < 1e14 || scaled >= 1e15) return false;
+  const int k = kMaxDigits - 1 - e;
+  if (k > kExactDoublePowers || k < -kExactDoublePowers) return false;
+  // Rounded half up (scaled + 0.5 is exact here); at most 10^15 < 2^53, so n converts exactly.
+  auto n = static_cast<std::uint64_t>(scaled + 0.5);
+  const double back = k >= 0 ? static_cast<double>(n) / kDoublePowersOfTen[k]
+                             : static_cast<double>(n) * kDoublePowersOfTen[-k];
+  if (back != a) return false;
+  if (n == 1'000'000'000'000'000) {
+    n /= 10;
+    ++e;
+  }
+  // Three independent runs of five digits, which the processor overlaps.
+  auto five = [](char* out, std::uint32_t x) {
+    for (int i = 4; i >= 0; --i) {
+      out[i] = static_cast<char>('0' + x % 10);
+      x /= 10;
+    }
+  };
+  const std::uint64_t rest = n % 10'000'000'000;
+  five(d.Digits, static_cast<std::uint32_t>(n / 10'000'000'000));
+  five(d.Digits + 5, static_cast<std::uint32_t>(rest / 100'000));
+  five(d.Digits + 10, static_cast<std::uint32_t>(rest % 100'000));
+  d.Exponent = e;
+  return true;
+}
+
+// Every path returns the one object `d`, so that it is built in the caller's place: a copy would
+// read the digits back in wider pieces than they were written, which stalls.
 template <typename T>
 Decimal15 RoundTo15(T a) {
+  Decimal15 d;
+  if constexpr (std::is_same_v<T, double>) {
+    if (ShortDecimal(a, d)) return d;
+  }
   // 17 correctly rounded digits decide the rounding at 15 unless digits 16 and 17 read "50": the
   // exact tail then lies within half a unit of the 17th digit around the halfway point.
   char text[64];
   auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 16);
   char digits[17];
-  Decimal15 d;
   d.Exponent = ReadScientific(text, r.ptr, digits, 17);
   std::memcpy(d.Digits, digits, kMaxDigits);
   int tail = (digits[15] - '0') * 10 + (digits[16] - '0');
@@ -144,7 +208,10 @@ Decimal15 RoundTo15(T a) {
   }
   u128 n = 0;
   int scale = 0;
-  if (ExactDecimal(a, n, scale)) return RoundExactInteger(n, scale);
+  if (ExactDecimal(a, n, scale)) {
+    d = RoundExactInteger(n, scale);
+    return d;
+  }
   // Not exactly representable as a short decimal: no tie is possible, so the correctly rounded
   // 15-digit text is the answer.
   r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kMaxDigits - 1);

@@ -160,6 +160,12 @@ void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source)
 // X_B(i) (a comparison with a NaN never fails; a negative tolerance matches only NaN time stamps).
 bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long double tolerance);
 
+// Moves the values by `lag` points and trims the series: for lag > 0, Y(i) := Y(i - lag) from the
+// last point down, then the first lag points go; for lag < 0, m = -lag, Y(i) := Y(i + m) from the
+// first point up, then the last m points go. X values stay; statistics are not recomputed.
+// |lag| < Count() is the caller's to ensure.
+void ShiftValuesByLag(TStatisticSeries& series, int lag);
+
 // One bar of a bar chart.
 struct TBar {
   double X;

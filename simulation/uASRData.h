@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "core/InOutError.h"
 #include "simulation/uComplex.h"
 
 // W(s) = Gain Num(s) e^(-Delay s) / Den(s), both polynomials in ascending powers of s.
@@ -32,11 +32,8 @@ struct TablPK {
   std::array<double, kTableLast + 1> Y{};
 };
 
-// A file of the settings record could not be written or read, or is not a settings record.
-class EInOutError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A file of the settings record that cannot be written or read, or is not a settings record, throws
+// EInOutError (core/InOutError.h).
 
 // The settings of one control loop. Its ".tdt" file is the same 544 bytes, little-endian, each
 // field at its offset (in the comments); padding bytes travel with the record, and reserved fields

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -153,6 +157,49 @@ TEST(DateTime, TextReadsBack) {
   for (double v : {44927.0, 44927.5, 45000.123456, 1.0 / 3.0 + 40000}) {
     TDateTime back = ParseDateTime(DateTimeText(v, s), s);
     EXPECT_NEAR(back, v, 1.0 / 86400) << v;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The writer and reader of many time stamps give DateTimeText and ParseDateTime to the byte and to
+// the bit, under patterns their caches take and under patterns they must leave alone.
+TEST(DateTime, TimeStampWriterAndReaderMatchTheSingleConversions) {
+  std::vector<TFormatSettings> settings(6, Russian());
+  settings[1].ShortDateFormat = "d/m/yy";
+  settings[1].DateSeparator = '-';
+  settings[1].LongTimeFormat = "h:mm:ss";
+  settings[2].LongTimeFormat = "hh:nn:mm";  // the second "mm" is a month: not cached
+  settings[3].LongTimeFormat = "hh:nn am/pm";
+  settings[4].ShortDateFormat = "dddd dd mmm yyyy";
+  settings[5].LongTimeFormat = "h.n.s,zzz z/";
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> days(-800, 80000);
+  std::vector<double> values = {
+      0, 1, 44927.5, 44927 + 0.5 / 86400, 44927 - 0.0004 / 86400, -1.25, std::nan(""), 1e12};
+  for (int i = 0; i < 4000; ++i) {
+    const double day = std::floor(days(rng));
+    values.push_back(day + std::floor(days(rng) * 86400 / 80000) / 86400);  // whole seconds
+    values.push_back(day + (i % 7) / 86400.0 + 0.0005 / 86400 * (i % 3));   // near a second
+    values.push_back(days(rng));
+  }
+  for (const TFormatSettings& s : settings) {
+    TTimeStampWriter writer(s);
+    TTimeStampReader reader(s);
+    for (double v : values) {
+      std::string text;
+      writer.Append(v, text);
+      ASSERT_EQ(text, DateTimeText(v, s))
+          << v << " " << s.ShortDateFormat << " " << s.LongTimeFormat;
+      TDateTime single = 0, many = 0;
+      const bool ok = TryParseDateTime(text, s, single);
+      ASSERT_EQ(reader.TryParse(text, many), ok) << text;
+      if (ok) {
+        ASSERT_EQ(std::memcmp(&single, &many, sizeof single), 0) << text;
+      }
+    }
   }
 }
 

@@ -155,6 +155,36 @@ TEST(FormatGeneral, AgreesWithExactExpansionOnRandomValues) {
   }
 }
 
+// Doubles read from decimals of 1 to 17 significant digits (the texts of measurements), their
+// neighbours, and values next to powers of ten: the short-decimal path of the writer must agree
+// with the exact expansion wherever it applies, and step aside where it does not.
+TEST(FormatGeneral, ShortDecimalsAgreeWithExactExpansion) {
+  std::mt19937_64 rng(2024);
+  std::uniform_int_distribution<int> length(1, 17);
+  std::uniform_int_distribution<int> exponent(-12, 25);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::vector<double> values;
+  for (int i = 0; i < 30000; ++i) {
+    std::string text = std::to_string(digit(rng) % 9 + 1);
+    for (int n = length(rng); n > 1; --n) text += static_cast<char>('0' + digit(rng));
+    text += "e" + std::to_string(exponent(rng));
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, 1e300));
+  }
+  for (int e = -8; e <= 23; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 0.999999999999999 * p,
+                     9.99999999999999 * p, 9.999999999999995 * p})
+      values.push_back(v);
+  }
+  for (double v : values)
+    for (int digits : {15, 6})
+      ASSERT_EQ(FormatGeneral(v, digits, '.'), ReferenceGeneral(v, digits)) << v;
+}
+
 TEST(FormatGeneralExtended, RoundsTheExtendedValueItself) {
   EXPECT_EQ(FormatGeneralExtended(2.675L, 3, '.'), "2.68");
   EXPECT_EQ(FormatGeneralExtended(1.0L / 3.0L, 15, '.'), "0.333333333333333");

@@ -1,0 +1,170 @@
+// Saving and loading a project of 100 series x 100,000 points, beside one plain write and one plain
+// read of the same number of bytes, measured in the same run on the same disk. The read floor is
+// one read into memory already taken and touched (the kernel's copy alone); the read into fresh
+// memory, which also pays for the pages, is printed beside it.
+//
+// The series are plant measurements: one point every 10 seconds, values with three decimals (as a
+// sensor reports them), one gap in a thousand. A second project holds the same time stamps with
+// values of full double precision (results of smoothing or formulas), reported without a goal.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/BenchPairs.h"
+#include "core/TextFiles.h"
+#include "core/classProject.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSeries = 100;
+constexpr int kPoints = 100'000;
+constexpr double kStart = 45000;        // a date in days
+constexpr double kStep = 10.0 / 86400;  // ten seconds
+
+struct BenchProject {
+  fs::path Folder;  // the project folder, saved once before the run
+  std::string MainFile;
+  std::uintmax_t Bytes = 0;  // of every file in the folder
+  std::string Plain;         // that many bytes of text for the plain write and read
+  std::unique_ptr<TProject> Project;
+};
+
+std::unique_ptr<TProject> MakeProject(bool fullPrecision) {
+  auto p = std::make_unique<TProject>();
+  std::mt19937_64 rng(11);
+  std::normal_distribution<double> noise(0, 1);
+  std::uniform_int_distribution<int> gap(0, 999);
+  for (int k = 0; k < kSeries; ++k) {
+    TStatisticSeries s;
+    s.Title = "FIC" + std::to_string(100 + k) + ".PV";
+    s.Reserve(kPoints);
+    const double mean = 10.0 * (k + 1);
+    for (int i = 0; i < kPoints; ++i) {
+      double y = mean + noise(rng) * (1 + k % 7);
+      if (!fullPrecision) y = std::round(y * 1000) / 1000;
+      if (gap(rng) == 0) y = std::nan("");
+      s.AddXY(kStart + i * kStep, y);
+    }
+    p->AddSeries(s, false, false);
+  }
+  return p;
+}
+
+BenchProject& Prepared(bool fullPrecision) {
+  static BenchProject projects[2];
+  BenchProject& b = projects[fullPrecision ? 1 : 0];
+  if (b.Project) return b;
+  const fs::path root =
+      fs::temp_directory_path() / ("korvel-bench-project-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  b.Project = MakeProject(fullPrecision);
+  b.Project->SaveAs((root / (fullPrecision ? "full.prj" : "plant.prj")).string());
+  b.Folder = b.Project->Folder;
+  b.MainFile = (b.Folder / (b.Project->Name + ".prj")).string();
+  for (const auto& entry : fs::recursive_directory_iterator(b.Folder))
+    if (entry.is_regular_file()) b.Bytes += entry.file_size();
+  // Text of the same length: the series files one after another.
+  for (const auto& entry : fs::directory_iterator(b.Folder / "data" / "series"))
+    b.Plain += ReadTextFile(entry.path().string());
+  b.Plain.resize(b.Bytes, '\n');
+  WriteTextFile((b.Folder / "plain.txt").string(), b.Plain);  // for the plain reads
+  return b;
+}
+
+void RemoveFolders() {
+  std::error_code ignored;
+  fs::remove_all(fs::temp_directory_path() / ("korvel-bench-project-" + std::to_string(::getpid())),
+                 ignored);
+}
+
+void Save(benchmark::State& state, bool fullPrecision) {
+  BenchProject& b = Prepared(fullPrecision);
+  for (auto _ : state) b.Project->Save();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.Bytes));
+}
+
+void Load(benchmark::State& state, bool fullPrecision) {
+  BenchProject& b = Prepared(fullPrecision);
+  for (auto _ : state) {
+    auto p = std::make_unique<TProject>();
+    p->LoadFromFile(b.MainFile);
+    if (p->SeriesCount() != kSeries) state.SkipWithError("the project did not load");
+    state.PauseTiming();
+    p.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.Bytes));
+}
+
+// The same number of bytes with one write into one file beside the project.
+void PlainWrite(benchmark::State& state, bool fullPrecision) {
+  BenchProject& b = Prepared(fullPrecision);
+  const std::string path = (b.Folder / "plain.txt").string();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const ssize_t n = ::write(fd, b.Plain.data(), b.Plain.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(b.Plain.size())) state.SkipWithError("short write");
+  }
+}
+
+// The same number of bytes with one read: into memory taken for it, or (warm) into memory taken
+// and touched before, which leaves the kernel's copy alone.
+void PlainRead(benchmark::State& state, bool fullPrecision, bool warm) {
+  BenchProject& b = Prepared(fullPrecision);
+  const std::string path = (b.Folder / "plain.txt").string();
+  std::string warmBuffer(warm ? b.Plain.size() : 0, '\0');
+  for (auto _ : state) {
+    std::unique_ptr<char[]> fresh(warm ? nullptr : new char[b.Plain.size()]);
+    char* buffer = warm ? warmBuffer.data() : fresh.get();
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const ssize_t n = ::read(fd, buffer, b.Plain.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(b.Plain.size())) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+
+void BM_ProjectSave(benchmark::State& state) { Save(state, false); }
+void BM_Ref_PlainWrite(benchmark::State& state) { PlainWrite(state, false); }
+void BM_ProjectLoad(benchmark::State& state) { Load(state, false); }
+void BM_Ref_PlainReadWarm(benchmark::State& state) { PlainRead(state, false, true); }
+void BM_Ref_PlainRead(benchmark::State& state) { PlainRead(state, false, false); }
+void BM_ProjectSaveFullPrecision(benchmark::State& state) { Save(state, true); }
+void BM_Ref_PlainWriteFullPrecision(benchmark::State& state) { PlainWrite(state, true); }
+void BM_ProjectLoadFullPrecision(benchmark::State& state) { Load(state, true); }
+void BM_Ref_PlainReadWarmFullPrecision(benchmark::State& state) { PlainRead(state, true, true); }
+
+#define KORVEL_PROJECT_BENCH(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
+KORVEL_PROJECT_BENCH(BM_ProjectSave);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainWrite);
+KORVEL_PROJECT_BENCH(BM_ProjectLoad);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainReadWarm);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainRead);
+KORVEL_PROJECT_BENCH(BM_ProjectSaveFullPrecision);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainWriteFullPrecision);
+KORVEL_PROJECT_BENCH(BM_ProjectLoadFullPrecision);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainReadWarmFullPrecision);
+
+#define KORVEL_PROJECT_NAME(name) #name "/iterations:3/real_time"
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSave), KORVEL_PROJECT_NAME(BM_Ref_PlainWrite), 3.0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoad), KORVEL_PROJECT_NAME(BM_Ref_PlainReadWarm),
+                  3.0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoad), KORVEL_PROJECT_NAME(BM_Ref_PlainRead), 0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSaveFullPrecision),
+                  KORVEL_PROJECT_NAME(BM_Ref_PlainWriteFullPrecision), 0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoadFullPrecision),
+                  KORVEL_PROJECT_NAME(BM_Ref_PlainReadWarmFullPrecision), 0);
+KORVEL_BENCH_ENVIRONMENT([] {}, RemoveFolders);
+
+}  // namespace
