@@ -8,6 +8,7 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "ui/Application.h"
+#include "ui/KorvelApplication.h"
 
 std::vector<QtTestFactory>& QtTestFactories() {
   static std::vector<QtTestFactory> factories;
@@ -15,11 +16,12 @@ std::vector<QtTestFactory>& QtTestFactories() {
 }
 
 // Runs every registered test class; the arguments are passed to each (for example -o or -v2).
-// The program's set-up runs first, then its message boxes and standard dialogs are replaced by
-// recorders, so that no test ever waits on a modal window: messages are listed, questions answered
-// Cancel and file dialogs cancelled unless a test installs answers of its own.
+// The program's application object and set-up come first, then its message boxes and standard
+// dialogs are replaced by recorders, so that no test ever waits on a modal window: messages are
+// listed, questions answered Cancel and file dialogs cancelled unless a test installs answers of
+// its own.
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TKorvelApplication app(argc, argv);
   InitApplication(app);
   auto prompter = std::make_shared<RecordingPrompter>();
   prompter->DefaultConfirm = false;
