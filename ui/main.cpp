@@ -1,12 +1,3 @@
-#include <QApplication>
+#include "ui/ProgramMain.h"
 
-#include "ui/Application.h"
-#include "ui/mainform.h"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  InitApplication(app);
-  TFormMain formMain;
-  formMain.show();
-  return QApplication::exec();
-}
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }

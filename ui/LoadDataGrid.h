@@ -1,0 +1,45 @@
+#pragma once
+// The view of the import table: a table view over TLoadData without copying its cells.
+//
+// The table's row 0 and column 0 (the numbers of the sheet's rows and columns) are the view's
+// column and row headers and stay in place while the cells scroll; cell (column, row) of the
+// table is the view's cell (column - 1, row - 1). Cells are painted with the table's colours
+// (TLoadData::DrawCellColor), the text in black at the cell's top left corner. The view takes the
+// table's change and repaint events for as long as it is attached.
+
+#include <QTableView>
+
+#include <functional>
+
+class TLoadData;
+class TLoadDataModel;
+
+class TLoadDataGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  TLoadDataGrid(TLoadData& data, QWidget* parent = nullptr);
+  ~TLoadDataGrid() override;
+
+  TLoadData& Data() const { return data_; }
+
+  // Told after the view has taken a changed table layout (TLoadData::OnChange).
+  std::function<void()> OnTableChanged;
+
+  void SetDefaultColWidth(int width);
+  // Column 0 is the row header.
+  void SetColWidth(int col, int width);
+  int ColWidth(int col) const;
+
+  // The table's current cell (-1 while there is none), in the table's coordinates.
+  int Col() const;
+  int Row() const;
+
+  // Gives the table's events back: the view no longer follows it.
+  void Detach();
+
+ private:
+  TLoadData& data_;
+  TLoadDataModel* model_;  // owned through the Qt parent
+  bool attached_ = true;
+};
