@@ -16,13 +16,6 @@
 #include "ui/uImageLists.h"
 #include "ui/uPageHelpers.h"
 
-namespace {
-
-constexpr int kFilterPictureIndex = 7;  // the funnel of the navigation pictures
-constexpr int kFilterPictureSize = 16;
-
-}  // namespace
-
 TAveragedModelPage::TAveragedModelPage(TFormMain& form)
     : TMainPage(form, "TabSheet14", QStringLiteral("2 метод")) {
   PageControl5 = Named(new QTabWidget(this), "PageControl5");
@@ -40,7 +33,7 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
                                            "сортировки нажмите ПКМ в заданном столбце. "));
   VBoxOn(GroupBox35, {});
   Image3 = MakeLabel(TabSheet15, "Image3", {});
-  Image3->setPixmap(NavigationPictures()[kFilterPictureIndex].pixmap(kFilterPictureSize));
+  Image3->setPixmap(FilterPicture());
   Image3->hide();
   AveragedGroup = MakeGroupBox(TabSheet15, nullptr, QStringLiteral("Регуляризованная модель"),
                                QStringLiteral("Сохранить полученную модель"));
@@ -69,8 +62,7 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
   CheckBox7 = MakeCheckBox(TabSheet16, "CheckBox7", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet16, nullptr, QStringLiteral("Модель"));
   Edit15 = MakeFormulaField(modelGroup, "Edit15");
-  Button17 = MakeButton(modelGroup, "Button17", QStringLiteral("Отчет"),
-                        QStringLiteral("Сохранить отчет по идентификации в формате html"));
+  Button17 = MakeReportButton(modelGroup, "Button17");
   HBoxOn(modelGroup, {Edit15, Button17});
   static_cast<QHBoxLayout*>(modelGroup->layout())->setStretch(0, 1);
   auto* statistics = new QGridLayout(TabSheet16);

@@ -45,8 +45,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   Image4 = MakeLabel(this, "Image4", {});
   Image4->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(20));
   Button16 = MakeButton(this, "Button16", QStringLiteral("Расчет"));
-  Button18 = MakeButton(this, "Button18", QStringLiteral("Отчет"),
-                        QStringLiteral("Сохранить отчет по идентификации в формате html"));
+  Button18 = MakeReportButton(this, "Button18");
   SpeedButton14 = MakeSpeedButton(
       this, "SpeedButton14", QStringLiteral("Редактировать параметры модели"), QStringLiteral("E"));
   SpeedButton13 = MakeSpeedButton(

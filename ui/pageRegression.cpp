@@ -66,8 +66,7 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   auto* modelGroup = MakeGroupBox(TabSheet13, nullptr, QStringLiteral("Модель"));
   Edit13 = MakeFormulaField(modelGroup, "Edit13");
   Button12 = MakeButton(modelGroup, "Button12", QStringLiteral("Расчет"));
-  Button13 = MakeButton(modelGroup, "Button13", QStringLiteral("Отчет"),
-                        QStringLiteral("Сохранить отчет по идентификации в формате html"));
+  Button13 = MakeReportButton(modelGroup, "Button13");
   HBoxOn(modelGroup, {Edit13, Button12, Button13});
   static_cast<QHBoxLayout*>(modelGroup->layout())->setStretch(0, 1);
   CheckListBox2 = MakeCheckListBox(TabSheet13, "CheckListBox2");

@@ -41,6 +41,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
+QPushButton* MakeReportButton(QWidget* parent, const char* name) {
+  return MakeButton(parent, name, QStringLiteral("Отчет"),
+                    QStringLiteral("Сохранить отчет по идентификации в формате html"));
+}
+
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint,
                              const QString& glyph) {
   auto* button = Named(new QToolButton(parent), name);

@@ -36,6 +36,8 @@ QWidget* FindComponent(const QWidget& form, const QString& name);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint = {});
+// "Отчет", hint "Сохранить отчет по идентификации в формате html".
+QPushButton* MakeReportButton(QWidget* parent, const char* name);
 // A flat picture button with a hint; checkable ones form the mode groups of the pages.
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint,
                              const QString& glyph);

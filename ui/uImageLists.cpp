@@ -80,6 +80,14 @@ void Chevron(QPainter& p, bool pointsLeft) {
   }
 }
 
+// A funnel on a 20 x 20 canvas scaled by `scale`.
+void Funnel(QPainter& p, double scale) {
+  p.scale(scale, scale);
+  p.setPen(QPen(kBlue.darker(130), 1));
+  p.setBrush(kBlue.lighter(130));
+  p.drawPolygon(QPolygonF({{2, 3}, {18, 3}, {12, 10}, {12, 17}, {8, 15}, {8, 10}}));
+}
+
 }  // namespace
 
 std::vector<QIcon> WorkSpacePictures() {
@@ -133,19 +141,7 @@ std::vector<QIcon> NavigationPictures() {
                       Line(p, kBlue, 1.0);
                     })),
       QIcon(Picture(s, [s](QPainter& p) { Letter(p, s, QStringLiteral("W"), kBlue); })),
-      QIcon(Picture(s,
-                    [](QPainter& p) {
-                      QPainterPath funnel(QPointF(2, 3));
-                      funnel.lineTo(18, 3);
-                      funnel.lineTo(12, 10);
-                      funnel.lineTo(12, 17);
-                      funnel.lineTo(8, 15);
-                      funnel.lineTo(8, 10);
-                      funnel.closeSubpath();
-                      p.setPen(QPen(kBlue.darker(130), 1));
-                      p.setBrush(kBlue.lighter(130));
-                      p.drawPath(funnel);
-                    })),
+      QIcon(Picture(s, [](QPainter& p) { Funnel(p, 1.0); })),
       QIcon(Picture(s,
                     [](QPainter& p) {
                       p.setPen(QPen(kGrey, 1.5));
@@ -201,4 +197,8 @@ std::vector<QPixmap> BusyAnimationPictures(int size, int count) {
     }));
   }
   return pictures;
+}
+
+QPixmap FilterPicture() {
+  return Picture(kWorkSpaceSize, [](QPainter& p) { Funnel(p, kWorkSpaceSize / 20.0); });
 }

@@ -15,6 +15,8 @@ std::vector<QIcon> WorkSpacePictures();
 std::vector<QIcon> NavigationPictures();
 // The logo of the About box and of the HTML reports.
 QPixmap ProgramLogo(int size);
+// The filter picture of the model table's captions, 16 x 16.
+QPixmap FilterPicture();
 // The 30 pictures of the busy animation, `size` x `size`: a ring of dots whose bright head turns
 // once round in the 30 pictures.
 std::vector<QPixmap> BusyAnimationPictures(int size, int count);

@@ -157,7 +157,7 @@ class StartupTest : public QObject {
     QVERIFY(models.ShowCheckColumn() && models.Filtered());
     QCOMPARE(models.ColWidth(0), 25);
     QCOMPARE(models.ColWidth(1), 100);
-    QCOMPARE(models.FilterIcon().cacheKey() != 0, true);
+    QCOMPARE(models.FilterIcon().toImage(), w.TabSheet14->Image3->pixmap().toImage());
     QVERIFY(models.OnChooseChecked && models.OnClickCheckBox);
   }
 
