@@ -236,11 +236,12 @@ class TFormMain : public QMainWindow {
   int NavigationNodeIndex(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* NavigationNode(int index) const;
 
-  // The project series at `index` was deleted: every page forgets it (SeriesIndexAfterDeletion).
+  // The project series at `index` was deleted (call it after TProject::DeleteSeries): every page
+  // forgets it (SeriesIndexAfterDeletion).
   void SeriesDeleted(int index);
 
-  // The project's location. There is no project yet, so there is none; the analysis root will
-  // answer with its project's folder and name.
+  // The project's location: its Folder and Name while TProject::HasLocation. The window holds no
+  // project until the analysis root is built, so there is none yet.
   virtual std::optional<TProjectLocation> ProjectLocation() const;
 
  protected:
