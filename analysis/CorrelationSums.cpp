@@ -1,27 +1,6 @@
 #include "analysis/CorrelationSums.h"
 
-#include <cmath>
-
 namespace correlation_detail {
-
-TMoments ValueMoments(const TSeriesPoint* points, std::size_t n) {
-  const long double count = static_cast<long double>(n);
-  long double sum = 0;
-  for (std::size_t t = 0; t < n; ++t) sum += points[t].Y;
-  const long double mean = sum / count;
-  long double squares = 0;
-  for (std::size_t t = 0; t < n; ++t) {
-    const long double d = points[t].Y - mean;
-    squares += d * d;
-  }
-  return {mean, std::sqrt(squares / count)};
-}
-
-long double ProductSum(const TSeriesPoint* a, const TSeriesPoint* b, std::size_t n) {
-  long double sum = 0;
-  for (std::size_t t = 0; t < n; ++t) sum += static_cast<long double>(a[t].Y * b[t].Y);
-  return sum;
-}
 
 double Coefficient(long double productSum, std::size_t n, const TMoments& a, const TMoments& b) {
   if (a.Deviation > kFlatDeviation && b.Deviation > kFlatDeviation) {
@@ -31,8 +10,25 @@ double Coefficient(long double productSum, std::size_t n, const TMoments& a, con
   return a.Deviation < kFlatDeviation && b.Deviation < kFlatDeviation ? 1 : 0;
 }
 
-double PairCoefficient(const TSeriesPoint* a, const TSeriesPoint* b, std::size_t n) {
-  return Coefficient(ProductSum(a, b, n), n, ValueMoments(a, n), ValueMoments(b, n));
+double PairCoefficient(const double* a, const double* b, std::size_t n) {
+  const long double count = static_cast<long double>(n);
+  long double products = 0, sumA = 0, sumB = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    products += static_cast<long double>(a[t] * b[t]);
+    sumA += a[t];
+    sumB += b[t];
+  }
+  TMoments ma{sumA / count, 0}, mb{sumB / count, 0};
+  long double squaresA = 0, squaresB = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    const long double da = a[t] - ma.Mean;
+    const long double db = b[t] - mb.Mean;
+    squaresA += da * da;
+    squaresB += db * db;
+  }
+  ma.Deviation = std::sqrt(squaresA / count);
+  mb.Deviation = std::sqrt(squaresB / count);
+  return Coefficient(products, n, ma, mb);
 }
 
 }  // namespace correlation_detail

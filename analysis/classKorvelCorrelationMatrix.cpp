@@ -23,7 +23,6 @@
 using correlation_detail::AddProducts;
 using correlation_detail::Coefficient;
 using correlation_detail::kThreadedWork;
-using correlation_detail::ProductSum;
 using correlation_detail::TMoments;
 using correlation_detail::ValueMoments;
 
@@ -210,7 +209,7 @@ void SumUnequalPairs(const std::vector<TSide>& sides, TProductSums& sums) {
           const TSide& b = sides[pairs[p].second];
           const std::size_t n = std::min(a.Count, b.Count);
           sums(pairs[p].first, pairs[p].second) =
-              ProductSum(a.Points + (a.Count - n), b.Points + (b.Count - n), n);
+              AddProducts(0.0L, a.Points + (a.Count - n), b.Points + (b.Count - n), n);
         }
       },
       workers);
