@@ -13,8 +13,10 @@
 
 #include <cmath>
 
+#include "analysis/classKorvel.h"
 #include "core/Messages.h"
 #include "core/classGridExcelData.h"
+#include "ui/GuiThread.h"
 #include "ui/LoadDataGrid.h"
 #include "ui/ProgressGauge.h"
 #include "ui/WorkSpacePanel.h"
@@ -387,13 +389,68 @@ void TFormMain::ClearAll() {
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->ClearPage();
 }
 
-void TFormMain::CreateAnalysisRoot() {}
+namespace {
 
-void TFormMain::ClearAnalysisRoot() {}
+// A project event handler that runs on the GUI thread whichever thread fires the event.
+TProject::TNotifyEvent OnGuiThread(std::function<void()> handler) {
+  return [handler = std::move(handler)](TProject&) { RunOnGuiThread(handler); };
+}
 
-void TFormMain::FreeAnalysisRoot() {}
+void RebuildTree(QTreeWidget& tree, const std::vector<std::pair<std::string, int>>& nodes,
+                 const std::vector<QIcon>& pictures) {
+  ClearTree(tree);
+  for (const auto& [text, picture] : nodes) {
+    auto* node = new QTreeWidgetItem(&tree, QStringList{QString::fromStdString(text)});
+    if (picture < static_cast<int>(pictures.size()))
+      node->setIcon(0, pictures[static_cast<std::size_t>(picture)]);
+  }
+}
 
-std::optional<TProjectLocation> TFormMain::ProjectLocation() const { return std::nullopt; }
+}  // namespace
+
+void TFormMain::CreateAnalysisRoot() {
+  Korvel = std::make_unique<TKorvel>();
+  TProject& project = *Korvel->Project;
+  project.OnSeriesChanged = OnGuiThread([this] { RebuildSeriesTree(); });
+  project.OnStaticModelsChanged = OnGuiThread([this] { RebuildStaticModelTree(); });
+  project.OnDynamicModelsChanged = OnGuiThread([this] { RebuildDynamicModelTree(); });
+  project.OnProjectChanged = OnGuiThread([this] { UpdateDataNodeCaption(); });
+}
+
+void TFormMain::ClearAnalysisRoot() { Korvel->Clear(); }
+
+void TFormMain::FreeAnalysisRoot() {
+  TProject& project = *Korvel->Project;
+  project.OnSeriesChanged = nullptr;
+  project.OnStaticModelsChanged = nullptr;
+  project.OnDynamicModelsChanged = nullptr;
+  project.OnProjectChanged = nullptr;
+  Korvel.reset();
+}
+
+std::optional<TProjectLocation> TFormMain::ProjectLocation() const {
+  if (!Korvel || !Korvel->Project->HasLocation) return std::nullopt;
+  return TProjectLocation{Korvel->Project->Folder, Korvel->Project->Name};
+}
+
+void TFormMain::RebuildSeriesTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& series : Korvel->Project->Series)
+    nodes.emplace_back(series->Title, series->IsLab ? 2 : 3);
+  RebuildTree(*PanelWorkSpace->TreeView1, nodes, ImageList1);
+}
+
+void TFormMain::RebuildStaticModelTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& model : Korvel->Project->StaticModels) nodes.emplace_back(model->Name, 4);
+  RebuildTree(*PanelWorkSpace->TreeView3, nodes, ImageList1);
+}
+
+void TFormMain::RebuildDynamicModelTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& model : Korvel->Project->DynamicModels) nodes.emplace_back(model->Name, 5);
+  RebuildTree(*PanelWorkSpace->TreeView4, nodes, ImageList1);
+}
 
 QString TFormMain::TreeView2Hint(int node) const {
   if (node != 0) return {};
@@ -496,6 +553,9 @@ void TFormMain::AddLockedWindow(QWidget* window) {
 }
 
 void TFormMain::SeriesDeleted(int index) {
+  for (std::int32_t* chosen : {&Korvel->FirstParamIndex, &Korvel->SecondParamIndex,
+                               &Korvel->XSeriesIndex, &Korvel->YSeriesIndex})
+    *chosen = SeriesIndexAfterDeletion(*chosen, index);
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SeriesDeleted(index);
 }
 

@@ -48,6 +48,7 @@ class TMainPage;
 class TRegressionPage;
 class TStartPage;
 class TStatisticsPage;
+class TKorvel;
 class TWorkSpacePanel;
 class TXYPage;
 class editingStringGrid;
@@ -236,13 +237,22 @@ class TFormMain : public QMainWindow {
   int NavigationNodeIndex(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* NavigationNode(int index) const;
 
-  // The project series at `index` was deleted (call it after TProject::DeleteSeries): every page
-  // forgets it (SeriesIndexAfterDeletion).
+  // The project series at `index` was deleted (call it after TProject::DeleteSeries): the
+  // analysis root's chosen series and every page forget it (SeriesIndexAfterDeletion).
   void SeriesDeleted(int index);
 
-  // The project's location: its Folder and Name while TProject::HasLocation. The window holds no
-  // project until the analysis root is built, so there is none yet.
+  // The project's location: its Folder and Name while TProject::HasLocation.
   virtual std::optional<TProjectLocation> ProjectLocation() const;
+
+  // The analysis root; it owns the one project and every engine.
+  std::unique_ptr<TKorvel> Korvel;
+
+  // The handlers of the project's list events: each workspace tree gets one top-level node per
+  // series (picture 2 for a laboratory series, 3 otherwise), static model (4) or dynamic model
+  // (5), in list order.
+  void RebuildSeriesTree();
+  void RebuildStaticModelTree();
+  void RebuildDynamicModelTree();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -262,8 +272,9 @@ class TFormMain : public QMainWindow {
   void CreateImportTable();
   void SetImportFormatSettings();
   // Creates the analysis root and binds the project's change events (series, static models and
-  // dynamic models to the tree rebuilds, the project's location to UpdateDataNodeCaption). The
-  // analysis root is not built yet: it is created here when it is.
+  // dynamic models to the tree rebuilds, the project's location to UpdateDataNodeCaption; the
+  // intervals event stays unbound). A project loaded or saved on a worker thread fires them
+  // there: the handlers run on the GUI thread, and the worker waits for them.
   void CreateAnalysisRoot();
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
@@ -273,7 +284,6 @@ class TFormMain : public QMainWindow {
 
   // ClearAll's reset of the analysis root (the project, the engines, the selected-series
   // indexes); the project's change events then rebuild the trees and the data node's caption.
-  // Nothing to reset while there is no analysis root.
   void ClearAnalysisRoot();
   // FormDestroy's step: unbinds the four project events and frees the analysis root with the
   // project and every engine.

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "analysis/classKorvel.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
@@ -311,6 +313,62 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.PanelWorkSpace->Label15, Qt::LeftButton);
     QVERIFY(w.PanelWorkSpace->Collapsed());
     QVERIFY(!w.Splitters->handle(2)->isEnabled());
+  }
+
+  // The project's events rebuild the workspace trees and the data node's caption, also when a
+  // worker thread fires them; clearing the project empties the trees again.
+  void projectEventsRebuildTheTrees() {
+    TFormMain w;
+    TProject& project = *w.Korvel->Project;
+    TStatisticSeries a = SeriesOfY({1, 2});
+    a.Title = "A";
+    TStatisticSeries b = SeriesOfY({3});
+    b.Title = "B";
+    project.AddSeries(a, false, true);
+    project.AddSeries(b, true, true);
+    TStaticModel staticModel;
+    staticModel.Name = "S";
+    project.AddStaticModel(staticModel, true);
+    std::thread worker([&] {
+      TDynamicModel dynamicModel;
+      dynamicModel.Name = "D";
+      project.AddDynamicModel(dynamicModel, true);
+    });
+    while (w.PanelWorkSpace->TreeView4->topLevelItemCount() == 0) QCoreApplication::processEvents();
+    worker.join();
+
+    QTreeWidget& seriesTree = *w.PanelWorkSpace->TreeView1;
+    QCOMPARE(seriesTree.topLevelItemCount(), 2);
+    QCOMPARE(seriesTree.topLevelItem(0)->text(0), QStringLiteral("A"));
+    QCOMPARE(seriesTree.topLevelItem(1)->text(0), QStringLiteral("Lab_B"));
+    QCOMPARE(seriesTree.topLevelItem(0)->icon(0).cacheKey(), w.ImageList1[3].cacheKey());
+    QCOMPARE(seriesTree.topLevelItem(1)->icon(0).cacheKey(), w.ImageList1[2].cacheKey());
+    QCOMPARE(w.PanelWorkSpace->TreeView3->topLevelItem(0)->text(0), QStringLiteral("S"));
+    QCOMPARE(w.PanelWorkSpace->TreeView4->topLevelItem(0)->text(0), QStringLiteral("D"));
+
+    // The analysis root's chosen series follow a deletion: the deleted one is forgotten, later
+    // ones move down.
+    w.Korvel->FirstParamIndex = 0;
+    w.Korvel->SecondParamIndex = 1;
+    w.Korvel->XSeriesIndex = -1;
+    project.DeleteSeries(0, true);
+    w.SeriesDeleted(0);
+    QCOMPARE(w.Korvel->FirstParamIndex, -1);
+    QCOMPARE(w.Korvel->SecondParamIndex, 0);
+    QCOMPARE(w.Korvel->XSeriesIndex, -1);
+    QCOMPARE(seriesTree.topLevelItemCount(), 1);
+
+    QVERIFY(!w.ProjectLocation().has_value());
+    project.HasLocation = true;
+    project.Folder = "/work/проект";
+    project.Name = "проект";
+    QCOMPARE(w.ProjectLocation()->Name, std::string("проект"));
+    w.ClearAll();
+    QCOMPARE(seriesTree.topLevelItemCount(), 0);
+    QCOMPARE(w.PanelWorkSpace->TreeView3->topLevelItemCount(), 0);
+    QCOMPARE(w.PanelWorkSpace->TreeView4->topLevelItemCount(), 0);
+    QVERIFY(!w.ProjectLocation().has_value());
+    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
   }
 };
 
