@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "analysis/classKorvel.h"
+#include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "analysis/CrossProducts.h"
-#include "analysis/classDynamicIdent.h"
-#include "analysis/classDynamicMIMO.h"
+#include "analysis/identification/classDynamicIdent.h"
+#include "analysis/identification/classDynamicMIMO.h"
+#include "analysis/leastsquares/CrossProducts.h"
 #include "bench/BenchPairs.h"
 
 namespace {

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
-#include "core/CompiledExpression.h"
-#include "core/ExpressionEvaluator.h"
-#include "core/NumberText.h"
-#include "core/UnitStringExpression.h"
-#include "core/classGridExcelData.h"
+#include "core/expression/CompiledExpression.h"
+#include "core/expression/ExpressionEvaluator.h"
+#include "core/expression/UnitStringExpression.h"
+#include "core/text/NumberText.h"
+#include "core/xlsx/classGridExcelData.h"
 
 namespace {
 

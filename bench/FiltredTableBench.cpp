@@ -8,8 +8,8 @@
 #include <random>
 
 #include "bench/BenchPairs.h"
-#include "core/FiltredTable.h"
-#include "core/NumberText.h"
+#include "core/grid/FiltredTable.h"
+#include "core/text/NumberText.h"
 #include "tests/support/LiteralFiltredTable.h"
 
 namespace {

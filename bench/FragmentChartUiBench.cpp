@@ -12,8 +12,8 @@
 #include <random>
 
 #include "bench/BenchPairs.h"
-#include "ui/classFragmentChartMulti.h"
-#include "ui/uChartHelper.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/charts/uChartHelper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/uApprox.h"
+#include "analysis/leastsquares/uApprox.h"
 #include "bench/BenchPairs.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
-#include "core/classDynamicModel.h"
-#include "core/classModel.h"
+#include "core/models/classDynamicModel.h"
+#include "core/models/classModel.h"
 
 namespace {
 

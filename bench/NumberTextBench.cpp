@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
-#include "core/NumberText.h"
+#include "core/text/NumberText.h"
 
 namespace {
 

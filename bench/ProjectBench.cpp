@@ -18,8 +18,8 @@
 #include <string>
 
 #include "bench/BenchPairs.h"
-#include "core/TextFiles.h"
-#include "core/classProject.h"
+#include "core/project/classProject.h"
+#include "core/text/TextFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
-#include "core/classTimeSeries.h"
-#include "core/uCompHelper.h"
+#include "core/series/classTimeSeries.h"
+#include "core/series/uCompHelper.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <vector>
 
-#include "analysis/classStaticIdent.h"
-#include "analysis/classStaticIdentInterval.h"
-#include "analysis/uApprox.h"
+#include "analysis/identification/classStaticIdent.h"
+#include "analysis/identification/classStaticIdentInterval.h"
+#include "analysis/leastsquares/uApprox.h"
 #include "bench/BenchPairs.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
-#include "core/NumberText.h"
-#include "core/classGridExcelData.h"
+#include "core/text/NumberText.h"
+#include "core/xlsx/classGridExcelData.h"
 
 namespace {
 

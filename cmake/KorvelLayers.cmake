@@ -3,11 +3,12 @@
 # compile, so a forbidden include fails the build at once.
 
 # korvel_add_layer_library(<name> [DEPENDS <lib>...])
-#   A static library made of every .cpp of the current folder; headers are included as "<name>/X.h".
+#   A static library made of every .cpp under the current folder, in module folders; headers are
+#   included by path from the source root ("<name>/<module>/X.h").
 function(korvel_add_layer_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     set(scope PUBLIC)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/InOutError.h"
+#include "core/base/InOutError.h"
 #include "simulation/uComplex.h"
 
 // W(s) = Gain Num(s) e^(-Delay s) / Den(s), both polynomials in ascending powers of s.

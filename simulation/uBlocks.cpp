@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/UnitStringExpression.h"
+#include "core/expression/UnitStringExpression.h"
 
 double ToolkitStep = 1.0;
 

@@ -1,6 +1,6 @@
 #include "simulation/uFixedText.h"
 
-#include "core/NumberText.h"
+#include "core/text/NumberText.h"
 
 std::string FixedText(double x, int decimals, int width) {
   std::string text = FormatFixed(x, decimals);

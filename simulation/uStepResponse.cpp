@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/NumberText.h"
-#include "core/UnitStringExpression.h"
+#include "core/expression/UnitStringExpression.h"
+#include "core/text/NumberText.h"
 #include "simulation/uFixedText.h"
 #include "simulation/uPartialFractions.h"
 

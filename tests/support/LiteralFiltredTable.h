@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FiltredTable.h"
+#include "core/grid/FiltredTable.h"
 
 struct LiteralGrid {
   std::vector<std::vector<std::string>> Rows;  // Rows[row][col]

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/classGridExcelData.h"
+#include "core/xlsx/classGridExcelData.h"
 
 // Sheet rows from the first one; "" leaves a cell out. The table gets the default marks of a
 // load (name row 1, time column 1, first data row 2) and its parameter list.

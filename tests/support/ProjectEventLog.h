@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/classProject.h"
+#include "core/project/classProject.h"
 
 struct ProjectEventLog {
   explicit ProjectEventLog(TProject& p) {

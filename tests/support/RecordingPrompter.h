@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Messages.h"
+#include "core/base/Messages.h"
 
 class RecordingPrompter final : public IMessagePrompter {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Sets the process-wide number and date settings for one test and restores them afterwards.
 
-#include "core/FormatSettings.h"
+#include "core/text/FormatSettings.h"
 
 class ScopedFormatSettings {
  public:

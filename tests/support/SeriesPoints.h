@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/classTimeSeries.h"
+#include "core/series/classTimeSeries.h"
 
 // A series with the points (xs[i], ys[i]).
 inline TStatisticSeries SeriesOf(const std::vector<double>& xs, const std::vector<double>& ys) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/StandardDialogs.h"
+#include "ui/dialogs/StandardDialogs.h"
 
 class RecordingStandardDialogs final : public IStandardDialogs {
  public:

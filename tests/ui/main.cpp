@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "core/Messages.h"
+#include "core/base/Messages.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
-#include "ui/Application.h"
-#include "ui/KorvelApplication.h"
+#include "ui/app/Application.h"
+#include "ui/app/KorvelApplication.h"
 
 std::vector<QtTestFactory>& QtTestFactories() {
   static std::vector<QtTestFactory> factories;

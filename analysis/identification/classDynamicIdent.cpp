@@ -1,0 +1,253 @@
+#include "analysis/identification/classDynamicIdent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <future>
+#include <limits>
+#include <vector>
+
+#include "core/base/Messages.h"
+#include "core/expression/UnitStringExpression.h"
+#include "core/models/classModelCommon.h"
+
+namespace {
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// From this many points on, the work beside the fit runs on a thread of its own.
+constexpr int kParallelPoints = 1 << 16;
+
+// The index of the first point of the first output step that is negative or longer than twice
+// the first step (a step that is not a number passes), or -1 when there is none.
+int FirstIrregularStep(const TStatisticSeries& output) {
+  const std::span<const TSeriesPoint> p = output.Points();
+  const double dt = p[1].X - p[0].X;
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+    const double step = p[i + 1].X - p[i].X;
+    if (step < 0 || step > 2 * dt) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The same number of points and, at every index, exactly the same time stamp (NaN never matches).
+bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& output) {
+  if (input.Count() != output.Count()) return false;
+  const std::span<const TSeriesPoint> a = input.Points();
+  const std::span<const TSeriesPoint> b = output.Points();
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i].X == b[i].X)) return false;
+  return true;
+}
+
+// Column `col` of the table's rows 1..N := the series' values.
+void WriteValues(TApproxTableAutoGrid& table, int col, const TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  table.DataGrid->SetColumnValues(col, 1, points.size(),
+                                  [points](std::size_t i) { return points[i].Y; });
+}
+
+// Clears the table when the fit's block ends, however it ends.
+class TClearOnExit {
+ public:
+  explicit TClearOnExit(TApproxTable& table) : table_(table) {}
+  ~TClearOnExit() { table_.Clear(); }
+  TClearOnExit(const TClearOnExit&) = delete;
+  TClearOnExit& operator=(const TClearOnExit&) = delete;
+
+ private:
+  TApproxTable& table_;
+};
+
+// The table protocol for the fit: observations 1..N in rows 1..N, the input's values in column 1
+// (role 1), the output's in column 2 (role 2), first data row not set (the fit starts at row 1).
+void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
+               const TStatisticSeries& output) {
+  table.Clear();
+  table.DataGrid->SetRowCount(output.Count() + 1);
+  table.DataGrid->SetColCount(3);
+  WriteValues(table, 1, input);
+  WriteValues(table, 2, output);
+  table.CurrentRole = kRoleInput;
+  table.ToggleColumn(1);
+  table.CurrentRole = kRoleOutput;
+  table.ToggleColumn(2);
+  table.FirstDataRow = -1;
+}
+
+// The fit and its conversion, the integrators imposed when asked for.
+void Fit(TApproxTableAutoGrid& table, int orderX, int orderY, int integratorOrder, double T) {
+  table.IdentifyDifferenceEquation(orderX, orderY, true, T);
+  if (integratorOrder > 0) {
+    DifferenceToTransferFunctionWithIntegrator(orderX, orderY, integratorOrder, table.DiffCoefX,
+                                               table.DiffCoefY, table.TFNumerator, T,
+                                               table.TFDenominator);
+  } else {
+    DifferenceToTransferFunction(orderX, orderY, table.DiffCoefX, table.DiffCoefY,
+                                 table.TFNumerator, table.TFDenominator, T);
+  }
+}
+
+arrayOfExtended Leading(const TCoefficientArray& values, int count) {
+  return arrayOfExtended(values.begin(), values.begin() + count);
+}
+
+// The model's fields from the table's results, in the order the identification writes them.
+void FillModel(TDynamicModel& model, const TApproxTable& table, const TStatisticSeries& input,
+               const TStatisticSeries& output, int orderX, int orderY, int integratorOrder,
+               double T) {
+  model.OrderX = orderX;
+  model.OrderY = orderY;
+  model.IntegratorOrder = integratorOrder;
+  model.SampleTime = T;
+  model.InputName = input.Title;
+  model.OutputName = output.Title;
+  model.Name = model.InputName + "-" + model.OutputName;
+  model.HasFreeTerm = table.WithFreeTerm;
+  model.EquationFreeTerm = model.HasFreeTerm ? table.DiffCoefY[At(orderY + 1)] : 0;
+  model.Offset = model.HasFreeTerm ? table.TFDenominator[At(orderY + 1)] : 0;
+  model.CoefX = Leading(table.DiffCoefX, orderX + 1);
+  model.CoefY = Leading(table.DiffCoefY, orderY + 1);
+  model.Gain = table.TFNumerator[0];
+  model.Numerator.assign(At(orderX + 1), 0.0L);
+  for (int i = 0; i <= orderX; ++i) model.Numerator[At(i)] = table.TFNumerator[At(i)] / model.Gain;
+  model.Denominator = Leading(table.TFDenominator, orderY + 1);
+}
+
+// The five cached statistics of a series.
+struct TStatistics {
+  long double Mean, Median, Variance, StdDeviation, Variation;
+};
+
+TStatistics StatisticsOf(const TStatisticSeries& s) {
+  return {s.Mean, s.Median, s.Variance, s.StdDeviation, s.Variation};
+}
+
+void SetStatistics(TStatisticSeries& s, const TStatistics& v) {
+  s.Mean = v.Mean;
+  s.Median = v.Median;
+  s.Variance = v.Variance;
+  s.StdDeviation = v.StdDeviation;
+  s.Variation = v.Variation;
+}
+
+// What an identification needs besides the fit and the model's run, none of which they read:
+// the copies of the pair (made before the output's statistics are refreshed, so the output's
+// copy keeps the statistics it had), the output's refreshed statistics and the messages that
+// computing them showed.
+struct TBeside {
+  std::unique_ptr<TStatisticSeries> Input;
+  std::unique_ptr<TStatisticSeries> Output;
+  TStatistics Refreshed{};
+  std::vector<TCollectedMessage> Messages;
+};
+
+TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output) {
+  TMessageCollector collector;
+  TBeside b;
+  b.Input = std::make_unique<TStatisticSeries>();
+  b.Output = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*b.Input, input);
+  CopyStatisticSeries(*b.Output, output);
+  const TStatistics old = StatisticsOf(*b.Output);
+  CalcSeriesStatistics(*b.Output);
+  b.Refreshed = StatisticsOf(*b.Output);
+  SetStatistics(*b.Output, old);
+  b.Messages = collector.Take();
+  return b;
+}
+
+void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries> copy) {
+  if (kept) {
+    *kept = std::move(*copy);
+  } else {
+    kept = std::move(copy);
+  }
+}
+
+// R² of the model's output, started from the measured output, against the measured output, and
+// the adjusted R² (NotComputable without degrees of freedom), in the order the identification
+// computes them: the run, the statistics of the run, then those of the output (taken from
+// `beside`, which also gives the copies to keep).
+void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
+                std::future<TBeside>& beside) {
+  TDynamicModel& model = ident.Model;
+  // SimulateFromOutput only reads its inputs.
+  const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
+  std::unique_ptr<TStatisticSeries> simulated = model.SimulateFromOutput(inputs, output);
+  if (simulated) CalcSeriesStatistics(*simulated);
+  TBeside b = beside.get();
+  ShowCollectedMessages(b.Messages);
+  SetStatistics(output, b.Refreshed);
+  Keep(ident.InputCopy, std::move(b.Input));
+  Keep(ident.OutputCopy, std::move(b.Output));
+
+  long double r2 = std::numeric_limits<long double>::quiet_NaN();
+  if (simulated) {
+    detail::TErrorSums sums;
+    detail::DeviationSums(*simulated, output, sums);
+    r2 = sums.Sxy * sums.Sxy / (sums.Syy * sums.Smm);
+  }
+  const long double N = output.Count();
+  const long double freedom = N - model.OrderX - model.OrderY - 2;
+  model.R2 = static_cast<double>(r2);
+  model.R2Adjusted =
+      freedom == 0 ? NotComputable : static_cast<double>(1 - (N - 1) * (1 - r2) / freedom);
+}
+
+}  // namespace
+
+void TDynamicIdent::Clear() {
+  Identified = false;
+  InputCopy.reset();
+  OutputCopy.reset();
+}
+
+bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
+                             int orderY, int integratorOrder, TApproxTableAutoGrid& table) {
+  const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
+  if (output.Count() < needed) return false;
+  const int irregular = FirstIrregularStep(output);
+  if (irregular >= 0) {
+    ShowMessage("Ошибка! Загружен неоднородный выходной ряд." + IntegerToText(irregular));
+    return false;
+  }
+  if (!SameTimeStamps(input, output)) {
+    ShowMessage("Ошибка! Входной ряд не синхронизирован с выходным.");
+    return false;
+  }
+  const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
+  // Long series make their copies and the output's statistics meanwhile on a thread of their
+  // own; short ones when they are needed, after the fit.
+  const bool beside = UseSecondThread && output.Count() >= kParallelPoints;
+  std::future<TBeside> copies =
+      std::async(beside ? std::launch::async : std::launch::deferred,
+                 [&input, &output] { return CopiesAndStatistics(input, output); });
+  try {
+    TClearOnExit clear(table);
+    FillTable(table, input, output);
+    Fit(table, orderX, orderY, integratorOrder, T);
+  } catch (const EDifferenceEquationError&) {
+    return false;
+  }
+
+  Identified = false;
+  FillModel(Model, table, input, output, orderX, orderY, integratorOrder, T);
+  ComputeFit(*this, input, output, copies);
+  Identified = true;
+  return true;
+}
+
+TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
+                                int delay, TStatisticSeries& inputCopy,
+                                TStatisticSeries& outputCopy) {
+  CopyStatisticSeries(inputCopy, input);
+  CopyStatisticSeries(outputCopy, output);
+  if (!TStatisticSeries::ShiftSeriesPair(inputCopy, outputCopy, delay)) {
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(delay));
+    if (magnitude >= inputCopy.Count()) return TDelayedPair::TooFewInputPoints;
+  }
+  if (inputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
+  if (outputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
+  return TDelayedPair::Ready;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The dynamic identification of one channel: a difference equation of one output series driven
+// by one input series, fitted by least squares on a table the caller gives, converted into a
+// continuous transfer function with gain and optional pure integrators, and rated by R² and
+// adjusted R².
+//
+// Time stamps are days; the model's sampling step is minutes (1440 times the output's first step).
+// Delays are the caller's: it shifts the pair beforehand (PrepareDelayedPair) and sets the model's
+// DeadTime afterwards (delay times SampleTime, minutes). The engine works on the series it is
+// given and keeps copies of its own.
+
+#include <memory>
+
+#include "analysis/leastsquares/uApprox.h"
+#include "core/models/classDynamicModel.h"
+#include "core/series/classTimeSeries.h"
+
+class TDynamicIdent {
+ public:
+  TDynamicIdent() = default;
+  TDynamicIdent(const TDynamicIdent&) = delete;
+  TDynamicIdent& operator=(const TDynamicIdent&) = delete;
+
+  TDynamicModel Model;  // the identified model (kept by Clear and by failed identifications)
+  // Copies of the series of the last successful identification; none before the first.
+  std::unique_ptr<TStatisticSeries> InputCopy;
+  std::unique_ptr<TStatisticSeries> OutputCopy;
+  bool Identified = false;  // a model is available
+  // Long series (64Ki points on) make their copies and the output's statistics on a second thread
+  // beside the fit. Callers that already keep every core busy (the channels of the multi-channel
+  // identification) turn it off; the results are the same either way.
+  bool UseSecondThread = true;
+
+  // Not identified; the copies are freed, the model keeps its content.
+  void Clear();
+
+  // Identifies the model of `output` on `input` with the orders of the input part (numerator),
+  // of the output part (denominator) and the number of pure integrators (0: none). True when a
+  // model was identified: Model (orders, SampleTime, names, coefficients, transfer function, R2,
+  // R2Adjusted; DeadTime, InputCount and OutputCount are not touched), the copies and Identified.
+  // The statistics cached in `output` are refreshed then.
+  // False, with everything as it was:
+  //   - fewer output points than the orders need (max(2, max(orderX, orderY) + 1)), no message;
+  //   - an output step that is negative or more than twice the first ("Ошибка! Загружен
+  //     неоднородный выходной ряд." and the index of the step's first point);
+  //   - an input not exactly on the output's time stamps ("Ошибка! Входной ряд не
+  //     синхронизирован с выходным.");
+  //   - a fit or conversion that cannot be made (EDifferenceEquationError), no message.
+  // The table is the caller's; it is left cleared (TApproxTable::Clear) on every path that reaches
+  // the fit.
+  bool Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX, int orderY,
+                int integratorOrder, TApproxTableAutoGrid& table);
+};
+
+// The fewest points a pair must keep for an identification.
+constexpr int kMinIdentificationPoints = 10;
+
+enum class TDelayedPair { Ready, TooFewInputPoints, TooFewOutputPoints };
+
+// inputCopy and outputCopy := copies (CopyStatisticSeries) of input and output with the input's
+// values shifted `delay` samples behind the output's (ShiftSeriesPair, which trims both), then
+// the check that each keeps kMinIdentificationPoints points, the input first. A delay whose
+// magnitude is not below the point count cannot be applied and counts as too few input points; a
+// pair on different time grids is left unshifted (the identification then rejects it).
+TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
+                                int delay, TStatisticSeries& inputCopy,
+                                TStatisticSeries& outputCopy);

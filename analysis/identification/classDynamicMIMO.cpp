@@ -1,0 +1,180 @@
+#include "analysis/identification/classDynamicMIMO.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
+
+namespace {
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// An index of a list of `count` entries (a negative one is out of range too).
+bool Inside(int index, int count) {
+  return static_cast<unsigned>(index) < static_cast<unsigned>(std::max(count, 0));
+}
+
+// Below this many points in all the channels together the channels run on the calling thread.
+constexpr std::size_t kParallelPoints = 1 << 16;
+
+}  // namespace
+
+TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_t numOrder,
+                                                 std::int32_t denOrder,
+                                                 std::int32_t integratorOrder)
+    : Delay(delay), NumOrder(numOrder), DenOrder(denOrder), IntegratorOrder(integratorOrder) {}
+
+bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
+                                       const TStatisticSeries& output, TApproxTableAutoGrid& table,
+                                       bool secondThread) {
+  TStatisticSeries inputCopy;
+  TStatisticSeries outputCopy;
+  const TDelayedPair pair = PrepareDelayedPair(input, output, Delay, inputCopy, outputCopy);
+  Ident.reset();
+  Status = kChannelNoResult;
+  if (pair != TDelayedPair::Ready) return false;
+  Ident = std::make_unique<TDynamicIdent>();
+  Ident->UseSecondThread = secondThread;
+  if (!Ident->Identify(inputCopy, outputCopy, NumOrder, DenOrder, IntegratorOrder, table)) {
+    Ident.reset();
+    return false;
+  }
+  TDynamicModel& model = Ident->Model;
+  Status = kChannelIdentified;
+  for (int k = 0; k <= DenOrder; ++k)
+    if (model.Denominator[At(k)] < 0) Status = kChannelNegativeDenominator;
+  model.DeadTime = static_cast<long double>(Delay) * model.SampleTime;
+  return true;
+}
+
+std::unique_ptr<TDynIdentificationParam> TDynMIMOIdentification::DefaultChannel() const {
+  return std::make_unique<TDynIdentificationParam>(DefaultDelay, DefaultNumOrder, DefaultDenOrder,
+                                                   DefaultIntegratorOrder);
+}
+
+void TDynMIMOIdentification::Clear() {
+  Channels.clear();
+  InputNames.clear();
+  OutputNames.clear();
+  InputCount = 0;
+  OutputCount = 0;
+}
+
+void TDynMIMOIdentification::SetDefaults(std::int32_t delay, std::int32_t numOrder,
+                                         std::int32_t denOrder, std::int32_t integratorOrder) {
+  DefaultDelay = delay;
+  DefaultNumOrder = numOrder;
+  DefaultDenOrder = denOrder;
+  DefaultIntegratorOrder = integratorOrder;
+}
+
+void TDynMIMOIdentification::ApplyDefaultsToAll() {
+  for (auto& row : Channels)
+    for (auto& channel : row) {
+      channel->Delay = DefaultDelay;
+      channel->NumOrder = DefaultNumOrder;
+      channel->DenOrder = DefaultDenOrder;
+      channel->IntegratorOrder = DefaultIntegratorOrder;
+    }
+}
+
+void TDynMIMOIdentification::SetChannel(int inputIndex, int outputIndex, std::int32_t delay,
+                                        std::int32_t numOrder, std::int32_t denOrder,
+                                        std::int32_t integratorOrder) {
+  if (!Inside(inputIndex, InputCount) || !Inside(outputIndex, OutputCount)) return;
+  TDynIdentificationParam& channel = *Channels[At(outputIndex)][At(inputIndex)];
+  channel.Delay = delay;
+  channel.NumOrder = numOrder;
+  channel.DenOrder = denOrder;
+  channel.IntegratorOrder = integratorOrder;
+}
+
+void TDynMIMOIdentification::SetInputCount(int count) {
+  count = std::max(count, 0);
+  for (auto& row : Channels) {
+    row.resize(std::min(row.size(), At(count)));
+    while (row.size() < At(count)) row.push_back(DefaultChannel());
+  }
+  InputNames.resize(At(count));
+  InputCount = count;
+}
+
+void TDynMIMOIdentification::SetOutputCount(int count) {
+  count = std::max(count, 0);
+  Channels.resize(std::min(Channels.size(), At(count)));
+  while (Channels.size() < At(count)) {
+    std::vector<std::unique_ptr<TDynIdentificationParam>> row;
+    for (int i = 0; i < InputCount; ++i) row.push_back(DefaultChannel());
+    Channels.push_back(std::move(row));
+  }
+  OutputNames.resize(At(count));
+  OutputCount = count;
+}
+
+void TDynMIMOIdentification::DeleteInput(int index) {
+  if (!Inside(index, InputCount)) return;
+  InputNames.erase(InputNames.begin() + index);
+  for (auto& row : Channels) row.erase(row.begin() + index);
+  --InputCount;
+}
+
+void TDynMIMOIdentification::DeleteOutput(int index) {
+  if (!Inside(index, OutputCount)) return;
+  OutputNames.erase(OutputNames.begin() + index);
+  Channels.erase(Channels.begin() + index);
+  --OutputCount;
+}
+
+bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
+                                      const ArrayOfStatSeries& outputs) {
+  if (inputs.size() != At(InputCount) || outputs.size() != At(OutputCount)) return false;
+  // The channels in the order of the identification: input by input, output by output.
+  struct TChannelRun {
+    int Input;
+    int Output;
+    std::vector<TCollectedMessage> Messages;
+  };
+  std::vector<TChannelRun> runs;
+  std::size_t points = 0;
+  for (int i = 0; i < InputCount; ++i)
+    for (int j = 0; j < OutputCount; ++j) {
+      runs.push_back({i, j, {}});
+      if (outputs[At(j)] != nullptr) points += At(outputs[At(j)]->Count());
+    }
+
+  const int workers = points < kParallelPoints ? 1 : WorkerCount(0, runs.size());
+  auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
+    TDynIdentificationParam& channel = *Channels[At(r.Output)][At(r.Input)];
+    const TStatisticSeries* input = inputs[At(r.Input)];
+    const TStatisticSeries* output = outputs[At(r.Output)];
+    try {
+      if (input == nullptr || output == nullptr || !SameTimeGrid(*input, *output, 0)) {
+        channel.Ident.reset();
+        channel.Status = kChannelNoResult;
+        return;
+      }
+      channel.Identify(*input, *output, table, workers == 1);
+    } catch (...) {  // any failure inside a channel is that channel's alone
+      channel.Ident.reset();
+      channel.Status = kChannelNoResult;
+    }
+  };
+
+  // Each worker takes the next channel in turn, on a table of its own (each channel starts its
+  // table afresh, so the tables' history changes no result), and keeps the channel's messages.
+  std::atomic<std::size_t> next{0};
+  ParallelFor(
+      runs.size(), 1,
+      [&](int, std::size_t, std::size_t) {
+        TApproxTableAutoGrid table;
+        for (std::size_t c = next++; c < runs.size(); c = next++) {
+          TMessageCollector collector;
+          run(runs[c], table);
+          runs[c].Messages = collector.Take();
+        }
+      },
+      workers);
+  for (const TChannelRun& r : runs) ShowCollectedMessages(r.Messages);
+  return true;
+}

@@ -1,0 +1,99 @@
+#include "analysis/identification/classIdentData.h"
+
+#include "core/base/Messages.h"
+
+namespace {
+
+std::string SyncWarningText(const std::string& title) {
+  return "Для ряда (" + title + ") не выполнена полная синхронизация точек. Ряд исключен.";
+}
+
+}  // namespace
+
+void TStaticData::Clear() {
+  InputCopies.clear();
+  InputIndexes.clear();
+  OutputCopy.reset();
+  Fragments.clear();
+}
+
+void TStaticData::LoadSeries(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
+                             long double tolerance) {
+  // As Clear and fresh copies, but onto the copies of the last load where there are some.
+  Fragments.clear();
+  CopiesInto(InputCopies, inputs);
+  InputIndexes.clear();
+  for (std::size_t i = 0; i < inputs.size(); ++i) InputIndexes.push_back(static_cast<int>(i));
+  CopyInto(OutputCopy, output);
+  SyncTolerance = tolerance;
+}
+
+void TStaticData::LoadWithFragments(const ArrayOfFragment& fragments,
+                                    const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
+                                    long double tolerance) {
+  LoadSeries(inputs, output, tolerance);
+  for (const TFragment& f : fragments) {
+    TFragment copy;
+    copy.Assign(&f);
+    Fragments.push_back(copy);
+  }
+}
+
+void TStaticData::Load(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
+                       long double tolerance) {
+  LoadSeries(inputs, output, tolerance);
+}
+
+void TStaticData::AddFragment(long double start, long double end) {
+  Fragments.push_back(TFragment::CreateRange(start, end));
+}
+
+void TStaticData::MergeFragments() {
+  const ArrayOfFragment work = std::move(Fragments);
+  Fragments.clear();
+  std::vector<bool> consumed(work.size(), false);
+  for (std::size_t j = 0; j < work.size(); ++j) {
+    if (consumed[j]) continue;
+    const long double start = work[j].StartTime;
+    long double end = work[j].EndTime;
+    for (std::size_t k = 0; k < work.size(); ++k) {
+      if (consumed[k]) continue;
+      // Against the current end, which may have grown in this scan; a NaN compares false.
+      if (start <= work[k].StartTime && work[k].StartTime <= end) {
+        if (work[k].EndTime > end) end = work[k].EndTime;
+        consumed[k] = true;
+      }
+    }
+    AddFragment(start, end);
+  }
+}
+
+void TStaticData::ApplyFragments() {
+  // The inputs in order, then the output; each copy is cut on its own, so the order of the work
+  // does not matter.
+  ArrayOfStatSeries copies = SeriesList(InputCopies);
+  if (OutputCopy) copies.push_back(OutputCopy.get());
+  // Each copy keeps its room for the whole series, which the next load fills again.
+  detail::ForEachSeries(copies.size(), detail::TotalPoints(copies),
+                        [&](std::size_t i) { CutSeriesToFragments(*copies[i], Fragments); });
+}
+
+void TStaticData::Synchronize(bool showMessages) {
+  static const TStatisticSeries noOutput;
+  const TStatisticSeries& output = OutputCopy ? *OutputCopy : noOutput;
+  AllSynchronized = true;
+  bool showWarnings = true;
+  std::size_t i = 0;
+  while (i < InputCopies.size()) {
+    if (SameTimeGrid(*InputCopies[i], output, SyncTolerance)) {
+      ++i;
+      continue;
+    }
+    if (showMessages && showWarnings)
+      showWarnings = !MessagePrompter().WarningWithCheckBox(SyncWarningText(InputCopies[i]->Title),
+                                                            kDontShowAgainCaption);
+    InputCopies.erase(InputCopies.begin() + static_cast<std::ptrdiff_t>(i));
+    InputIndexes.erase(InputIndexes.begin() + static_cast<std::ptrdiff_t>(i));
+    AllSynchronized = false;
+  }
+}

@@ -1,0 +1,100 @@
+#include "analysis/identification/uStaticRegression.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "analysis/leastsquares/uApprox.h"
+#include "core/concurrency/ParallelFor.h"
+
+ArrayOfStatSeries SeriesList(const TOwnedSeriesList& series) {
+  ArrayOfStatSeries list;
+  list.reserve(series.size());
+  for (const auto& s : series) list.push_back(s.get());
+  return list;
+}
+
+void CopyInto(std::unique_ptr<TStatisticSeries>& dest, const TStatisticSeries& source) {
+  if (!dest) dest = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*dest, source);
+}
+
+namespace detail {
+
+std::size_t TotalPoints(const ArrayOfStatSeries& series) {
+  std::size_t total = 0;
+  for (const TStatisticSeries* s : series) total += static_cast<std::size_t>(s->Count());
+  return total;
+}
+
+void ForEachSeries(std::size_t count, std::size_t totalPoints,
+                   const std::function<void(std::size_t)>& body) {
+  // Below this the threads cost more than the copies.
+  constexpr std::size_t kParallelPoints = std::size_t{1} << 16;
+  const int workers = totalPoints >= kParallelPoints ? MemoryBoundWorkers() : 1;
+  // A failure (no memory for a copy) passes on from the calling thread, as without threads.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(WorkerCount(workers, count)));
+  ParallelFor(
+      count, 1,
+      [&](int worker, std::size_t begin, std::size_t end) {
+        try {
+          for (std::size_t i = begin; i < end; ++i) body(i);
+        } catch (...) {
+          failures[static_cast<std::size_t>(worker)] = std::current_exception();
+        }
+      },
+      workers);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace detail
+
+void CopiesInto(TOwnedSeriesList& dest, const ArrayOfStatSeries& sources) {
+  dest.resize(sources.size());
+  detail::ForEachSeries(sources.size(), detail::TotalPoints(sources),
+                        [&](std::size_t i) { CopyInto(dest[i], *sources[i]); });
+}
+
+std::string UnsynchronizedSeriesText(const std::string& a, const std::string& b) {
+  return "Ряды " + a + " и " + b + " не синхронизированы между собой!";
+}
+
+namespace {
+
+// Rows 1.. of a grid column := the Y values of the series, read from its points (no copy of
+// them); values beyond the grid's rows are left out.
+void WriteValues(TStringGridData& grid, int col, const TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  grid.SetColumnValues(col, 1, points.size(), [points](std::size_t i) { return points[i].Y; });
+}
+
+}  // namespace
+
+double FitStaticModel(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
+                      bool withFreeTerm, int firstColumn, TStaticModel& model) {
+  const int k = static_cast<int>(inputs.size());
+  const int rows = output.Count();
+  TApproxTableAutoGrid table;
+  table.Clear();
+  table.DataGrid->SetColCount(firstColumn + k + 1);
+  table.DataGrid->SetRowCount(rows + 1);
+  table.CurrentRole = kRoleInput;
+  for (int i = 0; i < k; ++i) {
+    WriteValues(*table.DataGrid, firstColumn + i, *inputs[static_cast<std::size_t>(i)]);
+    table.ToggleColumn(firstColumn + i);
+  }
+  WriteValues(*table.DataGrid, firstColumn + k, output);
+  table.CurrentRole = kRoleOutput;
+  table.ToggleColumn(firstColumn + k);
+  table.FirstDataRow = 1;
+  table.LinearRegression(withFreeTerm);
+
+  const int unknowns = table.Coefficients.n;
+  model.CoefCount = unknowns + 1;
+  model.Coefficients.assign(static_cast<std::size_t>(unknowns) + 1, 0);
+  for (int j = 1; j <= unknowns; ++j)
+    model.Coefficients[static_cast<std::size_t>(j)] =
+        table.Coefficients.x[static_cast<std::size_t>(j)];
+  model.HasFreeTerm = table.WithFreeTerm;
+  return table.FreeTerm;
+}

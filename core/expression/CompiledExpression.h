@@ -1,0 +1,62 @@
+#pragma once
+// An expression split once into the tree of operators that EvaluateExpression would split it
+// into, then evaluated many times with different numbers in its slots: the formula of a table
+// evaluated for every row, without writing each row's values into the text and scanning it again.
+//
+// The results are those of EvaluateExpression on the text in which every slot is replaced by a
+// slot text (SlotTextValue), to the bit, failures and failure values included.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/expression/ExpressionSteps.h"
+
+class TCompiledExpression {
+ public:
+  // Compiles a prepared text (see PrepareExpression) in which every "$" is a slot, numbered from
+  // 0 left to right. Returns false, and leaves the object empty, when the way the text splits could
+  // depend on what its slots hold: a slot that is not an operand of its own (as in "$ 2" or
+  // "SIN $"), a slot right after a function name (blanks between), or lower-case letters. The
+  // caller then evaluates the substituted texts instead.
+  bool Compile(std::string_view prepared);
+  bool IsCompiled() const { return Root >= 0; }
+  int SlotCount() const { return Slots; }
+  // The value for slot values[k] = what slot text k stands for (SlotTextValue); `slotValues`
+  // holds SlotCount() values. False (value 0) when not compiled or given fewer values.
+  bool Evaluate(std::span<const long double> slotValues, long double& value) const;
+
+ private:
+  enum class NodeKind : std::uint8_t { Constant, Failure, Slot, Binary, Factorial, Function };
+  struct TNode {
+    NodeKind Kind = NodeKind::Failure;
+    char Op = 0;
+    bool LeftEmpty = false;
+    bool RightEmpty = false;
+    expression_detail::FunctionId Function = expression_detail::FunctionId::Unknown;
+    std::int32_t Left = -1;  // child node, or the slot number of a Slot
+    std::int32_t Right = -1;
+    long double Value = 0;  // Constant: its value; Failure: the value the failure leaves
+  };
+  static constexpr std::int32_t kRefused = -1;
+
+  std::int32_t CompileText(std::string_view text);
+  std::int32_t CompileOperand(std::string_view text);
+  std::int32_t CompileAtom(std::string_view atom);
+  std::int32_t Add(const TNode& node);
+  std::int32_t AddFailure(long double value);
+  long double EvaluateNode(std::int32_t index, const long double* slots, bool& ok) const;
+
+  std::vector<TNode> Nodes;
+  std::int32_t Root = -1;
+  int Slots = 0;
+  std::string_view Source;  // the text being compiled (during Compile only)
+};
+
+// The value a slot text stands for, when it is one the compiled form can take in a slot: an
+// unsigned decimal number (digits, optionally "." and digits, optionally "E" and digits, such as
+// 12.5 or 1E15), or such a number after a minus in brackets, such as (-12.5). False for any other
+// text: in "1E-6" the minus is an operator and "Nan" holds operator codes, so the substituted text
+// must be evaluated as a whole.
+bool SlotTextValue(std::string_view text, long double& value);

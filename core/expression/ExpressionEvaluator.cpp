@@ -1,0 +1,421 @@
+#include "core/expression/ExpressionEvaluator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "core/expression/ExpressionSteps.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextUtils.h"
+
+namespace expression_detail {
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+constexpr long double kE = 2.71828182845904523536028747135266250L;
+// Factorial arguments must be below this (2^63) in magnitude.
+constexpr long double kFactorialLimit = 9223372036854775808.0L;
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCodeLetter(char c) { return c == 'L' || c == 'N' || c == 'P' || c == 'R'; }
+
+constexpr std::pair<std::string_view, FunctionId> kFunctions[] = {
+    {"SIN", FunctionId::Sin},     {"COS", FunctionId::Cos}, {"SQR", FunctionId::Sqr},
+    {"SQRT", FunctionId::Sqrt},   {"ABS", FunctionId::Abs}, {"FACT", FunctionId::Fact},
+    {"LN", FunctionId::Ln},       {"EXP", FunctionId::Exp}, {"LOG", FunctionId::Log},
+    {"LIMIT", FunctionId::Limit}, {"NOT", FunctionId::Not},
+};
+constexpr std::size_t kLongestFunctionName = 5;
+
+// The operator passes, weakest class first; the last one is the postfix pass.
+enum class OperatorClass { Additive, Multiplicative, Comparing, Postfix };
+
+bool InClass(char c, OperatorClass k) {
+  switch (k) {
+    case OperatorClass::Additive:
+      return c == '+' || c == '-' || c == '|';
+    case OperatorClass::Multiplicative:
+      return c == '*' || c == '/' || c == '%' || c == '&' || c == ';';
+    case OperatorClass::Comparing:
+      return c == '<' || c == '>' || c == '^' || IsCodeLetter(c);
+    case OperatorClass::Postfix:
+      return c == '!';
+  }
+  return false;
+}
+
+// Index of the "(" that matches the ")" at `close`, counting depth leftwards; npos without one.
+std::size_t MatchingOpen(std::string_view s, std::size_t close) {
+  int depth = 0;
+  for (std::size_t k = close + 1; k-- > 0;) {
+    if (s[k] == ')') {
+      ++depth;
+    } else if (s[k] == '(' && --depth == 0) {
+      return k;
+    }
+  }
+  return npos;
+}
+
+// True when the "(" at the start of `s` is matched by the ")" at its end: counting depth from the
+// left, the depth does not return to zero before the last character.
+bool IsEnclosed(std::string_view s) {
+  if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
+  int depth = 0;
+  for (std::size_t k = 0; k + 1 < s.size(); ++k) {
+    if (s[k] == '(') {
+      ++depth;
+    } else if (s[k] == ')') {
+      --depth;
+    }
+    if (depth == 0) return false;
+  }
+  return true;
+}
+
+// Length of the longest function name that ends the letter run ending at `last` (0 for none).
+std::size_t FunctionNameEndingAt(std::string_view s, std::size_t last) {
+  std::size_t start = last;
+  while (start > 0 && IsLetter(s[start - 1])) --start;
+  std::size_t run = last - start + 1;
+  for (std::size_t length = std::min(run, kLongestFunctionName); length > 0; --length)
+    if (FunctionByName(s.substr(last + 1 - length, length)) != FunctionId::Unknown) return length;
+  return 0;
+}
+
+// True when the code letter at `i` belongs to a name rather than standing for an operator: a "P"
+// directly followed by "I", or a letter of the longest function name that ends the run of letters
+// just before a "(" (blanks between them skipped).
+bool IsProtectedLetter(std::string_view s, std::size_t i) {
+  if (s[i] == 'P' && i + 1 < s.size() && s[i + 1] == 'I') return true;
+  std::size_t last = i;
+  while (last + 1 < s.size() && IsLetter(s[last + 1])) ++last;
+  std::size_t next = last + 1;
+  while (next < s.size() && IsBlank(s[next])) ++next;
+  if (next >= s.size() || s[next] != '(') return false;
+  std::size_t length = FunctionNameEndingAt(s, last);
+  return length > 0 && i + length > last;
+}
+
+// Scans `s` from its last character to its first for an operator of class `k`, jumping over
+// every bracket pair (a ")" without a match is passed like any other character). Returns the
+// first one found, or npos.
+std::size_t FindOperator(std::string_view s, OperatorClass k) {
+  std::size_t i = s.size();
+  while (i > 0) {
+    std::size_t at = i - 1;
+    char c = s[at];
+    if (c == ')') {
+      std::size_t open = MatchingOpen(s, at);
+      if (open != npos) {
+        i = open;
+        continue;
+      }
+    } else if (InClass(c, k) && !(IsCodeLetter(c) && IsProtectedLetter(s, at))) {
+      return at;
+    }
+    i = at;
+  }
+  return npos;
+}
+
+int DigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The shared pattern of the radix readers; `bits` is log2 of the base.
+bool ParseRadix(std::string_view s, int bits, std::size_t longest, long double& value) {
+  value = 0;
+  if (s.empty() || s.size() > longest) return false;
+  const int base = 1 << bits;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  std::uint64_t whole = 0;
+  std::uint64_t fraction = 0;
+  int fractionDigits = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] == '.' && !point) {
+      point = true;
+      continue;
+    }
+    int d = DigitValue(s[i]);
+    if (d < 0 || d >= base) return false;
+    ++digits;
+    if (point) {
+      fraction = fraction * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+      ++fractionDigits;
+    } else {
+      whole = whole * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    }
+  }
+  if (digits == 0) return false;
+  // Both parts are exact (at most 64 bits each); only the sum is rounded.
+  long double v = static_cast<long double>(whole);
+  if (fractionDigits > 0)
+    v += std::ldexp(static_cast<long double>(fraction), -bits * fractionDigits);
+  value = negative ? -v : v;
+  return true;
+}
+
+bool EvaluateOperand(std::string_view text, long double& value) {
+  std::string storage;
+  return EvaluateExpression(OperandText(text, storage), value);
+}
+
+bool EvaluateAtom(std::string_view atom, long double& value) {
+  return EvaluateConstant(atom, value) || EvaluateFunction(atom, value) || ParseNumber(atom, value);
+}
+
+}  // namespace
+
+FunctionId FunctionByName(std::string_view name) {
+  for (const auto& [text, id] : kFunctions)
+    if (text == name) return id;
+  return FunctionId::Unknown;
+}
+
+TShape ShapeOf(std::string_view s) {
+  TShape shape;
+  if (s.empty()) {
+    shape.Kind = ShapeKind::Empty;
+    return shape;
+  }
+  while (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // Enclosing brackets, then blanks, again while trimming uncovers another enclosing pair.
+  for (;;) {
+    while (IsEnclosed(s)) s = s.substr(1, s.size() - 2);
+    std::string_view trimmed = TrimControl(s);
+    if (trimmed.size() == s.size()) break;
+    s = trimmed;
+  }
+  if (s.empty() || CountChar(s, '(') != CountChar(s, ')')) return shape;
+
+  constexpr OperatorClass kPasses[] = {OperatorClass::Additive, OperatorClass::Multiplicative,
+                                       OperatorClass::Comparing, OperatorClass::Postfix};
+  for (OperatorClass k : kPasses) {
+    std::size_t at = FindOperator(s, k);
+    if (at == npos) continue;
+    shape.Kind = k == OperatorClass::Postfix ? ShapeKind::Postfix : ShapeKind::Binary;
+    shape.Op = s[at];
+    shape.Left = TrimControl(s.substr(0, at));
+    shape.Right = TrimControl(s.substr(at + 1));
+    return shape;
+  }
+  shape.Kind = ShapeKind::Atom;
+  shape.Atom = s;
+  return shape;
+}
+
+std::string_view OperandText(std::string_view text, std::string& storage) {
+  std::string_view t = TrimControl(text);
+  if (std::none_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return t;
+  storage = AsciiUpperCase(t);
+  return storage;
+}
+
+long double FactorialValue(long double x, bool& ok) {
+  ok = x > -kFactorialLimit && x < kFactorialLimit && std::trunc(x) == x && x >= 0;
+  if (!ok || x == 0) return 0;
+  auto n = static_cast<std::int64_t>(x);
+  // Once the product is infinite no further factor can change it.
+  long double product = 1;
+  for (std::int64_t k = 2; k <= n && !std::isinf(product); ++k)
+    product *= static_cast<long double>(k);
+  return product;
+}
+
+bool SplitFunctionCall(std::string_view text, std::string_view& name, std::string_view& argument) {
+  std::string_view s = TrimControl(text);
+  std::size_t open = s.find('(');
+  if (open == npos || open + 1 >= s.size() || s.back() != ')') return false;
+  name = TrimControl(s.substr(0, open));
+  argument = TrimControl(s.substr(open + 1, s.size() - open - 2));
+  return !argument.empty();
+}
+
+long double ApplyFunction(FunctionId function, long double a, bool& ok) {
+  ok = true;
+  switch (function) {
+    case FunctionId::Sin:
+      return std::sin(a);
+    case FunctionId::Cos:
+      return std::cos(a);
+    case FunctionId::Sqr:
+      return a * a;
+    case FunctionId::Sqrt:
+      ok = !(a < 0);
+      return ok ? std::sqrt(a) : 0.0L;
+    case FunctionId::Abs:
+      return std::fabs(a);
+    case FunctionId::Fact:
+      return FactorialValue(a, ok);
+    case FunctionId::Ln:
+      return std::log(a);
+    case FunctionId::Exp:
+      return std::exp(a);
+    case FunctionId::Log:
+      return std::log10(a);
+    case FunctionId::Limit:
+      return a < 0 ? 0.0L : a > 100 ? 100.0L : a;
+    case FunctionId::Not:
+      return Truth(!IsTrue(a));
+    case FunctionId::Unknown:
+      break;
+  }
+  ok = false;
+  return 0;
+}
+
+}  // namespace expression_detail
+
+using namespace expression_detail;
+
+std::string PrepareExpression(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> kWritten[] = {
+      {"AND", "&"}, {"XOR", ";"}, {"OR", "|"}, {">=", "R"}, {"<=", "L"},
+      {"<>", "N"},  {"!=", "N"},  {"==", "P"}, {"=", "P"},
+  };
+  std::string s = AsciiUpperCase(text);
+  for (const auto& [from, to] : kWritten) s = ReplaceAllText(s, from, to);
+  return std::string(TrimControl(s));
+}
+
+bool CalculateExpression(std::string_view text, long double& value) {
+  return EvaluateExpression(PrepareExpression(text), value);
+}
+
+bool EvaluateExpression(std::string_view prepared, long double& value) {
+  value = 0;
+  TShape shape = ShapeOf(prepared);
+  switch (shape.Kind) {
+    case ShapeKind::Empty:
+      return true;
+    case ShapeKind::Failure:
+      return false;
+    case ShapeKind::Binary: {
+      long double left = 0;
+      long double right = 0;
+      if (!EvaluateOperand(shape.Left, left) || !EvaluateOperand(shape.Right, right)) {
+        value = 0;
+        return false;
+      }
+      bool ok = false;
+      value = ApplyOperator(shape.Op, left, shape.Left.empty(), right, shape.Right.empty(), ok);
+      return ok;
+    }
+    case ShapeKind::Postfix: {
+      long double left = 0;
+      if (!EvaluateOperand(shape.Left, left) || !shape.Right.empty()) {
+        value = 0;
+        return false;
+      }
+      bool ok = false;
+      value = FactorialValue(left, ok);
+      return ok;
+    }
+    case ShapeKind::Atom:
+      return EvaluateAtom(shape.Atom, value);
+  }
+  return false;
+}
+
+bool EvaluateFunction(std::string_view text, long double& value) {
+  value = 0;
+  std::string_view name;
+  std::string_view argument;
+  if (!SplitFunctionCall(text, name, argument)) return false;
+  long double a = 0;
+  if (!EvaluateOperand(argument, a)) {
+    value = 0;
+    return false;
+  }
+  bool ok = false;
+  value = ApplyFunction(FunctionByName(name), a, ok);
+  return ok;
+}
+
+bool EvaluateConstant(std::string_view text, long double& value) {
+  value = text == "PI" ? kPi : text == "E" ? kE : 0.0L;
+  return text == "PI" || text == "E";
+}
+
+bool ParseNumber(std::string_view s, long double& value) {
+  value = 0;
+  if (s.empty()) return false;
+  const std::size_t n = s.size();
+  const char first = s.front();
+  const char last = s.back();
+  auto startsWith = [&](char second) { return s[0] == '0' && s[1] == second; };
+  if (last == 'H' && DigitValue(first) >= 0) return ParseHex(s.substr(0, n - 1), value);
+  if (first == '$') return ParseHex(s.substr(1), value);
+  if (n > 2 && startsWith('X')) return ParseHex(s.substr(2), value);
+  if (last == 'O' || last == 'Q') return ParseOctal(s.substr(0, n - 1), value);
+  if (n > 2 && (startsWith('O') || startsWith('Q'))) return ParseOctal(s.substr(2), value);
+  if (last == 'B') return ParseBinary(s.substr(0, n - 1), value);
+  if (n >= 3 && startsWith('B')) return ParseBinary(s.substr(2), value);
+  return ParseDecimal(s, value);
+}
+
+bool ParseDecimal(std::string_view s, long double& value) {
+  value = 0;
+  for (char c : s)
+    if (!IsDigit(c) && c != '.' && c != 'E' && c != 'e' && c != '+' && c != '-') return false;
+  long double v = 0;
+  if (!TryParseReal(s, '.', v)) return false;
+  value = v;
+  return true;
+}
+
+bool ParseBinary(std::string_view text, long double& value) {
+  return ParseRadix(text, 1, 64, value);
+}
+bool ParseOctal(std::string_view text, long double& value) {
+  return ParseRadix(text, 3, 21, value);
+}
+bool ParseHex(std::string_view text, long double& value) { return ParseRadix(text, 4, 15, value); }
+
+long double Factorial(long double x) {
+  bool ok = false;
+  long double value = FactorialValue(x, ok);
+  if (!ok) throw std::invalid_argument("Invalid factorial argument");
+  return value;
+}
+
+bool IsNegligible(double x) { return std::fabs(x) < kNegligible; }
+
+std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    bool match = i + from.size() <= text.size() &&
+                 std::equal(from.begin(), from.end(), text.begin() + static_cast<long>(i),
+                            [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+    if (match) {
+      out += to;
+      i += from.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+int CountChar(std::string_view text, char c) {
+  return static_cast<int>(std::count(text.begin(), text.end(), c));
+}

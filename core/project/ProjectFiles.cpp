@@ -1,0 +1,302 @@
+#include "core/project/ProjectFiles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFiles.h"
+
+namespace {
+
+constexpr int kMaxInputs = 100;
+constexpr int kMaxCoefficients = 102;
+constexpr int kMaxOrder = 10;
+
+// Writes one line at a time: values, each followed by ";", and the line end.
+class TLineWriter {
+ public:
+  explicit TLineWriter(char decimalSeparator) : separator_(decimalSeparator) {}
+
+  TLineWriter& Text(std::string_view text) {
+    out_.append(text);
+    out_ += ';';
+    return *this;
+  }
+  TLineWriter& Integer(std::int64_t value) { return Text(IntegerText(value)); }
+  TLineWriter& Real(double value) {
+    AppendReal(out_, value, separator_);
+    out_ += ';';
+    return *this;
+  }
+  TLineWriter& Extended(long double value) {
+    AppendExtended(out_, value, separator_);
+    out_ += ';';
+    return *this;
+  }
+  TLineWriter& Extendeds(const arrayOfExtended& values) {
+    for (long double v : values) Extended(v);
+    return *this;
+  }
+  TLineWriter& End() {
+    out_ += '\n';
+    return *this;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  char separator_;
+  std::string out_;
+};
+
+// Reads one line at a time; a line past the end is empty, so that its fields keep their values.
+class TLineReader {
+ public:
+  TLineReader(std::string_view text, char decimalSeparator)
+      : lines_(text), separator_(decimalSeparator) {}
+
+  // The next line; false when there was none.
+  bool Next() {
+    line_ = {};
+    return lines_.Next(line_);
+  }
+  std::string_view Line() const { return line_; }
+  // The next value of the line, if it has one.
+  bool Token(std::string_view& token) { return NextToken(line_, token); }
+
+  void Text(std::string& field) {
+    std::string_view token;
+    if (Token(token)) field.assign(token);
+  }
+  template <class T>
+  void Integer(T& field, int max) {
+    std::string_view token;
+    if (!Token(token)) return;
+    const std::int32_t value = ParseInteger(token);
+    if (value < 0 || value > max)
+      throw EConvertError("\"" + std::string(token) + "\" is not a count of at most " +
+                          IntegerText(max));
+    field = value;
+  }
+  void Real(double& field) {
+    std::string_view token;
+    if (Token(token)) field = ParseDouble(token, separator_);
+  }
+  void Extended(long double& field) {
+    std::string_view token;
+    if (Token(token)) field = ParseReal(token, separator_);
+  }
+  // Fills the array from its first element; values beyond its length are ignored.
+  void Extendeds(arrayOfExtended& values) {
+    for (long double& v : values) {
+      std::string_view token;
+      if (!Token(token)) return;
+      v = ParseReal(token, separator_);
+    }
+  }
+
+ private:
+  TLineCursor lines_;
+  std::string_view line_;
+  char separator_;
+};
+
+// The name line: the text before its last ";" (the first value for every name without ";").
+void ReadName(std::string_view line, std::string& name) {
+  const std::size_t last = line.rfind(';');
+  if (last != std::string_view::npos) name.assign(line.substr(0, last));
+}
+
+bool WriteExport(const std::string& text, const std::string& fileName) {
+  try {
+    WriteTextFile(fileName, text);
+    return true;
+  } catch (const EInOutError& e) {
+    ShowError(e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
+                      char decimalSeparator) {
+  out += series.IsLab ? "true\n" : "false\n";
+  // The colour as the signed 32-bit integer of its $00BBGGRR value.
+  out += IntegerText(static_cast<std::int32_t>(SeriesColor(series)));
+  out += '\n';
+  out.reserve(out.size() + static_cast<std::size_t>(series.Count()) * 36);
+  // The lines gather in a buffer of our own, which the text takes in pieces.
+  constexpr std::size_t kChunk = 1 << 16;
+  constexpr std::size_t kValueRoom = kGeneralTextCapacity + 3;  // ";" value ";" line feed
+  char chunk[kChunk];
+  std::size_t used = 0;
+  for (const TSeriesPoint& p : series.Points()) {
+    const std::string_view stamp = stamps.Text(p.X);
+    if (used + stamp.size() + kValueRoom > kChunk) {
+      out.append(chunk, used);
+      used = 0;
+    }
+    if (stamp.size() + kValueRoom > kChunk) {  // a stamp text of improbable length
+      out.append(stamp);
+    } else {
+      std::memcpy(chunk + used, stamp.data(), stamp.size());
+      used += stamp.size();
+    }
+    chunk[used++] = ';';
+    used += FormatGeneralTo(chunk + used, p.Y, 15, decimalSeparator);
+    chunk[used++] = ';';
+    chunk[used++] = '\n';
+  }
+  out.append(chunk, used);
+}
+
+bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,
+                     char decimalSeparator) {
+  TLineCursor lines(text);
+  std::string_view line;
+  if (!lines.Next(line)) return false;
+  const bool lab = line == "true";
+  line = {};
+  lines.Next(line);
+  const auto color = static_cast<TColor>(ParseInteger(line));
+  std::vector<TSeriesPoint> points;
+  points.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  while (lines.Next(line)) {
+    // X before the first ";", Y between it and the line's last character.
+    const std::size_t semicolon = line.find(';');
+    std::string_view x, y;
+    if (semicolon != std::string_view::npos) {
+      x = line.substr(0, semicolon);
+      if (line.size() >= semicolon + 2) y = line.substr(semicolon + 1, line.size() - semicolon - 2);
+    }
+    points.push_back({stamps.Parse(x), ParseDouble(y, decimalSeparator)});
+  }
+  series.IsLab = lab;
+  SetSeriesColor(series, color);
+  series.AssignPoints(std::move(points));
+  return true;
+}
+
+std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator) {
+  TLineWriter w(decimalSeparator);
+  w.Text(model.Name).End();
+  w.Integer(model.InputCount).Integer(model.OutputCount).End();
+  for (const std::string& name : model.InputNames) w.Text(name);
+  w.End();
+  w.Text(model.OutputName).End();
+  w.Integer(model.CoefCount).End();
+  w.Extendeds(model.Coefficients).End();
+  w.Real(model.FreeTerm).End();
+  w.Text(model.HasFreeTerm ? "true" : "false").End();
+  w.Real(model.R2).End();
+  w.Real(model.R2Adjusted).End();
+  return w.Take();
+}
+
+std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
+                                 char decimalSeparator) {
+  TLineWriter w(decimalSeparator);
+  w.Text(model.Name).End();
+  w.Text(model.InputName).End();
+  w.Text(model.OutputName).End();
+  w.Integer(model.OrderX).Integer(model.OrderY).End();
+  w.Real(model.SampleTime).End();
+  w.Extended(model.Gain).End();
+  w.Extended(model.DeadTime).End();
+  for (const arrayOfExtended* a :
+       {&model.Numerator, &model.Denominator, &model.CoefX, &model.CoefY})
+    w.Extendeds(*a).End();
+  if (freeTermLine) {
+    if (model.HasFreeTerm)
+      w.Extended(model.EquationFreeTerm).End();
+    else
+      w.Text("0").End();
+  }
+  w.Real(model.R2).End();
+  w.Real(model.R2Adjusted).End();
+  return w.Take();
+}
+
+bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator) {
+  TLineReader r(text, decimalSeparator);
+  if (!r.Next()) return false;
+  ReadName(r.Line(), model.Name);
+  r.Next();
+  r.Integer(model.InputCount, kMaxInputs);
+  r.Integer(model.OutputCount, kMaxInputs);
+  model.InputNames.assign(static_cast<std::size_t>(model.InputCount), std::string());
+  r.Next();
+  for (std::string& name : model.InputNames) {
+    std::string_view token;
+    if (!r.Token(token)) break;
+    name.assign(token);
+  }
+  r.Next();
+  r.Text(model.OutputName);
+  r.Next();
+  r.Integer(model.CoefCount, kMaxCoefficients);
+  model.Coefficients.assign(static_cast<std::size_t>(model.CoefCount), 0.0L);
+  r.Next();
+  r.Extendeds(model.Coefficients);
+  r.Next();
+  r.Real(model.FreeTerm);
+  r.Next();
+  std::string_view flag;
+  if (r.Token(flag)) model.HasFreeTerm = flag == "true";
+  r.Next();
+  r.Real(model.R2);
+  r.Next();
+  r.Real(model.R2Adjusted);
+  return true;
+}
+
+bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator) {
+  TLineReader r(text, decimalSeparator);
+  if (!r.Next()) return false;
+  ReadName(r.Line(), model.Name);
+  r.Next();
+  r.Text(model.InputName);
+  r.Next();
+  r.Text(model.OutputName);
+  r.Next();
+  r.Integer(model.OrderX, kMaxOrder);
+  r.Integer(model.OrderY, kMaxOrder);
+  r.Next();
+  r.Real(model.SampleTime);
+  r.Next();
+  r.Extended(model.Gain);
+  r.Next();
+  r.Extended(model.DeadTime);
+  const auto x = static_cast<std::size_t>(model.OrderX) + 1;
+  const auto y = static_cast<std::size_t>(model.OrderY) + 1;
+  model.Numerator.assign(x, 0.0L);
+  model.Denominator.assign(y, 0.0L);
+  model.CoefX.assign(x, 0.0L);
+  model.CoefY.assign(y, 0.0L);
+  for (arrayOfExtended* a : {&model.Numerator, &model.Denominator, &model.CoefX, &model.CoefY}) {
+    r.Next();
+    r.Extendeds(*a);
+  }
+  r.Next();
+  r.Extended(model.EquationFreeTerm);
+  model.HasFreeTerm = model.EquationFreeTerm != 0;
+  r.Next();
+  r.Real(model.R2);
+  r.Next();
+  r.Real(model.R2Adjusted);
+  return true;
+}
+
+bool ExportStaticModel(const TStaticModel& model, const std::string& fileName) {
+  return WriteExport(StaticModelFileText(model, FormatSettings().DecimalSeparator), fileName);
+}
+
+bool ExportDynamicModel(const TDynamicModel& model, const std::string& fileName) {
+  return WriteExport(DynamicModelFileText(model, false, FormatSettings().DecimalSeparator),
+                     fileName);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The files of a project folder and the single-model export files: their texts, written and
+// read line by line. Every line ends with a line feed; "value;" is the value's text followed by
+// ";". Reals are the general format with 15 significant digits and the system's decimal separator
+// ("Nan" for an empty value), time stamps the system's time-stamp text (DateTimeText), integers
+// decimal. Reading uses the same settings: a text that does not convert throws EConvertError, and
+// so does a count outside what the models can hold (inputs 0 ... 100, coefficients 0 ... 102,
+// orders 0 ... 10). One carriage return at a line's end and a UTF-8 byte-order mark at the start
+// of a file are accepted.
+//
+// Series file (data/series/T.ls): "true" or "false" (laboratory series), the series colour as an
+// integer, then one line "time stamp;value;" per point.
+// Static model file (.sm): Name; / InputCount;OutputCount; / every input name; / OutputName; /
+// CoefCount; / every coefficient, slot 0 included; / FreeTerm; / "true;" or "false;"
+// (HasFreeTerm) / R2; / R2Adjusted;
+// Dynamic model file (.dm): Name; / InputName; / OutputName; / OrderX;OrderY; / SampleTime; /
+// Gain; / DeadTime; / Numerator, Denominator, CoefX, CoefY (a line each, every element followed by
+// ";") / EquationFreeTerm; ("0;" without free term) / R2; / R2Adjusted; — the export file has no
+// free-term line.
+
+#include <string>
+#include <string_view>
+
+#include "core/models/classDynamicModel.h"
+#include "core/models/classModel.h"
+#include "core/series/classTimeSeries.h"
+#include "core/text/DateTimeText.h"
+
+// Appends the series file of the series to `out`.
+void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
+                      char decimalSeparator);
+// Reads a series file into `series`: its points replaced by the file's, IsLab and the series
+// colour set. False, changing nothing, for a file without any line.
+bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,
+                     char decimalSeparator);
+
+std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator);
+// The project's layout, or the export layout without the free-term line.
+std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
+                                 char decimalSeparator);
+// Read a model file into a model as its constructor made it. A missing line or value leaves its
+// field as it is; values beyond a count are ignored. False for a file without any line. The name
+// is the first line without its last ";".
+bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator);
+bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator);
+
+// The export files of the model menus, with the system's settings. A file that cannot be created
+// or written is reported to the user in an error box; false then.
+bool ExportStaticModel(const TStaticModel& model, const std::string& fileName);
+bool ExportDynamicModel(const TDynamicModel& model, const std::string& fileName);

@@ -1,0 +1,155 @@
+#pragma once
+// The project: everything the engineer works on. It owns the time series, the fragments marked on
+// the fragment chart, the work intervals committed from them, the part of every series inside
+// every work interval, and the stored static and dynamic models. It keeps names unique within each
+// list, reports every change of a list through its change event and knows whether it has a
+// location on disk (a project folder, written and read by LoadFromFile, Save and SaveAs).
+//
+// Adding stores a copy; the caller keeps what it passed in. Every list is addressed by index
+// 0 ... count - 1, and an index outside it changes nothing. The operations that take a notify flag
+// fire their event only when it is set, so that a bulk load notifies once at its end.
+//
+// Events are called synchronously by the operation that changes the state; an event without a
+// handler is skipped. The folder operations run on a worker thread of the program and fire their
+// events there: the program's handlers pass them to the GUI thread. Nothing here shows a message
+// of its own (the statistics computed for added series report gaps as they always do).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/models/classDynamicModel.h"
+#include "core/models/classModel.h"
+#include "core/series/classFragment.h"
+#include "core/series/classTimeSeries.h"
+
+class TProject {
+ public:
+  using TNotifyEvent = std::function<void(TProject& sender)>;
+  using TSeriesList = std::vector<std::unique_ptr<TStatisticSeries>>;
+
+  TProject();
+  ~TProject();
+  TProject(const TProject&) = delete;
+  TProject& operator=(const TProject&) = delete;
+
+  TNotifyEvent OnSeriesChanged;         // the series list changed
+  TNotifyEvent OnIntervalsChanged;      // the work-interval list changed
+  TNotifyEvent OnStaticModelsChanged;   // the static model list changed
+  TNotifyEvent OnDynamicModelsChanged;  // the dynamic model list changed
+  // The location or the whole content changed: after a read, a write and Reset.
+  TNotifyEvent OnProjectChanged;
+
+  std::string Folder;  // the project folder, absolute, without a trailing separator
+  std::string Name;    // the main file's name without its extension
+  // The project was read from or written to Folder; Save needs it.
+  bool HasLocation = false;
+
+  TSeriesList Series;         // titles unique (case-sensitive)
+  ArrayOfFragment Fragments;  // marked on the fragment chart; the project file stores these
+  // The work intervals: good fragments minus bad ones, written by the fragments page.
+  ArrayOfFragment Intervals;
+  // IntervalSeries no longer matches the series and work intervals.
+  bool IntervalSeriesDirty = false;
+  // IntervalSeries[k][m]: the points of series k inside work interval m, titled the series' title,
+  // "_" and the interval's name (UpdateIntervalSeries).
+  std::vector<TSeriesList> IntervalSeries;
+  arrayOfStaticModel StaticModels;                            // names unique
+  std::vector<std::unique_ptr<TDynamicModel>> DynamicModels;  // names unique
+
+  // Appends a copy of the series (points, appearance and title) with its statistics computed and
+  // IsLab := lab. Its title: "Lab_" before a laboratory series' title, ";" and "/" removed,
+  // control characters made blanks, and " (n)" appended, n counting from 1, while an earlier
+  // series has that title. Sets IntervalSeriesDirty; fires OnSeriesChanged.
+  void AddSeries(const TStatisticSeries& series, bool lab, bool notify);
+  // Removes the series; later ones move down. Sets IntervalSeriesDirty; fires OnSeriesChanged.
+  void DeleteSeries(int index, bool notify);
+  // With series: removes them all, sets IntervalSeriesDirty, runs UpdateIntervalSeries and fires
+  // OnSeriesChanged. Without series it does nothing at all.
+  void ClearSeries();
+
+  // Appends a copy (TStaticModel::Assign) named the model's name, or "name (n)" while an earlier
+  // model has that name; fires OnStaticModelsChanged.
+  void AddStaticModel(const TStaticModel& model, bool notify);
+  void DeleteStaticModel(int index, bool notify);
+  void ClearStaticModels();  // fires OnStaticModelsChanged
+  // Appends a copy (CopyDynamicModel onto a new model) named the model's name, or "name(n)"
+  // without a blank while an earlier model has that name; fires OnDynamicModelsChanged.
+  void AddDynamicModel(const TDynamicModel& model, bool notify);
+  void DeleteDynamicModel(int index, bool notify);
+  void ClearDynamicModels();  // fires OnDynamicModelsChanged
+
+  // Removes the work interval, sets IntervalSeriesDirty, fires OnIntervalsChanged.
+  void DeleteInterval(int index);
+  // With work intervals: removes them and fires OnIntervalsChanged.
+  void ClearIntervals();
+
+  // When the project has series and IntervalSeriesDirty is set: rebuilds IntervalSeries, one row
+  // per series and one sub-series per work interval, holding in point order every point with
+  // StartTime <= X <= EndTime (a NaN X never), its statistics computed when it has points.
+  // Always clears IntervalSeriesDirty.
+  void UpdateIntervalSeries();
+
+  int SeriesCount() const { return static_cast<int>(Series.size()); }
+  int StaticModelCount() const { return static_cast<int>(StaticModels.size()); }
+  int DynamicModelCount() const { return static_cast<int>(DynamicModels.size()); }
+  int IntervalCount() const { return static_cast<int>(Intervals.size()); }
+  // Removes the models at indexes count and above; fires nothing. The lists never grow here.
+  void SetStaticModelCount(int count);
+  void SetDynamicModelCount(int count);
+
+  // Empties the project: no location, empty Folder and Name, no models, fragments, work
+  // intervals, sub-series or series; then fires OnSeriesChanged, OnIntervalsChanged,
+  // OnStaticModelsChanged and OnDynamicModelsChanged in this order. IntervalSeriesDirty stays.
+  void Clear();
+  // Clear, then OnProjectChanged.
+  void Reset();
+
+  void DoSeriesChanged();
+  void DoIntervalsChanged();
+  void DoStaticModelsChanged();
+  void DoDynamicModelsChanged();
+  void DoProjectChanged();
+
+  // The title AddSeries would give a series titled `title` (the "Lab_" prefix already applied):
+  // cleaned, and unique among the project's series other than `self`.
+  std::string UniqueSeriesTitle(std::string_view title, const TStatisticSeries* self) const;
+
+  // The project folder (classProjectFolder.cpp) ------------------------------------------------
+
+  // Reads the project whose main file is `fileName` into this project, adding to what it holds
+  // (the caller has emptied it). At the first file that cannot be read or text that does not
+  // convert, reading stops quietly and what was read stays. Then OnSeriesChanged,
+  // OnIntervalsChanged, OnStaticModelsChanged and OnDynamicModelsChanged fire; only a complete
+  // read sets Folder, Name and HasLocation and fires OnProjectChanged.
+  void LoadFromFile(const std::string& fileName);
+  // False without a location, writing nothing. Otherwise writes the project into Folder
+  // (WriteProjectFiles) and returns true; throws EInOutError when that fails.
+  bool Save();
+  // Creates the folder named after the chosen file (without its extension) beside it, or that
+  // name with "(n)", n = 1, 2, ..., while the name is taken, and writes the project into it under
+  // the main file name + ".prj"; the project then has that folder, name and location. Throws
+  // EInOutError, leaving the project's name, folder and location as they were and removing the
+  // new folder, when the folder cannot be created or the project cannot be written.
+  void SaveAs(const std::string& fileName);
+  // Writes every data file and the main file into Folder. Every file name is checked before
+  // anything is written; the new files are written beside the old ones under temporary names and
+  // replace them only when all were written, so that on any failure (EInOutError) the folder holds
+  // the previous project as it was. On success the folder holds exactly the new data folder and
+  // main file (beside whatever else the user keeps there), HasLocation is set, and
+  // OnProjectChanged fires (also when writing the main file failed).
+  void WriteProjectFiles();
+
+ private:
+  friend class TProjectFolderReader;  // stores the series it reads without copying them
+
+  // Stores the series as AddSeries stores its copy, without the "Lab_" prefix.
+  void StoreSeries(std::unique_ptr<TStatisticSeries> series, bool lab, bool notify);
+};
+
+// Splits the line at its first ";": false when it has none (token empty, line unchanged);
+// otherwise the token is the text before it and the line loses everything up to and including it.
+bool NextToken(std::string& line, std::string& token);
+bool NextToken(std::string_view& line, std::string_view& token);

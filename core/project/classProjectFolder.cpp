@@ -1,0 +1,445 @@
+// The project folder: reading it (TProject::LoadFromFile) and writing it (Save, SaveAs,
+// WriteProjectFiles).
+//
+//   N.prj                        the main file: the sections [Series], [Interval], [StaticModel]
+//                                and [DynamicModel], each ended by a line "*"
+//   data/series/T.ls             one per series, T its title
+//   data/staticmodels/M.sm       one per static model
+//   data/dynamicmodels/M.dm      one per dynamic model
+//
+// A model's file is named after the model; a name that cannot be a file name ("/", ";", a control
+// character, "." or "..", too long) or that another model of the list already uses for its file
+// gets a file name of its own, which the main file lists; the reader takes the model's name from
+// the model file.
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "core/concurrency/ParallelFor.h"
+#include "core/project/ProjectFiles.h"
+#include "core/project/classProject.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/TextFiles.h"
+#include "core/text/TextUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxFileName = 255;  // bytes of one name in a folder
+constexpr std::size_t kMaxStem = 200;      // bytes of a model file name made from its name
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// The name + extension is one name in a folder and the name one value of a line.
+bool IsPlainFileName(std::string_view name, std::string_view extension) {
+  if (name.size() + extension.size() > kMaxFileName) return false;
+  for (char c : name)
+    if (c == '/' || c == ';' || IsControl(c)) return false;
+  return true;
+}
+
+// The file name (without extension) of a model named `name` that cannot be one.
+std::string SafeStem(std::string_view name) {
+  std::string stem;
+  for (char c : name) stem += c == '/' || c == ';' || IsControl(c) ? '_' : c;
+  if (stem == "." || stem == "..") stem = "_" + stem;
+  return std::string(Utf8Prefix(stem, kMaxStem));
+}
+
+// The file names of a model list, unique within it.
+template <class TModel>
+std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& models,
+                                    std::string_view extension) {
+  std::vector<std::string> stems;
+  std::unordered_set<std::string> taken;
+  for (const auto& model : models) {
+    const std::string& name = model->Name;
+    const bool plain = IsPlainFileName(name, extension) && name != "." && name != "..";
+    const std::string base = plain ? name : SafeStem(name);
+    std::string stem = base;
+    for (std::int64_t n = 1; taken.contains(stem); ++n) stem = base + "(" + IntegerText(n) + ")";
+    taken.insert(stem);
+    stems.push_back(std::move(stem));
+  }
+  return stems;
+}
+
+// The names of the files to write, checked before anything is written.
+struct TFolderPlan {
+  std::vector<std::string> StaticStems;
+  std::vector<std::string> DynamicStems;
+};
+
+TFolderPlan PlanFolder(const TProject& project, const std::string& name) {
+  if (name.size() + 4 > kMaxFileName ||
+      name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    throw EInOutError("Имя проекта «" + name + "» не может быть именем файла");
+  std::unordered_set<std::string_view> titles;
+  for (const auto& series : project.Series) {
+    const std::string& title = series->Title;
+    if (!IsPlainFileName(title, ".ls"))
+      throw EInOutError("Имя ряда «" + title + "» не может быть именем файла");
+    if (!titles.insert(title).second)
+      throw EInOutError("В проекте несколько рядов с именем «" + title + "»");
+  }
+  return {ModelStems(project.StaticModels, ".sm"), ModelStems(project.DynamicModels, ".dm")};
+}
+
+std::string MainFileText(const TProject& project, const TFolderPlan& plan,
+                         const TFormatSettings& settings) {
+  std::string text = "[Series]\n";
+  for (const auto& series : project.Series) text += series->Title + ";\n";
+  text += "*\n[Interval]\n";
+  for (const TFragment& f : project.Fragments) {
+    std::string name = f.Name;  // a ";" would end the name early
+    std::replace(name.begin(), name.end(), ';', ',');
+    text += name + ";" + DateTimeText(static_cast<double>(f.StartTime), settings) + ";" +
+            DateTimeText(static_cast<double>(f.EndTime), settings) + ";" + IntegerText(f.Kind()) +
+            ";\n";
+  }
+  text += "*\n[StaticModel]\n";
+  for (const std::string& stem : plan.StaticStems) text += stem + ";\n";
+  text += "*\n[DynamicModel]\n";
+  for (const std::string& stem : plan.DynamicStems) text += stem + ";\n";
+  text += "*\n";
+  return text;
+}
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
+  throw EInOutError(what + " " + path.string() + ": " + ec.message());
+}
+
+// A file or folder of our own beside the project's files, removed unless it was released.
+class TScratch {
+ public:
+  explicit TScratch(fs::path path) : path_(std::move(path)) {}
+  ~TScratch() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  const fs::path& Path() const { return path_; }
+  void Release() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// `base`, or base + n for n = 1, 2, ...: the first name in the folder that nothing holds.
+fs::path FreeName(const fs::path& folder, const std::string& base) {
+  for (std::int64_t n = 0;; ++n) {
+    fs::path candidate = folder / (n == 0 ? base : base + IntegerText(n));
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
+// A new folder of our own in `folder`.
+fs::path CreateScratchFolder(const fs::path& folder, const std::string& base) {
+  for (std::int64_t n = 0;; ++n) {
+    fs::path candidate = folder / (n == 0 ? base : base + IntegerText(n));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) return candidate;
+    if (ec && ec != std::errc::file_exists) Fail("Не удалось создать папку", candidate, ec);
+  }
+}
+
+void CreateFolder(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::create_directory(path, ec)) Fail("Не удалось создать папку", path, ec);
+}
+
+// Every series file, the cores sharing the series; the first failure in list order is thrown.
+void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folder,
+                      const TFormatSettings& settings) {
+  std::vector<std::exception_ptr> errors(series.size());
+  ParallelFor(series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
+    TTimeStampWriter stamps(settings);
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) {
+      try {
+        text.clear();
+        AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
+        WriteTextFile((folder / (series[i]->Title + ".ls")).string(), text);
+      } catch (...) {
+        errors[i] = std::current_exception();
+        return;
+      }
+    }
+  });
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
+// Puts the new data folder and main file in the places of the old ones. On failure the old ones
+// are put back and the new ones stay where they were written (their scratch owners remove them).
+void ReplaceProjectFiles(const fs::path& folder, TScratch& data, TScratch& main,
+                         const std::string& name) {
+  const fs::path dataTarget = folder / "data";
+  const fs::path mainTarget = folder / (name + ".prj");
+  std::error_code ec;
+  fs::path old;
+  if (fs::exists(fs::symlink_status(dataTarget, ec))) {
+    old = FreeName(folder, ".data.old");
+    fs::rename(dataTarget, old, ec);
+    if (ec) Fail("Не удалось заменить папку", dataTarget, ec);
+  }
+  auto restoreOld = [&] {
+    std::error_code ignored;
+    if (!old.empty()) fs::rename(old, dataTarget, ignored);
+  };
+  fs::rename(data.Path(), dataTarget, ec);
+  if (ec) {
+    restoreOld();
+    Fail("Не удалось заменить папку", dataTarget, ec);
+  }
+  fs::rename(main.Path(), mainTarget, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::rename(dataTarget, data.Path(), ignored);
+    restoreOld();
+    Fail("Не удалось записать файл", mainTarget, ec);
+  }
+  data.Release();
+  main.Release();
+  if (!old.empty()) fs::remove_all(old, ec);  // the previous copy; a leftover harms nothing
+}
+
+// Writes the project into `folder` under the main file name + ".prj". `reachedMain` tells whether
+// the main file was being written when it failed.
+void WriteFolder(const TProject& project, const fs::path& folder, const std::string& name,
+                 bool& reachedMain) {
+  const TFolderPlan plan = PlanFolder(project, name);
+  const TFormatSettings settings = FormatSettings();
+  const char separator = settings.DecimalSeparator;
+  TScratch data(CreateScratchFolder(folder, ".data.new"));
+  for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
+    CreateFolder(data.Path() / sub);
+  WriteSeriesFiles(project.Series, data.Path() / "series", settings);
+  for (std::size_t i = 0; i < plan.StaticStems.size(); ++i)
+    WriteTextFile((data.Path() / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
+                  StaticModelFileText(*project.StaticModels[i], separator));
+  for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i)
+    WriteTextFile((data.Path() / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
+                  DynamicModelFileText(*project.DynamicModels[i], true, separator));
+  reachedMain = true;
+  TScratch main(FreeName(folder, ".project.new"));
+  WriteTextFile(main.Path().string(), MainFileText(project, plan, settings));
+  ReplaceProjectFiles(folder, data, main, name);
+}
+
+// The path made absolute against the current folder (the empty path is the current folder).
+fs::path Absolute(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = path.empty() ? fs::current_path(ec) : fs::absolute(path, ec);
+  if (ec) Fail("Не удалось определить папку", path, ec);
+  return absolute;
+}
+
+// A folder as the project keeps it: absolute, without a trailing separator (the root stays "/").
+std::string FolderText(const fs::path& path) {
+  std::string text = Absolute(path).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+// Reads a project folder into a project; any failure is thrown (EConvertError, EInOutError).
+class TProjectFolderReader {
+ public:
+  TProjectFolderReader(TProject& project, const std::string& fileName)
+      : project_(project),
+        fileName_(fileName),
+        data_(fs::path(fileName).parent_path() / "data"),
+        settings_(FormatSettings()),
+        stamps_(settings_) {}
+
+  void Read() {
+    const std::string text = ReadTextFile(fileName_);
+    TLineCursor lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+      if (line == "[Series]" || line == "*series") {
+        ReadSeries(lines);
+      } else if (line == "[Interval]" || line == "*interval") {
+        ReadIntervals(lines);
+      } else if (line == "[StaticModel]" || line == "*staticmodel") {
+        ReadModels(lines, project_.StaticModels, "staticmodels", ".sm", ParseStaticModelFile);
+      } else if (line == "[DynamicModel]" || line == "*dynamicmodel") {
+        ReadModels(lines, project_.DynamicModels, "dynamicmodels", ".dm", ParseDynamicModelFile);
+      }
+    }
+  }
+
+ private:
+  struct TReadSeries {
+    std::unique_ptr<TStatisticSeries> Series;  // none: the file has no line
+    std::exception_ptr Error;
+  };
+
+  // The series section: the files it names up to its "*" are read side by side beforehand, then
+  // taken in order; a file without any line ends the section.
+  void ReadSeries(TLineCursor& lines) {
+    std::vector<TReadSeries> files = ReadSeriesFiles(TitlesAhead(lines));
+    std::size_t next = 0;
+    std::string_view line, title;
+    while (lines.Next(line)) {
+      if (line == "*") return;
+      if (!NextToken(line, title)) continue;
+      TReadSeries& file = files[next++];
+      if (file.Error) std::rethrow_exception(file.Error);
+      if (!file.Series) return;
+      const bool lab = file.Series->IsLab;
+      project_.StoreSeries(std::move(file.Series), lab, false);
+    }
+  }
+
+  static std::vector<std::string> TitlesAhead(TLineCursor lines) {
+    std::vector<std::string> titles;
+    std::string_view line, title;
+    while (lines.Next(line) && line != "*")
+      if (NextToken(line, title)) titles.emplace_back(title);
+    return titles;
+  }
+
+  std::vector<TReadSeries> ReadSeriesFiles(const std::vector<std::string>& titles) const {
+    std::vector<TReadSeries> files(titles.size());
+    ParallelFor(titles.size(), 1, [&](int, std::size_t begin, std::size_t end) {
+      TTimeStampReader stamps(settings_);
+      std::string text;
+      for (std::size_t i = begin; i < end; ++i) {
+        try {
+          ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
+          auto series = std::make_unique<TStatisticSeries>();
+          if (!ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) continue;
+          series->Title = titles[i];
+          files[i].Series = std::move(series);
+        } catch (...) {
+          files[i].Error = std::current_exception();
+        }
+      }
+    });
+    return files;
+  }
+
+  // Name, start, end and kind per line up to "*"; the file's last line is not read as one.
+  void ReadIntervals(TLineCursor& lines) {
+    std::string_view line;
+    if (!lines.Next(line)) return;
+    while (line != "*" && !lines.AtEnd()) {
+      std::string_view name, start, end, kind;
+      if (!NextToken(line, name) || !NextToken(line, start) || !NextToken(line, end) ||
+          !NextToken(line, kind))
+        throw EConvertError("An interval line with fewer than four values");
+      const TDateTime startTime = stamps_.Parse(start);
+      const TDateTime endTime = stamps_.Parse(end);
+      TFragment fragment =
+          TFragment::CreateKind(static_cast<std::uint8_t>(ParseInteger(kind)), startTime, endTime);
+      fragment.Name.assign(name);
+      project_.Fragments.push_back(std::move(fragment));
+      lines.Next(line);
+    }
+  }
+
+  template <class TModel, class TParse>
+  void ReadModels(TLineCursor& lines, std::vector<std::unique_ptr<TModel>>& list,
+                  const char* folder, const char* extension, TParse parse) {
+    std::string_view line, stem;
+    while (lines.Next(line)) {
+      if (line == "*") return;
+      if (!NextToken(line, stem)) continue;
+      const std::string text =
+          ReadTextFile((data_ / folder / (std::string(stem) + extension)).string());
+      auto model = std::make_unique<TModel>();
+      if (!parse(text, *model, settings_.DecimalSeparator)) return;
+      list.push_back(std::move(model));
+    }
+  }
+
+  TProject& project_;
+  std::string fileName_;
+  fs::path data_;
+  TFormatSettings settings_;
+  TTimeStampReader stamps_;
+};
+
+void TProject::LoadFromFile(const std::string& fileName) {
+  bool complete = false;
+  std::string folder;
+  try {
+    TProjectFolderReader(*this, fileName).Read();
+    folder = FolderText(fs::path(fileName).parent_path());
+    complete = true;
+  } catch (const EConvertError&) {
+  } catch (const EInOutError&) {
+  }
+  DoSeriesChanged();
+  DoIntervalsChanged();
+  DoStaticModelsChanged();
+  DoDynamicModelsChanged();
+  if (complete) {
+    Folder = folder;
+    Name = WithoutExtension(fs::path(fileName).filename().string());
+  }
+  HasLocation = complete;
+  DoProjectChanged();
+}
+
+bool TProject::Save() {
+  if (!HasLocation) return false;
+  WriteProjectFiles();
+  return true;
+}
+
+void TProject::WriteProjectFiles() {
+  if (Folder.empty()) throw EInOutError("Папка проекта не задана");
+  const std::string folder = FolderText(Folder);
+  bool reachedMain = false;
+  try {
+    WriteFolder(*this, folder, Name, reachedMain);
+  } catch (...) {
+    if (reachedMain) DoProjectChanged();
+    throw;
+  }
+  Folder = folder;
+  HasLocation = true;
+  DoProjectChanged();
+}
+
+void TProject::SaveAs(const std::string& fileName) {
+  const fs::path chosen(fileName);
+  const std::string name(WithoutExtension(chosen.filename().string()));
+  if (name.empty()) throw EInOutError("Не задано имя файла проекта: «" + fileName + "»");
+  const std::string base = (Absolute(chosen.parent_path()) / name).string();
+  fs::path created;
+  for (std::int64_t n = 0; created.empty(); ++n) {
+    fs::path candidate = n == 0 ? base : base + "(" + IntegerText(n) + ")";
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec))
+      created = candidate;
+    else if (ec && ec != std::errc::file_exists)
+      Fail("Не удалось создать папку", candidate, ec);
+  }
+  bool reachedMain = false;
+  try {
+    WriteFolder(*this, created, name, reachedMain);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(created, ignored);  // only while it is empty: nothing of ours stays in it
+    if (reachedMain) DoProjectChanged();
+    throw;
+  }
+  Folder = FolderText(created);
+  Name = name;
+  HasLocation = true;
+  DoProjectChanged();
+}

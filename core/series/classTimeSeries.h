@@ -1,0 +1,237 @@
+#pragma once
+// The time series of the whole system.
+//
+// A series is an ordered list of points {X, Y}: X is a time stamp (a date-time value in days, the
+// fraction being the time of day), Y the value; a NaN Y is an empty value (a gap). Points keep the
+// order in which they were added; nothing sorts them and changing an X does not move a point.
+// Beside its points a series carries its title, its display appearance and five cached statistics
+// of its values, which are valid only after CalcSeriesStatistics: nothing recomputes them when
+// points change.
+//
+// The points live in one contiguous array, reached by index in constant time; fast algorithms take
+// the whole array at once through Points() / MutablePoints(). A series is used by one thread at a
+// time. An index outside 0 ... Count() - 1 is a caller error.
+//
+// A C++ copy of the object is exact (point colours included); the system's copy operation, which
+// gives every point the default colour, is CopyStatisticSeries.
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/base/Colors.h"
+#include "core/grid/SortedStringGrid.h"  // the grid utilities declared with the series
+#include "core/series/classFragment.h"
+
+struct TSeriesPoint {
+  double X;  // time stamp, days
+  double Y;  // value; NaN is an empty value
+};
+
+enum class TPenStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+enum class TPointerStyle : std::uint8_t {
+  Rectangle,
+  Circle,
+  Cross,
+  DiagCross,
+  Star,
+  Diamond,
+  Triangle,
+  None
+};
+
+// How a series is drawn. A copy of a series carries this record as a whole, so the copy looks
+// exactly like its source on a chart. The chart adapter of the user interface reads it; the data
+// layer only sets and copies it.
+struct TSeriesAppearance {
+  bool Active = true;
+  int AxisIndexX = -1;  // the chart's axis the series is drawn against; -1: the default axis
+  int AxisIndexY = -1;
+  TColor SeriesColor = clBlack;
+  int LineWidth = 1;  // pixels
+  TPenStyle LineStyle = TPenStyle::Solid;
+  bool ShowLines = true;
+  bool ShowPoints = false;
+  TPointerStyle PointerStyle = TPointerStyle::Rectangle;
+  int PointerHorizSize = 4;  // pixels
+  int PointerVertSize = 4;
+  bool ShowInLegend = true;
+
+  bool operator==(const TSeriesAppearance&) const = default;
+};
+
+class TStatisticSeries {
+ public:
+  // The cached statistics (extended precision), see CalcSeriesStatistics. All 0 for a new series.
+  long double Mean = 0;
+  long double Median = 0;
+  long double Variance = 0;  // population variance
+  long double StdDeviation = 0;
+  long double Variation = 0;  // StdDeviation / Mean
+  // The series holds laboratory analyses rather than process measurements.
+  bool IsLab = false;
+  // The series' name (project titles, suffixes such as "_s").
+  std::string Title;
+  TSeriesAppearance Appearance;
+
+  int Count() const { return static_cast<int>(points_.size()); }
+  double XValue(int i) const { return points_[Checked(i)].X; }
+  double YValue(int i) const { return points_[Checked(i)].Y; }
+  void SetXValue(int i, double x) { points_[Checked(i)].X = x; }
+  void SetYValue(int i, double y) { points_[Checked(i)].Y = y; }
+
+  // Appends a point with the default colour and returns its index.
+  int AddXY(double x, double y);
+  // Removes point i; later points move down by one.
+  void Delete(int i);
+  // Removes `count` points from `first` on.
+  void DeleteRange(int first, int count);
+  void Clear();
+  void Reserve(int count) { points_.reserve(static_cast<std::size_t>(count)); }
+
+  // The colour of point i: clDefault unless it was set (only emptied points get clNone).
+  TColor PointColor(int i) const;
+  void SetPointColor(int i, TColor color);
+
+  // The whole point array, for algorithms that run over all points.
+  std::span<const TSeriesPoint> Points() const { return points_; }
+  // The same for changing X and Y in place; the number of points cannot change through it.
+  std::span<TSeriesPoint> MutablePoints() { return points_; }
+  // Replaces every point; all points get the default colour.
+  void AssignPoints(std::vector<TSeriesPoint> points);
+  // The same from a copy of `points`, keeping the room the series already has: copying onto a
+  // series of a previous run takes no new memory.
+  void CopyPoints(std::span<const TSeriesPoint> points);
+  // Keeps, in order, exactly the points for which keep(point) is true; one pass.
+  template <class Keep>
+  void KeepPointsWhere(Keep keep);
+
+  // Shifts the input's values by `lag` points and trims both series to their common part: for
+  // lag > 0 the input value measured at t(i - lag) then stands beside the output measured at t(i)
+  // and the first lag points of both are deleted; for lag < 0 the values move the other way and
+  // the last |lag| points go. X values stay; statistics are not recomputed. False, changing
+  // nothing, unless the two stand on the same time grid (tolerance 0) and |lag| < the input's
+  // count.
+  static bool ShiftSeriesPair(TStatisticSeries& input, TStatisticSeries& output, int lag);
+
+ private:
+  std::size_t Checked(int i) const {
+    assert(i >= 0 && static_cast<std::size_t>(i) < points_.size());
+    return static_cast<std::size_t>(i);
+  }
+
+  std::vector<TSeriesPoint> points_;
+  // Per-point colours, allocated only when a point gets a colour other than clDefault; then one
+  // per point.
+  std::vector<TColor> pointColors_;
+};
+
+// A list of series that the list does not own (the input list of the models' Simulate and
+// Evaluate); holders of series keep them in std::unique_ptr.
+using ArrayOfStatSeries = std::vector<TStatisticSeries*>;
+
+// Recomputes Mean, Median, Variance, StdDeviation and Variation, in that order, in extended
+// precision:
+//   Mean   the mean of the non-empty values, 0 when there are none;
+//   Median the median of the non-empty values (the middle one for an odd count, the mean of the
+//          two middle ones for an even count), 0 when there are none;
+//   Variance  sum over all points of (Y - Mean)^2 divided by the number of points; 0 without
+//          points; an empty point makes it NaN;
+//   StdDeviation  sqrt(Variance);
+//   Variation  StdDeviation / Mean; the largest finite extended value when Mean is 0.
+// A series with empty points shows "Пустое значение!" once per call.
+void CalcSeriesStatistics(TStatisticSeries& series);
+
+// Everything of the source but its points: the five statistics, IsLab, appearance and title.
+void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source);
+
+// dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
+// destination's old points are discarded; point colours are not copied.
+void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source);
+
+// Series algorithms. Times and tolerances are date-time values in days; lags and windows are
+// counts of points.
+
+// True when both have the same count and, at every index i, X_A(i) lies within `tolerance` of
+// X_B(i) (a comparison with a NaN never fails; a negative tolerance matches only NaN time stamps).
+bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long double tolerance);
+
+// Moves the values by `lag` points and trims the series: for lag > 0, Y(i) := Y(i - lag) from the
+// last point down, then the first lag points go; for lag < 0, m = -lag, Y(i) := Y(i + m) from the
+// first point up, then the last m points go. X values stay; statistics are not recomputed.
+// |lag| < Count() is the caller's to ensure.
+void ShiftValuesByLag(TStatisticSeries& series, int lag);
+
+// One bar of a bar chart.
+struct TBar {
+  double X;
+  double Y;
+  std::string Label;
+  TColor Color;
+};
+using TBarList = std::vector<TBar>;
+
+// The autocorrelation function: for lag k = 0 ... maxLag a bar at X = k + 1 labelled k, coloured
+// clBlue, holding (S - m_a m_b) / (s_a s_b) of a = Y(0 ... n - 1) and b = Y(k ... k + n - 1), n =
+// count - k, with S the mean of a(t) b(t), m the means and s the population standard deviations
+// (0 when s_a s_b is 0). No bars for a negative maxLag; a maxLag of count or more stops at
+// count - 1. Runs on all cores.
+TBarList AutoCorrelation(const TStatisticSeries& series, int maxLag);
+
+// Deletes every point whose X lies in no fragment (StartTime <= X <= EndTime; kind and enabled flag
+// are ignored). A NaN X lies in none; an empty list deletes every point. Statistics are not
+// recomputed.
+void CutSeriesToFragments(TStatisticSeries& series, const ArrayOfFragment& fragments);
+// A copy of the series (CopyStatisticSeries) cut to the fragments.
+std::unique_ptr<TStatisticSeries> SeriesInFragments(const TStatisticSeries& series,
+                                                    const ArrayOfFragment& fragments);
+
+// What synchronisation does with a reference time stamp that has no point within the tolerance.
+enum class TSyncMode : std::uint8_t {
+  smHard = 0,     // "Жесткая": the whole synchronisation fails, the series is left unchanged
+  smSoft = 1,     // "Мягкая": the time stamp is left out
+  smCombined = 2  // "Комбинированная": it gets the series' Mean
+};
+
+// Resamples the series onto the reference's time stamps, in the reference's order: each gets the Y
+// of the series' point nearest to it within |tolerance| (both ends inclusive; on equal distance the
+// earlier point in point order; a NaN X never matches). Title, appearance, IsLab and statistics
+// stay; all points get the default colour. Combined mode first recomputes the statistics (which
+// may report gaps). A reference without points leaves the series without points. False only in
+// hard mode, with the series unchanged. O((R + S) log S).
+bool SyncSeriesInPlace(TStatisticSeries& series, const TStatisticSeries& reference, TSyncMode mode,
+                       long double tolerance);
+// result := a copy of the series (CopyStatisticSeries) resampled as SyncSeriesInPlace; on failure
+// result holds nothing.
+bool SyncSeries(const TStatisticSeries& series, const TStatisticSeries& reference,
+                std::unique_ptr<TStatisticSeries>& result, TSyncMode mode, long double tolerance);
+
+// The trailing moving average over `window` points: point k (0 ... count - window) is
+// (X(k + window - 1), mean of Y(k ... k + window - 1)), each window summed on its own in extended
+// precision; a gap in a window makes its average NaN. No points unless 0 < window <= count.
+std::vector<TSeriesPoint> MovingAveragePoints(const TStatisticSeries& series, int window);
+// Replaces the points by their trailing moving average (MovingAveragePoints), then recomputes the
+// statistics. False, changing nothing, unless 0 < window <= count.
+bool MovingAverage(TStatisticSeries& series, int window);
+// dest := a new series with the statistics, IsLab, appearance and title of the series, holding
+// the moving average of its points, with its statistics recomputed. False, leaving dest as it was,
+// unless 0 < window <= count.
+bool MovingAverageTo(const TStatisticSeries& series, int window,
+                     std::unique_ptr<TStatisticSeries>& dest);
+
+template <class Keep>
+void TStatisticSeries::KeepPointsWhere(Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (!keep(points_[i])) continue;
+    points_[kept] = points_[i];
+    if (!pointColors_.empty()) pointColors_[kept] = pointColors_[i];
+    ++kept;
+  }
+  points_.resize(kept);
+  if (!pointColors_.empty()) pointColors_.resize(kept);
+}

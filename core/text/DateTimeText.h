@@ -1,0 +1,114 @@
+#pragma once
+// Date-time values and their text.
+//
+// A date-time value is a double counting days since 30.12.1899 00:00; the fraction is the time of
+// day. For values below zero the integral part still counts the days (towards zero) and the
+// absolute fraction is the time of day, so -1.25 is 29.12.1899 06:00. All conversions use integer
+// calendar arithmetic (proleptic Gregorian), never time zones.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/FormatSettings.h"
+#include "core/text/NumberText.h"
+
+using TDateTime = double;
+
+constexpr double kMSecsPerDay = 86400000.0;
+
+struct TDateTimeParts {
+  int Year = 1899;
+  int Month = 12;
+  int Day = 30;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;
+  int DayOfWeek = 0;  // 0 = Sunday
+};
+
+// Days since 30.12.1899 of a calendar date; false for a date outside 1.1.1 ... 31.12.9999.
+bool TryEncodeDate(int year, int month, int day, TDateTime& date);
+TDateTime EncodeDate(int year, int month, int day);  // throws EConvertError
+// The fraction of a day; false outside 0:00:00.000 ... 23:59:59.999.
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time);
+// A date and a time of day joined by the sign rule above.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
+
+// The parts of a value rounded to the nearest millisecond.
+TDateTimeParts DecodeDateTime(TDateTime value);
+
+// The value as text under a format of pattern letters (case does not matter):
+//   d dd ddd dddd: day, two-digit day, short and long day name; ddddd: the short date;
+//   m mm mmm mmmm: month, two-digit month, short and long month name (m and mm right after an
+//   hour mean minutes); yy yyyy: two- and four-digit year; h hh, n nn, s ss: hour, minute,
+//   second; z zzz: milliseconds; t tt: short and long time; c: short date and, unless the time is
+//   midnight, a blank and the long time; am/pm and a/p: twelve-hour clock with that marker;
+//   "/" and ":": the date and time separators; text in single or double quotes as it stands.
+std::string FormatDateTime(std::string_view format, TDateTime value,
+                           const TFormatSettings& settings);
+
+// The system's text of a time stamp: the short date, a blank and the long time, in whole seconds
+// after rounding to the millisecond; the date alone when hours, minutes and seconds are all 0.
+std::string DateTimeText(TDateTime value, const TFormatSettings& settings);
+std::string DateTimeText(TDateTime value);
+
+// The standard date-time conversion under the given settings. The text is trimmed; the part up to
+// the first white space is the date and the rest, trimmed, the time. A text without white space is
+// a time of day alone when it holds the time separator (when both separators are the same: when
+// it does not read as a date), else a date alone at midnight. A date is three numbers separated by
+// the date separator in the order in which day, month and year stand in the short date format;
+// a year of one or two digits is placed by the century window. A time is hours and minutes and
+// optional seconds separated by the time separator, with an optional fraction of a second (up to
+// three digits) after a "." or the decimal separator. Anything else does not convert.
+bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value);
+TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);  // throws
+TDateTime ParseDateTime(std::string_view text);  // the system's settings
+
+// DateTimeText for writers of many time stamps: appends exactly DateTimeText(value, settings),
+// keeping the date text of the last day and writing the time from the time pattern read once, so
+// that a long series costs little more than copying. Patterns whose date text could depend on the
+// time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
+class TTimeStampWriter {
+ public:
+  explicit TTimeStampWriter(const TFormatSettings& settings);
+  // The text, valid until the next call.
+  std::string_view Text(TDateTime value);
+  void Append(TDateTime value, std::string& out) { out.append(Text(value)); }
+
+ private:
+  // One piece of the time pattern: a text, or a field with its width.
+  struct TTimePiece {
+    enum class TField : std::uint8_t { Text, Hour, Minute, Second, Millisecond } Field;
+    int Width;
+    std::string Text;
+  };
+  bool ReadTimePattern();
+
+  TFormatSettings settings_;
+  std::vector<TTimePiece> time_;
+  std::size_t timeLength_ = 0;  // the most characters the time pieces write
+  bool fast_;
+  std::int64_t day_ = -1;  // the day whose date text, and a blank, line_ starts with
+  std::size_t dateLength_ = 0;
+  char line_[128];
+  std::string slow_;  // the text of the last value formatted afresh
+};
+
+// ParseDateTime for readers of many time stamps: the same value for every text, keeping the value
+// of the last date text read. The settings are copied. One thread.
+class TTimeStampReader {
+ public:
+  explicit TTimeStampReader(const TFormatSettings& settings);
+  bool TryParse(std::string_view text, TDateTime& value);
+  TDateTime Parse(std::string_view text);  // throws EConvertError
+
+ private:
+  TFormatSettings settings_;
+  std::string dateText_;  // the last date part read, valid when hasDate_
+  bool hasDate_ = false;
+  TDateTime date_ = 0;
+};

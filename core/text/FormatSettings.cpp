@@ -1,0 +1,109 @@
+#include "core/text/FormatSettings.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <clocale>
+#include <cstring>
+#include <span>
+
+TFormatSettings& FormatSettings() {
+  static TFormatSettings settings;
+  return settings;
+}
+
+namespace {
+
+// Translates a strftime pattern whose conversions are all in `map` and whose other characters are
+// one and the same separator.
+struct PatternLetter {
+  char Conversion;
+  const char* Letters;
+};
+
+bool TranslatePattern(const std::string& pattern, std::span<const PatternLetter> map,
+                      std::string& letters, char& separator) {
+  std::string out;
+  char sep = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '%') {
+      if (i + 1 >= pattern.size()) return false;
+      char conv = pattern[++i];
+      const char* letter = nullptr;
+      for (const PatternLetter& entry : map)
+        if (entry.Conversion == conv) letter = entry.Letters;
+      if (letter == nullptr) return false;
+      out += letter;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("dmyhnsz%", c) != nullptr)
+      return false;
+    if (sep != 0 && sep != c) return false;
+    sep = c;
+    out += c;
+  }
+  if (out.empty() || sep == 0) return false;
+  letters = out;
+  separator = sep;
+  return true;
+}
+
+const PatternLetter kDateLetters[] = {
+    {'d', "dd"}, {'m', "mm"}, {'Y', "yyyy"}, {'y', "yy"}, {'e', "d"}};
+const PatternLetter kTimeLetters[] = {{'H', "hh"}, {'M', "nn"}, {'S', "ss"}, {'k', "h"}};
+
+bool IsPlainCLocale(const char* name) {
+  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+}  // namespace
+
+bool StrftimeDatePattern(const std::string& pattern, std::string& letters, char& separator) {
+  return TranslatePattern(pattern, kDateLetters, letters, separator);
+}
+
+bool StrftimeTimePattern(const std::string& pattern, std::string& letters, char& separator) {
+  return TranslatePattern(pattern, kTimeLetters, letters, separator);
+}
+
+TFormatSettings FormatSettingsFromLocale() {
+  TFormatSettings settings;
+  // Read the environment's locale without installing it: the process locale stays "C".
+  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (numeric != static_cast<locale_t>(0)) {
+    const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+    if (radix != nullptr && std::strlen(radix) == 1) settings.DecimalSeparator = radix[0];
+    freelocale(numeric);
+  }
+  locale_t time = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+  if (time != static_cast<locale_t>(0)) {
+    const char* name = nullptr;
+#ifdef _NL_LOCALE_NAME
+    name = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), time);
+#endif
+    if (!IsPlainCLocale(name)) {
+      std::string letters;
+      char sep = 0;
+      if (StrftimeDatePattern(nl_langinfo_l(D_FMT, time), letters, sep)) {
+        settings.ShortDateFormat = letters;
+        settings.DateSeparator = sep;
+      }
+      if (StrftimeTimePattern(nl_langinfo_l(T_FMT, time), letters, sep)) {
+        settings.LongTimeFormat = letters;
+        settings.TimeSeparator = sep;
+      }
+      for (int i = 0; i < 12; ++i) {
+        settings.ShortMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(ABMON_1 + i), time);
+        settings.LongMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(MON_1 + i), time);
+      }
+      for (int i = 0; i < 7; ++i) {
+        settings.ShortDayNames[i] = nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), time);
+        settings.LongDayNames[i] = nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), time);
+      }
+    }
+    freelocale(time);
+  }
+  return settings;
+}
+
+void InitFormatSettingsFromLocale() { FormatSettings() = FormatSettingsFromLocale(); }

@@ -1,0 +1,144 @@
+#include "core/text/TextFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/text/NumberText.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int error) {
+  throw EInOutError(std::string(what) + " " + path + ": " + std::strerror(error));
+}
+
+// Closes the descriptor on every way out.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now; the error of the close, 0 when it succeeded.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string ReadTextFile(const std::string& path) {
+  std::string text;
+  ReadTextFile(path, text);
+  return text;
+}
+
+void ReadTextFile(const std::string& path, std::string& text) {
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail("Не удалось открыть файл", path, errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) Fail("Не удалось прочитать файл", path, errno);
+  if (!S_ISREG(info.st_mode)) Fail("Не удалось прочитать файл", path, EISDIR);
+  // One byte more than the size, so that the end of the file is seen in the first pass.
+  text.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t done = 0;
+  while (true) {
+    if (done == text.size()) text.resize(text.size() + 4096);  // the file has grown
+    const ssize_t n = ::read(fd.Get(), text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Не удалось прочитать файл", path, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  text.resize(done);
+}
+
+TTextFileWriter::TTextFileWriter(const std::string& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+  if (fd_ < 0) Fail("Не удалось создать файл", path, errno);
+}
+
+TTextFileWriter::~TTextFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TTextFileWriter::WriteBytes(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Не удалось записать файл", path_, errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void TTextFileWriter::WriteText() {
+  WriteBytes(text_);
+  text_.clear();
+}
+
+void TTextFileWriter::Write(std::string_view text) {
+  WriteText();
+  WriteBytes(text);
+}
+
+void TTextFileWriter::Close() {
+  WriteText();
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) Fail("Не удалось записать файл", path_, errno);
+}
+
+void WriteTextFile(const std::string& path, std::string_view text) {
+  TTextFileWriter file(path);
+  file.Write(text);
+  file.Close();
+}
+
+TLineCursor::TLineCursor(std::string_view text) : rest_(text) {
+  if (rest_.starts_with("\xEF\xBB\xBF")) rest_.remove_prefix(3);
+}
+
+bool TLineCursor::Next(std::string_view& line) {
+  if (rest_.empty()) return false;
+  const std::size_t end = rest_.find('\n');
+  if (end == std::string_view::npos) {
+    line = rest_;
+    rest_ = {};
+  } else {
+    line = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+std::string_view WithoutExtension(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
+}
+
+void AppendReal(std::string& out, double value, char decimalSeparator) {
+  char buffer[kGeneralTextCapacity];
+  out.append(buffer, FormatGeneralTo(buffer, value, 15, decimalSeparator));
+}
+
+void AppendExtended(std::string& out, long double value, char decimalSeparator) {
+  char buffer[kGeneralTextCapacity];
+  out.append(buffer, FormatGeneralExtendedTo(buffer, value, 15, decimalSeparator));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Our xlsx reader: the first worksheet of a workbook as text cells, streamed (the sheet is never
+// held as a document tree).
+//
+// Contract:
+// - The first worksheet is the first <sheet> of the workbook part (found through the package
+//   relationships, normally xl/workbook.xml), resolved through the workbook's relationships
+//   (relative or absolute targets).
+// - LastRow / LastColumn are the largest row and column of the cells that carry a value; the
+//   <dimension> element and styled empty cells do not count. A cell's position comes from its r
+//   attribute, or is the next column (the next row for a <row> without r) when r is absent.
+// - Texts: shared strings (every run of rich text, phonetic runs skipped, _xHHHH_ escapes
+//   decoded), inline strings, formula string results; booleans "TRUE" / "FALSE"; errors as
+//   stored ("#N/A"); formulas as their cached value ("" and no value without one; nothing is
+//   recalculated).
+// - Numbers in a non-date format: general format with 15 significant digits and the settings'
+//   decimal separator, whatever fixed-decimal, percent or thousands format the cell has.
+// - Numbers in a date or time format (built-in ids 14-22, 27-36, 45-47, 50-58, or a custom code
+//   with date or time letters outside quotes and brackets) and ISO dates (t="d"): the date-time
+//   value (1900 or 1904 date system) as the settings' short date and long time (date alone at
+//   midnight); a date-only format gives the date alone, a time-only format the time alone. A
+//   negative serial or one beyond 31.12.9999 stays a number and gives a warning.
+// - Status OpenFailed: not a zip, no workbook or worksheet, a broken part before the sheet data,
+//   a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a part that inflates
+//   beyond MaxPartBytes. Nothing of the sheet is returned.
+// - Status ReadFailed: the sheet data broke off (bad compressed data, bad XML, a cell that does
+//   not read); FailedCell is the cell that could not be read, Cells hold every cell before it.
+// - Status Cancelled: Progress returned false; nothing is returned.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/text/FormatSettings.h"
+#include "core/xlsx/SheetCells.h"
+
+// Excel's limits of one worksheet.
+constexpr int kXlsxMaxRows = 1048576;
+constexpr int kXlsxMaxColumns = 16384;
+
+// The fraction (0 ... 1) of the worksheet read so far; return false to cancel. Called on the
+// thread that reads.
+using TXlsxProgress = std::function<bool(double fraction)>;
+
+struct TXlsxReadOptions {
+  std::string FileName;
+  // Decimal separator, short date and long time of the cell texts.
+  TFormatSettings Settings = FormatSettings();
+  TXlsxProgress Progress;
+  // A part that inflates beyond this is refused (OpenFailed).
+  std::uint64_t MaxPartBytes = std::uint64_t{8} << 30;
+  // Threads that parse the sheet data beside the one that inflates it (0: from the hardware).
+  int ParseThreads = 0;
+  // Bytes of sheet XML handed to one parsing thread at a time.
+  std::size_t ChunkBytes = std::size_t{2} << 20;
+};
+
+enum class TXlsxStatus { Ok, OpenFailed, ReadFailed, Cancelled };
+
+struct TXlsxWarning {
+  int Row = 0;  // sheet row and column, from 0
+  int Column = 0;
+  std::string Text;
+};
+
+struct TXlsxReadResult {
+  TXlsxStatus Status = TXlsxStatus::Ok;
+  std::string Error;  // what went wrong, for logs and tests; empty when Ok
+  // Largest row and column (from 0) of the cells that carry a value; -1 for an empty sheet.
+  int LastRow = -1;
+  int LastColumn = -1;
+  // ReadFailed: the cell (from 0) that could not be read.
+  int FailedRow = -1;
+  int FailedColumn = -1;
+  std::vector<TXlsxWarning> Warnings;
+  TSheetCells Cells;  // sheet row and column from 0
+};
+
+TXlsxReadResult ReadFirstWorksheet(const TXlsxReadOptions& options);

@@ -1,0 +1,514 @@
+#include "core/xlsx/XlsxSheetParser.h"
+
+#include <cmath>
+
+#include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextUtils.h"
+
+namespace xlsx_detail {
+
+namespace {
+
+// The last day a cell can show, 31.12.9999, as a serial of either date system plus one.
+constexpr double kSerialEnd = 2958466.0;
+constexpr double kDays1904 = 1462.0;  // 1.1.1904 counted from 30.12.1899
+
+bool ParseUnsigned(std::string_view digits, std::int64_t limit, std::int64_t& value) {
+  if (digits.empty()) return false;
+  value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+    if (value > limit) value = limit + 1;  // saturate: only "beyond the limit" matters
+  }
+  return true;
+}
+
+enum class RefParse { Ok, Bad, Beyond };
+
+// "AB12" to column 27, row 11 (from 0).
+RefParse ParseCellReference(std::string_view ref, int& row, int& column) {
+  std::size_t i = 0;
+  std::int64_t col = 0;
+  while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+    col = col * 26 + (AsciiUpper(ref[i]) - 'A' + 1);
+    if (col > kXlsxMaxColumns) col = kXlsxMaxColumns + 1;
+    ++i;
+  }
+  std::int64_t r = 0;
+  if (i == 0 || !ParseUnsigned(ref.substr(i), kXlsxMaxRows, r) || r == 0) return RefParse::Bad;
+  if (col > kXlsxMaxColumns || r > kXlsxMaxRows) return RefParse::Beyond;
+  row = static_cast<int>(r - 1);
+  column = static_cast<int>(col - 1);
+  return RefParse::Ok;
+}
+
+bool ReadFixedDigits(std::string_view s, std::size_t& at, int count, int& value) {
+  if (s.size() - at < static_cast<std::size_t>(count)) return false;
+  value = 0;
+  for (int k = 0; k < count; ++k, ++at) {
+    char c = s[at];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// hh:mm[:ss[.fff]] at `at`.
+bool ParseIsoTime(std::string_view s, std::size_t& at, double& time) {
+  int h = 0, m = 0, sec = 0, ms = 0;
+  if (!ReadFixedDigits(s, at, 2, h) || at >= s.size() || s[at++] != ':' ||
+      !ReadFixedDigits(s, at, 2, m))
+    return false;
+  if (at < s.size() && s[at] == ':') {
+    ++at;
+    if (!ReadFixedDigits(s, at, 2, sec)) return false;
+    if (at < s.size() && (s[at] == '.' || s[at] == ',')) {
+      ++at;
+      int scale = 100;
+      if (at >= s.size() || s[at] < '0' || s[at] > '9') return false;
+      while (at < s.size() && s[at] >= '0' && s[at] <= '9') {
+        ms += (s[at] - '0') * scale;
+        scale /= 10;
+        ++at;
+      }
+    }
+  }
+  if (h == 24 && m == 0 && sec == 0 && ms == 0) {  // the end of the day
+    time = 1.0;
+    return true;
+  }
+  return TryEncodeTime(h, m, sec, ms, time);
+}
+
+// An ISO 8601 date, date and time, or time of day, as xlsx stores them; a zone designator is
+// ignored (the stored clock time is shown).
+bool ParseIsoDateTime(std::string_view text, double& value) {
+  std::string_view s = TrimControl(text);
+  std::size_t at = 0;
+  double date = 0;
+  double time = 0;
+  bool hasDate = s.size() >= 10 && s[4] == '-';
+  if (hasDate) {
+    int y = 0, mo = 0, d = 0;
+    if (!ReadFixedDigits(s, at, 4, y) || s[at++] != '-' || !ReadFixedDigits(s, at, 2, mo) ||
+        at >= s.size() || s[at++] != '-' || !ReadFixedDigits(s, at, 2, d) ||
+        !TryEncodeDate(y, mo, d, date))
+      return false;
+    if (at < s.size() && (s[at] == 'T' || s[at] == ' ')) {
+      ++at;
+      if (!ParseIsoTime(s, at, time)) return false;
+    }
+  } else {
+    if (at < s.size() && s[at] == 'T') ++at;
+    if (!ParseIsoTime(s, at, time)) return false;
+  }
+  if (at < s.size()) {
+    if (s[at] == 'Z') {
+      ++at;
+    } else if (s[at] == '+' || s[at] == '-') {
+      ++at;
+      int zh = 0, zm = 0;
+      if (!ReadFixedDigits(s, at, 2, zh)) return false;
+      if (at < s.size() && s[at] == ':') ++at;
+      if (at < s.size() && !ReadFixedDigits(s, at, 2, zm)) return false;
+    }
+  }
+  if (at != s.size()) return false;
+  value = date + time;
+  return true;
+}
+
+// True when `v` is a decimal in plain notation that the general format with 15 digits gives back
+// unchanged: an optional minus, no leading zeros, no trailing zeros after the point, at most 15
+// significant digits, below 1E15 and not below 1E-5. Such a decimal survives the trip through a
+// double and 15 digits exactly, so its text needs no conversion (but the decimal separator).
+// `point` is the position of its decimal point, npos without one.
+bool IsGeneralText(std::string_view v, std::size_t& point) {
+  point = std::string_view::npos;
+  std::size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+  std::size_t intBegin = i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  std::size_t intDigits = i - intBegin;
+  if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && v[intBegin] == '0')) return false;
+  if (i == v.size()) return !(intDigits == 1 && v[intBegin] == '0' && intBegin == 1);  // not -0
+  if (v[i] != '.') return false;
+  point = i;
+  std::size_t fracBegin = ++i;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  std::size_t fracDigits = i - fracBegin;
+  if (i != v.size() || fracDigits == 0 || v[i - 1] == '0') return false;
+  bool zeroInteger = intDigits == 1 && v[intBegin] == '0';
+  std::size_t leadingZeros = 0;
+  if (zeroInteger)
+    while (v[fracBegin + leadingZeros] == '0') ++leadingZeros;
+  std::size_t significant = zeroInteger ? fracDigits - leadingZeros : intDigits + fracDigits;
+  return significant <= 15 && leadingZeros <= 4;
+}
+
+}  // namespace
+
+void TCellScratch::SealInto(TChunkCells& out) {
+  for (int column : used_) {
+    TCellRun& scratch = byColumn_[static_cast<std::size_t>(column)];
+    if (!scratch.Empty()) {
+      TCellRun run;
+      run.Rows.assign(scratch.Rows.begin(), scratch.Rows.end());
+      run.Ends.assign(scratch.Ends.begin(), scratch.Ends.end());
+      run.Text.assign(scratch.Text);
+      out.Runs.push_back(std::move(run));
+      out.RunColumns.push_back(column);
+    }
+    scratch.Rows.clear();
+    scratch.Ends.clear();
+    scratch.Text.clear();
+    inUse_[static_cast<std::size_t>(column)] = 0;
+  }
+  used_.clear();
+}
+
+void TCellScratch::Clear() {
+  TChunkCells ignored;
+  SealInto(ignored);
+}
+
+void TChunkCells::ClearCells() {
+  Runs.clear();
+  RunColumns.clear();
+  Apart.clear();
+  ApartText.clear();
+  Warnings.clear();
+}
+
+TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
+                                   TCellScratch& scratch)
+    : context_(context), parser_(MakeExpatParser()), scratch_(scratch), previousRow_(previousRow) {
+  XML_SetUserData(parser_.get(), this);
+  XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
+  XML_SetCharacterDataHandler(parser_.get(), &TSheetDataParser::Characters);
+}
+
+bool TSheetDataParser::Feed(std::string_view bytes) {
+  if (out_.Outcome != TChunkOutcome::Ok) return false;
+  // The rows are parsed inside an element of their own, so that a run of rows is one document.
+  if (!started_) {
+    started_ = true;
+    if (!Feed("<rows>")) return false;
+  }
+  // Small slices keep expat's copy of the input small and in cache.
+  constexpr std::size_t kSliceBytes = std::size_t{1} << 16;
+  while (!bytes.empty() && out_.Outcome == TChunkOutcome::Ok) {
+    int n = static_cast<int>(std::min(bytes.size(), kSliceBytes));
+    if (XML_Parse(parser_.get(), bytes.data(), n, XML_FALSE) == XML_STATUS_ERROR &&
+        out_.Outcome == TChunkOutcome::Ok)
+      FailAtNextCell(XmlErrorText(parser_.get()));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return out_.Outcome == TChunkOutcome::Ok;
+}
+
+bool TSheetDataParser::Finish() {
+  if (!Feed("</rows>")) return false;
+  if (XML_Parse(parser_.get(), "", 0, XML_TRUE) == XML_STATUS_ERROR &&
+      out_.Outcome == TChunkOutcome::Ok)
+    FailAtNextCell(XmlErrorText(parser_.get()));
+  return out_.Outcome == TChunkOutcome::Ok;
+}
+
+void TSheetDataParser::BreakOff(const std::string& why) {
+  if (out_.Outcome == TChunkOutcome::Ok) FailAtNextCell(why);
+}
+
+void TSheetDataParser::Fail(TChunkOutcome outcome, int row, int column, std::string why) {
+  if (out_.Outcome != TChunkOutcome::Ok) return;
+  out_.Outcome = outcome;
+  out_.FailedRow = row;
+  out_.FailedColumn = column;
+  out_.Error = std::move(why);
+  XML_StopParser(parser_.get(), XML_FALSE);
+}
+
+void TSheetDataParser::FailAtNextCell(std::string why) {
+  if (inCell_) {
+    Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_, std::move(why));
+  } else if (inRow_) {
+    Fail(TChunkOutcome::ReadFailed, row_, std::min(lastColumnInRow_ + 1, kXlsxMaxColumns - 1),
+         std::move(why));
+  } else {
+    int next = previousRow_ == kUnknownRow ? 0 : std::min(previousRow_ + 1, kXlsxMaxRows - 1);
+    Fail(TChunkOutcome::ReadFailed, next, 0, std::move(why));
+  }
+}
+
+void TSheetDataParser::Warn(std::string text) {
+  out_.Warnings.push_back({cellRow_, cellColumn_, std::move(text)});
+}
+
+void TSheetDataParser::Start(void* user, const char* name, const char** attributes) {
+  auto* self = static_cast<TSheetDataParser*>(user);
+  std::string_view local = LocalName(name);
+  if (self->inCell_) {
+    if (local == "v") {
+      self->collect_ = Collect::Value;
+      self->hasValue_ = true;
+      self->value_.clear();
+    } else if (local == "is") {
+      self->hasInline_ = true;
+    } else if (local == "rPh") {
+      ++self->phoneticDepth_;
+    } else if (local == "t" && self->hasInline_ && self->phoneticDepth_ == 0) {
+      self->collect_ = Collect::InlineText;
+    }
+  } else if (local == "c") {
+    self->StartCell(attributes);
+  } else if (local == "row") {
+    self->StartRow(attributes);
+  }
+}
+
+void TSheetDataParser::End(void* user, const char* name) {
+  auto* self = static_cast<TSheetDataParser*>(user);
+  std::string_view local = LocalName(name);
+  if (self->inCell_) {
+    if (local == "c") {
+      self->EndCell();
+    } else if (local == "v" || local == "t") {
+      self->collect_ = Collect::None;
+    } else if (local == "rPh") {
+      --self->phoneticDepth_;
+    }
+  } else if (local == "row") {
+    self->inRow_ = false;
+  }
+}
+
+void TSheetDataParser::Characters(void* user, const char* text, int length) {
+  auto* self = static_cast<TSheetDataParser*>(user);
+  if (self->collect_ == Collect::None) return;
+  std::string& target = self->collect_ == Collect::Value ? self->value_ : self->text_;
+  if (target.size() + static_cast<std::size_t>(length) > TSheetCells::kMaxRunBytes / 2) {
+    self->Fail(TChunkOutcome::Refused, self->cellRow_, self->cellColumn_, "cell text too long");
+    return;
+  }
+  target.append(text, static_cast<std::size_t>(length));
+}
+
+void TSheetDataParser::StartRow(const char** attributes) {
+  int row = 0;
+  if (const char* r = FindAttribute(attributes, "r")) {
+    std::int64_t number = 0;
+    if (!ParseUnsigned(TrimControl(r), kXlsxMaxRows, number) || number == 0)
+      return FailAtNextCell(std::string("bad row number \"") + r + "\"");
+    if (number > kXlsxMaxRows)
+      return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
+    row = static_cast<int>(number - 1);
+  } else {
+    if (previousRow_ == kUnknownRow) {
+      out_.Outcome = TChunkOutcome::NeedsContext;
+      XML_StopParser(parser_.get(), XML_FALSE);
+      return;
+    }
+    if (previousRow_ + 1 >= kXlsxMaxRows)
+      return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
+    row = previousRow_ + 1;
+  }
+  row_ = row;
+  previousRow_ = row;
+  out_.EndRow = row;
+  inRow_ = true;
+  lastColumnInRow_ = -1;
+}
+
+void TSheetDataParser::StartCell(const char** attributes) {
+  const char* ref = nullptr;
+  const char* type = nullptr;
+  const char* style = nullptr;
+  for (const char** a = attributes; *a; a += 2) {
+    std::string_view n = LocalName(a[0]);
+    if (n == "r")
+      ref = a[1];
+    else if (n == "t")
+      type = a[1];
+    else if (n == "s")
+      style = a[1];
+  }
+  int row = row_;
+  int column = lastColumnInRow_ + 1;
+  if (ref != nullptr) {
+    switch (ParseCellReference(ref, row, column)) {
+      case RefParse::Ok:
+        break;
+      case RefParse::Bad:
+        return FailAtNextCell(std::string("bad cell reference \"") + ref + "\"");
+      case RefParse::Beyond:
+        return Fail(TChunkOutcome::Refused, std::min(row_ + 1, kXlsxMaxRows - 1), 0,
+                    std::string("cell ") + ref + " beyond the sheet limits");
+    }
+  } else if (column >= kXlsxMaxColumns) {
+    return Fail(TChunkOutcome::Refused, row, kXlsxMaxColumns - 1, "column beyond the sheet limit");
+  }
+  if (row < 0) row = 0;  // a cell outside any <row> with a reference of its own is fine
+  lastColumnInRow_ = column;
+  inCell_ = true;
+  cellRow_ = row;
+  cellColumn_ = column;
+  hasValue_ = false;
+  hasInline_ = false;
+  collect_ = Collect::None;
+  phoneticDepth_ = 0;
+  text_.clear();
+
+  std::string_view t = type ? std::string_view(type) : std::string_view("n");
+  cellType_ = t == "n"           ? CellType::Number
+              : t == "s"         ? CellType::Shared
+              : t == "str"       ? CellType::String
+              : t == "inlineStr" ? CellType::Inline
+              : t == "b"         ? CellType::Boolean
+              : t == "e"         ? CellType::Error
+              : t == "d"         ? CellType::Date
+                                 : CellType::Other;
+  if (cellType_ == CellType::Other) cellTypeName_ = t;
+
+  cellKind_ = TValueKind::Number;
+  if (style != nullptr) {
+    std::int32_t index = 0;
+    const auto& formats = *context_.CellFormats;
+    if (TryParseInteger(style, index) && index >= 0 &&
+        static_cast<std::size_t>(index) < formats.size())
+      cellKind_ = formats[static_cast<std::size_t>(index)];
+    else if (!(index == 0 && formats.empty()))
+      Warn(std::string("unknown cell format ") + style + ", read as a number format");
+  }
+}
+
+void TSheetDataParser::EndCell() {
+  inCell_ = false;
+  collect_ = Collect::None;
+  bool carriesValue = cellType_ == CellType::Inline ? hasInline_ : hasValue_;
+  if (!carriesValue) return;
+  auto row = static_cast<std::uint32_t>(cellRow_);
+  TCellRun& run = scratch_.RunOf(cellColumn_);
+  bool apart = (!run.Empty() && row <= run.Rows.back()) ||
+               run.Text.size() + value_.size() + text_.size() > TSheetCells::kMaxRunBytes / 2;
+  std::string& target = apart ? out_.ApartText : run.Text;
+  std::size_t begin = target.size();
+  if (!CellText(target)) {
+    target.resize(begin);
+    return;
+  }
+  if (target.size() - begin > TSheetCells::kMaxRunBytes / 2) {
+    target.resize(begin);
+    return Fail(TChunkOutcome::Refused, cellRow_, cellColumn_, "cell text too long");
+  }
+  if (apart) {
+    out_.Apart.push_back({row, static_cast<std::uint32_t>(cellColumn_), target.size()});
+  } else {
+    run.Rows.push_back(row);
+    run.Ends.push_back(static_cast<std::uint32_t>(target.size()));
+  }
+  out_.LastRow = std::max(out_.LastRow, cellRow_);
+  out_.LastColumn = std::max(out_.LastColumn, cellColumn_);
+}
+
+bool TSheetDataParser::CellText(std::string& text) {
+  switch (cellType_) {
+    case CellType::Number:
+      return NumberText(value_, text);
+    case CellType::Shared: {
+      std::int32_t index = 0;
+      if (!TryParseInteger(value_, index) || index < 0 ||
+          static_cast<std::size_t>(index) >= context_.Strings->Count()) {
+        Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_,
+             "shared string index \"" + value_ + "\" out of range");
+        return false;
+      }
+      text += context_.Strings->At(static_cast<std::size_t>(index));
+      return true;
+    }
+    case CellType::String:
+      AppendUnescaped(value_, text);
+      return true;
+    case CellType::Inline:
+      AppendUnescaped(text_, text);
+      return true;
+    case CellType::Boolean: {
+      std::string_view v = TrimControl(value_);
+      if (v == "1" || v == "true") {
+        text += "TRUE";
+      } else if (v == "0" || v == "false") {
+        text += "FALSE";
+      } else {
+        Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_, "bad boolean \"" + value_ + "\"");
+        return false;
+      }
+      return true;
+    }
+    case CellType::Error:
+      text += value_;
+      return true;
+    case CellType::Date:
+      return IsoDateText(value_, text);
+    case CellType::Other:
+      Warn("unknown cell type \"" + cellTypeName_ + "\", read as its stored text");
+      text += value_;
+      return true;
+  }
+  return false;
+}
+
+bool TSheetDataParser::NumberText(std::string_view value, std::string& text) {
+  std::size_t point = 0;
+  if (cellKind_ == TValueKind::Number && IsGeneralText(value, point)) {
+    std::size_t begin = text.size();
+    text += value;
+    if (point != std::string_view::npos) text[begin + point] = context_.Settings.DecimalSeparator;
+    return true;
+  }
+  double number = 0;
+  if (!TryParseDouble(value, '.', number)) {
+    Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_,
+         "bad number \"" + std::string(value) + "\"");
+    return false;
+  }
+  if (cellKind_ != TValueKind::Number) {
+    double offset = context_.Date1904 ? kDays1904 : (number < 60 ? 1.0 : 0.0);
+    if (number >= 0 && number + offset < kSerialEnd) {
+      DateText(number + offset, text);
+      return true;
+    }
+    Warn("date serial " + std::string(value) + " outside the calendar, read as a number");
+  }
+  char buffer[kGeneralTextCapacity];
+  text.append(buffer, FormatGeneralTo(buffer, number, 15, context_.Settings.DecimalSeparator));
+  return true;
+}
+
+bool TSheetDataParser::IsoDateText(std::string_view value, std::string& text) {
+  double dateTime = 0;
+  if (!ParseIsoDateTime(value, dateTime)) {
+    Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_,
+         "bad ISO date \"" + std::string(value) + "\"");
+    return false;
+  }
+  DateText(dateTime, text);
+  return true;
+}
+
+void TSheetDataParser::DateText(double value, std::string& text) const {
+  const TFormatSettings& s = context_.Settings;
+  switch (cellKind_) {
+    case TValueKind::Date:
+      text += FormatDateTime(s.ShortDateFormat, value, s);
+      break;
+    case TValueKind::Time:
+      text += FormatDateTime(s.LongTimeFormat, value, s);
+      break;
+    case TValueKind::DateTime:
+    case TValueKind::Number:
+      text += DateTimeText(value, s);
+      break;
+  }
+}
+
+}  // namespace xlsx_detail

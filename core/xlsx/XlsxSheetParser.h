@@ -1,0 +1,166 @@
+#pragma once
+// The cells of a run of <row> elements of the sheet data (internal to the xlsx reader).
+//
+// A parser reads consecutive rows, given either whole (one chunk cut at a row end, parsed on a
+// worker thread) or piece by piece (the sequential reading). It turns each cell into its text and
+// collects the cells, in document order, with their positions.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/FormatSettings.h"
+#include "core/xlsx/XlsxReader.h"
+#include "core/xlsx/XlsxStrings.h"
+#include "core/xlsx/XlsxStyles.h"
+#include "core/xlsx/XlsxXml.h"
+
+namespace xlsx_detail {
+
+// What every parser of one sheet shares (read only).
+struct TSheetContext {
+  const TSharedStrings* Strings = nullptr;
+  const std::vector<TValueKind>* CellFormats = nullptr;
+  bool Date1904 = false;
+  TFormatSettings Settings;
+};
+
+enum class TChunkOutcome {
+  Ok,
+  NeedsContext,  // a <row> without r came before any row with r, and the previous row is unknown
+  ReadFailed,    // bad XML or a cell that does not read
+  Refused,       // a position beyond the sheet limits or a text too long to hold
+};
+
+// The cells read, as runs per column ready to be taken over by TSheetCells (each of exactly the
+// size it needs), and the cells that do not extend their run (rows out of order, cells written
+// twice), in document order.
+struct TChunkCells {
+  struct TApartCell {
+    std::uint32_t Row;
+    std::uint32_t Column;
+    std::size_t TextEnd;  // in ApartText
+  };
+
+  std::vector<TCellRun> Runs;
+  std::vector<int> RunColumns;  // the column of each run
+  std::vector<TApartCell> Apart;
+  std::string ApartText;
+  std::vector<TXlsxWarning> Warnings;
+  int LastRow = -1;  // of the cells that carry a value
+  int LastColumn = -1;
+  int EndRow = -1;  // row of the last <row> element read; -1 when none
+  TChunkOutcome Outcome = TChunkOutcome::Ok;
+  int FailedRow = -1;
+  int FailedColumn = -1;
+  std::string Error;
+
+  std::string_view ApartTextOf(std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : Apart[i - 1].TextEnd;
+    return std::string_view(ApartText).substr(begin, Apart[i].TextEnd - begin);
+  }
+  // Forgets the cells and warnings (once taken over), keeps the outcome.
+  void ClearCells();
+};
+
+// Runs under construction, by column, kept with their capacity from one chunk to the next so that
+// cells are added without reallocations; sealed into exact copies.
+class TCellScratch {
+ public:
+  TCellRun& RunOf(int column) {
+    auto c = static_cast<std::size_t>(column);
+    if (c >= byColumn_.size()) {
+      byColumn_.resize(c + 1);
+      inUse_.resize(c + 1, 0);
+    }
+    if (!inUse_[c]) {
+      inUse_[c] = 1;
+      used_.push_back(column);
+    }
+    return byColumn_[c];
+  }
+  // Moves exact copies of the runs into `out` and empties the scratch.
+  void SealInto(TChunkCells& out);
+  void Clear();
+
+ private:
+  std::vector<TCellRun> byColumn_;
+  std::vector<char> inUse_;
+  std::vector<int> used_;
+};
+
+class TSheetDataParser {
+ public:
+  // `previousRow`: the row (from 0) of the <row> before the first one given, -1 before the
+  // first row of the sheet, kUnknownRow when not known (a worker's chunk).
+  static constexpr int kUnknownRow = -2;
+  TSheetDataParser(const TSheetContext& context, int previousRow, TCellScratch& scratch);
+
+  // Feeds the next bytes of the rows; false once the outcome is no longer Ok.
+  bool Feed(std::string_view bytes);
+  // Ends the rows (all given): false when the XML does not close.
+  bool Finish();
+  // The rows broke off: the cell in progress (or the next one) is the failed cell.
+  void BreakOff(const std::string& why);
+
+  // The cells read so far (taken out of the scratch).
+  TChunkCells& Result() {
+    scratch_.SealInto(out_);
+    return out_;
+  }
+
+ private:
+  static void Start(void* user, const char* name, const char** attributes);
+  static void End(void* user, const char* name);
+  static void Characters(void* user, const char* text, int length);
+
+  void StartRow(const char** attributes);
+  void StartCell(const char** attributes);
+  void EndCell();
+  bool CellText(std::string& text);  // appends the text of the cell just ended
+  bool NumberText(std::string_view value, std::string& text);
+  bool IsoDateText(std::string_view value, std::string& text);
+  void DateText(double value, std::string& text) const;
+  void Fail(TChunkOutcome outcome, int row, int column, std::string why);
+  void FailAtNextCell(std::string why);
+  void Warn(std::string text);
+
+  enum class CellType : std::uint8_t {
+    Number,
+    Shared,
+    String,
+    Inline,
+    Boolean,
+    Error,
+    Date,
+    Other
+  };
+  enum class Collect : std::uint8_t { None, Value, InlineText };
+
+  const TSheetContext& context_;
+  TExpatParser parser_;
+  TCellScratch& scratch_;
+  TChunkCells out_;
+  bool started_ = false;
+
+  int previousRow_;
+  int row_ = -1;
+  bool inRow_ = false;
+  int lastColumnInRow_ = -1;
+
+  bool inCell_ = false;
+  int cellRow_ = 0;
+  int cellColumn_ = 0;
+  CellType cellType_ = CellType::Number;
+  TValueKind cellKind_ = TValueKind::Number;
+  std::string cellTypeName_;
+  bool hasValue_ = false;
+  bool hasInline_ = false;
+  Collect collect_ = Collect::None;
+  int phoneticDepth_ = 0;
+  std::string value_;
+  std::string text_;
+};
+
+}  // namespace xlsx_detail

@@ -1,0 +1,133 @@
+#include "core/xlsx/XlsxStrings.h"
+
+#include <cstring>
+
+namespace xlsx_detail {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of an escape _xHHHH_ at `at`, or -1.
+int EscapeAt(std::string_view text, std::size_t at) {
+  if (text.size() - at < 7 || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+    return -1;
+  int value = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    int d = HexDigit(text[i]);
+    if (d < 0) return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+void AppendUtf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+struct SharedStringsReader {
+  TSharedStrings* Out;
+  std::string Text;
+  bool InItem = false;
+  bool InText = false;
+  int PhoneticDepth = 0;
+
+  static void Start(void* user, const char* name, const char**) {
+    auto* self = static_cast<SharedStringsReader*>(user);
+    std::string_view local = LocalName(name);
+    if (local == "si") {
+      self->InItem = true;
+      self->Text.clear();
+    } else if (local == "rPh") {
+      ++self->PhoneticDepth;
+    } else if (local == "t" && self->InItem && self->PhoneticDepth == 0) {
+      self->InText = true;
+    }
+  }
+
+  static void End(void* user, const char* name) {
+    auto* self = static_cast<SharedStringsReader*>(user);
+    std::string_view local = LocalName(name);
+    if (local == "si") {
+      self->Out->Add(self->Text);
+      self->InItem = false;
+    } else if (local == "rPh") {
+      --self->PhoneticDepth;
+    } else if (local == "t") {
+      self->InText = false;
+    }
+  }
+
+  static void Characters(void* user, const char* text, int length) {
+    auto* self = static_cast<SharedStringsReader*>(user);
+    if (self->InText) self->Text.append(text, static_cast<std::size_t>(length));
+  }
+};
+
+}  // namespace
+
+void AppendUnescaped(std::string_view text, std::string& out) {
+  std::size_t done = 0;
+  std::size_t at = text.find("_x");
+  if (at == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  while (at != std::string_view::npos) {
+    int unit = EscapeAt(text, at);
+    if (unit < 0) {
+      at = text.find("_x", at + 1);
+      continue;
+    }
+    out.append(text.substr(done, at - done));
+    std::size_t next = at + 7;
+    std::uint32_t cp = static_cast<std::uint32_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      int low = next < text.size() ? EscapeAt(text, next) : -1;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<std::uint32_t>(low - 0xDC00);
+        next += 7;
+      } else {
+        cp = 0xFFFD;
+      }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(cp, out);
+    done = next;
+    at = text.find("_x", next);
+  }
+  out.append(text.substr(done));
+}
+
+bool ReadSharedStrings(const TZipArchive& zip, const std::string& part, std::uint64_t maxBytes,
+                       TSharedStrings& strings, std::string& error) {
+  SharedStringsReader reader;
+  reader.Out = &strings;
+  TExpatParser parser = MakeExpatParser();
+  XML_SetUserData(parser.get(), &reader);
+  XML_SetElementHandler(parser.get(), &SharedStringsReader::Start, &SharedStringsReader::End);
+  XML_SetCharacterDataHandler(parser.get(), &SharedStringsReader::Characters);
+  return ParsePart(zip, part, parser.get(), maxBytes, error);
+}
+
+}  // namespace xlsx_detail

@@ -1,0 +1,374 @@
+// The one-channel dynamic identification on synthetic plants, its checks of the series and the
+// preparation of a delayed pair.
+
+#include "analysis/identification/classDynamicIdent.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "core/expression/UnitStringExpression.h"
+#include "tests/analysis/identification/DynamicPlants.h"
+#include "tests/support/FloatCompare.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/ScopedFormatSettings.h"
+#include "tests/support/SeriesPoints.h"
+
+namespace {
+
+std::vector<long double> Ext(std::initializer_list<long double> v) { return v; }
+
+void ExpectCoefficients(const arrayOfExtended& actual, const std::vector<long double>& expected,
+                        double tolerance) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_FLOAT_AGREE(actual[i], expected[i], tolerance, tolerance) << i;
+}
+
+class DynamicIdent : public ::testing::Test {
+ protected:
+  void SetUp() override { UpdateDecimalSeparator(); }
+  ScopedFormatSettings settings_;
+  ScopedRecordingPrompter recorder_;
+  TApproxTableAutoGrid table_;
+};
+
+TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
+  const double a = 0.8;
+  const double b = 0.5;
+  const int d = 3;
+  const std::vector<double> x = Steps(200, 1);
+  const TStatisticSeries input = Series("X", x, 2);
+  const TStatisticSeries output = Series("Y", Plant(x, {a}, {b}, 0, d), 2);
+  TStatisticSeries in;
+  TStatisticSeries out;
+  ASSERT_EQ(PrepareDelayedPair(input, output, d, in, out), TDelayedPair::Ready);
+  EXPECT_EQ(in.Count(), 197);
+
+  TDynamicIdent ident;
+  ident.Model.DeadTime = 99;
+  ASSERT_TRUE(ident.Identify(in, out, 0, 1, 0, table_));
+  const TDynamicModel& m = ident.Model;
+  EXPECT_TRUE(ident.Identified);
+  // Time stamps of about 45000 days carry the step to about 8 digits.
+  EXPECT_FLOAT_AGREE(m.SampleTime, 2, 1e-7, 0);
+  ExpectCoefficients(m.CoefY, Ext({0, -a}), 1e-9);
+  ExpectCoefficients(m.CoefX, Ext({b}), 1e-9);
+  EXPECT_FLOAT_AGREE(m.EquationFreeTerm, 0, 0, 1e-9);
+  EXPECT_FLOAT_AGREE(m.Gain, b / (1 - a), 1e-9, 0);
+  // Time constant a / (1 - a) samples of 2 minutes.
+  ExpectCoefficients(m.Denominator, Ext({1, a / (1 - a) * m.SampleTime}), 1e-8);
+  ExpectCoefficients(m.Numerator, Ext({1}), 1e-12);
+  EXPECT_FLOAT_AGREE(m.R2, 1, 1e-9, 0);
+  EXPECT_FLOAT_AGREE(m.R2Adjusted, 1, 1e-9, 0);
+  EXPECT_EQ(m.DeadTime, 99);  // the caller's: d times the sampling step
+  EXPECT_EQ(m.OrderX, 0);
+  EXPECT_EQ(m.OrderY, 1);
+  EXPECT_TRUE(m.HasFreeTerm);
+  EXPECT_EQ(m.Name, "X-Y");
+  EXPECT_EQ(Ys(*ident.InputCopy), Ys(in));
+  EXPECT_EQ(Xs(*ident.OutputCopy), Xs(out));
+  EXPECT_TRUE(recorder_->Texts().empty());
+  EXPECT_EQ(table_.SelCount, 0);  // left cleared
+}
+
+TEST_F(DynamicIdent, RecoversASecondOrderPlantWithOffset) {
+  const std::vector<double> x = Steps(400, 2, 5);
+  const TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {1.5, -0.56}, {0.02, 0.03, 0.01}, 0.1, 0));
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(input, output, 2, 2, 0, table_));
+  const TDynamicModel& m = ident.Model;
+  ExpectCoefficients(m.CoefY, Ext({0, -1.5, 0.56}), 1e-7);
+  ExpectCoefficients(m.CoefX, Ext({0.02, 0.03, 0.01}), 1e-7);
+  EXPECT_FLOAT_AGREE(m.EquationFreeTerm, 0.1, 1e-7, 0);
+  // A(1 - w) = 0.06 + 0.38 w + 0.56 w^2, B(1 - w) = 0.06 - 0.05 w + 0.01 w^2, w = s T.
+  const long double T = m.SampleTime;
+  EXPECT_FLOAT_AGREE(m.Gain, 1, 1e-7, 0);
+  ExpectCoefficients(m.Numerator, Ext({1, -0.05L / 0.06L * T, 0.01L / 0.06L * T * T}), 1e-6);
+  ExpectCoefficients(m.Denominator, Ext({1, 0.38L / 0.06L * T, 0.56L / 0.06L * T * T}), 1e-6);
+  EXPECT_FLOAT_AGREE(m.Offset, 0.1L / 0.06L, 1e-6, 0);
+  long double sum = 0;
+  for (double v : Ys(output)) sum += v;
+  EXPECT_FLOAT_AGREE(output.Mean, sum / output.Count(), 1e-15, 0);  // refreshed
+}
+
+TEST_F(DynamicIdent, ImposesAnIntegratorOnAnIntegratingPlant) {
+  const std::vector<double> x = Steps(300, 3);
+  const TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {1.0}, {0.2}, 0, 0));
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(input, output, 0, 1, 1, table_));
+  const TDynamicModel& m = ident.Model;
+  EXPECT_EQ(m.IntegratorOrder, 1);
+  ExpectCoefficients(m.CoefY, Ext({0, -1}), 1e-9);
+  EXPECT_FLOAT_AGREE(m.Gain, 0.2, 1e-8, 0);
+  ExpectCoefficients(m.Denominator, Ext({0, m.SampleTime}), 1e-12);
+
+  // More integrators than the denominator's order: a failed identification, the model kept.
+  const arrayOfExtended kept = m.Denominator;
+  EXPECT_FALSE(ident.Identify(input, output, 0, 1, 2, table_));
+  EXPECT_EQ(m.Denominator, kept);
+  EXPECT_EQ(m.IntegratorOrder, 1);
+  EXPECT_TRUE(recorder_->Texts().empty());
+}
+
+// Modified Gram-Schmidt least squares in extended precision, independent of the table.
+std::vector<long double> OrdinaryLeastSquares(std::vector<std::vector<long double>> columns,
+                                              const std::vector<long double>& target) {
+  const std::size_t p = columns.size();
+  std::vector<std::vector<long double>> R(p, std::vector<long double>(p, 0));
+  std::vector<long double> qy = target;
+  for (std::size_t j = 0; j < p; ++j) {
+    long double norm = 0;
+    for (long double v : columns[j]) norm += v * v;
+    R[j][j] = std::sqrt(norm);
+    for (long double& v : columns[j]) v /= R[j][j];
+    for (std::size_t k = j + 1; k < p; ++k) {
+      long double dot = 0;
+      for (std::size_t i = 0; i < target.size(); ++i) dot += columns[j][i] * columns[k][i];
+      R[j][k] = dot;
+      for (std::size_t i = 0; i < target.size(); ++i) columns[k][i] -= dot * columns[j][i];
+    }
+  }
+  std::vector<long double> c(p);
+  for (std::size_t j = 0; j < p; ++j) {
+    long double dot = 0;
+    for (std::size_t i = 0; i < target.size(); ++i) dot += columns[j][i] * qy[i];
+    c[j] = dot;
+  }
+  std::vector<long double> theta(p);
+  for (std::size_t j = p; j-- > 0;) {
+    long double v = c[j];
+    for (std::size_t k = j + 1; k < p; ++k) v -= R[j][k] * theta[k];
+    theta[j] = v / R[j][j];
+  }
+  return theta;
+}
+
+TEST_F(DynamicIdent, NoisyFitIsTheOrdinaryLeastSquaresFitOfTheSameRegressors) {
+  const std::vector<double> x = Steps(500, 4, 2);
+  const std::vector<double> y = Plant(x, {0.7}, {0.9}, 0.3, 0, 0.2, 9);
+  const TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", y);
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+  // Regressors y[t-1], x[t], 1 of the equations t = 2..N.
+  std::vector<std::vector<long double>> columns(3);
+  std::vector<long double> target;
+  for (std::size_t t = 1; t < y.size(); ++t) {
+    columns[0].push_back(y[t - 1]);
+    columns[1].push_back(x[t]);
+    columns[2].push_back(1);
+    target.push_back(y[t]);
+  }
+  const std::vector<long double> theta = OrdinaryLeastSquares(columns, target);
+  const TDynamicModel& m = ident.Model;
+  EXPECT_FLOAT_AGREE(-m.CoefY[1], theta[0], 1e-10, 0);
+  EXPECT_FLOAT_AGREE(m.CoefX[0], theta[1], 1e-10, 0);
+  EXPECT_FLOAT_AGREE(m.EquationFreeTerm, theta[2], 1e-10, 0);
+
+  // R² of the model run from the first measured output, against the measurement.
+  std::vector<long double> sim(y.size());
+  sim[0] = y[0];
+  for (std::size_t t = 1; t < y.size(); ++t)
+    sim[t] = static_cast<double>(m.CoefX[0] * x[t] - m.CoefY[1] * sim[t - 1] + m.EquationFreeTerm);
+  long double my = 0;
+  long double ms = 0;
+  for (std::size_t t = 0; t < y.size(); ++t) {
+    my += y[t];
+    ms += sim[t];
+  }
+  my /= y.size();
+  ms /= y.size();
+  long double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t t = 0; t < y.size(); ++t) {
+    sab += (y[t] - my) * (sim[t] - ms);
+    saa += (y[t] - my) * (y[t] - my);
+    sbb += (sim[t] - ms) * (sim[t] - ms);
+  }
+  const long double r2 = sab * sab / (saa * sbb);
+  EXPECT_FLOAT_AGREE(m.R2, r2, 1e-12, 0);
+  EXPECT_LT(m.R2, 0.9999);
+  const long double N = static_cast<long double>(y.size());
+  EXPECT_FLOAT_AGREE(m.R2Adjusted, 1 - (N - 1) * (1 - r2) / (N - 3), 1e-12, 0);
+}
+
+TEST_F(DynamicIdent, ChecksTheSamplingAndTheTimeStamps) {
+  const std::vector<double> values{1, 4, 2, 8, 5, 7};
+  struct Case {
+    const char* what;
+    std::vector<double> outputStamps;
+    std::vector<double> inputStamps;  // empty: the output's
+    bool identified;
+    std::string message;
+    double T = 0;  // minutes, when identified
+  };
+  const double second = 1.0 / 86400;
+  const Case cases[] = {
+      {"a step of exactly twice the first passes", {0, 1, 2, 4}, {}, true, "", 1440},
+      {"a longer one is rejected at its first point",
+       {0, 1, 2, 5},
+       {},
+       false,
+       "Ошибка! Загружен неоднородный выходной ряд.2"},
+      {"a negative step is rejected",
+       {0, 1, 0.5, 2},
+       {},
+       false,
+       "Ошибка! Загружен неоднородный выходной ряд.1"},
+      {"a repeated time stamp passes", {0, 1, 1, 2}, {}, true, "", 1440},
+      {"sampled every half day", {0, 0.5, 1, 1.5, 2}, {}, true, "", 720},
+      {"an input one second off",
+       {0, 1, 2, 3},
+       {0, 1, 2 + second, 3},
+       false,
+       "Ошибка! Входной ряд не синхронизирован с выходным."},
+      {"an input with a point less",
+       {0, 1, 2, 3},
+       {0, 1, 2},
+       false,
+       "Ошибка! Входной ряд не синхронизирован с выходным."},
+      {"a time stamp that is not a number",
+       {0, 1, NAN, 3},
+       {},
+       false,
+       "Ошибка! Входной ряд не синхронизирован с выходным."},
+      {"a single output point", {0}, {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_->Clear();
+    const std::vector<double> ys(values.begin(), values.begin() + c.outputStamps.size());
+    TStatisticSeries output = SeriesOf(c.outputStamps, ys);
+    const std::vector<double>& inStamps = c.inputStamps.empty() ? c.outputStamps : c.inputStamps;
+    const TStatisticSeries input =
+        SeriesOf(inStamps, std::vector<double>(values.rbegin(), values.rend()));
+    TDynamicIdent ident;
+    EXPECT_EQ(ident.Identify(input, output, 0, 0, 0, table_), c.identified);
+    EXPECT_EQ(ident.Identified, c.identified);
+    EXPECT_EQ(recorder_->Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    if (c.identified) {
+      EXPECT_FLOAT_AGREE(ident.Model.SampleTime, c.T, 1e-12, 0);
+    }
+  }
+
+  // Every minute: T = 1. Fewer points than the orders need: no message.
+  recorder_->Clear();
+  const std::vector<double> x = Steps(20, 5);
+  TStatisticSeries output = Series("Y", Plant(x, {0.5}, {1}, 0, 0, 0.01));
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(Series("X", x), output, 0, 1, 0, table_));
+  EXPECT_FLOAT_AGREE(ident.Model.SampleTime, 1, 1e-7, 0);
+  TStatisticSeries three = Series("Y", {1, 2, 3});
+  EXPECT_FALSE(ident.Identify(Series("X", {3, 1, 2}), three, 3, 1, 0, table_));
+  EXPECT_TRUE(recorder_->Texts().empty());
+}
+
+TEST_F(DynamicIdent, AFailedIdentificationKeepsTheLastResult) {
+  const std::vector<double> x = Steps(30, 6);
+  const TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {0.5}, {1}, 0, 0, 0.01));
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+  const arrayOfExtended coefX = ident.Model.CoefX;
+  const TStatisticSeries* copy = ident.InputCopy.get();
+
+  // An input that is 0 throughout makes the normal matrix singular.
+  const TStatisticSeries zero = Series("Z", std::vector<double>(30, 0.0));
+  EXPECT_FALSE(ident.Identify(zero, output, 0, 1, 0, table_));
+  EXPECT_TRUE(ident.Identified);
+  EXPECT_EQ(ident.Model.CoefX, coefX);
+  EXPECT_EQ(ident.Model.InputName, "X");
+  EXPECT_EQ(ident.InputCopy.get(), copy);
+  EXPECT_EQ(Ys(*copy), x);
+  EXPECT_EQ(table_.SelCount, 0);
+  EXPECT_EQ(table_.CurrentRole, 0);
+  EXPECT_TRUE(recorder_->Texts().empty());
+
+  ident.Clear();
+  EXPECT_FALSE(ident.Identified);
+  EXPECT_EQ(ident.InputCopy, nullptr);
+  EXPECT_EQ(ident.OutputCopy, nullptr);
+  EXPECT_EQ(ident.Model.CoefX, coefX);
+}
+
+TEST_F(DynamicIdent, AdjustedDeterminationAndGaps) {
+  // N = OrderX + OrderY + 2: no degrees of freedom left.
+  TStatisticSeries two = Series("Y", {1, 3});
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(Series("X", {2, 5}), two, 0, 0, 0, table_));
+  EXPECT_EQ(ident.Model.R2Adjusted, NotComputable);
+
+  // A gap in the output's first point: read as 0 by the fit; the run starts from it, so both the
+  // run's statistics and the output's report a gap.
+  const std::vector<double> x = Steps(30, 7);
+  std::vector<double> y = Plant(x, {0.5}, {1}, 0, 0, 0.01);
+  y[0] = NAN;
+  TStatisticSeries output = Series("Y", y);
+  ASSERT_TRUE(ident.Identify(Series("X", x), output, 0, 1, 0, table_));
+  EXPECT_TRUE(std::isnan(ident.Model.R2));
+  EXPECT_EQ(recorder_->Texts(), (std::vector<std::string>{"Пустое значение!", "Пустое значение!"}));
+}
+
+TEST_F(DynamicIdent, TheOutputsCopyKeepsTheStatisticsTheOutputHadBefore) {
+  // Short series and long ones (whose copies are made beside the fit).
+  for (std::size_t n : {200u, 70000u}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> x = Steps(n, 8);
+    std::vector<double> y = Plant(x, {0.5}, {1}, 0, 0, 0.01);
+    y[0] = NAN;
+    const TStatisticSeries input = Series("X", x);
+    TStatisticSeries output = Series("Y", y);
+    output.Mean = 123;
+    output.Median = 7;
+    recorder_->Clear();
+    TDynamicIdent ident;
+    ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+    EXPECT_EQ(ident.OutputCopy->Mean, 123);
+    EXPECT_EQ(ident.OutputCopy->Median, 7);
+    long double sum = 0;
+    for (std::size_t i = 1; i < n; ++i) sum += y[i];
+    EXPECT_FLOAT_AGREE(output.Mean, sum / (n - 1), 1e-15, 0);
+    EXPECT_EQ(Ys(*ident.InputCopy), x);
+    EXPECT_EQ(ident.OutputCopy->Count(), static_cast<int>(n));
+    EXPECT_EQ(recorder_->Texts(),
+              (std::vector<std::string>{"Пустое значение!", "Пустое значение!"}));
+  }
+}
+
+TEST_F(DynamicIdent, PreparesTheDelayedPair) {
+  const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const TStatisticSeries input = Series("X", x);
+  const TStatisticSeries output = Series("Y", std::vector<double>(12, 0.5));
+  struct Case {
+    int delay;
+    TDelayedPair expected;
+    int inputPoints;
+    double firstInput;
+  };
+  const Case cases[] = {{2, TDelayedPair::Ready, 10, 1},
+                        {-2, TDelayedPair::Ready, 10, 3},
+                        {3, TDelayedPair::TooFewInputPoints, 9, 1},
+                        {12, TDelayedPair::TooFewInputPoints, 12, 1},  // refused: left unshifted
+                        {INT_MIN, TDelayedPair::TooFewInputPoints, 12, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TStatisticSeries in;
+    TStatisticSeries out;
+    EXPECT_EQ(PrepareDelayedPair(input, output, c.delay, in, out), c.expected);
+    EXPECT_EQ(in.Count(), c.inputPoints);
+    EXPECT_EQ(in.YValue(0), c.firstInput);
+    EXPECT_EQ(in.Title, "X");
+  }
+  // Different time grids are not shifted; the counts are checked, the input's first.
+  TStatisticSeries in;
+  TStatisticSeries out;
+  const TStatisticSeries shortOutput = Series("Y", std::vector<double>(9, 0.5));
+  EXPECT_EQ(PrepareDelayedPair(input, shortOutput, 1, in, out), TDelayedPair::TooFewOutputPoints);
+  EXPECT_EQ(in.Count(), 12);
+}
+
+}  // namespace

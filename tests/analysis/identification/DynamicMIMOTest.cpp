@@ -1,0 +1,237 @@
+// The multi-channel identification: the channel matrix and its defaults, per-channel structure
+// and status, and the channels run on the cores.
+
+#include "analysis/identification/classDynamicMIMO.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/expression/UnitStringExpression.h"
+#include "tests/analysis/identification/DynamicPlants.h"
+#include "tests/support/FloatCompare.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/ScopedFormatSettings.h"
+
+namespace {
+
+struct Structure {
+  int Delay, NumOrder, DenOrder, IntegratorOrder;
+  bool operator==(const Structure&) const = default;
+};
+
+Structure Of(const TDynIdentificationParam& c) {
+  return {c.Delay, c.NumOrder, c.DenOrder, c.IntegratorOrder};
+}
+
+class DynamicMIMO : public ::testing::Test {
+ protected:
+  void SetUp() override { UpdateDecimalSeparator(); }
+  ScopedFormatSettings settings_;
+  ScopedRecordingPrompter recorder_;
+};
+
+TEST_F(DynamicMIMO, KeepsTheChannelMatrixAndItsDefaults) {
+  TDynMIMOIdentification mimo;
+  EXPECT_EQ((Structure{mimo.DefaultDelay, mimo.DefaultNumOrder, mimo.DefaultDenOrder,
+                       mimo.DefaultIntegratorOrder}),
+            (Structure{0, 0, 1, 0}));
+  mimo.SetInputCount(3);
+  mimo.SetOutputCount(1);
+  ASSERT_EQ(mimo.Channels.size(), 1u);
+  ASSERT_EQ(mimo.Channels[0].size(), 3u);
+  EXPECT_EQ(Of(*mimo.Channels[0][2]), (Structure{0, 0, 1, 0}));
+  EXPECT_EQ(mimo.InputNames, std::vector<std::string>(3));
+
+  mimo.SetDefaults(2, 1, 2, 1);  // existing channels keep theirs
+  EXPECT_EQ(Of(*mimo.Channels[0][0]), (Structure{0, 0, 1, 0}));
+  mimo.SetOutputCount(2);  // a new row starts from the defaults
+  EXPECT_EQ(Of(*mimo.Channels[1][1]), (Structure{2, 1, 2, 1}));
+  mimo.ApplyDefaultsToAll();
+  for (const auto& row : mimo.Channels)
+    for (const auto& c : row) EXPECT_EQ(Of(*c), (Structure{2, 1, 2, 1}));
+
+  mimo.SetChannel(1, 0, 5, 0, 3, 0);
+  mimo.SetChannel(0, 2, 9, 9, 9, 9);   // output index = OutputCount
+  mimo.SetChannel(-1, 0, 9, 9, 9, 9);  // negative input index
+  mimo.SetChannel(3, 1, 9, 9, 9, 9);   // input index = InputCount
+  EXPECT_EQ(Of(*mimo.Channels[0][1]), (Structure{5, 0, 3, 0}));
+  for (const auto& row : mimo.Channels)
+    for (const auto& c : row) EXPECT_NE(c->Delay, 9);
+
+  // Removing the middle of three inputs keeps the first and the third, in that order.
+  mimo.InputNames = {"a", "b", "c"};
+  const TDynIdentificationParam* first = mimo.Channels[0][0].get();
+  const TDynIdentificationParam* third = mimo.Channels[0][2].get();
+  mimo.DeleteInput(1);
+  mimo.DeleteInput(-1);
+  mimo.DeleteInput(2);
+  EXPECT_EQ(mimo.InputCount, 2);
+  EXPECT_EQ(mimo.InputNames, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(mimo.Channels[0][0].get(), first);
+  EXPECT_EQ(mimo.Channels[0][1].get(), third);
+  EXPECT_EQ(mimo.Channels[1].size(), 2u);
+
+  mimo.OutputNames = {"y", "z"};
+  const TDynIdentificationParam* kept = mimo.Channels[1][0].get();
+  mimo.DeleteOutput(0);
+  mimo.DeleteOutput(-1);
+  mimo.DeleteOutput(1);
+  EXPECT_EQ(mimo.OutputCount, 1);
+  EXPECT_EQ(mimo.OutputNames, (std::vector<std::string>{"z"}));
+  EXPECT_EQ(mimo.Channels[0][0].get(), kept);
+  mimo.SetInputCount(1);  // shrinking keeps the channels that stay
+  EXPECT_EQ(mimo.Channels[0][0].get(), kept);
+  EXPECT_EQ(mimo.InputNames, (std::vector<std::string>{"a"}));
+
+  mimo.Clear();
+  EXPECT_EQ(mimo.InputCount, 0);
+  EXPECT_EQ(mimo.OutputCount, 0);
+  EXPECT_TRUE(mimo.Channels.empty());
+  EXPECT_TRUE(mimo.InputNames.empty() && mimo.OutputNames.empty());
+  EXPECT_EQ(mimo.DefaultDenOrder, 2);
+}
+
+TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
+  // Sampled every 5 minutes: y1 follows x1 four samples late, y2 follows x2 with a = -0.5 (a
+  // negative denominator coefficient).
+  const std::vector<double> x1 = Steps(300, 1);
+  const std::vector<double> x2 = Steps(300, 2);
+  TStatisticSeries in1 = Series("X1", x1, 5);
+  TStatisticSeries in2 = Series("X2", x2, 5);
+  TStatisticSeries out1 = Series("Y1", Plant(x1, {0.8}, {0.5}, 0, 4), 5);
+  TStatisticSeries out2 = Series("Y2", Plant(x2, {-0.5}, {1.0}, 0, 0, 0.01), 5);
+  TDynMIMOIdentification mimo;
+  mimo.SetInputCount(2);
+  mimo.SetOutputCount(2);
+  mimo.SetChannel(0, 0, 4, 0, 1, 0);  // its own structure
+  const ArrayOfStatSeries inputs{&in1, &in2};
+  const ArrayOfStatSeries outputs{&out1, &out2};
+
+  ASSERT_TRUE(mimo.Identify(inputs, outputs));
+  const TDynIdentificationParam& own = *mimo.Channels[0][0];
+  ASSERT_NE(own.Ident, nullptr);
+  EXPECT_EQ(own.Status, kChannelIdentified);
+  const TDynamicModel& m = own.Ident->Model;
+  EXPECT_FLOAT_AGREE(m.CoefY[1], -0.8, 1e-9, 0);
+  EXPECT_FLOAT_AGREE(m.SampleTime, 5, 1e-7, 0);
+  EXPECT_FLOAT_AGREE(m.DeadTime, 20, 1e-7, 0);  // 4 samples of 5 minutes
+  EXPECT_EQ(own.Ident->InputCopy->Count(), 296);
+  EXPECT_EQ(mimo.Channels[1][1]->Status, kChannelNegativeDenominator);
+  EXPECT_EQ(mimo.Channels[1][1]->Ident->Model.DeadTime, 0);
+  EXPECT_NE(mimo.Channels[0][1]->Ident, nullptr);  // a cross channel: a poor model, but a model
+
+  // The cross channel, identified before, now asks for a delay the series cannot take.
+  mimo.SetChannel(1, 0, 300, 0, 1, 0);
+  ASSERT_TRUE(mimo.Identify(inputs, outputs));
+  EXPECT_EQ(mimo.Channels[0][1]->Status, kChannelNoResult);
+  EXPECT_EQ(mimo.Channels[0][1]->Ident, nullptr);
+  EXPECT_EQ(mimo.Channels[0][0]->Status, kChannelIdentified);
+  EXPECT_TRUE(recorder_->Texts().empty());
+
+  // The wrong number of series: nothing done.
+  EXPECT_FALSE(mimo.Identify({&in1}, outputs));
+  EXPECT_FALSE(mimo.Identify(inputs, {&out1, &out2, &out2}));
+  EXPECT_NE(mimo.Channels[0][0]->Ident, nullptr);
+}
+
+TEST_F(DynamicMIMO, AChannelNeedsTenPointsAfterItsDelayAndTheInputsTimeStamps) {
+  const std::vector<double> x = Steps(12, 3);
+  TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {0.5}, {1}, 0, 0, 0.01));
+  std::vector<double> stamps = Xs(output);
+  stamps[5] += 1.0 / 86400;
+  TStatisticSeries offGrid = SeriesOf(stamps, Ys(output));
+  struct Case {
+    int delay;
+    TStatisticSeries* output;
+    std::uint8_t status;
+  };
+  const Case cases[] = {{2, &output, kChannelIdentified},
+                        {-2, &output, kChannelIdentified},
+                        {3, &output, kChannelNoResult},
+                        {12, &output, kChannelNoResult},
+                        {0, &offGrid, kChannelNoResult}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TDynMIMOIdentification mimo;
+    mimo.SetInputCount(1);
+    mimo.SetOutputCount(1);
+    mimo.SetChannel(0, 0, c.delay, 0, 1, 0);
+    ASSERT_TRUE(mimo.Identify({&input}, {c.output}));
+    EXPECT_EQ(mimo.Channels[0][0]->Status, c.status);
+    EXPECT_EQ(mimo.Channels[0][0]->Ident != nullptr, c.status != kChannelNoResult);
+  }
+  EXPECT_TRUE(recorder_->Texts().empty());
+}
+
+TEST_F(DynamicMIMO, ChannelsOnTheCoresGiveTheResultsAndMessagesOfOneByOne) {
+  constexpr std::size_t kPoints = 30000;
+  std::vector<std::vector<double>> x;
+  std::vector<TStatisticSeries> in;
+  for (unsigned i = 0; i < 3; ++i) {
+    x.push_back(Steps(kPoints, 10 + i));
+    in.push_back(Series("X" + std::to_string(i), x.back()));
+  }
+  // An input and an output on a grid of their own with one long step: only their channel passes
+  // the time-grid test, and the identification rejects its sampling.
+  std::vector<double> irregular = Xs(in[2]);
+  for (std::size_t i = 100; i < kPoints; ++i) irregular[i] += 3.0 / 1440;
+  in[2] = SeriesOf(irregular, x[2]);
+  std::vector<TStatisticSeries> out;
+  for (unsigned j = 0; j < 4; ++j)
+    out.push_back(Series("Y" + std::to_string(j),
+                         Plant(x[j % 2], {0.6 + 0.1 * j}, {1.0, 0.5}, 0.2, j, 0.05, 20 + j)));
+  // A gap where the runs (delay 1, then two measured starting values) start: the statistics of
+  // both the run and the output report it.
+  out[1].SetYValue(2, NAN);
+  out[3] = SeriesOf(irregular, Ys(out[3]));
+
+  TDynMIMOIdentification mimo;
+  mimo.SetDefaults(1, 1, 2, 0);
+  mimo.SetInputCount(3);
+  mimo.SetOutputCount(4);
+  mimo.SetChannel(1, 2, 3, 2, 1, 1);
+  ArrayOfStatSeries inputs;
+  ArrayOfStatSeries outputs;
+  for (auto& s : in) inputs.push_back(&s);
+  for (auto& s : out) outputs.push_back(&s);
+  ASSERT_TRUE(mimo.Identify(inputs, outputs));
+  const std::vector<RecordingPrompter::Entry> shown = recorder_->Entries();
+
+  // The same channels one by one, in the order of the identification, on one table.
+  recorder_->Clear();
+  TApproxTableAutoGrid table;
+  int identified = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      SCOPED_TRACE(testing::Message() << i << " " << j);
+      const TDynIdentificationParam& c =
+          *mimo.Channels[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
+      TDynIdentificationParam alone(c.Delay, c.NumOrder, c.DenOrder, c.IntegratorOrder);
+      if (SameTimeGrid(in[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)], 0))
+        alone.Identify(in[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)], table);
+      ASSERT_EQ(c.Status, alone.Status);
+      ASSERT_EQ(c.Ident == nullptr, alone.Ident == nullptr);
+      if (!alone.Ident) continue;
+      ++identified;
+      const TDynamicModel& a = c.Ident->Model;
+      const TDynamicModel& b = alone.Ident->Model;
+      EXPECT_EQ(a.CoefX, b.CoefX);
+      EXPECT_EQ(a.CoefY, b.CoefY);
+      EXPECT_EQ(a.Denominator, b.Denominator);
+      EXPECT_TRUE(SameBits(a.R2, b.R2));
+      EXPECT_TRUE(SameBits(a.R2Adjusted, b.R2Adjusted));
+      EXPECT_EQ(a.DeadTime, b.DeadTime);
+    }
+  EXPECT_EQ(identified, 6);
+  EXPECT_EQ(recorder_->Texts().size(), 5u);  // two gaps in each of two channels, one sampling
+  ASSERT_EQ(shown.size(), recorder_->Texts().size());
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    EXPECT_EQ(shown[k].Text, recorder_->Texts()[k]);
+    EXPECT_EQ(shown[k].Thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(shown.back().Text, "Ошибка! Загружен неоднородный выходной ряд.98");
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/series/classTimeSeries.h"
+#include "core/series/uCompHelper.h"
+#include "tests/support/FloatCompare.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/SeriesPoints.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(SeriesAlgorithms, SameTimeGridTable) {
+  struct Case {
+    std::vector<double> A, B;
+    long double Tolerance;
+    bool Same;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {1, 2, 3, 4}, 1, false},
+      {{1.0, 2.0}, {1.0005, 2.0}, 0.001, true},
+      {{1.0, 2.0}, {1.0005, 2.0}, 0.0001, false},
+      {{1.0, 2.0}, {0.9995, 2.0}, 0.001, true},
+      {{1.0, kNaN}, {1.0, 7.0}, 0, true},  // a comparison with a NaN never fails
+      {{1.0}, {1.0}, -0.5, false},         // a negative tolerance matches only NaN time stamps
+      {{kNaN}, {1.0}, -0.5, true},
+      {{}, {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ya(c.A.size(), 0), yb(c.B.size(), 0);
+    EXPECT_EQ(SameTimeGrid(SeriesOf(c.A, ya), SeriesOf(c.B, yb), c.Tolerance), c.Same)
+        << ::testing::PrintToString(c.A) << " " << ::testing::PrintToString(c.B) << " "
+        << static_cast<double>(c.Tolerance);
+  }
+}
+
+TEST(SeriesAlgorithms, ShiftSeriesPairMovesInputValuesAndTrimsBoth) {
+  const std::vector<double> t = {0.5, 1.5, 2.5, 3.5, 4.5};
+  struct Case {
+    int Lag;
+    std::vector<double> InputX, InputY, OutputY;
+  };
+  const Case cases[] = {
+      {2, {2.5, 3.5, 4.5}, {1, 2, 3}, {30, 40, 50}},
+      {-2, {0.5, 1.5, 2.5}, {3, 4, 5}, {10, 20, 30}},
+      {0, t, {1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}},
+  };
+  for (const Case& c : cases) {
+    TStatisticSeries input = SeriesOf(t, {1, 2, 3, 4, 5});
+    TStatisticSeries output = SeriesOf(t, {10, 20, 30, 40, 50});
+    ASSERT_TRUE(TStatisticSeries::ShiftSeriesPair(input, output, c.Lag)) << c.Lag;
+    EXPECT_EQ(Xs(input), c.InputX) << c.Lag;
+    EXPECT_EQ(Ys(input), c.InputY) << c.Lag;
+    EXPECT_EQ(Xs(output), c.InputX) << c.Lag;
+    EXPECT_EQ(Ys(output), c.OutputY) << c.Lag;
+  }
+
+  for (int lag : {5, -5, INT_MAX, INT_MIN}) {
+    TStatisticSeries input = SeriesOf(t, {1, 2, 3, 4, 5});
+    TStatisticSeries output = SeriesOf(t, {10, 20, 30, 40, 50});
+    EXPECT_FALSE(TStatisticSeries::ShiftSeriesPair(input, output, lag)) << lag;
+    EXPECT_EQ(Ys(input), (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(output.Count(), 5);
+  }
+  TStatisticSeries input = SeriesOf(t, {1, 2, 3, 4, 5});
+  TStatisticSeries other = SeriesOf({0.5, 1.5, 2.5, 3.5, 4.75}, {1, 2, 3, 4, 5});
+  EXPECT_FALSE(TStatisticSeries::ShiftSeriesPair(input, other, 1));
+  EXPECT_EQ(input.Count(), 5);
+}
+
+// r_k as the definition reads, in one thread.
+long double ReferenceCoefficient(const std::vector<double>& y, std::size_t k) {
+  const std::size_t n = y.size() - k;
+  long double ma = 0, mb = 0, s = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    ma += y[t];
+    mb += y[t + k];
+    s += static_cast<long double>(y[t]) * y[t + k];
+  }
+  ma /= n;
+  mb /= n;
+  s /= n;
+  long double va = 0, vb = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    va += (y[t] - ma) * (y[t] - ma);
+    vb += (y[t + k] - mb) * (y[t + k] - mb);
+  }
+  const long double sigmas = std::sqrt(va / n) * std::sqrt(vb / n);
+  return sigmas == 0 ? 0 : (s - ma * mb) / sigmas;
+}
+
+TEST(SeriesAlgorithms, AutoCorrelationSmallCases) {
+  TBarList bars = AutoCorrelation(SeriesOfY({1, 3, 2, 5}), 0);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0].X, 1);
+  EXPECT_FLOAT_AGREE(bars[0].Y, 1.0, 1e-15, 0);
+  EXPECT_EQ(bars[0].Label, "0");
+  EXPECT_EQ(bars[0].Color, clBlue);
+
+  bars = AutoCorrelation(SeriesOfY({4, 4, 4, 4}), 2);  // a constant series
+  ASSERT_EQ(bars.size(), 3u);
+  for (const TBar& b : bars) EXPECT_EQ(b.Y, 0);
+  EXPECT_EQ(bars[2].X, 3);
+  EXPECT_EQ(bars[2].Label, "2");
+
+  EXPECT_TRUE(AutoCorrelation(SeriesOfY({1, 2, 3}), -1).empty());
+  EXPECT_TRUE(AutoCorrelation(SeriesOfY({}), 5).empty());
+  // A lag of count or more has no pairs: the bars stop at count - 1 (one value, so 0).
+  bars = AutoCorrelation(SeriesOfY({1, 2, 3}), INT_MAX);
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_EQ(bars[2].Y, 0);
+  EXPECT_FLOAT_AGREE(bars[1].Y, 1.0, 1e-15, 0);  // (1, 2) against (2, 3)
+
+  bars = AutoCorrelation(SeriesOfY({1, kNaN, 3, 4}), 1);
+  EXPECT_TRUE(std::isnan(bars[0].Y));
+}
+
+// Long enough that the lags are shared among threads: every bar equals the one-thread value.
+TEST(SeriesAlgorithms, AutoCorrelationOnManyThreadsEqualsTheDefinition) {
+  std::vector<double> y;
+  for (int i = 0; i < 20000; ++i) y.push_back(std::sin(i * 0.01) * 100 + (i * 7919 % 13) * 0.1);
+  const TBarList bars = AutoCorrelation(SeriesOfY(y), 120);
+  ASSERT_EQ(bars.size(), 121u);
+  for (std::size_t k = 0; k < bars.size(); ++k) {
+    EXPECT_TRUE(SameBits(bars[k].Y, static_cast<double>(ReferenceCoefficient(y, k)))) << k;
+    EXPECT_EQ(bars[k].Label, std::to_string(k));
+  }
+}
+
+TEST(SeriesAlgorithms, CutKeepsPointsOnFragmentEnds) {
+  const std::vector<double> xs = {0, 1, 2, 3, 4, 5, 6, kNaN, 8, 9};
+  struct Case {
+    ArrayOfFragment Fragments;
+    std::vector<double> Kept;
+  };
+  TFragment disabledBad = TFragment::CreateKind(0, 8, 9);  // kind and enabled flag are ignored
+  const Case cases[] = {
+      {{TFragment(1, true, 2, 4)}, {2, 3, 4}},
+      {{TFragment(1, true, 5, 6), TFragment(1, true, 1, 1), disabledBad}, {1, 5, 6, 8, 9}},
+      {{TFragment(1, true, 1, 3), TFragment(1, true, 2, 5)}, {1, 2, 3, 4, 5}},  // overlapping
+      {{TFragment(1, true, 4, 2)}, {}},  // start after end keeps nothing
+      {{}, {}},
+      {{TFragment::CreateRange(-HUGE_VALL, HUGE_VALL)}, {0, 1, 2, 3, 4, 5, 6, 8, 9}},  // NaN X goes
+  };
+  for (const Case& c : cases) {
+    TStatisticSeries s = SeriesOf(xs, xs);
+    s.Title = "A";
+    CutSeriesToFragments(s, c.Fragments);
+    EXPECT_EQ(Xs(s), c.Kept);
+    EXPECT_EQ(Ys(s), c.Kept);
+    EXPECT_EQ(s.Title, "A");
+  }
+}
+
+TEST(SeriesAlgorithms, SeriesInFragmentsCutsACopy) {
+  TStatisticSeries s = SeriesOfY({1, 2, 3, 4});
+  s.Title = "T";
+  s.IsLab = true;
+  {
+    ScopedRecordingPrompter recorder;
+    CalcSeriesStatistics(s);
+  }
+  const std::unique_ptr<TStatisticSeries> cut = SeriesInFragments(s, {TFragment(1, true, 1, 2)});
+  EXPECT_EQ(Ys(*cut), (std::vector<double>{2, 3}));
+  EXPECT_EQ(cut->Title, "T");
+  EXPECT_TRUE(cut->IsLab);
+  EXPECT_EQ(cut->Mean, 2.5L);  // the copied statistics are not recomputed
+  EXPECT_EQ(s.Count(), 4);
+}
+
+TEST(SeriesAlgorithms, MovingAverage) {
+  const std::vector<double> t = {10, 11, 12, 13, 14};
+  TStatisticSeries s = SeriesOf(t, {1, 2, 3, 4, 5});
+  ASSERT_TRUE(MovingAverage(s, 3));
+  EXPECT_EQ(Xs(s), (std::vector<double>{12, 13, 14}));
+  EXPECT_EQ(Ys(s), (std::vector<double>{2, 3, 4}));
+  EXPECT_EQ(s.Mean, 3);  // statistics recomputed
+
+  for (int window : {0, -1, 6}) {
+    TStatisticSeries unchanged = SeriesOf(t, {1, 2, 3, 4, 5});
+    EXPECT_FALSE(MovingAverage(unchanged, window)) << window;
+    EXPECT_EQ(unchanged.Count(), 5);
+  }
+
+  ScopedRecordingPrompter recorder;
+  TStatisticSeries gappy = SeriesOf(t, {1, kNaN, 3, 4, 5});
+  gappy.Title = "G";
+  std::unique_ptr<TStatisticSeries> dest = std::make_unique<TStatisticSeries>();
+  ASSERT_TRUE(MovingAverageTo(gappy, 2, dest));
+  EXPECT_EQ(Xs(*dest), (std::vector<double>{11, 12, 13, 14}));
+  const std::vector<double> ys = Ys(*dest);
+  EXPECT_TRUE(std::isnan(ys[0]) && std::isnan(ys[1]));
+  EXPECT_EQ(ys[2], 3.5);
+  EXPECT_EQ(dest->Title, "G");
+  EXPECT_EQ(dest->Mean, 4);  // of its own points
+  EXPECT_EQ(gappy.Count(), 5);
+
+  TStatisticSeries* before = dest.get();
+  EXPECT_FALSE(MovingAverageTo(gappy, 6, dest));
+  EXPECT_EQ(dest.get(), before);
+}
+
+// The synchronisation fixture: reference at 10.0 and 12.0, tolerance 0.5.
+class Synchronisation : public ::testing::Test {
+ protected:
+  TStatisticSeries Reference = SeriesOf({10.0, 12.0}, {0, 0});
+  TStatisticSeries Series = SeriesOf({9.75, 10.25, 13.0}, {1, 2, 6});
+  ScopedRecordingPrompter Recorder;
+  void SetUp() override {
+    Series.Title = "S";
+    Series.IsLab = true;
+  }
+};
+
+TEST_F(Synchronisation, ModesOnTimeStampWithoutMatch) {
+  struct Case {
+    TSyncMode Mode;
+    bool Ok;
+    std::vector<double> X, Y;
+  };
+  const Case cases[] = {
+      {TSyncMode::smHard, false, {9.75, 10.25, 13.0}, {1, 2, 6}},  // unchanged
+      {TSyncMode::smSoft, true, {10.0}, {1}},                      // the earlier of two equal ones
+      {TSyncMode::smCombined, true, {10.0, 12.0}, {1, 3}},         // the mean of the series
+  };
+  for (const Case& c : cases) {
+    TStatisticSeries s;
+    CopyStatisticSeries(s, Series);
+    EXPECT_EQ(SyncSeriesInPlace(s, Reference, c.Mode, 0.5), c.Ok);
+    EXPECT_EQ(Xs(s), c.X);
+    EXPECT_EQ(Ys(s), c.Y);
+    EXPECT_EQ(s.Title, "S");
+    EXPECT_TRUE(s.IsLab);
+
+    std::unique_ptr<TStatisticSeries> result = std::make_unique<TStatisticSeries>();
+    EXPECT_EQ(SyncSeries(Series, Reference, result, c.Mode, -0.5), c.Ok);  // |tolerance|
+    if (c.Ok) {
+      ASSERT_TRUE(result);
+      EXPECT_EQ(Ys(*result), c.Y);
+      EXPECT_EQ(result->Title, "S");
+    } else {
+      EXPECT_FALSE(result);
+    }
+  }
+  EXPECT_EQ(Series.Count(), 3);
+}
+
+TEST_F(Synchronisation, NearerPointWinsAndToleranceZeroMatchesExactly) {
+  Series.AddXY(10.125, 7);
+  Series.AddXY(12.0, 8);
+  ASSERT_TRUE(SyncSeriesInPlace(Series, Reference, TSyncMode::smHard, 0.5));
+  EXPECT_EQ(Ys(Series), (std::vector<double>{7, 8}));
+
+  TStatisticSeries exact = SeriesOf({10.0 + 1e-9, 12.0, 12.0}, {1, 2, 3});
+  ASSERT_TRUE(SyncSeriesInPlace(exact, Reference, TSyncMode::smSoft, 0));
+  EXPECT_EQ(Xs(exact), (std::vector<double>{12.0}));
+  EXPECT_EQ(Ys(exact), (std::vector<double>{2}));
+}
+
+TEST_F(Synchronisation, OntoAnEmptyReferenceLeavesNoPoints) {
+  for (TSyncMode mode : {TSyncMode::smHard, TSyncMode::smSoft, TSyncMode::smCombined}) {
+    TStatisticSeries s;
+    CopyStatisticSeries(s, Series);
+    EXPECT_TRUE(SyncSeriesInPlace(s, TStatisticSeries(), mode, 0.5));
+    EXPECT_EQ(s.Count(), 0);
+  }
+}
+
+TEST_F(Synchronisation, ResultMayReplaceTheSeriesItHolds) {
+  std::unique_ptr<TStatisticSeries> result = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*result, Series);
+  ASSERT_TRUE(SyncSeries(*result, Reference, result, TSyncMode::smSoft, 0.5));
+  EXPECT_EQ(Ys(*result), (std::vector<double>{1}));
+}
+
+}  // namespace

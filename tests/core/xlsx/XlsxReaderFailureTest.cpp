@@ -1,0 +1,349 @@
+// The reader's failures, and its chunked reading, which must give what the sequential one gives.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/xlsx/XlsxReader.h"
+#include "core/xlsx/XlsxSheetStream.h"
+#include "tests/core/xlsx/XlsxFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The sequential reading (the whole sheet data one chunk) and chunks of a few rows on threads.
+struct Reading {
+  const char* Name;
+  std::size_t ChunkBytes;
+  int Threads;
+};
+const Reading kReadings[] = {{"sequential", std::size_t{1} << 30, 1}, {"chunked", 40, 3}};
+
+TXlsxReadResult Read(const std::string& path, const Reading& how,
+                     std::uint64_t maxPartBytes = std::uint64_t{8} << 30) {
+  TXlsxReadOptions options;
+  options.FileName = path;
+  options.Settings = TFormatSettings();
+  options.ChunkBytes = how.ChunkBytes;
+  options.ParseThreads = how.Threads;
+  options.MaxPartBytes = maxPartBytes;
+  return ReadFirstWorksheet(options);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TWorkbookXml WithData(const std::string& sheetData) {
+  TWorkbookXml w;
+  w.SheetData = sheetData;
+  return w;
+}
+
+TWorkbookXml WithSheet(const std::string& sheet) {
+  TWorkbookXml w;
+  w.Sheet = sheet;
+  return w;
+}
+
+std::string Rows(int from, int to) {
+  std::string xml;
+  for (int r = from; r <= to; ++r) {
+    std::string n = std::to_string(r);
+    xml += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+           "\" t=\"inlineStr\"><is><t>b" + n + "</t></is></c></row>";
+  }
+  return xml;
+}
+
+TEST(XlsxReaderFailure, FilesThatDoNotOpen) {
+  TempDir dir;
+  const std::string good = dir / "good.xlsx";
+  WriteWorkbook(good, WithData(Rows(1, 50)));
+  const std::string goodBytes = ReadBytes(good);
+
+  struct Case {
+    const char* What;
+    std::function<void(const std::string&)> Write;
+  };
+  const std::vector<Case> cases = {
+      {"text", [](const std::string& p) { WriteBytes(p, "Time;Value\n1;2\n"); }},
+      {"compound document (.xls)",
+       [](const std::string& p) {
+         WriteBytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+       }},
+      {"zip without a workbook (.ods)",
+       [](const std::string& p) {
+         WriteZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                      {"content.xml", "<office:document-content/>"}});
+       }},
+      {"truncated file",
+       [&](const std::string& p) { WriteBytes(p, goodBytes.substr(0, goodBytes.size() / 2)); }},
+      {"sheet part missing",
+       [](const std::string& p) {
+         auto parts = WorkbookParts(WithData(Rows(1, 2)));
+         parts.pop_back();
+         WriteZip(p, parts);
+       }},
+      {"broken XML before the sheet data",
+       [](const std::string& p) {
+         WriteWorkbook(p, WithSheet("<worksheet><sheetPr><bad</sheetPr><sheetData>" + Rows(1, 2) +
+                                    "</sheetData></worksheet>"));
+       }},
+      {"broken shared strings",
+       [](const std::string& p) {
+         TWorkbookXml w = WithData(Rows(1, 2));
+         w.SharedStrings = "<si><t>x</si>";
+         w.HasSharedStrings = true;
+         WriteWorkbook(p, w);
+       }},
+      {"broken styles",
+       [](const std::string& p) {
+         TWorkbookXml w = WithData(Rows(1, 2));
+         w.Styles = "<styleSheet>";
+         WriteWorkbook(p, w);
+       }},
+      {"column beyond XFD",
+       [](const std::string& p) {
+         WriteWorkbook(p, WithData(Rows(1, 20) + R"(<row r="21"><c r="XFE21"><v>1</v></c></row>)"));
+       }},
+      {"row beyond 1048576",
+       [](const std::string& p) {
+         WriteWorkbook(p, WithData(Rows(1, 20) + R"(<row r="1048577"><c><v>1</v></c></row>)"));
+       }},
+      {"cell beyond 1048576 rows",
+       [](const std::string& p) {
+         WriteWorkbook(p,
+                       WithData(Rows(1, 20) + R"(<row r="21"><c r="A1048577"><v>1</v></c></row>)"));
+       }},
+  };
+  for (const Reading& how : kReadings) {
+    for (const Case& c : cases) {
+      std::string path = dir / "case.xlsx";
+      c.Write(path);
+      TXlsxReadResult r = Read(path, how);
+      EXPECT_EQ(r.Status, TXlsxStatus::OpenFailed) << c.What << ", " << how.Name;
+      EXPECT_FALSE(r.Error.empty()) << c.What;
+      EXPECT_EQ(r.Cells.Get(0, 0), "") << c.What << ", " << how.Name;
+    }
+    // A part that inflates beyond the bound.
+    TXlsxReadResult r = Read(good, how, 1000);
+    EXPECT_EQ(r.Status, TXlsxStatus::OpenFailed) << how.Name;
+    EXPECT_EQ(Read(good, how).Status, TXlsxStatus::Ok) << how.Name;
+  }
+}
+
+// The sheet data breaks off: the cell that could not be read is named, the cells before it stay.
+TEST(XlsxReaderFailure, SheetDataThatBreaksOff) {
+  const std::string head = "<worksheet><sheetData>";
+  struct Case {
+    const char* What;
+    std::string Sheet;
+    int Row, Column;  // of the failed cell
+  };
+  const std::vector<Case> cases = {
+      {"bad XML in a cell",
+       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11"><v>6</x></c></row>)" +
+           Rows(12, 20) + "</sheetData></worksheet>",
+       10, 1},
+      {"bad XML between cells",
+       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><<c r="B11"/></row>)" +
+           "</sheetData></worksheet>",
+       10, 1},
+      {"shared string out of range",
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="s"><v>3</v></c></row>)" +
+           "</sheetData></worksheet>",
+       10, 1},
+      {"number that does not read",
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11"><v>1,5</v></c></row>)" +
+           "</sheetData></worksheet>",
+       10, 1},
+      {"bad boolean",
+       head + Rows(1, 10) +
+           R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11" t="b"><v>2</v></c></row>)" +
+           "</sheetData></worksheet>",
+       10, 1},
+      {"bad cell reference",
+       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B0"><v>1</v></c></row>)" +
+           "</sheetData></worksheet>",
+       10, 1},
+      {"part ends inside a cell",
+       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c><c r="B11"><v>4)", 10, 1},
+      {"part ends after a row",
+       head + Rows(1, 10) + R"(<row r="11"><c r="A11"><v>11</v></c></row>)", 11, 0},
+  };
+  TempDir dir;
+  for (const Reading& how : kReadings) {
+    for (const Case& c : cases) {
+      std::string path = dir / "broken.xlsx";
+      WriteWorkbook(path, WithSheet(c.Sheet));
+      TXlsxReadResult r = Read(path, how);
+      std::string where = std::string(c.What) + ", " + how.Name;
+      ASSERT_EQ(r.Status, TXlsxStatus::ReadFailed) << where;
+      EXPECT_EQ(r.FailedRow, c.Row) << where;
+      EXPECT_EQ(r.FailedColumn, c.Column) << where;
+      EXPECT_EQ(r.Cells.Get(0, 0), "1") << where;
+      EXPECT_EQ(r.Cells.Get(1, 9), "b10") << where;
+      EXPECT_EQ(r.Cells.Get(0, 10), "11") << where;
+      EXPECT_EQ(r.Cells.Get(1, 10), "") << where;
+      EXPECT_EQ(r.Cells.Get(0, 11), "") << where;
+      EXPECT_EQ(r.LastRow, 10) << where;
+    }
+  }
+}
+
+// Bytes of a deflated sheet part overwritten in the middle: a broken stream inside the sheet data.
+TEST(XlsxReaderFailure, CorruptedCompressedSheet) {
+  TempDir dir;
+  std::string path = dir / "corrupt.xlsx";
+  WriteWorkbook(path, WithData(Rows(1, 20000)));
+  std::string bytes = ReadBytes(path);
+  const std::string name = "xl/worksheets/sheet1.xml";
+  std::size_t header = bytes.find(name) - 30;  // the local header comes first
+  ASSERT_EQ(bytes.compare(header, 4, "PK\x03\x04"), 0);
+  auto le16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  std::uint32_t compressed = 0;
+  std::memcpy(&compressed, bytes.data() + header + 18, 4);
+  std::size_t data = header + 30 + le16(header + 26) + le16(header + 28);
+  for (std::size_t i = 0; i < 64; ++i) bytes[data + compressed / 2 + i] ^= 0x5A;
+  WriteBytes(path, bytes);
+
+  for (const Reading& how : kReadings) {
+    TXlsxReadResult r = Read(path, how);
+    ASSERT_EQ(r.Status, TXlsxStatus::ReadFailed) << how.Name;
+    EXPECT_GT(r.FailedRow, 100) << how.Name;
+    EXPECT_LT(r.FailedRow, 20000) << how.Name;
+    EXPECT_EQ(r.Cells.Get(0, 0), "1") << how.Name;
+    EXPECT_EQ(r.Cells.Get(1, 99), "b100") << how.Name;
+    EXPECT_EQ(r.Cells.Get(0, r.FailedRow + 1), "") << how.Name;
+  }
+}
+
+// Chunks are cut after row end tags; rows without numbers, comments and CDATA holding "</row>"
+// and prefixed tags must give what the sequential reading gives.
+TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
+  std::string data;
+  for (int r = 1; r <= 600; ++r) {
+    std::string n = std::to_string(r);
+    std::string rowAttr = r % 7 == 0 ? "" : " r=\"" + n + "\"";  // every 7th row has no number
+    data += "<x:row" + rowAttr + "><x:c><x:v>" + n + "</x:v></x:c>";
+    if (r % 50 == 0)
+      data += "<!-- </x:row> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b]]></x:v></x:c>";
+    data +=
+        "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>d" + n + "</x:t></x:is></x:c></x:row >";
+  }
+  std::string sheet =
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<x:sheetData>" +
+      data + "</x:sheetData ><x:mergeCells/></x:worksheet>";
+  TempDir dir;
+  WriteWorkbook(dir / "chunks.xlsx", WithSheet(sheet));
+  TXlsxReadResult seq = Read(dir / "chunks.xlsx", kReadings[0]);
+  ASSERT_EQ(seq.Status, TXlsxStatus::Ok) << seq.Error;
+  EXPECT_EQ(seq.Cells.Get(1, 49), "a</x:row>b");
+  EXPECT_EQ(seq.Cells.Get(3, 599), "d600");
+  for (std::size_t chunk : {40u, 300u, 5000u}) {
+    TXlsxReadResult r = Read(dir / "chunks.xlsx", {"chunked", chunk, 4});
+    ASSERT_EQ(r.Status, TXlsxStatus::Ok) << chunk << ": " << r.Error;
+    EXPECT_EQ(r.LastRow, 599);
+    EXPECT_EQ(r.LastColumn, 3);
+    for (int row = 0; row < 600; ++row)
+      for (int col = 0; col < 4; ++col)
+        ASSERT_EQ(r.Cells.Get(col, row), seq.Cells.Get(col, row))
+            << "chunk " << chunk << ", cell " << col << "/" << row;
+  }
+}
+
+TEST(XlsxReaderFailure, CutsAfterRowEndTagsOnly) {
+  using xlsx_detail::FindRowEnd;
+  using xlsx_detail::FindSheetDataEnd;
+  const std::string xml = "<row r=\"1\"><c/></rows></row >x</p:row></sheetData\n>";
+  EXPECT_EQ(FindRowEnd(xml, 0), xml.find("</row >") + 7);
+  EXPECT_EQ(FindRowEnd(xml, xml.find("x<")), xml.find("</p:row>") + 8);
+  EXPECT_EQ(FindRowEnd(xml, xml.find("</sheetData")), std::string::npos);
+  EXPECT_EQ(FindSheetDataEnd(xml, 0), xml.find("</sheetData"));
+}
+
+TEST(XlsxReaderFailure, ProgressRisesAndCancels) {
+  TempDir dir;
+  WriteWorkbook(dir / "p.xlsx", WithData(Rows(1, 100000)));
+  std::vector<double> seen;
+  TXlsxReadOptions options;
+  options.FileName = dir / "p.xlsx";
+  options.Progress = [&](double f) {
+    seen.push_back(f);
+    return true;
+  };
+  EXPECT_EQ(ReadFirstWorksheet(options).Status, TXlsxStatus::Ok);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 1.0);
+
+  options.Progress = [](double f) { return f < 0.3; };
+  TXlsxReadResult r = ReadFirstWorksheet(options);
+  EXPECT_EQ(r.Status, TXlsxStatus::Cancelled);
+  EXPECT_EQ(r.Cells.Get(0, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes of the sheet XML overwritten: every reading ends with a status, a failed cell
+// inside the sheet limits, and the same outcome chunked as sequential.
+TEST(XlsxReaderFailure, DamagedSheetsNeverBreakTheReader) {
+  TWorkbookXml w;
+  w.SharedStrings = "<si><t>s0</t></si><si><r><t>s</t></r><r><t>1</t></r></si>";
+  w.HasSharedStrings = true;
+  w.Styles =
+      "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+  w.Sheet = "<worksheet><dimension ref=\"A1:C30\"/><sheetData>";
+  for (int r = 1; r <= 30; ++r) {
+    std::string n = std::to_string(r);
+    w.Sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>4492" + n +
+               ".5</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + std::to_string(r % 2) +
+               "</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>c_x0041_" + n +
+               "</t></is></c></row>";
+  }
+  w.Sheet += "</sheetData></worksheet>";
+  std::vector<TZipPart> parts = WorkbookParts(w);
+  const std::string original = parts.back().Content;
+  const std::string specials = "<>/\"=&;:x_0 \x80\xff";
+  std::mt19937 rng(5);
+  TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    std::string damaged = original;
+    for (int k = 0; k < 1 + static_cast<int>(rng() % 3); ++k)
+      damaged[rng() % damaged.size()] = specials[rng() % specials.size()];
+    parts.back().Content = damaged;
+    WriteZip(dir / "damaged.xlsx", parts, true);
+    TXlsxReadResult seq = Read(dir / "damaged.xlsx", kReadings[0]);
+    TXlsxReadResult chunked = Read(dir / "damaged.xlsx", kReadings[1]);
+    ASSERT_EQ(seq.Status, chunked.Status) << damaged;
+    ASSERT_EQ(seq.FailedRow, chunked.FailedRow) << damaged;
+    ASSERT_EQ(seq.FailedColumn, chunked.FailedColumn) << damaged;
+    ASSERT_LT(seq.FailedRow, kXlsxMaxRows);
+    ASSERT_LT(seq.FailedColumn, kXlsxMaxColumns);
+    for (int row = 0; row < 31; ++row)
+      for (int col = 0; col < 3; ++col)
+        ASSERT_EQ(seq.Cells.Get(col, row), chunked.Cells.Get(col, row)) << damaged;
+  }
+}
+
+}  // namespace

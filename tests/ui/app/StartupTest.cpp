@@ -1,0 +1,183 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/xlsx/classGridExcelData.h"
+#include "tests/ui/QtTestRegistry.h"
+#include "ui/app/ProgramMain.h"
+#include "ui/app/mainform.h"
+#include "ui/app/uControlSizes.h"
+#include "ui/charts/classChartToolset.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fFilterShow.h"
+#include "ui/dialogs/fLoad.h"
+#include "ui/dialogs/fProgressbar.h"
+#include "ui/pages/pageAveragedModel.h"
+#include "ui/pages/pageDynamics.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/pages/pageFragments.h"
+#include "ui/pages/pageLoad.h"
+#include "ui/pages/pageStart.h"
+#include "ui/widgets/LoadDataGrid.h"
+#include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/classEditingStringGrid.h"
+#include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/uComponents.h"
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void mainWindowStartsAndCloses() {
+    auto* window = new TFormMain;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Movrant Korvel for Linux"));
+    QVERIFY(window->close());
+    delete window;
+  }
+
+  void standardButtonsReadInRussian() {
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                         QDialogButtonBox::No);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Да"));
+    QCOMPARE(box.button(QDialogButtonBox::No)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Нет"));
+  }
+
+  // The main window comes first (its model table has made the filter window by then), then the
+  // dialog windows, each once, none of them shown; the globals follow the forms' lives.
+  void formsAreCreatedOnceInOrder() {
+    {
+      TApplicationForms forms = CreateApplicationForms();
+      QCOMPARE(FormMain, forms.Main.get());
+      QStringList windows;
+      for (QObject* child : FormMain->children())
+        if (auto* w = qobject_cast<QWidget*>(child);
+            w != nullptr && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr)
+          windows << w->objectName();
+      QCOMPARE(windows,
+               QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
+                            QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar")}));
+      QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
+      QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr);
+      for (QWidget* form :
+           std::initializer_list<QWidget*>{FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar})
+        QVERIFY(!form->isVisible());
+      QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
+               static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
+    }
+    QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
+            FormLoad == nullptr && FormProgressbar == nullptr);
+  }
+
+  // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on
+  // its place with its settings.
+  void windowAfterCreation() {
+    TFormMain w;
+    QCOMPARE(w.PageControl1->currentIndex(), static_cast<int>(kStartPageIndex));
+    QVERIFY(w.PageControl1->tabBar()->isHidden());
+    QCOMPARE(w.FirstSheet->Memo1->toPlainText(),
+             QStringLiteral("Программа моделирования технологических объектов для систем "
+                            "усовершенствованного управления Movrant Korvel for Linux."));
+    QVERIFY(w.TabSheet1->Gauge1->isHidden());
+    QVERIFY(w.TabSheet7->Panel15->isHidden());
+    QCOMPARE(w.TabSheet7->ComboBox5->currentIndex(), -1);
+    QCOMPARE(w.TabSheet17->ComboBox8->currentIndex(), 0);
+    QCOMPARE(w.TabSheet17->ComboBox9->currentIndex(), 0);
+    QVERIFY(w.PanelWorkSpace->Collapsed());
+    QVERIFY(w.PanelWorkSpace->PageControl6->isHidden());
+    QVERIFY(w.PanelWorkSpace->Label15->isHidden());
+    QCOMPARE(w.PanelWorkSpace->width(), w.PanelWorkSpace->Image1->width() + 15);
+    QVERIFY(!w.Splitters->handle(2)->isEnabled());
+
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it, ++nodes)
+      if ((*it)->childCount() > 0) QVERIFY((*it)->isExpanded());
+    QCOMPARE(nodes, 18);
+    QCOMPARE(w.NavigationNode(13)->text(0), QStringLiteral("Регуляризованная регрессия"));
+    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
+
+    TFragmentChart& chart = *w.FragmentChart;
+    QCOMPARE(chart.parentWidget(), w.TabSheet4->Panel52);
+    QCOMPARE(static_cast<int>(chart.NewFragmentKind), 1);
+    QVERIFY(chart.NewFragmentEnabled);
+    const TAxisRange left = chart.LeftAxis().Range();
+    QVERIFY(left.UseMin && left.UseMax && left.Min == 0 && left.Max == 100);
+    QVERIFY(!chart.AxesVisible() && !chart.SelectionMode() && chart.AllowZoom());
+    QVERIFY(chart.OnFragmentsChanged && chart.OnLegendSeriesClick && chart.OnDataPointHint);
+
+    QCOMPARE(w.LoadDataGrid->parentWidget(), static_cast<QWidget*>(w.TabSheet1->GroupBox10));
+    QCOMPARE(&w.LoadDataGrid->Data(), w.LoadData.get());
+    QCOMPARE(w.LoadDataGrid->ColWidth(0), 50);
+    QVERIFY(w.LoadData->OnChange != nullptr);
+
+    const TFormatSettings& f = w.DateFormatSettings;
+    QVERIFY(f.DateSeparator == '.' && f.ShortDateFormat == "dd.mm.yyyy" && f.TimeSeparator == ':' &&
+            f.LongTimeFormat == "hh:mm:ss" && f.LongMonthNames[0].empty());
+
+    editingStringGrid& info = *w.LoadInfoGrid;
+    QCOMPARE(info.parentWidget(), static_cast<QWidget*>(w.TabSheet1->GroupBox9));
+    QCOMPARE(info.RowCount(), 8);
+    QCOMPARE(info.ColCount(), 2);
+    QCOMPARE(info.FixedRows(), 0);
+    QCOMPARE(info.FixedCols(), 1);
+    QVERIFY(!info.EditingEnabled());
+    // 0.4 x (290 - 4) = 114.4 gives 114; column 0 takes 290 - 114 - 7.
+    QCOMPARE(info.ColWidth(1), 114);
+    QCOMPARE(info.ColWidth(0), 169);
+    QCOMPARE(info.EditableCells(), pointarray({{1, 1}, {1, 2}, {1, 3}, {1, 6}, {1, 7}}));
+    QCOMPARE(info.Cells(0, 7), QStringLiteral("Формат времени"));
+
+    editingStringGrid& ranges = *w.SeriesRangeGrid;
+    QCOMPARE(ranges.parentWidget(), w.TabSheet4->TabSheet9);
+    QVERIFY(ranges.RowCount() == 2 && ranges.ColCount() == 3 && ranges.FixedRows() == 1);
+    QVERIFY(ranges.EditingEnabled());
+    QCOMPARE(ranges.EditableCols(), integerArray({1, 2}));
+    QCOMPARE(ranges.Cells(2, 0), QStringLiteral("YMax"));
+
+    TFiltredStringGrid& models = *w.ModelGrid;
+    QCOMPARE(models.Grid()->parentWidget(), static_cast<QWidget*>(w.TabSheet14->GroupBox35));
+    QVERIFY(models.SourceGrid().ColCount() == 2 && models.SourceGrid().RowCount() == 2);
+    QVERIFY(models.ShowCheckColumn() && models.Filtered());
+    QCOMPARE(models.ColWidth(0), 25);
+    QCOMPARE(models.ColWidth(1), 100);
+    QCOMPARE(models.FilterIcon().toImage(), w.TabSheet14->Image3->pixmap().toImage());
+    QVERIFY(models.OnChooseChecked && models.OnClickCheckBox);
+  }
+
+  // Every control of the size table is on the window and holds its fixed size.
+  void controlSizes() {
+    TFormMain w;
+    for (const TControlSize& size : ControlSizeTable()) {
+      QWidget* control = FindComponent(w, QString::fromLatin1(size.Name));
+      QVERIFY2(control != nullptr, size.Name);
+      QCOMPARE(control->minimumHeight(), size.Height);
+      QCOMPARE(control->maximumHeight(), size.Height);
+      QCOMPARE(control->minimumWidth(), size.Width);
+      QCOMPARE(control->maximumWidth(), size.Width == 0 ? QWIDGETSIZE_MAX : size.Width);
+    }
+    QCOMPARE(FindComponent(w, QStringLiteral("Button26"))->maximumSize(), QSize(160, 30));
+    QCOMPARE(FindComponent(w, QStringLiteral("BitBtn5"))->maximumSize(), QSize(40, 40));
+    QCOMPARE(FindComponent(w, QStringLiteral("Edit1"))->maximumSize(), QSize(QWIDGETSIZE_MAX, 30));
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(StartupTest);
+
+#include "StartupTest.moc"

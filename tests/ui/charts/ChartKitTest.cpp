@@ -1,0 +1,337 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/text/DateTimeText.h"
+#include "tests/support/ScopedFormatSettings.h"
+#include "tests/support/SeriesPoints.h"
+#include "tests/ui/QtTestRegistry.h"
+#include "ui/charts/classChart.h"
+#include "ui/charts/uChartHelper.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::unique_ptr<TStatisticSeries> MakeSeries(const std::vector<double>& xs,
+                                             const std::vector<double>& ys) {
+  return std::make_unique<TStatisticSeries>(SeriesOf(xs, ys));
+}
+
+// The graph's data as (key, value) pairs.
+std::vector<std::pair<double, double>> GraphData(const TChartSeries& s) {
+  std::vector<std::pair<double, double>> v;
+  for (const QCPGraphData& d : *s.Graph()->data()) v.emplace_back(d.key, d.value);
+  return v;
+}
+
+bool SameOrBothNaN(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// A shown chart of a fixed size with its layout done, so that pixel conversions hold.
+struct ShownChart {
+  ShownChart() {
+    chart.resize(600, 400);
+    chart.show();
+    if (!QTest::qWaitForWindowExposed(&chart)) qFatal("the chart window is not exposed");
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+  }
+  TChart chart;
+};
+
+}  // namespace
+
+class ChartKitTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // Gaps stay in the graph as NaN values (the library breaks the line there); points without a
+  // time are left out; unsorted times are drawn in time order and map back to their points.
+  void seriesPointsReachTheGraph() {
+    TChart chart;
+    TChartSeries& s = chart.AddSeries(MakeSeries({3, kNaN, 1, 2, 2}, {30, 99, 10, kNaN, 21}));
+    const auto data = GraphData(s);
+    const std::vector<std::pair<double, double>> expected = {{1, 10}, {2, kNaN}, {2, 21}, {3, 30}};
+    QCOMPARE(data.size(), expected.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      QCOMPARE(data[i].first, expected[i].first);
+      QVERIFY(SameOrBothNaN(data[i].second, expected[i].second));
+    }
+    // Graph index -> series index; equal times keep their point order.
+    QCOMPARE(s.PointIndex(0), 2);
+    QCOMPARE(s.PointIndex(1), 3);
+    QCOMPARE(s.PointIndex(2), 4);
+    QCOMPARE(s.PointIndex(3), 0);
+    QCOMPARE(s.Extent().XMin, 1.0);
+    QCOMPARE(s.Extent().XMax, 3.0);
+    QCOMPARE(s.Extent().YMin, 10.0);
+    QCOMPARE(s.Extent().YMax, 30.0);
+
+    // A changed point list is drawn anew.
+    s.Data().SetYValue(1, 5);
+    s.Data().SetXValue(1, 0);
+    s.PointsChanged();
+    QCOMPARE(GraphData(s).front().first, 0.0);
+    QCOMPARE(s.PointIndex(0), 1);
+  }
+
+  void appearanceDrivesTheGraph() {
+    TChart chart;
+    auto series = MakeSeries({0, 1}, {0, 1});
+    series->Title = "Расход";
+    series->Appearance.SeriesColor = 0x00336699;  // $00BBGGRR
+    series->Appearance.LineWidth = 3;
+    series->Appearance.LineStyle = TPenStyle::Dash;
+    TChartSeries& s = chart.AddSeries(std::move(series));
+    QCPGraph* g = s.Graph();
+    QCOMPARE(g->name(), QStringLiteral("Расход"));
+    QCOMPARE(g->pen().color(), QColor(0x99, 0x66, 0x33));
+    QCOMPARE(g->pen().width(), 3);
+    QCOMPARE(g->pen().style(), Qt::DashLine);
+    QCOMPARE(g->lineStyle(), QCPGraph::lsLine);
+    QCOMPARE(g->scatterStyle().shape(), QCPScatterStyle::ssNone);
+    QVERIFY(chart.legend->hasItemWithPlottable(g));
+
+    TSeriesAppearance& a = s.Data().Appearance;
+    a.ShowLines = false;
+    a.ShowPoints = true;
+    a.PointerStyle = TPointerStyle::Circle;
+    a.PointerHorizSize = 2;
+    a.PointerVertSize = 2;
+    a.ShowInLegend = false;
+    a.Active = false;
+    s.AppearanceChanged();
+    QCOMPARE(g->lineStyle(), QCPGraph::lsNone);
+    QCOMPARE(g->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+    QCOMPARE(g->scatterStyle().size(), 5.0);
+    QVERIFY(!chart.legend->hasItemWithPlottable(g));
+    QVERIFY(!g->visible());
+  }
+
+  // Data extent, then the axis ranges' bounds that are on, then the fixed extent's bounds that are
+  // on; inactive series do not count.
+  void extentFollowsTheSwitches() {
+    TChart chart;
+    chart.AddSeries(MakeSeries({10, 20}, {1, 5}));
+    TChartSeries& hidden = chart.AddSeries(MakeSeries({0, 100}, {-50, 50}));
+    hidden.Data().Appearance.Active = false;
+    hidden.AppearanceChanged();
+    chart.AddSeries(MakeSeries({15, 30}, {2, 3}));
+    QCOMPARE(ActiveSeriesCount(chart), 2);
+
+    TDoubleRect e = chart.CurrentExtent();
+    QCOMPARE(e.XMin, 10.0);
+    QCOMPARE(e.XMax, 30.0);
+    QCOMPARE(e.YMin, 1.0);
+    QCOMPARE(e.YMax, 5.0);
+
+    SetAxisRange(chart.LeftAxis(), 10, 0);
+    QCOMPARE(GetAxisMin(chart.LeftAxis()), 0.0);
+    QCOMPARE(GetAxisMax(chart.LeftAxis()), 10.0);
+    QVERIFY(chart.LeftAxis().Range().UseMin && chart.LeftAxis().Range().UseMax);
+    SetAxisMin(chart.BottomAxis(), 12);
+    e = chart.CurrentExtent();
+    QCOMPARE(e.XMin, 12.0);
+    QCOMPARE(e.XMax, 30.0);
+    QCOMPARE(e.YMin, 0.0);
+    QCOMPARE(e.YMax, 10.0);
+
+    // The fixed extent wins over the axis range; a bound switched off falls back.
+    TChartExtent fixed;
+    fixed.YMax = {8, true};
+    fixed.XMin = {99, false};
+    chart.SetExtent(fixed);
+    e = chart.CurrentExtent();
+    QCOMPARE(e.XMin, 12.0);
+    QCOMPARE(e.YMax, 8.0);
+
+    // A mouse zoom changes only the visible extent, and survives a data change; setting a
+    // bound ends it.
+    chart.SetCurrentExtent({14, 16, 2, 3});
+    chart.SeriesAt(0).Data().AddXY(40, 1);
+    chart.SeriesAt(0).PointsChanged();
+    QCOMPARE(chart.CurrentExtent().XMax, 16.0);
+    QCOMPARE(chart.FullExtent().XMax, 40.0);
+    SetAxisMax(chart.BottomAxis(), 35);
+    QVERIFY(!chart.IsZoomed());
+    QCOMPARE(chart.CurrentExtent().XMax, 35.0);
+
+    // SetChartExtent switches on exactly the bounds whose value is 0.
+    SetChartExtent(chart, 0, 25, 0, 7);
+    const TChartExtent& x = chart.Extent();
+    QVERIFY(x.XMin.Use && !x.XMax.Use && x.YMin.Use && !x.YMax.Use);
+    QCOMPARE(x.XMax.Value, 25.0);
+
+    chart.BottomAxis().SetMarkTextHandler([](double, QString& text) { text += QLatin1Char('!'); });
+    chart.BottomAxis().SetDateTimeMarks();
+    QVERIFY(dynamic_cast<TDateTimeTicker*>(chart.BottomAxis().Ticker().data()) != nullptr);
+    QVERIFY(chart.BottomAxis().Ticker()->MarkText(0).endsWith(QLatin1Char('!')));
+
+    QCOMPARE(ChartSeriesAt(chart, 1), &hidden);
+    QCOMPARE(ChartSeriesAt(chart, 3), nullptr);
+    QCOMPARE(ChartSeriesAt(chart, -1), nullptr);
+  }
+
+  void zoomToRectAndMouseZoom() {
+    ShownChart shown;
+    TChart& chart = shown.chart;
+    chart.AddSeries(MakeSeries({0, 100}, {0, 100}));
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint a(static_cast<int>(chart.XGraphToImage(20)),
+                   static_cast<int>(chart.YGraphToImage(80)));
+    const QPoint b(static_cast<int>(chart.XGraphToImage(60)),
+                   static_cast<int>(chart.YGraphToImage(30)));
+
+    const TDoubleRect dragged = {chart.XImageToGraph(a.x()), chart.XImageToGraph(b.x()),
+                                 chart.YImageToGraph(b.y()), chart.YImageToGraph(a.y())};
+
+    // The chart's own mouse zoom: the visible extent only, the fixed extent stays off.
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(&chart, b);
+    QVERIFY(chart.RubberBandVisible());
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, b);
+    QVERIFY(!chart.RubberBandVisible());
+    QVERIFY(chart.IsZoomed());
+    TDoubleRect e = chart.CurrentExtent();
+    QCOMPARE(e.XMin, dragged.XMin);
+    QCOMPARE(e.XMax, dragged.XMax);
+    QCOMPARE(e.YMin, dragged.YMin);
+    QCOMPARE(e.YMax, dragged.YMax);
+    QVERIFY(!chart.Extent().XMin.Use);
+    QCOMPARE(chart.FullExtent().XMax, 100.0);
+
+    // No zoom while it is not allowed.
+    chart.ZoomFull();
+    chart.SetAllowZoom(false);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(&chart, b);
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, b);
+    QVERIFY(!chart.IsZoomed());
+
+    // ZoomToRect fixes all four bounds of the extent at the dragged rectangle.
+    ZoomToRect(chart, a, b);
+    const TChartExtent& x = chart.Extent();
+    QVERIFY(x.XMin.Use && x.XMax.Use && x.YMin.Use && x.YMax.Use);
+    QCOMPARE(x.XMin.Value, dragged.XMin);
+    QCOMPARE(x.XMax.Value, dragged.XMax);
+    QCOMPARE(x.YMin.Value, dragged.YMin);
+    QCOMPARE(x.YMax.Value, dragged.YMax);
+    e = chart.CurrentExtent();
+    QCOMPARE(e.XMin, dragged.XMin);
+    QCOMPARE(e.YMax, dragged.YMax);
+
+    // A pan moves the view by pixels and keeps its size.
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QRect plot = chart.PlotRect();
+    const double right = chart.XImageToGraph(plot.left() + 30);
+    const double up = chart.YImageToGraph(plot.bottom() - 20);
+    chart.PanByPixels(30, 20);
+    QVERIFY(chart.IsZoomed());
+    e = chart.CurrentExtent();
+    QVERIFY(std::fabs(e.XMin - right) < 1e-9);
+    QVERIFY(std::fabs(e.YMin - up) < 1e-9);
+    QVERIFY(std::fabs((e.XMax - e.XMin) - (dragged.XMax - dragged.XMin)) < 1e-9);
+  }
+
+  void dateTimeStepChoice_data() {
+    QTest::addColumn<double>("days");
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("count");
+    const int day = static_cast<int>(TDateTimeTicker::TStepUnit::Day);
+    const int month = static_cast<int>(TDateTimeTicker::TStepUnit::Month);
+    const QString minutes = QStringLiteral("dd.mm.yy hh:nn");
+    QTest::newRow("day over 1000 px: 2 h") << 1.0 << 1000.0 << minutes << day << 2.0 / 24;
+    QTest::newRow("hour: 5 min") << 1.0 / 24 << 1000.0 << minutes << day << 5.0 / 1440;
+    QTest::newRow("10 days: 1 day") << 10.0 << 900.0 << minutes << day << 1.0;
+    QTest::newRow("30 days on 500 px: 5 days") << 30.0 << 500.0 << minutes << day << 5.0;
+    QTest::newRow("a year: 1 month") << 365.0 << 1000.0 << minutes << month << 1.0;
+    // 10 days would stand 40 px apart: too close, so the next step up.
+    QTest::newRow("crowded: 1 month") << 250.0 << 1000.0 << minutes << month << 1.0;
+    QTest::newRow("no seconds in the format")
+        << 1.0 / 1440 << 1000.0 << minutes << day << 1.0 / 1440;
+    QTest::newRow("seconds shown")
+        << 1.0 / 1440 << 1000.0 << QStringLiteral("hh:nn:ss") << day << 5.0 / 86400;
+  }
+  void dateTimeStepChoice() {
+    QFETCH(double, days);
+    QFETCH(double, pixels);
+    QFETCH(QString, format);
+    QFETCH(int, unit);
+    QFETCH(double, count);
+    TDateTimeTicker ticker(nullptr, format.toStdString());
+    const TDateTimeTicker::TStep step = ticker.ChooseStep(QCPRange(45000, 45000 + days), pixels);
+    QCOMPARE(static_cast<int>(step.Unit), unit);
+    QCOMPARE(step.Count, count);
+  }
+
+  // Calendar marks on the first of each month; sub-day marks aligned to midnight; every text
+  // passes through the handler.
+  void dateTimeMarks() {
+    ScopedFormatSettings settings;
+    TDateTimeTicker ticker(nullptr);  // 500 px assumed without an axis
+    QVector<double> ticks;
+    QVector<QString> labels;
+    ticker.generate(QCPRange(EncodeDate(2024, 1, 1), EncodeDate(2024, 7, 1)), QLocale(),
+                    QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    const QStringList months = {QStringLiteral("01.01.24 00:00"), QStringLiteral("01.02.24 00:00"),
+                                QStringLiteral("01.03.24 00:00"), QStringLiteral("01.04.24 00:00"),
+                                QStringLiteral("01.05.24 00:00"), QStringLiteral("01.06.24 00:00"),
+                                QStringLiteral("01.07.24 00:00")};
+    QCOMPARE(QStringList(labels.begin(), labels.end()), months);
+
+    ticker.OnGetMarkText = [](double, QString& text) {
+      text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    };
+    const double start = EncodeDate(2024, 2, 1) + 0.1;  // 02:24
+    ticker.generate(QCPRange(start, start + 1), QLocale(), QLatin1Char('g'), 6, ticks, nullptr,
+                    &labels);
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels.front(), QStringLiteral("01.02.24\n03:00"));
+    QCOMPARE(labels.back(), QStringLiteral("02.02.24\n00:00"));
+  }
+
+  void numericMarks() {
+    ScopedFormatSettings settings([] {
+      TFormatSettings s;
+      s.DecimalSeparator = ',';
+      return s;
+    }());
+    TChartTicker ticker;
+    QVector<double> ticks;
+    QVector<QString> labels;
+    ticker.generate(QCPRange(0, 1), QLocale(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    QVERIFY(labels.contains(QStringLiteral("0,2")));
+    ticker.OnGetMarkText = [](double v, QString& text) {
+      if (v != std::floor(v)) text.clear();
+    };
+    QCOMPARE(ticker.MarkText(2.5), QString());
+    QCOMPARE(ticker.MarkText(3), QStringLiteral("3"));
+  }
+
+  void dataPointHint() {
+    ScopedFormatSettings settings;
+    const double t = EncodeDate(2024, 2, 1) + (13 * 60 + 45) / 1440.0;
+    QCOMPARE(DataPointHintText(t, 2.5), QStringLiteral("Время: 01.02.24 13:45\nЗначение: 2.50"));
+
+    ShownChart shown;
+    TChart& chart = shown.chart;
+    chart.AddSeries(MakeSeries({0, 10}, {0, 10}));
+    TChartSeries& s = chart.AddSeries(MakeSeries({8, 2, 5}, {5, 5, 5}));
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QPointF at5(chart.XGraphToImage(5), chart.YGraphToImage(5));
+    std::optional<TChartPoint> p = chart.PointAt(at5 + QPointF(2, 1));
+    QVERIFY(p.has_value());
+    QCOMPARE(p->Series, &s);
+    QCOMPARE(p->Index, 2);  // the third point of the series, though second in time
+    // (5, 5) lies on the line of the first series too, but no point of it is near.
+    QVERIFY(!chart.PointAt(at5 + QPointF(5, 0)).has_value());
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(ChartKitTest);
+
+#include "ChartKitTest.moc"

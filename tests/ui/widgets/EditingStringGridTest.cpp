@@ -1,0 +1,291 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "tests/support/RecordingPrompter.h"
+#include "tests/ui/QtTestRegistry.h"
+#include "ui/dialogs/Unit7.h"
+#include "ui/widgets/classEditingStringGrid.h"
+
+namespace {
+
+// A window holding the grid (6 columns, 30 rows, one fixed row and column, cells "c,r") at an
+// offset, so that the editor's placement in the grid's parent shows, and a second edit that can
+// take the focus.
+struct Window {
+  QWidget Host;
+  editingStringGrid* Grid = new editingStringGrid(&Host);
+  QLineEdit* Other = new QLineEdit(&Host);
+  std::vector<QPoint> Selected;
+
+  Window() {
+    Host.resize(500, 400);
+    Grid->setGeometry(20, 30, 420, 300);
+    Other->setGeometry(20, 350, 100, 24);
+    Grid->SetColCount(6);
+    Grid->SetRowCount(30);
+    Grid->SetFixedCols(1);
+    Grid->SetFixedRows(1);
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < 30; ++r) Grid->SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+    Grid->OnSelectCells = [this](editingStringGrid* sender, int col, int row) {
+      QCOMPARE(sender, Grid);
+      Selected.emplace_back(col, row);
+    };
+  }
+
+  bool Show() {
+    Host.show();
+    Host.activateWindow();
+    return QTest::qWaitForWindowActive(&Host);
+  }
+
+  void Click(int col, int row) {
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Grid->CellRect(col, row).center());
+  }
+
+  // The cell's rectangle in the coordinates of the grid's parent.
+  QRect CellInHost(int col, int row) const {
+    const QRect cell = Grid->CellRect(col, row);
+    return QRect(Grid->viewport()->mapTo(&Host, cell.topLeft()), cell.size());
+  }
+
+  void OpenEditorWithFocus(int col, int row) {
+    Click(col, row);
+    QTest::mouseClick(Grid->Editor(), Qt::LeftButton);
+    Grid->Editor()->setFocus();
+  }
+};
+
+}  // namespace
+
+class EditingStringGridTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void listsKeepTheirOrderWithoutDuplicates() {
+    editingStringGrid grid;
+    grid.AddEditableCols({1, 7, 5, 3, 7});
+    QCOMPARE(grid.EditableCols(), (integerArray{1, 7, 5, 3}));
+    QCOMPARE(grid.EditableColCount(), 4);
+    grid.RemoveEditableCol(7);
+    QCOMPARE(grid.EditableCols(), (integerArray{1, 5, 3}));
+    grid.AddEditableRows({2, 3, 4, 3, 3});
+    grid.RemoveEditableRow(3);
+    grid.RemoveEditableRow(9);
+    QCOMPARE(grid.EditableRows(), (integerArray{2, 4}));
+    grid.AddEditableCell(10, 11);
+    grid.AddEditableCell(10, 13);
+    grid.AddEditableCell(10, 11);
+    grid.AddEditableCell(11, 10);
+    grid.RemoveEditableCell(10, 13);
+    QCOMPARE(grid.EditableCells(), (pointarray{{10, 11}, {11, 10}}));
+    QCOMPARE(grid.EditableCellCount(), 2);
+    grid.ClearEditable();
+    QCOMPARE(grid.EditableColCount() + grid.EditableRowCount() + grid.EditableCellCount(), 0);
+    QVERIFY(!grid.EditingEnabled());  // off after creation
+  }
+
+  void selectionOpensTheEditorOnlyOverEditableCells() {
+    struct Case {
+      bool Editing;
+      QPoint Cell;
+      bool Opens;
+    } const cases[] = {
+        {false, {2, 3}, false},  // listed column, editing off
+        {true, {2, 5}, true},    // listed column
+        {true, {4, 4}, true},    // listed row
+        {true, {5, 7}, true},    // listed cell
+        {true, {3, 3}, false},   // nothing listed
+        {false, {5, 7}, false},
+    };
+    for (const Case& c : cases) {
+      Window w;
+      QVERIFY(w.Show());
+      w.Grid->AddEditableCol(2);
+      w.Grid->AddEditableRow(4);
+      w.Grid->AddEditableCell(5, 7);
+      w.Grid->SetEditingEnabled(c.Editing);
+      w.Click(c.Cell.x(), c.Cell.y());
+      QCOMPARE(w.Grid->Col(), c.Cell.x());
+      QCOMPARE(w.Grid->Editor()->isVisible(), c.Opens);
+      QCOMPARE(w.Selected.size(), std::size_t{c.Opens ? 1u : 0u});
+      if (!c.Opens) continue;
+      QCOMPARE(w.Selected[0], c.Cell);
+      QCOMPARE(w.Grid->Editor()->parentWidget(), &w.Host);
+      QCOMPARE(w.Grid->Editor()->geometry(), w.CellInHost(c.Cell.x(), c.Cell.y()));
+      QCOMPARE(w.Grid->Editor()->text(), w.Grid->Cells(c.Cell.x(), c.Cell.y()));
+      QVERIFY(!w.Grid->Editor()->hasFocus());  // the user clicks into it
+    }
+  }
+
+  void cellInTwoListsOpensOnceAndFiresOnce() {
+    Window w;
+    QVERIFY(w.Show());
+    w.Grid->SetEditingEnabled(true);
+    w.Grid->AddEditableCol(2);
+    w.Grid->AddEditableCell(2, 3);
+    w.Click(2, 3);
+    QCOMPARE(w.Selected, (std::vector<QPoint>{{2, 3}}));
+  }
+
+  void enterWritesUnlessTheOwnerRefuses() {
+    for (bool refuse : {false, true}) {
+      Window w;
+      QVERIFY(w.Show());
+      w.Grid->SetEditingEnabled(true);
+      w.Grid->AddEditableRow(4);
+      QString asked;
+      QPoint askedCell;
+      w.Grid->OnWriteValue = [&](editingStringGrid*, int col, int row, const QString& value,
+                                 bool& canWrite) {
+        asked = value;
+        askedCell = {col, row};
+        if (refuse) canWrite = false;
+      };
+      w.OpenEditorWithFocus(3, 4);
+      QVERIFY(w.Grid->Editor()->hasFocus());
+      w.Grid->Editor()->clear();
+      QTest::keyClicks(w.Grid->Editor(), QStringLiteral("42"));
+      QTest::keyClick(w.Grid->Editor(), Qt::Key_Return);
+      QCOMPARE(asked, QStringLiteral("42"));
+      QCOMPARE(askedCell, QPoint(3, 4));
+      QCOMPARE(w.Grid->Cells(3, 4), refuse ? QStringLiteral("3,4") : QStringLiteral("42"));
+      QVERIFY(!w.Grid->Editor()->isVisible());
+      QVERIFY(w.Grid->hasFocus());
+    }
+  }
+
+  void escapeKeepsTheEditorAndLeavingItWritesNothing() {
+    Window w;
+    QVERIFY(w.Show());
+    w.Grid->SetEditingEnabled(true);
+    w.Grid->AddEditableCol(1);
+    bool asked = false;
+    w.Grid->OnWriteValue = [&](editingStringGrid*, int, int, const QString&, bool&) {
+      asked = true;
+    };
+    w.OpenEditorWithFocus(1, 2);
+    QTest::keyClicks(w.Grid->Editor(), QStringLiteral("x"));
+    QTest::keyClick(w.Grid->Editor(), Qt::Key_Escape);
+    QVERIFY(w.Grid->Editor()->isVisible());
+    w.Other->setFocus();
+    QVERIFY(!w.Grid->Editor()->isVisible());
+    QVERIFY(!asked);
+    QCOMPARE(w.Grid->Cells(1, 2), QStringLiteral("1,2"));
+  }
+
+  void enterAndEscapeInsideADialogStayWithTheEditor() {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* grid = new editingStringGrid(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetEditingEnabled(true);
+    grid->AddEditableCol(1);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    QVERIFY(grid->Editor()->isVisible());
+    grid->Editor()->setFocus();
+    QTest::keyClick(grid->Editor(), Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(grid->Editor()->isVisible());
+    QTest::keyClicks(grid->Editor(), QStringLiteral("7"));
+    QTest::keyClick(grid->Editor(), Qt::Key_Enter);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(grid->Cells(1, 1), QStringLiteral("7"));
+  }
+
+  // The write goes to the current cell, so an editor left open over an editable cell closes when
+  // a cell that is not editable becomes current; while open it follows its cell on scrolling.
+  void editorFollowsItsCellAndClosesOverOtherCells() {
+    Window w;
+    QVERIFY(w.Show());
+    w.Grid->SetEditingEnabled(true);
+    w.Grid->AddEditableCol(2);
+    w.Click(2, 3);
+    w.Grid->verticalScrollBar()->setValue(w.Grid->verticalScrollBar()->value() + 2);
+    QCOMPARE(w.Grid->Editor()->geometry(), w.CellInHost(2, 3));
+    w.Grid->verticalScrollBar()->setValue(0);
+    w.Click(3, 3);
+    QVERIFY(!w.Grid->Editor()->isVisible());
+    w.Click(0, 3);  // a fixed cell never becomes current
+    QCOMPARE(w.Grid->Col(), 3);
+    w.Click(2, 2);
+    QVERIFY(w.Grid->Editor()->isVisible());
+  }
+
+  // The grid base: a column's right edge dragged in the fixed row resizes it (not in a data row),
+  // and the owner's cell drawing lands in the cell's rectangle.
+  void gridColumnSizingAndOwnerDrawing() {
+    Window w;
+    QVERIFY(w.Show());
+    w.Grid->SetColSizing(true);
+    const int before = w.Grid->ColWidth(2);
+    const QRect caption = w.Grid->CellRect(2, 0);
+    const QPoint edge(caption.right() + 1, caption.center().y());
+    QTest::mousePress(w.Grid->viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)),
+                     w.Grid->viewport()->mapToGlobal(QPointF(edge + QPoint(30, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Grid->viewport(), &move);
+    QTest::mouseRelease(w.Grid->viewport(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    QCOMPARE(w.Grid->ColWidth(2), before + 30);
+    const QRect cell = w.Grid->CellRect(2, 3);
+    QTest::mousePress(w.Grid->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() + 1, cell.center().y()));
+    QTest::mouseRelease(w.Grid->viewport(), Qt::LeftButton, {},
+                        QPoint(cell.right() + 1, cell.center().y()));
+    QCOMPARE(w.Grid->ColWidth(2), before + 30);
+
+    w.Grid->OnDrawCell = [](QPainter& p, const QRect& rect, int col, int row) {
+      if (col == 3 && row == 2) p.fillRect(rect, Qt::red);
+    };
+    const QImage image = w.Grid->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(w.Grid->CellRect(3, 2).center()), QColor(Qt::red));
+    QVERIFY(image.pixelColor(w.Grid->CellRect(3, 3).center()) != QColor(Qt::red));
+  }
+
+  void testWindowDrivesTheGrid() {
+    ScopedRecordingPrompter recorder;
+    TForm7 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    editingStringGrid* grid = form.Grid();
+    QCOMPARE(grid->Cells(0, 14), QStringLiteral("14"));
+    QCOMPARE(grid->Cells(9, 0), QStringLiteral("9"));
+    form.Button6->click();
+    form.Button8->click();
+    QCOMPARE(grid->EditableCols(), (integerArray{1, 5, 3}));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 2).center());
+    QVERIFY(grid->Editor()->isVisible());
+    grid->Editor()->setFocus();
+    grid->Editor()->setText(QStringLiteral("x"));
+    QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    QCOMPARE(grid->Cells(3, 2), QStringLiteral("x"));
+    QCOMPARE(recorder->Texts(), std::vector<std::string>{"Поменялась ячейка:3-2. Значение:x"});
+    form.Button10->click();
+    QVERIFY(!grid->EditingEnabled());
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(EditingStringGridTest);
+
+#include "EditingStringGridTest.moc"

@@ -1,0 +1,31 @@
+#include "ui/app/ProgramMain.h"
+
+#include "ui/app/Application.h"
+#include "ui/app/KorvelApplication.h"
+#include "ui/app/mainform.h"
+#include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fLoad.h"
+#include "ui/dialogs/fProgressbar.h"
+
+TApplicationForms CreateApplicationForms() {
+  TApplicationForms forms;
+  forms.Main = std::make_unique<TFormMain>();
+  FormMain = forms.Main.get();
+  FormAbout = new TFormAbout(FormMain);
+  FormDateTimeHelp = new TFormDateTimeHelp(FormMain);
+  // FormHelpWs and FormKorrMap come here.
+  FormLoad = new TFormLoad(FormMain);
+  FormProgressbar = new TFormProgressbar(FormMain);
+  // Then FormQuickLoad, FormSave, FormSaveModel, FormSaveSeries, FormEditDynModel,
+  // FormEditFragments, FormAutoFragment, FormChangeModelMIMO, FormSetDelay and FormSync.
+  return forms;
+}
+
+int ProgramMain(int argc, char** argv) {
+  TKorvelApplication app(argc, argv);
+  InitApplication(app);
+  const TApplicationForms forms = CreateApplicationForms();
+  forms.Main->showMaximized();
+  return QApplication::exec();
+}

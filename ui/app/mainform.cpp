@@ -1,0 +1,591 @@
+#include "ui/app/mainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "ui/app/GuiThread.h"
+#include "ui/app/uControlSizes.h"
+#include "ui/charts/classChartToolset.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/charts/uChartHelper.h"
+#include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fFilterShow.h"
+#include "ui/pages/pageAveragedModel.h"
+#include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageDynamics.h"
+#include "ui/pages/pageFactor.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/pages/pageFragmentStatistics.h"
+#include "ui/pages/pageFragments.h"
+#include "ui/pages/pageLoad.h"
+#include "ui/pages/pageMIMO.h"
+#include "ui/pages/pageRegression.h"
+#include "ui/pages/pageStart.h"
+#include "ui/pages/pageStatistics.h"
+#include "ui/pages/pageXY.h"
+#include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/LoadDataGrid.h"
+#include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/classEditingStringGrid.h"
+#include "ui/widgets/classFiltredStringGrid.h"
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+constexpr int kBorderSpacing = 3;
+constexpr int kImportColWidth = 120;
+constexpr int kImportHeaderWidth = 50;
+constexpr int kSeriesRangeColWidth = 150;
+constexpr int kModelColWidth = 100;
+constexpr int kModelCheckColWidth = 25;
+
+// Puts `widget` into `host`'s layout, filling it, with the border spacing; its hints stay as long
+// as the window's.
+void PlaceFilling(QWidget* host, QWidget* widget) {
+  widget->setParent(host);
+  widget->setToolTipDuration(TFormMain::kHintDisplayTime);
+  QLayout* layout = host->layout();
+  layout->setContentsMargins(kBorderSpacing, kBorderSpacing, kBorderSpacing, kBorderSpacing);
+  layout->addWidget(widget);
+  widget->show();
+}
+
+void Detach(QWidget& widget) { widget.setParent(nullptr); }
+
+}  // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+  BuildFrame();
+  BuildPages();
+  BuildMenus();
+  BuildPopupMenus();
+  BuildNavigationTree();
+  BuildChartTools();
+  SetDialogSettings();
+  FormCreate();
+}
+
+TFormMain::~TFormMain() {
+  FormDestroy();
+  if (FormMain == this) FormMain = nullptr;
+}
+
+void TFormMain::FormCreate() {
+  setWindowTitle(kCaption);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(kHintDisplayTime);
+  TabSheet1->Gauge1->hide();
+  Splitters->handle(2)->setEnabled(false);
+  FirstSheet->Memo1->clear();
+  FirstSheet->Memo1->appendPlainText(kStartText);
+
+  CreateFragmentChart();
+  CreateImportTable();
+  SetImportFormatSettings();
+  CreateAnalysisRoot();
+  CreateLoadInfoGrid();
+  CreateSeriesRangeGrid();
+  CreateModelGrid();
+  ShowStartState();
+  SetGridTexts();
+
+  TabSheet17->ComboBox8->setCurrentIndex(0);
+  TabSheet17->ComboBox9->setCurrentIndex(0);
+  SetupControlSizes(*this);
+}
+
+void TFormMain::CreateFragmentChart() {
+  FragmentChart = std::make_unique<TFragmentChart>();
+  FragmentChart->setObjectName(QStringLiteral("FragmentChart"));
+  PlaceFilling(TabSheet4->Panel52, FragmentChart.get());
+  FragmentChart->NewFragmentKind = TFragment::kGood;
+  FragmentChart->NewFragmentEnabled = true;
+  UseDateTimeMarks(FragmentChart->BottomAxis());
+  FragmentChart->LeftAxis().SetMarkTextHandler(
+      [this](double value, QString& text) { FragChartLeftAxisGetMarkText(value, text); });
+  SetAxisRange(FragmentChart->LeftAxis(), FragmentChart->BandBottom, FragmentChart->BandTop);
+  FragChartToolset->Attach(*FragmentChart);
+  FragmentChart->SetAllowZoom(true);
+  FragmentChart->SetAxesVisible(false);
+  FragmentChart->SetSelectionMode(false);
+  FragmentChart->OnFragmentsChanged = [this](TSmartChart&) { FragmentsChanged(); };
+  AttachPopupMenu(*FragmentChart, *copyPicture);
+}
+
+void TFormMain::CreateImportTable() {
+  LoadData = std::make_unique<TLoadData>();
+  LoadDataGrid = std::make_unique<TLoadDataGrid>(*LoadData);
+  LoadDataGrid->setObjectName(QStringLiteral("LoadData"));
+  PlaceFilling(TabSheet1->GroupBox10, LoadDataGrid.get());
+  LoadDataGrid->SetDefaultColWidth(kImportColWidth);
+  LoadDataGrid->SetColWidth(0, kImportHeaderWidth);
+  AttachPopupMenu(*LoadDataGrid, *PopupMenuDataTable);
+  LoadDataGrid->OnTableChanged = [this] { TabSheet1->ShowLoadInfo(); };
+}
+
+void TFormMain::SetImportFormatSettings() {
+  TFormatSettings settings;
+  settings.DecimalSeparator = '\0';
+  settings.ShortMonthNames = {};
+  settings.LongMonthNames = {};
+  settings.ShortDayNames = {};
+  settings.LongDayNames = {};
+  settings.DateSeparator = '.';
+  settings.ShortDateFormat = "dd.mm.yyyy";
+  settings.TimeSeparator = ':';
+  settings.LongTimeFormat = "hh:mm:ss";
+  DateFormatSettings = settings;
+}
+
+void TFormMain::CreateLoadInfoGrid() {
+  QWidget* host = TabSheet1->GroupBox9;
+  LoadInfoGrid = std::make_unique<editingStringGrid>();
+  LoadInfoGrid->setObjectName(QStringLiteral("LoadInfoGrid"));
+  PlaceFilling(host, LoadInfoGrid.get());
+  LoadInfoGrid->SetFixedRows(0);
+  LoadInfoGrid->SetFixedCols(1);
+  LoadInfoGrid->SetRowCount(8);
+  LoadInfoGrid->SetColCount(2);
+  LoadInfoGrid->SetColSizing(true);
+  LoadInfoGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  LoadInfoGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Halves to even, as the platform rounds.
+  const int valueWidth = static_cast<int>(std::nearbyint(0.4 * (host->width() - 4)));
+  LoadInfoGrid->SetDefaultColWidth(valueWidth);
+  LoadInfoGrid->SetColWidth(0, host->width() - valueWidth - 7);
+  LoadInfoGrid->SetColWidth(1, valueWidth);
+  LoadInfoGrid->SetEditingEnabled(false);
+  LoadInfoGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
+                                      const QString& value, bool& canWrite) {
+    TabSheet1->LoadInfoCellEdited(sender, col, row, value, canWrite);
+  };
+  InstallCellHint(*LoadInfoGrid,
+                  [this](int col, int row) { return TabSheet1->LoadInfoGridShowHint(col, row); });
+}
+
+void TFormMain::CreateSeriesRangeGrid() {
+  SeriesRangeGrid = std::make_unique<editingStringGrid>();
+  SeriesRangeGrid->setObjectName(QStringLiteral("SeriesRangeGrid"));
+  PlaceFilling(TabSheet4->TabSheet9, SeriesRangeGrid.get());
+  SeriesRangeGrid->SetFixedRows(1);
+  SeriesRangeGrid->SetFixedCols(1);
+  SeriesRangeGrid->SetRowCount(2);
+  SeriesRangeGrid->SetColCount(3);
+  SeriesRangeGrid->SetColSizing(true);
+  SeriesRangeGrid->SetDefaultColWidth(kSeriesRangeColWidth);
+  SeriesRangeGrid->SetEditingEnabled(true);
+  SeriesRangeGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
+                                         const QString& value, bool& canWrite) {
+    TabSheet4->SeriesRangeCellEdited(sender, col, row, value, canWrite);
+  };
+  SeriesRangeGrid->OnSelectCells = [this](editingStringGrid* sender, int col, int row) {
+    TabSheet4->SeriesRangeRowSelected(sender, col, row);
+  };
+}
+
+void TFormMain::CreateModelGrid() {
+  QWidget* host = TabSheet14->GroupBox35;
+  ModelGrid = std::make_unique<TFiltredStringGrid>(this);
+  ModelGrid->Grid()->setObjectName(QStringLiteral("ModelGrid"));
+  PlaceFilling(host, ModelGrid->Grid());
+  ModelGrid->SourceGrid().SetSize(2, 2);
+  ModelGrid->SetDefaultColWidth(kModelColWidth);
+  ModelGrid->SetColWidth(0, kModelCheckColWidth);
+  ModelGrid->SetFilterIcon(TabSheet14->Image3->pixmap());
+  ModelGrid->SetShowCheckColumn(true);
+  ModelGrid->SetFiltered(true);
+  ModelGrid->OnChooseChecked = [this](int row) { return TabSheet14->ModelRowSelected(row); };
+  ModelGrid->OnClickCheckBox = [this](int row) { TabSheet14->ToggleModelRow(row); };
+  ModelGrid->Reload();
+  AttachPopupMenu(*ModelGrid->Grid(), *PopupMenuFilter);
+  ModelGrid->FormFilterShow()->setParent(host);
+  ModelGrid->FormFilterShow()->hide();
+}
+
+void TFormMain::ShowStartState() {
+  PageControl1->setCurrentIndex(kStartPageIndex);
+  for (QTabWidget* inner :
+       {TabSheet4->PageControl2, TabSheet2->PageControl3, TabSheet5->PageControl4,
+        TabSheet14->PageControl5, PanelWorkSpace->PageControl6, MIMO->PageControl7})
+    inner->setCurrentIndex(0);
+  PageControl1->tabBar()->hide();
+  PanelWorkSpace->SetCollapsed(true);
+  TreeView2->expandAll();
+  TabSheet7->ComboBox5->setCurrentIndex(-1);
+  TabSheet7->ComboBox6->setCurrentIndex(-1);
+  TabSheet7->Panel15->hide();
+}
+
+void TFormMain::SetGridTexts() {
+  const QStringList metricRows = {QStringLiteral("Коэффициент детерминации"),
+                                  QStringLiteral("Коэффициент детерминации норм."),
+                                  QStringLiteral("Среднее значение (выходной параметр)"),
+                                  QStringLiteral("Среднее значение (модель)"),
+                                  QStringLiteral("СКО (выходной параметр)"),
+                                  QStringLiteral("СКО (модель)"),
+                                  QStringLiteral("Метрика Index"),
+                                  QStringLiteral("СКО ошибки"),
+                                  QStringLiteral("Средняя абсолютная ошибка")};
+  const auto header = [](TStringGrid& grid) {
+    grid.SetCells(0, 0, QStringLiteral("Параметр"));
+    grid.SetCells(1, 0, QStringLiteral("Значение"));
+  };
+  const auto column = [](TStringGrid& grid, int col, int firstRow, const QStringList& texts) {
+    for (int i = 0; i < texts.size(); ++i) grid.SetCells(col, firstRow + i, texts[i]);
+  };
+  const auto row = [](TStringGrid& grid, int r, const QStringList& texts) {
+    for (int i = 0; i < texts.size(); ++i) grid.SetCells(i, r, texts[i]);
+  };
+
+  for (TStringGrid* grid :
+       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8}) {
+    grid->SetRowCount(10);
+    grid->SetColCount(2);
+    grid->SetFixedRows(1);
+    grid->SetColWidth(0, 200);
+    header(*grid);
+    column(*grid, 0, 1, metricRows);
+  }
+  TabSheet5->StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
+
+  TStringGrid& xy = *TabSheet21->StringGrid10;
+  xy.SetRowCount(3);
+  xy.SetColCount(2);
+  xy.SetFixedRows(1);
+  xy.SetColWidth(0, 200);
+  header(xy);
+  column(xy, 0, 1,
+         {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент корреляции")});
+
+  row(*TabSheet4->StringGrid6, 0,
+      {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
+       QStringLiteral("Конечное время"), QStringLiteral("Тип")});
+
+  header(*TabSheet17->StringGrid9);
+  column(*TabSheet17->StringGrid9, 0, 1,
+         {QStringLiteral("R2"), QStringLiteral("R2(нормированный)"), QStringLiteral("СКО ошибки"),
+          QStringLiteral("Средняя абсолютная ошибка"),
+          QStringLiteral("Максимальная абсолютная ошибка")});
+
+  column(*TabSheet3->StringGrid3, 0, 0,
+         {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
+          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+          QStringLiteral("Среднее значение")});
+
+  header(*TabSheet3->StringGrid4);
+  column(*TabSheet3->StringGrid4, 0, 1,
+         {QStringLiteral("Медиана"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
+          QStringLiteral("Вариация")});
+
+  TabSheet3->StringGrid5->SetColWidth(0, 50);
+  row(*TabSheet3->StringGrid5, 0,
+      {QStringLiteral("№ п/п"), QStringLiteral("Время"), QStringLiteral("Значение")});
+
+  TStringGrid& intervals = *TabSheet2->StringGrid7;
+  intervals.SetRowCount(11);
+  intervals.SetColCount(1);
+  column(intervals, 0, 0,
+         {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
+          QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
+          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+          QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
+          QStringLiteral("Вариация"), QStringLiteral("Медиана")});
+
+  LoadInfoGrid->SetRowCount(8);
+  LoadInfoGrid->SetColCount(2);
+  column(*LoadInfoGrid, 0, 0,
+         {QStringLiteral("Имя файла"), QStringLiteral("Столбец времени"),
+          QStringLiteral("Строка имени трендов"), QStringLiteral("Первая строка данных"),
+          QStringLiteral("Количество столбцов"), QStringLiteral("Количество строк"),
+          QStringLiteral("Формат даты"), QStringLiteral("Формат времени")});
+  for (int editable : {1, 2, 3, 6, 7}) LoadInfoGrid->AddEditableCell(1, editable);
+
+  SeriesRangeGrid->SetRowCount(2);
+  SeriesRangeGrid->SetColCount(3);
+  row(*SeriesRangeGrid, 0, {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
+  SeriesRangeGrid->AddEditableCols({1, 2});
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  FormClose(canClose);
+  if (canClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TFormMain::FormClose(bool& canClose) {
+  if (uiLocked_) {
+    canClose = false;
+    return;
+  }
+  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString()))
+    canClose = false;
+}
+
+void TFormMain::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  ClearAll();
+
+  FragChartToolset->Detach(*FragmentChart);
+  DetachPopupMenu(*FragmentChart);
+  FragmentChart->OnFragmentsChanged = nullptr;
+  Detach(*FragmentChart);
+  FragmentChart.reset();
+
+  DetachPopupMenu(*LoadDataGrid);
+  LoadDataGrid->Detach();
+  Detach(*LoadDataGrid);
+  LoadDataGrid.reset();
+  LoadData.reset();
+
+  FreeAnalysisRoot();
+
+  for (std::unique_ptr<editingStringGrid>* grid : {&LoadInfoGrid, &SeriesRangeGrid}) {
+    (*grid)->OnWriteValue = nullptr;
+    (*grid)->OnSelectCells = nullptr;
+    Detach(**grid);
+    grid->reset();
+  }
+
+  Detach(*ModelGrid->FormFilterShow());
+  DetachPopupMenu(*ModelGrid->Grid());
+  ModelGrid->OnChooseChecked = nullptr;
+  ModelGrid->OnClickCheckBox = nullptr;
+  Detach(*ModelGrid->Grid());
+  ModelGrid.reset();
+}
+
+void TFormMain::ClearAll() {
+  for (QTreeWidget* tree :
+       {PanelWorkSpace->TreeView1, PanelWorkSpace->TreeView3, PanelWorkSpace->TreeView4})
+    ClearTree(*tree);
+  ClearAnalysisRoot();
+
+  TStringTable& source = ModelGrid->SourceGrid();
+  source.ClearCells();
+  source.SetSize(2, 2);
+  ModelGrid->ClearFilters();
+  FragmentChart->ClearChart();
+  for (int row = 0; row < LoadInfoGrid->RowCount(); ++row) LoadInfoGrid->SetCells(1, row, {});
+  ClearGridRows(*SeriesRangeGrid, 2);
+
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->ClearPage();
+}
+
+namespace {
+
+// A project event handler that runs on the GUI thread whichever thread fires the event.
+TProject::TNotifyEvent OnGuiThread(std::function<void()> handler) {
+  return [handler = std::move(handler)](TProject&) { RunOnGuiThread(handler); };
+}
+
+void RebuildTree(QTreeWidget& tree, const std::vector<std::pair<std::string, int>>& nodes,
+                 const std::vector<QIcon>& pictures) {
+  ClearTree(tree);
+  for (const auto& [text, picture] : nodes) {
+    auto* node = new QTreeWidgetItem(&tree, QStringList{QString::fromStdString(text)});
+    if (picture < static_cast<int>(pictures.size()))
+      node->setIcon(0, pictures[static_cast<std::size_t>(picture)]);
+  }
+}
+
+}  // namespace
+
+void TFormMain::CreateAnalysisRoot() {
+  Korvel = std::make_unique<TKorvel>();
+  TProject& project = *Korvel->Project;
+  project.OnSeriesChanged = OnGuiThread([this] { RebuildSeriesTree(); });
+  project.OnStaticModelsChanged = OnGuiThread([this] { RebuildStaticModelTree(); });
+  project.OnDynamicModelsChanged = OnGuiThread([this] { RebuildDynamicModelTree(); });
+  project.OnProjectChanged = OnGuiThread([this] { UpdateDataNodeCaption(); });
+}
+
+void TFormMain::ClearAnalysisRoot() { Korvel->Clear(); }
+
+void TFormMain::FreeAnalysisRoot() {
+  TProject& project = *Korvel->Project;
+  project.OnSeriesChanged = nullptr;
+  project.OnStaticModelsChanged = nullptr;
+  project.OnDynamicModelsChanged = nullptr;
+  project.OnProjectChanged = nullptr;
+  Korvel.reset();
+}
+
+std::optional<TProjectLocation> TFormMain::ProjectLocation() const {
+  if (!Korvel || !Korvel->Project->HasLocation) return std::nullopt;
+  return TProjectLocation{Korvel->Project->Folder, Korvel->Project->Name};
+}
+
+void TFormMain::RebuildSeriesTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& series : Korvel->Project->Series)
+    nodes.emplace_back(series->Title, series->IsLab ? 2 : 3);
+  RebuildTree(*PanelWorkSpace->TreeView1, nodes, ImageList1);
+}
+
+void TFormMain::RebuildStaticModelTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& model : Korvel->Project->StaticModels) nodes.emplace_back(model->Name, 4);
+  RebuildTree(*PanelWorkSpace->TreeView3, nodes, ImageList1);
+}
+
+void TFormMain::RebuildDynamicModelTree() {
+  std::vector<std::pair<std::string, int>> nodes;
+  for (const auto& model : Korvel->Project->DynamicModels) nodes.emplace_back(model->Name, 5);
+  RebuildTree(*PanelWorkSpace->TreeView4, nodes, ImageList1);
+}
+
+QString TFormMain::TreeView2Hint(int node) const {
+  if (node != 0) return {};
+  const std::optional<TProjectLocation> location = ProjectLocation();
+  if (!location) return {};
+  return QStringLiteral("Данные ") + QString::fromStdString(location->Folder);
+}
+
+void TFormMain::UpdateDataNodeCaption() {
+  const std::optional<TProjectLocation> location = ProjectLocation();
+  NavigationNode(0)->setText(
+      0, location ? QStringLiteral("Данные (%1)").arg(QString::fromStdString(location->Name))
+                  : QStringLiteral("Данные"));
+}
+
+void TFormMain::RefreshCurrentPage() {
+  switch (PageControl1->currentIndex()) {
+    case kStatisticsPageIndex:
+      TabSheet3->ShowSeriesStatistics();
+      break;
+    case kCorrelationPageIndex:
+      TabSheet6->SetCorrelationPair();
+      break;
+    case kFragmentsPageIndex:
+      TabSheet4->AddSelectedSeriesToFragmentChart();
+      break;
+    case kFragmentStatisticsPageIndex:
+      if (TabSheet2->PageControl3->currentIndex() == TFragmentStatisticsPage::kCorrelationTab)
+        TabSheet2->SetFragmentCorrelationPair();
+      break;
+    case kXYPageIndex:
+      TabSheet21->SetXYPair();
+      break;
+    case kFactorPageIndex:
+      FactAnalyze->AddParamFacrAnalyze();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormMain::StringGrid1KeyPress(QChar& key) {
+  DigitKeyFilter(this, key);
+  if (key == QLatin1Char('\r')) RefreshCurrentPage();
+}
+
+void TFormMain::Splitter5Moved(int pos) {
+  PanelWorkSpace->SetExpandedWidth(width() - pos - TWorkSpacePanel::kExpandedMargin);
+}
+
+void TFormMain::WorkSpaceCollapsedChanged(bool collapsed) {
+  Splitters->handle(2)->setEnabled(!collapsed);
+  if (collapsed) return;
+  QList<int> sizes = Splitters->sizes();
+  const int panel = PanelWorkSpace->ExpandedPanelWidth();
+  sizes[1] = std::max(sizes[1] + sizes[2] - panel, 0);
+  sizes[2] = panel;
+  Splitters->setSizes(sizes);
+}
+
+void TFormMain::PageChanged(int index) {
+  if (TMainPage* previous = Page(currentPage_)) previous->PageHidden();
+  currentPage_ = index;
+  if (TMainPage* shown = Page(index)) shown->PageShown();
+}
+
+void TFormMain::N2Click() {
+  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
+  ClearAll();
+  PageControl1->setCurrentIndex(kStartPageIndex);
+}
+
+void TFormMain::N6Click() {
+  if (FormAbout != nullptr) FormAbout->exec();
+}
+
+void TFormMain::LockUI() {
+  if (uiLocked_) return;
+  uiLocked_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  centralWidget()->setEnabled(false);
+  menuBar()->setEnabled(false);
+  for (const QPointer<QWidget>& window : lockedWindows_)
+    if (!window.isNull()) window->setEnabled(false);
+}
+
+void TFormMain::UnlockUI() {
+  if (!uiLocked_) return;
+  uiLocked_ = false;
+  QApplication::restoreOverrideCursor();
+  centralWidget()->setEnabled(true);
+  menuBar()->setEnabled(true);
+  for (const QPointer<QWidget>& window : lockedWindows_)
+    if (!window.isNull()) window->setEnabled(true);
+}
+
+void TFormMain::AddLockedWindow(QWidget* window) {
+  lockedWindows_.emplace_back(window);
+  if (uiLocked_) window->setEnabled(false);
+}
+
+void TFormMain::SeriesDeleted(int index) {
+  for (std::int32_t* chosen : {&Korvel->FirstParamIndex, &Korvel->SecondParamIndex,
+                               &Korvel->XSeriesIndex, &Korvel->YSeriesIndex})
+    *chosen = SeriesIndexAfterDeletion(*chosen, index);
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SeriesDeleted(index);
+}
+
+void TFormMain::FragChartLeftAxisGetMarkText(double value, QString& text) const {
+  text = FragmentChart->LeftAxisMarkText(value, text);
+}
+
+void TFormMain::FragChartZoomDragAfterMouseUp() { FragmentChart->Repaint(); }
+
+void TFormMain::FragChartLegendChooseSerieseSeriesClick(TChartSeries& series) {
+  FragmentChart->SelectSeries(series);
+}
+
+void TFormMain::FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series) {
+  ChartLegendSeriesVisibleSeriesClick(series);
+}
+
+QString TFormMain::FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series,
+                                                          int index) const {
+  const TStatisticSeries& data = series.Data();
+  if (index < 0 || index >= data.Count()) return {};
+  double value = data.YValue(index);
+  const int scales = static_cast<int>(FragmentChart->Scales().size());
+  for (int i = 0; i < FragmentChart->SeriesCount() && i < scales; ++i) {
+    if (FragmentChart->SeriesAt(i).Data().Title == data.Title) {
+      value = static_cast<double>(FragmentChart->RawValue(i, value));
+      break;
+    }
+  }
+  return DataPointHintText(data.XValue(index), value);
+}
+
+void TFormMain::FragmentsChanged() { TabSheet4->FragmentsChanged(); }

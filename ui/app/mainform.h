@@ -1,0 +1,301 @@
+#pragma once
+// The main window of the workstation (global FormMain).
+//
+// The frame: the navigation tree TreeView2 on the left, the page control PageControl1 with hidden
+// tabs in the middle (its pages are reached only through the tree or by program code), and the
+// collapsible workspace on the right; the main menu, the pop-up menus, the chart tool sets and
+// the file dialogs' settings. The constructor builds the designed components, then runs
+// FormCreate, which creates the window's run-time parts in the system's order; the destructor
+// runs FormDestroy. The handlers keep the system's names and stay thin calls into the pages.
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text/FormatSettings.h"
+#include "ui/dialogs/StandardDialogs.h"
+
+class QAction;
+class QCloseEvent;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TAveragedModelPage;
+class TChartSeries;
+class TChartToolset;
+class TCorrelationPage;
+class TDynamicsPage;
+class TFactorPage;
+class TFiltredStringGrid;
+class TFilterPage;
+class TFragmentChart;
+class TFragmentStatisticsPage;
+class TFragmentsPage;
+class TLoadData;
+class TLoadDataGrid;
+class TLoadPage;
+class TMIMOPage;
+class TMainPage;
+class TRegressionPage;
+class TStartPage;
+class TStatisticsPage;
+class TKorvel;
+class TWorkSpacePanel;
+class TXYPage;
+class editingStringGrid;
+
+// The pages of PageControl1, by index.
+enum TMainPageIndex : int {
+  kLoadPageIndex = 0,                // TabSheet1 "Общая"
+  kFilterPageIndex = 1,              // TabSheet7 "Фильтрация"
+  kStatisticsPageIndex = 2,          // TabSheet3 "Статистика"
+  kCorrelationPageIndex = 3,         // TabSheet6 "Корреляция"
+  kFragmentsPageIndex = 4,           // TabSheet4 "Выбор фрагментов"
+  kFragmentStatisticsPageIndex = 5,  // TabSheet2 "Статистика по фрагментам"
+  kRegressionPageIndex = 6,     // TabSheet5 "Статическая идентификация"
+  kStartPageIndex = 7,          // FirstSheet "Первая страница"
+  kAveragedModelPageIndex = 8,  // TabSheet14 "2 метод"
+  kDynamicsPageIndex = 9,       // TabSheet17 "Динамика"
+  kXYPageIndex = 10,            // TabSheet21 "XY"
+  kMIMOPageIndex = 11,          // MIMO "MIMO"
+  kFactorPageIndex = 12,        // FactAnalyze "FactAnalyze"
+};
+inline constexpr int kMainPageCount = 13;
+
+// Where the project lies, while it has a location (it was loaded from or saved to a folder).
+struct TProjectLocation {
+  std::string Folder;
+  std::string Name;
+};
+
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHintDisplayTime = 100000;  // ms
+  inline static const QString kCaption = QStringLiteral("Movrant Korvel for Linux");
+  inline static const QString kStartText = QStringLiteral(
+      "Программа моделирования технологических объектов для систем усовершенствованного "
+      "управления Movrant Korvel for Linux.");
+  inline static const QString kCloseQuestion =
+      QStringLiteral("Открыт файл проекта. Несохраненные данные будут потеряны. Продолжить?");
+
+  explicit TFormMain(QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // The frame.
+  QTreeWidget* TreeView2;  // navigation
+  QSplitter* Splitters;    // Splitter1 (handle 1) and Splitter5 (handle 2)
+  QWidget* PanelMain;
+  QTabWidget* PageControl1;
+  TWorkSpacePanel* PanelWorkSpace;
+
+  // The pages of PageControl1.
+  TLoadPage* TabSheet1;
+  TFilterPage* TabSheet7;
+  TStatisticsPage* TabSheet3;
+  TCorrelationPage* TabSheet6;
+  TFragmentsPage* TabSheet4;
+  TFragmentStatisticsPage* TabSheet2;
+  TRegressionPage* TabSheet5;
+  TStartPage* FirstSheet;
+  TAveragedModelPage* TabSheet14;
+  TDynamicsPage* TabSheet17;
+  TXYPage* TabSheet21;
+  TMIMOPage* MIMO;
+  TFactorPage* FactAnalyze;
+  TMainPage* Page(int index) const;
+
+  // The main menu MainMenu1.
+  QAction* N2;   // "Файл" / "Новый"
+  QAction* N3;   // "Файл" / "Загрузить"
+  QAction* N5;   // "Файл" / "Сохранить"
+  QAction* N25;  // "Файл" / "Сохранить как"
+  QAction* N4;   // "Файл" / "Экпортировать полученные ряды"
+  QAction* N27;  // "Параметры" / "Синхронизация"
+  QAction* N6;   // "О программме"
+
+  // The pop-up menus and their items.
+  QMenu* copyPicture;
+  QAction* N26;  // "Скопировать в буфер"
+  QMenu* PopupMenuSeries;
+  QAction* N16;  // "Лабораторный анализ"
+  QAction* N15;  // "Удалить ряд"
+  QAction* N17;  // "Удалить все ряды"
+  QAction* N18;  // "Выполнить сдвиг"
+  QMenu* PopupMenuStatModel;
+  QAction* N19;        // "Открыть"
+  QAction* N29;        // "Экспорт модели"
+  QAction* MenuItem2;  // "Удалить модель"
+  QAction* MenuItem3;  // "Удалить все модели"
+  QMenu* PopupMenuDynModel;
+  QAction* N24;        // "Открыть"
+  QAction* N28;        // "Экспорт модели"
+  QAction* MenuItem1;  // "Удалить модель"
+  QAction* MenuItem4;  // "Удалить все модели"
+  QMenu* PopupMenuDataTable;
+  QAction* N8;   // "Выбрать столбец времени "
+  QAction* N9;   // "Выбрать строку имени трендов"
+  QAction* N10;  // "Выбрать первую строку данных"
+  QMenu* PopupMenuFragments;
+  QAction* N13;  // "Показать фрагмент"
+  QAction* N12;  // "Изменить фрагмент"
+  QAction* N11;  // "Удалить фрагмент"
+  QAction* N14;  // "Удалить все фрагменты"
+  QMenu* PopupMenuFilter;
+  QAction* N20;  // "Очистить фильтры"
+  QMenu* N21;    // "Сортировать по текущему столбцу"
+  QAction* N22;  // "По возрастанию"
+  QAction* N23;  // "По убыванию"
+
+  // The file dialogs' settings.
+  TFileDialogOptions OpenDialog1;  // the spreadsheet
+  TFileDialogOptions OpenProjectDialog;
+  TFileDialogOptions SaveProjectDialog;
+  TFileDialogOptions SaveDialogStatModel;
+  TFileDialogOptions SaveDialogDynModel;
+  TFileDialogOptions SaveDialog1;  // an HTML report
+
+  // Pictures: ImageList1 (16 x 16, the workspace) and ImageList2 (20 x 20, the navigation tree).
+  std::vector<QIcon> ImageList1;
+  std::vector<QIcon> ImageList2;
+
+  QTimer* Timer1;  // enabled; its handler does nothing
+  QTimer* Timer2;  // 500 ms, disabled at start (the help picture of the dynamics page)
+
+  // The tool sets of the result charts (Chart1 to Chart12) and of the fragment chart.
+  TChartToolset* ChartToolset;
+  TChartToolset* FragChartToolset;
+
+  // The run-time parts, created by FormCreate and freed by FormDestroy, in this order.
+  std::unique_ptr<editingStringGrid> LoadInfoGrid;
+  std::unique_ptr<editingStringGrid> SeriesRangeGrid;
+  // The import's date and time formats: ".", "dd.mm.yyyy", ":", "hh:mm:ss"; every other member
+  // empty (no month or day names, the decimal separator the null character).
+  TFormatSettings DateFormatSettings;
+  std::unique_ptr<TFragmentChart> FragmentChart;
+  std::unique_ptr<TLoadData> LoadData;
+  std::unique_ptr<TLoadDataGrid> LoadDataGrid;  // the import table's view on GroupBox10
+  std::unique_ptr<TFiltredStringGrid> ModelGrid;
+
+  // Window events and commands (GUI thread).
+  void FormCreate();
+  // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
+  // when the project has a location and the user does not confirm the question.
+  void FormClose(bool& canClose);
+  void FormDestroy();
+  void ClearAll();
+  void Button28Click() { ClearAll(); }
+  void TreeView2Click();
+  // The tool tip of navigation node `node` (absolute index): "Данные " and the project's folder
+  // for node 0 while the project has a location, empty otherwise.
+  QString TreeView2Hint(int node) const;
+  void RefreshCurrentPage();
+  void Splitter5Moved(int pos);
+  void Timer1Timer() {}
+  void SGStaticModelClick() {}
+  void StringGrid1KeyPress(QChar& key);
+  // Node 0 of the navigation tree: "Данные (name)" while the project has a location, else
+  // "Данные".
+  void UpdateDataNodeCaption();
+  // "Новый": after the question (while the project has a location), the window is reset and
+  // shows the start page.
+  void N2Click();
+  // "О программме": the About box, modally.
+  void N6Click();
+
+  // The fragment chart's handlers.
+  void FragChartLeftAxisGetMarkText(double value, QString& text) const;
+  void FragChartZoomDragAfterMouseUp();
+  // Legend click: the series becomes the current one; with Shift its lines go off or on.
+  void FragChartLegendChooseSerieseSeriesClick(TChartSeries& series);
+  void FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series);
+  // The hint of a point: its time and its value in the units of the series that has its title.
+  QString FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series, int index) const;
+  void FragmentsChanged();
+
+  // The busy lock around a file job: the busy cursor; the window's contents and menu, and the
+  // windows registered with AddLockedWindow, accept no input. Tool windows that touch no project
+  // data stay enabled. UnlockUI gives everything back.
+  void LockUI();
+  void UnlockUI();
+  bool UILocked() const { return uiLocked_; }
+  // A window that the busy lock disables with the main window (those that change project data).
+  void AddLockedWindow(QWidget* window);
+
+  // The navigation node's absolute index (children counted right after their parent), -1 for
+  // none.
+  int NavigationNodeIndex(const QTreeWidgetItem* item) const;
+  QTreeWidgetItem* NavigationNode(int index) const;
+
+  // The project series at `index` was deleted (call it after TProject::DeleteSeries): the
+  // analysis root's chosen series and every page forget it (SeriesIndexAfterDeletion).
+  void SeriesDeleted(int index);
+
+  // The project's location: its Folder and Name while TProject::HasLocation.
+  virtual std::optional<TProjectLocation> ProjectLocation() const;
+
+  // The analysis root; it owns the one project and every engine.
+  std::unique_ptr<TKorvel> Korvel;
+
+  // The handlers of the project's list events: each workspace tree gets one top-level node per
+  // series (picture 2 for a laboratory series, 3 otherwise), static model (4) or dynamic model
+  // (5), in list order.
+  void RebuildSeriesTree();
+  void RebuildStaticModelTree();
+  void RebuildDynamicModelTree();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The designed form, before FormCreate (mainformDesign.cpp).
+  void BuildFrame();
+  void BuildMenus();
+  void BuildPopupMenus();
+  void BuildNavigationTree();
+  void BuildPages();
+  void BuildChartTools();
+  void SetDialogSettings();
+
+  // The steps of FormCreate.
+  void CreateFragmentChart();
+  void CreateImportTable();
+  void SetImportFormatSettings();
+  // Creates the analysis root and binds the project's change events (series, static models and
+  // dynamic models to the tree rebuilds, the project's location to UpdateDataNodeCaption; the
+  // intervals event stays unbound). A project loaded or saved on a worker thread fires them
+  // there: the handlers run on the GUI thread, and the worker waits for them.
+  void CreateAnalysisRoot();
+  void CreateLoadInfoGrid();
+  void CreateSeriesRangeGrid();
+  void CreateModelGrid();
+  void ShowStartState();
+  void SetGridTexts();
+
+  // ClearAll's reset of the analysis root (the project, the engines, the selected-series
+  // indexes); the project's change events then rebuild the trees and the data node's caption.
+  void ClearAnalysisRoot();
+  // FormDestroy's step: unbinds the four project events and frees the analysis root with the
+  // project and every engine.
+  void FreeAnalysisRoot();
+
+  void PageChanged(int index);
+  void WorkSpaceCollapsedChanged(bool collapsed);
+
+  bool uiLocked_ = false;
+  bool destroyed_ = false;
+  int currentPage_ = -1;
+  std::vector<QPointer<QWidget>> lockedWindows_;
+};
+
+extern TFormMain* FormMain;

@@ -1,0 +1,362 @@
+// The designed form of the main window: the frame, the menus, the navigation tree, the pages and
+// the chart tools, with their design values. FormCreate (mainform.cpp) runs after this.
+
+#include <QAction>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "ui/app/KorvelApplication.h"
+#include "ui/app/mainform.h"
+#include "ui/app/uImageLists.h"
+#include "ui/charts/classChart.h"
+#include "ui/charts/classChartToolset.h"
+#include "ui/pages/pageAveragedModel.h"
+#include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageDynamics.h"
+#include "ui/pages/pageFactor.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/pages/pageFragmentStatistics.h"
+#include "ui/pages/pageFragments.h"
+#include "ui/pages/pageLoad.h"
+#include "ui/pages/pageMIMO.h"
+#include "ui/pages/pageRegression.h"
+#include "ui/pages/pageStart.h"
+#include "ui/pages/pageStatistics.h"
+#include "ui/pages/pageXY.h"
+#include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/uComponents.h"
+
+namespace {
+
+constexpr int kFontPixels = 15;
+constexpr int kTreeWidth = 273;
+constexpr int kTreeBorder = 3;
+constexpr int kSplitterWidth = 5;
+constexpr int kNavigationPictureSize = 20;
+constexpr int kTimer2Interval = 500;  // ms
+constexpr int kNodePageRole = Qt::UserRole;
+constexpr int kNodeIndexRole = Qt::UserRole + 1;
+
+// The eighteen nodes of the navigation tree, in absolute order; page -1: the node opens none.
+struct TNavigationNode {
+  const char* Text;
+  int Parent;
+  int Picture;
+  int Page;
+};
+
+constexpr auto kNavigationNodes = std::to_array<TNavigationNode>({
+    {"Данные", -1, 0, -1},
+    {"Загрузка", 0, 1, kLoadPageIndex},
+    {"Загрузка/Преобразование", 0, 2, kFilterPageIndex},
+    {"Подготовка данных", -1, 7, -1},
+    {"Статистики", 3, 3, kStatisticsPageIndex},
+    {"Корреляция", 3, 4, kCorrelationPageIndex},
+    {"X-Y", 3, 8, kXYPageIndex},
+    {"Фрагментирование/анализ", 3, 5, -1},
+    {"Фрагменты", 7, 5, kFragmentsPageIndex},
+    {"Статистики", 7, 3, kFragmentStatisticsPageIndex},
+    {"Идентификация", -1, 6, -1},
+    {"Модели статики", 10, 6, -1},
+    {"Регрессия", 11, 6, kRegressionPageIndex},
+    {"Регуляризованная регрессия", 11, 6, kAveragedModelPageIndex},
+    {"Факторный анализ", 11, 6, kFactorPageIndex},
+    {"Модели динамики", 10, 6, -1},
+    {"1 Канал", 15, 6, kDynamicsPageIndex},
+    {"N Каналов", 15, 6, kMIMOPageIndex},
+});
+
+// The charts whose bottom axis shows date-time marks, and those whose bottom axis shows lags.
+constexpr int kDateCharts[] = {1, 8, 9, 10, 11};
+constexpr int kLagCharts[] = {2, 3, 4, 5, 6, 7};
+constexpr int kFirstCopyChart = 2;  // Chart2 to Chart12 carry the copy menu
+constexpr int kChartCount = 12;
+
+// Shows the navigation tree's tool tip of the node under the mouse.
+class TNavigationHintFilter final : public QObject {
+ public:
+  explicit TNavigationHintFilter(TFormMain& form) : QObject(&form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text =
+        form_.TreeView2Hint(form_.NavigationNodeIndex(form_.TreeView2->itemAt(help->pos())));
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, form_.TreeView2->viewport(), {},
+                         TFormMain::kHintDisplayTime);
+    return true;
+  }
+
+ private:
+  TFormMain& form_;
+};
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+QMenu* MakeMenu(QWidget* parent, const char* name) { return Named(new QMenu(parent), name); }
+
+TChart* ChartNumber(const QWidget& form, int number) {
+  return qobject_cast<TChart*>(FindComponent(form, QStringLiteral("Chart%1").arg(number)));
+}
+
+}  // namespace
+
+void TFormMain::BuildFrame() {
+  setObjectName(QStringLiteral("FormMain"));
+  QFont windowFont(QStringLiteral("Calibri"));
+  windowFont.setPixelSize(kFontPixels);
+  setFont(windowFont);
+
+  Splitters = new QSplitter(Qt::Horizontal, this);
+  Splitters->setHandleWidth(kSplitterWidth);
+  Splitters->setChildrenCollapsible(false);
+  auto* treeHolder = new QWidget(Splitters);
+  TreeView2 = Named(new QTreeWidget(treeHolder), "TreeView2");
+  TreeView2->setHeaderHidden(true);
+  TreeView2->setIconSize(QSize(kNavigationPictureSize, kNavigationPictureSize));
+  TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView2->setRootIsDecorated(true);
+  TreeView2->viewport()->installEventFilter(new TNavigationHintFilter(*this));
+  VBoxOn(treeHolder, {TreeView2})
+      ->setContentsMargins(kTreeBorder, kTreeBorder, kTreeBorder, kTreeBorder);
+  treeHolder->resize(kTreeWidth, treeHolder->height());
+
+  PanelMain = Named(new QWidget(Splitters), "PanelMain");
+  PageControl1 = Named(new QTabWidget(PanelMain), "PageControl1");
+  VBoxOn(PanelMain, {PageControl1})->setContentsMargins(0, 0, 0, 0);
+
+  ImageList1 = WorkSpacePictures();
+  ImageList2 = NavigationPictures();
+  PanelWorkSpace = new TWorkSpacePanel(ImageList1, Splitters);
+  PanelWorkSpace->OnCollapsedChanged = [this](bool collapsed) {
+    WorkSpaceCollapsedChanged(collapsed);
+  };
+
+  Splitters->addWidget(treeHolder);
+  Splitters->addWidget(PanelMain);
+  Splitters->addWidget(PanelWorkSpace);
+  Splitters->setStretchFactor(0, 0);
+  Splitters->setStretchFactor(1, 1);
+  Splitters->setStretchFactor(2, 0);
+  Splitters->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+  Splitters->handle(2)->setObjectName(QStringLiteral("Splitter5"));
+  Splitters->setSizes({kTreeWidth + 2 * kTreeBorder, 800, PanelWorkSpace->width()});
+  connect(Splitters, &QSplitter::splitterMoved, this, [this](int pos, int index) {
+    if (index == 2) Splitter5Moved(pos);
+  });
+  setCentralWidget(Splitters);
+
+  Timer1 = Named(new QTimer(this), "Timer1");
+  connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
+  Timer1->start(1000);
+  Timer2 = Named(new QTimer(this), "Timer2");
+  Timer2->setInterval(kTimer2Interval);
+}
+
+void TFormMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu* file = bar->addMenu(QStringLiteral("Файл"));
+  N2 = AddItem(file, "N2", QStringLiteral("Новый"));
+  N3 = AddItem(file, "N3", QStringLiteral("Загрузить"));
+  N5 = AddItem(file, "N5", QStringLiteral("Сохранить"));
+  N25 = AddItem(file, "N25", QStringLiteral("Сохранить как"));
+  N4 = AddItem(file, "N4", QStringLiteral("Экпортировать полученные ряды"));
+  QMenu* parameters = bar->addMenu(QStringLiteral("Параметры"));
+  N27 = AddItem(parameters, "N27", QStringLiteral("Синхронизация"));
+  N6 = bar->addAction(QStringLiteral("О программме"));
+  N6->setObjectName(QStringLiteral("N6"));
+  connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+  connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
+}
+
+void TFormMain::BuildPopupMenus() {
+  copyPicture = MakeMenu(this, "copyPicture");
+  N26 = AddItem(copyPicture, "N26", QStringLiteral("Скопировать в буфер"));
+
+  PopupMenuSeries = MakeMenu(this, "PopupMenuSeries");
+  N16 = AddItem(PopupMenuSeries, "N16", QStringLiteral("Лабораторный анализ"));
+  N16->setCheckable(true);
+  N15 = AddItem(PopupMenuSeries, "N15", QStringLiteral("Удалить ряд"));
+  N17 = AddItem(PopupMenuSeries, "N17", QStringLiteral("Удалить все ряды"));
+  N18 = AddItem(PopupMenuSeries, "N18", QStringLiteral("Выполнить сдвиг"));
+
+  PopupMenuStatModel = MakeMenu(this, "PopupMenuStatModel");
+  N19 = AddItem(PopupMenuStatModel, "N19", QStringLiteral("Открыть"));
+  N29 = AddItem(PopupMenuStatModel, "N29", QStringLiteral("Экспорт модели"));
+  MenuItem2 = AddItem(PopupMenuStatModel, "MenuItem2", QStringLiteral("Удалить модель"));
+  MenuItem3 = AddItem(PopupMenuStatModel, "MenuItem3", QStringLiteral("Удалить все модели"));
+
+  PopupMenuDynModel = MakeMenu(this, "PopupMenuDynModel");
+  N24 = AddItem(PopupMenuDynModel, "N24", QStringLiteral("Открыть"));
+  N28 = AddItem(PopupMenuDynModel, "N28", QStringLiteral("Экспорт модели"));
+  MenuItem1 = AddItem(PopupMenuDynModel, "MenuItem1", QStringLiteral("Удалить модель"));
+  MenuItem4 = AddItem(PopupMenuDynModel, "MenuItem4", QStringLiteral("Удалить все модели"));
+
+  PopupMenuDataTable = MakeMenu(this, "PopupMenuDataTable");
+  N8 = AddItem(PopupMenuDataTable, "N8", QStringLiteral("Выбрать столбец времени "));
+  N9 = AddItem(PopupMenuDataTable, "N9", QStringLiteral("Выбрать строку имени трендов"));
+  N10 = AddItem(PopupMenuDataTable, "N10", QStringLiteral("Выбрать первую строку данных"));
+
+  PopupMenuFragments = MakeMenu(this, "PopupMenuFragments");
+  N13 = AddItem(PopupMenuFragments, "N13", QStringLiteral("Показать фрагмент"));
+  N12 = AddItem(PopupMenuFragments, "N12", QStringLiteral("Изменить фрагмент"));
+  N11 = AddItem(PopupMenuFragments, "N11", QStringLiteral("Удалить фрагмент"));
+  N14 = AddItem(PopupMenuFragments, "N14", QStringLiteral("Удалить все фрагменты"));
+
+  PopupMenuFilter = MakeMenu(this, "PopupMenuFilter");
+  N20 = AddItem(PopupMenuFilter, "N20", QStringLiteral("Очистить фильтры"));
+  N21 = Named(PopupMenuFilter->addMenu(QStringLiteral("Сортировать по текущему столбцу")), "N21");
+  N22 = AddItem(N21, "N22", QStringLiteral("По возрастанию"));
+  N23 = AddItem(N21, "N23", QStringLiteral("По убыванию"));
+
+  AttachPopupMenu(*PanelWorkSpace->TreeView1, *PopupMenuSeries);
+  AttachPopupMenu(*PanelWorkSpace->TreeView3, *PopupMenuStatModel);
+  AttachPopupMenu(*PanelWorkSpace->TreeView4, *PopupMenuDynModel);
+  AttachPopupMenu(*TabSheet4->StringGrid6, *PopupMenuFragments);
+}
+
+void TFormMain::BuildNavigationTree() {
+  std::vector<QTreeWidgetItem*> nodes;
+  nodes.reserve(kNavigationNodes.size());
+  for (std::size_t i = 0; i < kNavigationNodes.size(); ++i) {
+    const TNavigationNode& node = kNavigationNodes[i];
+    auto* item = node.Parent < 0
+                     ? new QTreeWidgetItem(TreeView2)
+                     : new QTreeWidgetItem(nodes[static_cast<std::size_t>(node.Parent)]);
+    item->setText(0, QString::fromUtf8(node.Text));
+    item->setIcon(0, ImageList2.at(static_cast<std::size_t>(node.Picture)));
+    item->setData(0, kNodePageRole, node.Page);
+    item->setData(0, kNodeIndexRole, static_cast<int>(i));
+    nodes.push_back(item);
+  }
+  connect(TreeView2, &QTreeWidget::itemClicked, this, Guarded([this] { TreeView2Click(); }));
+}
+
+void TFormMain::BuildPages() {
+  TabSheet1 = new TLoadPage(*this);
+  TabSheet7 = new TFilterPage(*this);
+  TabSheet3 = new TStatisticsPage(*this);
+  TabSheet6 = new TCorrelationPage(*this);
+  TabSheet4 = new TFragmentsPage(*this);
+  TabSheet2 = new TFragmentStatisticsPage(*this);
+  TabSheet5 = new TRegressionPage(*this);
+  FirstSheet = new TStartPage(*this);
+  TabSheet14 = new TAveragedModelPage(*this);
+  TabSheet17 = new TDynamicsPage(*this);
+  TabSheet21 = new TXYPage(*this);
+  MIMO = new TMIMOPage(*this);
+  FactAnalyze = new TFactorPage(*this);
+  for (int i = 0; i < kMainPageCount; ++i) PageControl1->addTab(Page(i), Page(i)->Caption());
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          Guarded([this](int index) { PageChanged(index); }));
+}
+
+void TFormMain::BuildChartTools() {
+  ChartToolset = Named(new TChartToolset(this), "ChartToolset");
+  ChartToolset->OnLegendClick = ChartLegendSeriesVisibleSeriesClick;
+  ChartToolset->OnDataPointHint = ChartDataPointHint;
+
+  FragChartToolset = Named(new TChartToolset(this), "FragChartToolset");
+  FragChartToolset->OnLegendClick = [this](TChartSeries& series) {
+    FragChartLegendChooseSerieseSeriesClick(series);
+  };
+  FragChartToolset->OnShiftLegendClick = [this](TChartSeries& series) {
+    FragChartLegendSeriesVisibleSeriesClick(series);
+  };
+  FragChartToolset->OnDataPointHint = [this](const TChartSeries& series, int index) {
+    return FragChartToolsetDataPointHintTool1Hint(series, index);
+  };
+  FragChartToolset->OnZoomDragAfterMouseUp = [this](TChart&) { FragChartZoomDragAfterMouseUp(); };
+
+  for (int number = 1; number <= kChartCount; ++number) {
+    TChart* chart = ChartNumber(*this, number);
+    ChartToolset->Attach(*chart);
+    if (number >= kFirstCopyChart) AttachPopupMenu(*chart, *copyPicture);
+  }
+  for (int number : kDateCharts) UseDateTimeMarks(ChartNumber(*this, number)->BottomAxis());
+  for (int number : kLagCharts)
+    ChartNumber(*this, number)->BottomAxis().SetMarkTextHandler(ChartAxisListGetMarkTextInt);
+  ChartNumber(*this, kChartCount)->BottomAxis().SetMarkTextHandler(ChartAxisListGetMarkText);
+}
+
+void TFormMain::SetDialogSettings() {
+  const QString project = QStringLiteral("Проект|*.prj|Все файлы|*.*");
+  OpenProjectDialog.Filter = project;
+  SaveProjectDialog.Filter = project;
+  SaveDialogStatModel.Filter = QStringLiteral("Файл статической модели|*.sm|Все файлы|*.*");
+  SaveDialogDynModel.Filter = QStringLiteral("Файл динамической модели|*.dm|Все файлы|*.*");
+}
+
+TMainPage* TFormMain::Page(int index) const {
+  switch (index) {
+    case kLoadPageIndex:
+      return TabSheet1;
+    case kFilterPageIndex:
+      return TabSheet7;
+    case kStatisticsPageIndex:
+      return TabSheet3;
+    case kCorrelationPageIndex:
+      return TabSheet6;
+    case kFragmentsPageIndex:
+      return TabSheet4;
+    case kFragmentStatisticsPageIndex:
+      return TabSheet2;
+    case kRegressionPageIndex:
+      return TabSheet5;
+    case kStartPageIndex:
+      return FirstSheet;
+    case kAveragedModelPageIndex:
+      return TabSheet14;
+    case kDynamicsPageIndex:
+      return TabSheet17;
+    case kXYPageIndex:
+      return TabSheet21;
+    case kMIMOPageIndex:
+      return MIMO;
+    case kFactorPageIndex:
+      return FactAnalyze;
+    default:
+      return nullptr;
+  }
+}
+
+int TFormMain::NavigationNodeIndex(const QTreeWidgetItem* item) const {
+  return item == nullptr ? -1 : item->data(0, kNodeIndexRole).toInt();
+}
+
+QTreeWidgetItem* TFormMain::NavigationNode(int index) const {
+  QTreeWidgetItemIterator it(TreeView2);
+  for (; *it != nullptr; ++it)
+    if (NavigationNodeIndex(*it) == index) return *it;
+  return nullptr;
+}
+
+void TFormMain::TreeView2Click() {
+  const QTreeWidgetItem* selected = TreeView2->currentItem();
+  const int node = NavigationNodeIndex(selected);
+  if (node < 0 || node >= static_cast<int>(kNavigationNodes.size())) return;
+  const int page = kNavigationNodes[static_cast<std::size_t>(node)].Page;
+  if (page >= 0) PageControl1->setCurrentIndex(page);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One time series on a chart: the chart's own TStatisticSeries and the graph that draws it.
+//
+// The series is drawn from its points and its appearance record. Points are drawn in time order;
+// a NaN value (a gap) breaks the line, and a point with a NaN time is left out of the drawing (it
+// has no place on the time axis). Per-point colours are not drawn: the only colour the system
+// gives a point, clNone, belongs to a point emptied with NaN time and value, which is left out
+// anyway. Every series is drawn against the chart's bottom and left axes.
+//
+// After changing the points or the appearance, call PointsChanged or AppearanceChanged; the chart
+// then rescales and repaints.
+
+#include <QColor>
+
+#include <memory>
+#include <vector>
+
+#include "core/series/classTimeSeries.h"
+
+class QCPGraph;
+class TChart;
+
+// A data colour ($00BBGGRR) as a Qt colour; clDefault and clNone read as black.
+QColor ToQColor(TColor color);
+
+// The extent of what a series draws: its finite times and its finite values.
+struct TSeriesExtent {
+  bool HasX = false;
+  bool HasY = false;
+  double XMin = 0;
+  double XMax = 0;
+  double YMin = 0;
+  double YMax = 0;
+
+  // Widens the extent to take in x and y, each where it is finite.
+  void Include(double x, double y);
+  void Include(const TSeriesExtent& other);
+};
+
+class TChartSeries {
+ public:
+  // Made by TChart::AddSeries; the graph belongs to the chart widget.
+  TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph);
+  ~TChartSeries();
+  TChartSeries(const TChartSeries&) = delete;
+  TChartSeries& operator=(const TChartSeries&) = delete;
+
+  TStatisticSeries& Data() { return *series_; }
+  const TStatisticSeries& Data() const { return *series_; }
+  QCPGraph* Graph() const { return graph_; }
+  TChart& Chart() const { return chart_; }
+
+  // The points changed (values, times or their number): the drawing is rebuilt from them.
+  void PointsChanged();
+  // The appearance or the title changed: pen, markers, visibility and legend entry follow.
+  void AppearanceChanged();
+
+  // The index in Data() of the graph's data point `dataIndex` (the graph holds the points with a
+  // time, sorted by time).
+  int PointIndex(int dataIndex) const;
+  const TSeriesExtent& Extent() const { return extent_; }
+
+ private:
+  void RebuildGraphData();
+  void ApplyAppearance();
+
+  TChart& chart_;
+  std::unique_ptr<TStatisticSeries> series_;
+  QCPGraph* graph_;
+  // The source index of each graph data point; empty while they are the same.
+  std::vector<int> pointIndex_;
+  TSeriesExtent extent_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Axis marks of the charts: numbers in the system's general format and date-time values (days
+// since 30.12.1899, no time zones) in a date-time format of pattern letters. Both pass every mark
+// text through a handler that may rewrite it (the date marks that stack the date above the time,
+// the lag marks that show whole lags only, the left axis that reads in a series' own units).
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include "ui/charts/QCustomPlotHeader.h"
+
+// Receives the value of a mark and its text, which it may rewrite (an empty text shows nothing).
+using TMarkTextHandler = std::function<void(double value, QString& text)>;
+
+// Marks at readable numeric steps; the text is the value in general format with 15 digits and the
+// system's decimal separator.
+class TChartTicker : public QCPAxisTicker {
+ public:
+  TChartTicker();
+  TMarkTextHandler OnGetMarkText;
+
+  // The text of a mark at `value`, after the handler.
+  QString MarkText(double value) const;
+
+ protected:
+  // The text before the handler.
+  virtual QString DefaultMarkText(double value) const;
+  QString getTickLabel(double tick, const QLocale& locale, QChar formatChar,
+                       int precision) override;
+  int getSubTickCount(double tickStep) override;
+};
+
+// Date-time marks at calendar steps (seconds, minutes, hours, days, months, years), chosen so that
+// marks stand at most MaxMarkSpacing pixels apart but not closer than MinMarkSpacing. Steps below
+// a minute are used only when the format shows seconds. Sub-day steps are aligned to midnight,
+// months and years to the calendar.
+class TDateTimeTicker : public TChartTicker {
+ public:
+  // `axis` is the axis the ticker serves (its length in pixels chooses the step).
+  explicit TDateTimeTicker(QCPAxis* axis, std::string format = "dd.mm.yy hh:nn");
+
+  int MaxMarkSpacing = 100;  // pixels
+  int MinMarkSpacing = 60;
+
+  const std::string& Format() const { return format_; }
+
+  enum class TStepUnit { Day, Month, Year };
+  struct TStep {
+    TStepUnit Unit = TStepUnit::Day;
+    double Count = 1;  // days (fractions for sub-day steps), months or years
+  };
+  // The step chosen for `range` on an axis `pixels` long.
+  TStep ChooseStep(const QCPRange& range, double pixels) const;
+
+ protected:
+  QString DefaultMarkText(double value) const override;
+  double getTickStep(const QCPRange& range) override;
+  QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
+
+ private:
+  QPointer<QCPAxis> axis_;
+  std::string format_;
+  TStep step_;  // chosen by getTickStep for createTickVector
+};

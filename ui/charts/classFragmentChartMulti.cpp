@@ -1,0 +1,107 @@
+#include "ui/charts/classFragmentChartMulti.h"
+
+#include <cmath>
+
+#include "core/text/NumberText.h"
+
+namespace {
+
+constexpr int kLineWidth = 2;
+constexpr int kCurrentLineWidth = 4;
+
+}  // namespace
+
+TFragmentChart::TFragmentChart(QWidget* parent) : TSmartChart(parent) {
+  LeftAxis().SetMarkTextHandler(
+      [this](double value, QString& text) { text = LeftAxisMarkText(value, text); });
+}
+
+TFragmentChart::~TFragmentChart() = default;
+
+void TFragmentChart::AddSeriesScale(double min, double max) {
+  const std::size_t i = scales_.size();
+  if (i >= static_cast<std::size_t>(SeriesCount())) return;
+  if (min == max) {
+    min -= 1;
+    max += 1;
+  }
+  minima_.push_back(min);
+  maxima_.push_back(max);
+  const double scale = (BandTop - BandBottom) / (max - min);
+  const double offset = (BandBottom - min) * scale;
+  scales_.push_back(scale);
+  offsets_.push_back(offset);
+  ranges_.push_back({min, max});
+  TChartSeries& series = SeriesAt(static_cast<int>(i));
+  for (TSeriesPoint& p : series.Data().MutablePoints()) p.Y = p.Y * scale + offset;
+  series.PointsChanged();
+  SelectSeriesIndex(static_cast<int>(i));
+}
+
+bool TFragmentChart::SetSeriesScale(int index, double newMin, double newMax) {
+  if (index < 0 || index >= SeriesCount() || static_cast<std::size_t>(index) >= scales_.size())
+    return false;
+  // A division by a zero or non-finite width would turn every display value into Inf or NaN and
+  // lose the series' values.
+  if (!std::isfinite(newMin) || !std::isfinite(newMax) || newMin == newMax) return false;
+  const double scale = (BandTop - BandBottom) / (newMax - newMin);
+  const double offset = (BandBottom - newMin) * scale;
+  if (scale == 0 || !std::isfinite(scale) || !std::isfinite(offset)) return false;
+  const auto i = static_cast<std::size_t>(index);
+  TChartSeries& series = SeriesAt(index);
+  for (TSeriesPoint& p : series.Data().MutablePoints())
+    p.Y = (p.Y - offsets_[i]) / scales_[i] * scale + offset;
+  scales_[i] = scale;
+  offsets_[i] = offset;
+  ranges_[i] = {newMin, newMax};
+  series.PointsChanged();
+  return true;
+}
+
+void TFragmentChart::SelectSeriesIndex(int index) {
+  if (index < 0 || index >= SeriesCount()) return;
+  currentSeries_ = index;
+  SetLineWidths(&SeriesAt(index));
+}
+
+void TFragmentChart::SelectSeries(const TChartSeries& series) {
+  if (SeriesCount() == 0) return;
+  const int index = IndexOfSeries(series);
+  if (index >= 0) currentSeries_ = index;
+  SetLineWidths(index >= 0 ? &series : nullptr);
+}
+
+void TFragmentChart::SetLineWidths(const TChartSeries* current) {
+  for (int i = 0; i < SeriesCount(); ++i) {
+    TChartSeries& s = SeriesAt(i);
+    TSeriesAppearance& a = s.Data().Appearance;
+    a.LineWidth = &s == current ? kCurrentLineWidth : kLineWidth;
+    if (&s == current) a.ShowLines = true;
+    s.AppearanceChanged();
+  }
+}
+
+void TFragmentChart::ClearChart() {
+  TSmartChart::ClearChart();
+  ClearScales();
+}
+
+void TFragmentChart::ClearScales() {
+  maxima_.clear();
+  minima_.clear();
+  ranges_.clear();
+  scales_.clear();
+  offsets_.clear();
+}
+
+long double TFragmentChart::RawValue(int index, double display) const {
+  const auto i = static_cast<std::size_t>(index);
+  return (static_cast<long double>(display) - offsets_[i]) / scales_[i];
+}
+
+QString TFragmentChart::LeftAxisMarkText(double display, const QString& text) const {
+  if (SeriesCount() == 0 || currentSeries_ < 0 ||
+      static_cast<std::size_t>(currentSeries_) >= scales_.size())
+    return text;
+  return QString::fromStdString(FormatGeneralExtended(RawValue(currentSeries_, display), 8));
+}

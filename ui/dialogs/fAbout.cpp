@@ -1,0 +1,73 @@
+#include "ui/dialogs/fAbout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/app/uImageLists.h"
+#include "ui/widgets/uComponents.h"
+
+TFormAbout* FormAbout = nullptr;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 320;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 25;
+constexpr int kLogoSize = 96;
+
+QLabel* CentredLine(QWidget* parent, const char* name, const QString& text, int pixels, bool bold) {
+  QLabel* label = MakeLabel(parent, name, text);
+  QFont font(QStringLiteral("Calibri Light"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignHCenter);
+  return label;
+}
+
+}  // namespace
+
+TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormAbout"));
+  FormCreate();
+}
+
+TFormAbout::~TFormAbout() {
+  if (FormAbout == this) FormAbout = nullptr;
+}
+
+void TFormAbout::FormCreate() {
+  setWindowTitle(QStringLiteral("О программе"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  Label1 = CentredLine(this, "Label1", kProgramName, 19, false);
+  Label2 = CentredLine(this, "Label2", kProductName, 19, true);
+  Label3 = CentredLine(this, "Label3", VersionText(), 16, false);
+  Image2 = MakeLabel(this, "Image2", {});
+  Image2->setPixmap(ProgramLogo(kLogoSize));
+  Image2->setAlignment(Qt::AlignCenter);
+  Button1 = MakeButton(this, "Button1", QStringLiteral("Ok"));
+  Button1->setFixedSize(kButtonWidth, kButtonHeight);
+  QFont bold = Button1->font();
+  bold.setBold(true);
+  Button1->setFont(bold);
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
+
+  auto* layout = VBoxOn(this, {Label1, Label2, Label3, Image2, nullptr});
+  layout->addLayout(HBox({nullptr, Button1, nullptr}));
+  resize(kWidth, kHeight);
+}
+
+void TFormAbout::Button1Click() { accept(); }
+
+QString TFormAbout::VersionText() {
+  return QStringLiteral("Версия ") + QStringLiteral(KORVEL_VERSION);
+}

@@ -1,0 +1,22 @@
+#include "ui/pages/pageStart.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "ui/widgets/uComponents.h"
+
+namespace {
+
+constexpr int kMemoFontPixels = 20;
+
+}  // namespace
+
+TStartPage::TStartPage(TFormMain& form)
+    : TMainPage(form, "FirstSheet", QStringLiteral("Первая страница")) {
+  Memo1 = Named(new QPlainTextEdit(this), "Memo1");
+  Memo1->setReadOnly(true);
+  QFont font(QStringLiteral("Calibri"));
+  font.setPixelSize(kMemoFontPixels);
+  Memo1->setFont(font);
+  VBoxOn(this, {Memo1});
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Page 7 "Первая страница": the start page with the program's description.
+
+#include "ui/pages/MainPage.h"
+
+class QPlainTextEdit;
+
+class TStartPage : public TMainPage {
+  Q_OBJECT
+
+ public:
+  explicit TStartPage(TFormMain& form);
+
+  QPlainTextEdit* Memo1;  // read-only, 20 px
+};

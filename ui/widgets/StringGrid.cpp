@@ -1,0 +1,208 @@
+#include "ui/widgets/StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "core/grid/StringTable.h"
+
+// The cells of the grid. Fixed cells are not enabled, so that neither the mouse nor the keyboard
+// can make them current; the delegate draws them with the normal text colour.
+class TStringGridModel final : public QAbstractTableModel {
+ public:
+  explicit TStringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : cells_.RowCount();
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : cells_.ColCount();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::fromStdString(cells_.Cell(index.column(), index.row()));
+      case Qt::BackgroundRole:
+        if (IsFixed(index)) return QApplication::palette().button();
+        return {};
+      default:
+        return {};
+    }
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid() || IsFixed(index)) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  }
+
+  bool IsFixed(const QModelIndex& index) const {
+    return index.column() < FixedCols || index.row() < FixedRows;
+  }
+  const TStringTable& Cells() const { return cells_; }
+  void SetCell(int col, int row, const QString& text) {
+    if (!cells_.Contains(col, row)) return;
+    cells_.SetCell(col, row, text.toStdString());
+    const QModelIndex i = index(row, col);
+    Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
+  }
+  void SetSize(int cols, int rows) {
+    beginResetModel();
+    cells_.SetSize(cols, rows);
+    endResetModel();
+  }
+  void SetFixed(int cols, int rows) {
+    beginResetModel();
+    FixedCols = std::max(cols, 0);
+    FixedRows = std::max(rows, 0);
+    endResetModel();
+  }
+
+  int FixedCols = 0;
+  int FixedRows = 0;
+
+ private:
+  TStringTable cells_;
+};
+
+namespace {
+
+class StringGridDelegate final : public QStyledItemDelegate {
+ public:
+  explicit StringGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (grid_->OnDrawCell) {
+      painter->save();
+      grid_->OnDrawCell(*painter, option.rect, index.column(), index.row());
+      painter->restore();
+    }
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state |= QStyle::State_Enabled;  // fixed cells read like captions, not greyed out
+  }
+
+ private:
+  TStringGrid* grid_;
+};
+
+// A new grid has 5 columns and 5 rows, one fixed row and one fixed column, columns 64 px wide.
+constexpr int kDefaultCount = 5;
+constexpr int kDefaultColWidth = 64;
+constexpr int kSizingMargin = 3;
+constexpr int kMinColWidth = 4;
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
+  setModel(model_);
+  setItemDelegate(new StringGridDelegate(this));
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setMouseTracking(true);
+  model_->SetSize(kDefaultCount, kDefaultCount);
+  model_->SetFixed(1, 1);
+  SetDefaultColWidth(kDefaultColWidth);
+}
+
+TStringGrid::~TStringGrid() = default;
+
+int TStringGrid::ColCount() const { return model_->Cells().ColCount(); }
+int TStringGrid::RowCount() const { return model_->Cells().RowCount(); }
+void TStringGrid::SetColCount(int count) { model_->SetSize(count, RowCount()); }
+void TStringGrid::SetRowCount(int count) { model_->SetSize(ColCount(), count); }
+int TStringGrid::FixedCols() const { return model_->FixedCols; }
+int TStringGrid::FixedRows() const { return model_->FixedRows; }
+void TStringGrid::SetFixedCols(int count) { model_->SetFixed(count, FixedRows()); }
+void TStringGrid::SetFixedRows(int count) { model_->SetFixed(FixedCols(), count); }
+
+QString TStringGrid::Cells(int col, int row) const {
+  return QString::fromStdString(model_->Cells().Cell(col, row));
+}
+
+void TStringGrid::SetCells(int col, int row, const QString& text) {
+  model_->SetCell(col, row, text);
+}
+
+int TStringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int TStringGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void TStringGrid::SetCurrentCell(int col, int row) {
+  if (!model_->Cells().Contains(col, row) || IsFixedCell(col, row)) return;
+  setCurrentIndex(model_->index(row, col));
+}
+
+QRect TStringGrid::CellRect(int col, int row) const { return visualRect(model_->index(row, col)); }
+
+void TStringGrid::SetDefaultColWidth(int width) {
+  horizontalHeader()->setDefaultSectionSize(width);
+}
+void TStringGrid::SetColWidth(int col, int width) { horizontalHeader()->resizeSection(col, width); }
+int TStringGrid::ColWidth(int col) const { return horizontalHeader()->sectionSize(col); }
+void TStringGrid::SetDefaultRowHeight(int height) {
+  verticalHeader()->setMinimumSectionSize(std::min(height, verticalHeader()->minimumSectionSize()));
+  verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TStringGrid::CellSelected(int, int) {}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid() && !IsFixedCell(current.column(), current.row()))
+    CellSelected(current.column(), current.row());
+}
+
+int TStringGrid::SizingColumnAt(const QPoint& pos) const {
+  if (!colSizing_) return -1;
+  const int row = rowAt(pos.y());
+  if (FixedRows() > 0 && (row < 0 || row >= FixedRows())) return -1;
+  for (int col = columnAt(pos.x() - kSizingMargin); col >= 0 && col < ColCount(); ++col) {
+    const int right = columnViewportPosition(col) + columnWidth(col);
+    if (std::abs(pos.x() - right) <= kSizingMargin) return col;
+    if (right > pos.x() + kSizingMargin) break;
+  }
+  return -1;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  const int col =
+      event->button() == Qt::LeftButton ? SizingColumnAt(event->position().toPoint()) : -1;
+  if (col < 0) {
+    QTableView::mousePressEvent(event);
+    return;
+  }
+  sizingCol_ = col;
+  sizingStartX_ = event->position().toPoint().x();
+  sizingStartWidth_ = columnWidth(col);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (sizingCol_ >= 0) {
+    setColumnWidth(sizingCol_, std::max(kMinColWidth, sizingStartWidth_ + pos.x() - sizingStartX_));
+    return;
+  }
+  if (SizingColumnAt(pos) >= 0)
+    viewport()->setCursor(Qt::SplitHCursor);
+  else
+    viewport()->unsetCursor();
+  QTableView::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (sizingCol_ >= 0) {
+    sizingCol_ = -1;
+    return;
+  }
+  QTableView::mouseReleaseEvent(event);
+}
