@@ -4,7 +4,8 @@
 //
 // Contract:
 // - The first worksheet is the first <sheet> of the workbook part (found through the package
-//   relationships, normally xl/workbook.xml), resolved through the workbook's relationships
+//   relationships, normally xl/workbook.xml) whose relationship is of the worksheet type (chart,
+//   dialog and macro sheets are skipped), resolved through the workbook's relationships
 //   (relative or absolute targets).
 // - LastRow / LastColumn are the largest row and column of the cells that carry a value; the
 //   <dimension> element and styled empty cells do not count. A cell's position comes from its r
@@ -12,19 +13,21 @@
 // - Texts: shared strings (every run of rich text, phonetic runs skipped, _xHHHH_ escapes
 //   decoded), inline strings, formula string results; booleans "TRUE" / "FALSE"; errors as
 //   stored ("#N/A"); formulas as their cached value ("" and no value without one; nothing is
-//   recalculated).
+//   recalculated). An empty <v> is no value, whatever the cell's type.
 // - Numbers in a non-date format: general format with 15 significant digits and the settings'
 //   decimal separator, whatever fixed-decimal, percent or thousands format the cell has.
 // - Numbers in a date or time format (built-in ids 14-22, 27-36, 45-47, 50-58, or a custom code
 //   with date or time letters outside quotes and brackets) and ISO dates (t="d"): the date-time
 //   value (1900 or 1904 date system) as the settings' short date and long time (date alone at
 //   midnight); a date-only format gives the date alone, a time-only format the time alone. A
-//   negative serial or one beyond 31.12.9999 stays a number and gives a warning.
-// - Status OpenFailed: not a zip, no workbook or worksheet, a broken part before the sheet data,
-//   a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a part that inflates
-//   beyond MaxPartBytes. Nothing of the sheet is returned.
+//   negative serial or one beyond 31.12.9999 stays a number and gives a warning. An ISO time's
+//   fraction of a second is rounded to the millisecond, as a serial's is.
+// - Status OpenFailed: not a zip, no workbook or no worksheet among its tabs, a broken part
+//   before the sheet data, a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a
+//   part that inflates beyond MaxPartBytes. Nothing of the sheet is returned.
 // - Status ReadFailed: the sheet data broke off (bad compressed data, bad XML, a cell that does
 //   not read); FailedCell is the cell that could not be read, Cells hold every cell before it.
+//   A place in Error (line from 1, column in characters from 0) counts from the part's start.
 // - Status Cancelled: Progress returned false; nothing is returned.
 
 #include <cstddef>

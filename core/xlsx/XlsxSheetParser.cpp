@@ -55,7 +55,8 @@ bool ReadFixedDigits(std::string_view s, std::size_t& at, int count, int& value)
   return true;
 }
 
-// hh:mm[:ss[.fff]] at `at`.
+// hh:mm[:ss[.fff...]] at `at`, the fraction of a second rounded to the millisecond (half up), as a
+// serial's time is before it is shown; 23:59:59.9995 and later is the end of the day (1.0).
 bool ParseIsoTime(std::string_view s, std::size_t& at, double& time) {
   int h = 0, m = 0, sec = 0, ms = 0;
   if (!ReadFixedDigits(s, at, 2, h) || at >= s.size() || s[at++] != ':' ||
@@ -66,20 +67,24 @@ bool ParseIsoTime(std::string_view s, std::size_t& at, double& time) {
     if (!ReadFixedDigits(s, at, 2, sec)) return false;
     if (at < s.size() && (s[at] == '.' || s[at] == ',')) {
       ++at;
-      int scale = 100;
       if (at >= s.size() || s[at] < '0' || s[at] > '9') return false;
-      while (at < s.size() && s[at] >= '0' && s[at] <= '9') {
-        ms += (s[at] - '0') * scale;
-        scale /= 10;
-        ++at;
+      int digits = 0;
+      for (; at < s.size() && s[at] >= '0' && s[at] <= '9'; ++at, ++digits) {
+        if (digits < 3)
+          ms = ms * 10 + (s[at] - '0');
+        else if (digits == 3 && s[at] >= '5')
+          ++ms;  // may reach 1000: the next second
       }
+      for (; digits < 3; ++digits) ms *= 10;
     }
   }
   if (h == 24 && m == 0 && sec == 0 && ms == 0) {  // the end of the day
     time = 1.0;
     return true;
   }
-  return TryEncodeTime(h, m, sec, ms, time);
+  if (!TryEncodeTime(h, m, sec, 0, time)) return false;
+  time = (((h * 60.0 + m) * 60.0 + sec) * 1000.0 + ms) / kMSecsPerDay;
+  return true;
 }
 
 // An ISO 8601 date, date and time, or time of day, as xlsx stores them; a zone designator is
@@ -182,8 +187,12 @@ void TChunkCells::ClearCells() {
 }
 
 TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
-                                   TCellScratch& scratch)
-    : context_(context), parser_(MakeExpatParser()), scratch_(scratch), previousRow_(previousRow) {
+                                   TCellScratch& scratch, TTextPosition origin)
+    : context_(context),
+      parser_(MakeExpatParser()),
+      scratch_(scratch),
+      origin_(origin),
+      previousRow_(previousRow) {
   XML_SetUserData(parser_.get(), this);
   XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
   XML_SetCharacterDataHandler(parser_.get(), &TSheetDataParser::Characters);
@@ -202,7 +211,7 @@ bool TSheetDataParser::Feed(std::string_view bytes) {
     int n = static_cast<int>(std::min(bytes.size(), kSliceBytes));
     if (XML_Parse(parser_.get(), bytes.data(), n, XML_FALSE) == XML_STATUS_ERROR &&
         out_.Outcome == TChunkOutcome::Ok)
-      FailAtNextCell(XmlErrorText(parser_.get()));
+      FailAtNextCell(XmlErrorTextAt(parser_.get(), Position()));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return out_.Outcome == TChunkOutcome::Ok;
@@ -212,8 +221,21 @@ bool TSheetDataParser::Finish() {
   if (!Feed("</rows>")) return false;
   if (XML_Parse(parser_.get(), "", 0, XML_TRUE) == XML_STATUS_ERROR &&
       out_.Outcome == TChunkOutcome::Ok)
-    FailAtNextCell(XmlErrorText(parser_.get()));
+    FailAtNextCell(XmlErrorTextAt(parser_.get(), Position()));
   return out_.Outcome == TChunkOutcome::Ok;
+}
+
+TTextPosition TSheetDataParser::Position() const {
+  // Expat counts from the wrapping "<rows>", which is no part of the sheet.
+  constexpr std::uint64_t kWrapperColumns = 6;
+  TTextPosition read;
+  read.Line = XML_GetCurrentLineNumber(parser_.get());
+  read.Column = XML_GetCurrentColumnNumber(parser_.get());
+  if (read.Line == 1)
+    read.Column = read.Column >= kWrapperColumns ? read.Column - kWrapperColumns : 0;
+  TTextPosition where = origin_;
+  where.Append(read);
+  return where;
 }
 
 void TSheetDataParser::BreakOff(const std::string& why) {
@@ -385,7 +407,9 @@ void TSheetDataParser::StartCell(const char** attributes) {
 void TSheetDataParser::EndCell() {
   inCell_ = false;
   collect_ = Collect::None;
-  bool carriesValue = cellType_ == CellType::Inline ? hasInline_ : hasValue_;
+  // An empty <v> (a formula without a cached value, as some writers store every formula) is no
+  // value, whatever the cell's type.
+  bool carriesValue = cellType_ == CellType::Inline ? hasInline_ : hasValue_ && !value_.empty();
   if (!carriesValue) return;
   auto row = static_cast<std::uint32_t>(cellRow_);
   TCellRun& run = scratch_.RunOf(cellColumn_);

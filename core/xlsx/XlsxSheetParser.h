@@ -95,7 +95,9 @@ class TSheetDataParser {
   // `previousRow`: the row (from 0) of the <row> before the first one given, -1 before the
   // first row of the sheet, kUnknownRow when not known (a worker's chunk).
   static constexpr int kUnknownRow = -2;
-  TSheetDataParser(const TSheetContext& context, int previousRow, TCellScratch& scratch);
+  // `origin`: the place in the part of the first byte given, for the places in error texts.
+  TSheetDataParser(const TSheetContext& context, int previousRow, TCellScratch& scratch,
+                   TTextPosition origin = {});
 
   // Feeds the next bytes of the rows; false once the outcome is no longer Ok.
   bool Feed(std::string_view bytes);
@@ -103,6 +105,9 @@ class TSheetDataParser {
   bool Finish();
   // The rows broke off: the cell in progress (or the next one) is the failed cell.
   void BreakOff(const std::string& why);
+  // The place in the part reached: after the bytes given so far (between calls), at the event
+  // (in a handler) or at the error (after a failure).
+  TTextPosition Position() const;
 
   // The cells read so far (taken out of the scratch).
   TChunkCells& Result() {
@@ -143,6 +148,7 @@ class TSheetDataParser {
   TCellScratch& scratch_;
   TChunkCells out_;
   bool started_ = false;
+  TTextPosition origin_;
 
   int previousRow_;
   int row_ = -1;

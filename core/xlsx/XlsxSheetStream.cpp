@@ -49,6 +49,7 @@ struct TChunkJob {
   bool Tail = false;  // the sheet data broke off after these bytes
   std::string Why;
   TChunkCells Cells;
+  TTextPosition End;  // where the bytes end, counted from line 1, column 0 (parsed chunks)
   bool Done = false;  // parsed (or left to the sequential reading); under the mutex
 };
 
@@ -103,7 +104,8 @@ class TSheetStreamReader {
   bool firstChunk_ = true;
 
   // Merging side.
-  int previousRow_ = -1;  // row of the last <row> merged
+  int previousRow_ = -1;    // row of the last <row> merged
+  TTextPosition position_;  // in the part, of the first byte not merged yet
   std::unique_ptr<TSheetDataParser> sequential_;
   TCellScratch sequentialScratch_;
 
@@ -193,6 +195,7 @@ bool TSheetStreamReader::ReadHead() {
   auto start = static_cast<std::size_t>(head.BodyStart);
   bool emptyElement = start >= 2 && pending_[start - 2] == '/';
   if (emptyElement) return false;
+  position_.Advance(std::string_view(pending_).substr(0, start));
   pending_.erase(0, start);
   return true;
 }
@@ -372,10 +375,12 @@ void TSheetStreamReader::Merge(TChunkJob& job) {
     if (!job.Tail && job.Cells.Outcome == TChunkOutcome::Ok) {
       Absorb(job.Cells);
       if (job.Cells.EndRow >= 0) previousRow_ = job.Cells.EndRow;
+      position_.Append(job.End);
       return;
     }
     // From here on the rows are read in order, with the rows before as context.
-    sequential_ = std::make_unique<TSheetDataParser>(context_, previousRow_, sequentialScratch_);
+    sequential_ =
+        std::make_unique<TSheetDataParser>(context_, previousRow_, sequentialScratch_, position_);
     skipParsing_.store(true);
   }
   sequential_->Feed(job.Bytes);
@@ -476,7 +481,10 @@ void TSheetStreamReader::WorkerLoop() {
 void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
   try {
     TSheetDataParser parser(context_, job.PreviousRow, scratch);
-    if (parser.Feed(job.Bytes)) parser.Finish();
+    if (parser.Feed(job.Bytes)) {
+      job.End = parser.Position();
+      parser.Finish();
+    }
     job.Cells = std::move(parser.Result());
   } catch (const std::exception& e) {
     // Left to the sequential reading, which reports what fails there.

@@ -7,8 +7,7 @@ namespace xlsx_detail {
 namespace {
 
 struct WorkbookReader {
-  bool HaveSheet = false;
-  std::string SheetId;
+  std::vector<std::string> SheetIds;  // the relationship id of every <sheet> (tab), in order
   bool Date1904 = false;
 
   static void Start(void* user, const char* name, const char** attributes) {
@@ -17,14 +16,25 @@ struct WorkbookReader {
     if (local == "workbookPr") {
       const char* v = FindAttribute(attributes, "date1904");
       self->Date1904 = v && (std::string_view(v) == "1" || std::string_view(v) == "true");
-    } else if (local == "sheet" && !self->HaveSheet) {
-      self->HaveSheet = true;
+    } else if (local == "sheet") {
       // The relationship id is the namespaced attribute r:id; "id" has no other use on <sheet>.
+      std::string id;
       for (const char** a = attributes; *a; a += 2)
-        if (std::string_view(a[0]) != "id" && LocalName(a[0]) == "id") self->SheetId = a[1];
+        if (std::string_view(a[0]) != "id" && LocalName(a[0]) == "id") id = a[1];
+      self->SheetIds.push_back(std::move(id));
     }
   }
 };
+
+// The first tab whose relationship is a worksheet (chart, dialog and macro sheets are skipped);
+// nullptr when there is none.
+const TRelationship* FirstWorksheet(const std::vector<std::string>& sheetIds,
+                                    const std::vector<TRelationship>& relationships) {
+  for (const std::string& id : sheetIds)
+    for (const TRelationship& r : relationships)
+      if (r.Id == id && !r.External && RelationshipIs(r, "worksheet")) return &r;
+  return nullptr;
+}
 
 const TRelationship* FindRelationship(const std::vector<TRelationship>& relationships,
                                       const std::string& kind) {
@@ -51,17 +61,21 @@ bool LocateWorkbookParts(const TZipArchive& zip, std::uint64_t maxBytes, TWorkbo
   XML_SetUserData(parser.get(), &reader);
   XML_SetStartElementHandler(parser.get(), &WorkbookReader::Start);
   if (!ParsePart(zip, parts.Workbook, parser.get(), maxBytes, error)) return false;
-  if (!reader.HaveSheet) {
+  if (reader.SheetIds.empty()) {
     error = "the workbook has no sheet";
     return false;
   }
   parts.Date1904 = reader.Date1904;
 
   if (!ReadRelationships(zip, parts.Workbook, maxBytes, relationships, error)) return false;
-  for (const TRelationship& r : relationships)
-    if (r.Id == reader.SheetId && !r.External) parts.FirstSheet = r.Target;
-  if (parts.FirstSheet.empty() || zip.Find(parts.FirstSheet) < 0) {
-    error = "the first sheet has no part";
+  const TRelationship* sheet = FirstWorksheet(reader.SheetIds, relationships);
+  if (sheet == nullptr) {
+    error = "the workbook has no worksheet";
+    return false;
+  }
+  parts.FirstSheet = sheet->Target;
+  if (zip.Find(parts.FirstSheet) < 0) {
+    error = "the first worksheet has no part";
     return false;
   }
   const TRelationship* styles = FindRelationship(relationships, "styles");

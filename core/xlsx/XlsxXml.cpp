@@ -14,9 +14,38 @@ TExpatParser MakeExpatParser() {
 }
 
 std::string XmlErrorText(XML_Parser parser) {
+  TTextPosition where;
+  where.Line = XML_GetCurrentLineNumber(parser);
+  where.Column = XML_GetCurrentColumnNumber(parser);
+  return XmlErrorTextAt(parser, where);
+}
+
+std::string XmlErrorTextAt(XML_Parser parser, const TTextPosition& where) {
   return std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
-         IntegerText(static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser))) + ", column " +
-         IntegerText(static_cast<std::int64_t>(XML_GetCurrentColumnNumber(parser)));
+         IntegerText(static_cast<std::int64_t>(where.Line)) + ", column " +
+         IntegerText(static_cast<std::int64_t>(where.Column));
+}
+
+void TTextPosition::Advance(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++Line;
+      Column = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++Column;  // continuation bytes of a character do not count
+    }
+  }
+}
+
+void TTextPosition::Append(const TTextPosition& end) {
+  if (end.Line == 1) {
+    Column += end.Column;
+  } else {
+    Line += end.Line - 1;
+    Column = end.Column;
+  }
 }
 
 }  // namespace xlsx_detail

@@ -6,6 +6,7 @@
 
 #include <expat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,5 +40,20 @@ inline const char* FindAttribute(const char** attributes, std::string_view local
 
 // The text of expat's last error with its line and column.
 std::string XmlErrorText(XML_Parser parser);
+
+// A place in a part's text as expat counts it: lines from 1 ("\r\n", "\r" and "\n" end one),
+// columns in characters from 0.
+struct TTextPosition {
+  std::uint64_t Line = 1;
+  std::uint64_t Column = 0;
+
+  // Moves over `text` (UTF-8) that follows this place.
+  void Advance(std::string_view text);
+  // Moves over a text that, counted on its own from line 1, column 0, ends at `end`.
+  void Append(const TTextPosition& end);
+};
+
+// The text of an error at `where`, in the words of XmlErrorText.
+std::string XmlErrorTextAt(XML_Parser parser, const TTextPosition& where);
 
 }  // namespace xlsx_detail

@@ -245,6 +245,7 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
     data += "<x:row" + rowAttr + "><x:c><x:v>" + n + "</x:v></x:c>";
     if (r % 50 == 0)
       data += "<!-- </x:row> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b]]></x:v></x:c>";
+    if (r % 30 == 0) data += "<x:c r=\"F" + n + "\" t=\"b\"><x:f>A1</x:f><x:v></x:v></x:c>";
     data +=
         "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>d" + n + "</x:t></x:is></x:c></x:row >";
   }
@@ -343,6 +344,48 @@ TEST(XlsxReaderFailure, DamagedSheetsNeverBreakTheReader) {
     for (int row = 0; row < 31; ++row)
       for (int col = 0; col < 3; ++col)
         ASSERT_EQ(seq.Cells.Get(col, row), chunked.Cells.Get(col, row)) << damaged;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The place in a read error's text counts from the start of the sheet part (lines from 1,
+// characters from 0), whatever the chunks the sheet data was cut into.
+TEST(XlsxReaderFailure, ErrorPlacesCountFromThePartStart) {
+  std::string sheet = "<?xml version=\"1.0\"?>\n<worksheet>\n  <sheetPr/>\n  <sheetData>";
+  for (int r = 1; r <= 300; ++r) {
+    std::string n = std::to_string(r);
+    sheet += "\r\n    <row r=\"" + n + "\">\n      <c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Ж" +
+             n + "</t></is></c>";
+    sheet += r == 250 ? "<c r=\"B250\"><v>1</x></c>" : "";
+    sheet += "\n    </row>";
+  }
+  sheet += "\n  </sheetData>\n</worksheet>\n";
+  std::size_t bad = sheet.find("</x>") + 2;  // a mismatched end tag is placed at its name
+  std::size_t lineStart = sheet.find_last_of("\r\n", bad) + 1;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < bad; ++i)
+    line += sheet[i] == '\n' || (sheet[i] == '\r' && sheet[i + 1] != '\n');
+  std::size_t column = 0;
+  for (std::size_t i = lineStart; i < bad; ++i)
+    column += (static_cast<unsigned char>(sheet[i]) & 0xC0) != 0x80;
+  const std::string place =
+      "at line " + std::to_string(line) + ", column " + std::to_string(column);
+
+  TempDir dir;
+  WriteWorkbook(dir / "place.xlsx", WithSheet(sheet));
+  for (std::size_t chunk :
+       {std::size_t{1} << 30, std::size_t{40}, std::size_t{700}, std::size_t{5000}}) {
+    for (int threads : {1, 3}) {
+      TXlsxReadResult r = Read(dir / "place.xlsx", {"chunked", chunk, threads});
+      ASSERT_EQ(r.Status, TXlsxStatus::ReadFailed) << chunk;
+      EXPECT_EQ(r.FailedRow, 249);
+      EXPECT_EQ(r.FailedColumn, 1);
+      EXPECT_NE(r.Error.find(place), std::string::npos)
+          << chunk << ": " << r.Error << " / " << place;
+    }
   }
 }
 

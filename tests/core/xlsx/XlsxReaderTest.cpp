@@ -284,3 +284,126 @@ TEST(XlsxReader, NumberTextsAgreeWithTheGeneralFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first tab that is a worksheet (by its relationship's type) is the sheet read; chart and
+// dialog sheets before it are skipped, and a workbook without a worksheet does not open.
+TEST(XlsxReader, TheFirstWorksheetAmongTheTabs) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string relsNs =
+      R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+  struct Case {
+    std::vector<std::string> Kinds;  // relationship type of each tab, in tab order
+    std::string Text;                // of A1; "" when the workbook does not open
+  };
+  const std::vector<Case> cases = {
+      {{"chartsheet", "worksheet", "worksheet"}, "tab 2"},
+      {{"dialogsheet", "chartsheet", "worksheet"}, "tab 3"},
+      {{"worksheet", "chartsheet"}, "tab 1"},
+      {{"chartsheet"}, ""},
+      {{"chartsheet", "dialogsheet"}, ""},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string sheets, rels;
+    std::vector<TZipPart> parts = {
+        {"_rels/.rels", "<Relationships " + relsNs + "><Relationship Id=\"a\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"}};
+    for (std::size_t i = 0; i < c.Kinds.size(); ++i) {
+      std::string n = std::to_string(i + 1);
+      sheets += "<sheet name=\"T" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+      rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/" + c.Kinds[i] +
+              "\" Target=\"sheets/tab" + n + ".xml\"/>";
+      parts.push_back(
+          {"xl/sheets/tab" + n + ".xml",
+           c.Kinds[i] == "worksheet"
+               ? R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>tab )" + n +
+                     "</t></is></c></row></sheetData></worksheet>"
+               : "<chartsheet><sheetPr/><drawing r:id=\"rId1\"/></chartsheet>"});
+    }
+    parts.push_back({"xl/workbook.xml", "<workbook xmlns:r=\"" + rel + "\"><sheets>" + sheets +
+                                            "</sheets></workbook>"});
+    parts.push_back({"xl/_rels/workbook.xml.rels",
+                     "<Relationships " + relsNs + ">" + rels + "</Relationships>"});
+    WriteZip(dir / "tabs.xlsx", parts);
+    TXlsxReadResult r = Read(dir / "tabs.xlsx");
+    if (c.Text.empty()) {
+      EXPECT_EQ(r.Status, TXlsxStatus::OpenFailed) << c.Kinds[0];
+      continue;
+    }
+    ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+    EXPECT_EQ(r.Cells.Get(0, 0), c.Text);
+  }
+}
+
+// An empty cached value (<v></v> or <v/>, as some writers store every formula) is no value, of
+// whatever type: the cell reads "", does not widen the sheet, and the rows after it are read.
+TEST(XlsxReader, AnEmptyCachedValueIsNoValue) {
+  const std::vector<std::string> cells = {
+      R"(<f>1+2</f><v></v>)",        R"(t="b"><f>TRUE()</f><v></v>)",
+      R"(t="s"><f>A1</f><v/>)",      R"(t="d"><f>NOW()</f><v></v>)",
+      R"(t="e"><f>1/0</f><v></v>)",  R"(t="str"><f>""&amp;""</f><v></v>)",
+      R"(s="1"><f>TODAY()</f><v/>)", R"(t="n"><v></v>)",
+  };
+  TempDir dir;
+  TWorkbookXml w;
+  w.HasSharedStrings = true;
+  w.SharedStrings = "<si><t>s</t></si>";
+  w.Styles = StylesXml({0, 14});
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"C" + n +
+                   "\" " + (cells[i][0] == '<' ? ">" : "") + cells[i] + "</c></row>";
+  }
+  w.SheetData += R"(<row r="20"><c r="B20" t="s"><v>0</v></c></row>)";
+  WriteWorkbook(dir / "empty.xlsx", w);
+  TXlsxReadResult r = Read(dir / "empty.xlsx");
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(r.Cells.Get(0, static_cast<int>(i)), std::to_string(i + 1)) << cells[i];
+    EXPECT_EQ(r.Cells.Get(2, static_cast<int>(i)), "") << cells[i];
+  }
+  EXPECT_EQ(r.Cells.Get(1, 19), "s");
+  EXPECT_EQ(r.LastRow, 19);
+  EXPECT_EQ(r.LastColumn, 1);
+  EXPECT_TRUE(r.Warnings.empty());
+}
+
+// ISO date-times keep the millisecond rounded (half up) as serials do before they are shown, so
+// that the same instant reads the same either way.
+TEST(XlsxReader, IsoTimesRoundToTheMillisecondAsSerialsDo) {
+  struct Case {
+    std::string Iso;
+    double Serial;  // the same instant
+    std::string Text;
+  };
+  const double day = 45063.0;  // 17.05.2023
+  auto at = [&](double h, double m, double s) { return day + ((h * 60 + m) * 60 + s) / 86400.0; };
+  const std::vector<Case> cases = {
+      {"2023-05-17T12:30:15.9996", at(12, 30, 15.9996), "17.05.2023 12:30:16"},
+      {"2023-05-17T12:30:15.9994", at(12, 30, 15.9994), "17.05.2023 12:30:15"},
+      {"2023-05-17T12:30:59.99951", at(12, 30, 59.99951), "17.05.2023 12:31:00"},
+      {"2023-05-17T12:30:15.5", at(12, 30, 15.5), "17.05.2023 12:30:15"},
+      {"2023-05-17T00:00:00.0004", at(0, 0, 0.0004), "17.05.2023"},
+      {"2023-05-17T23:59:59.9996", at(23, 59, 59.9996), "18.05.2023"},
+  };
+  TempDir dir;
+  TWorkbookXml w;
+  w.Styles = StylesXml({0, 22});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"d\"><v>" + cases[i].Iso +
+                   "</v></c><c r=\"B" + n + "\" s=\"1\"><v>" +
+                   FormatGeneral(cases[i].Serial, 17, '.') + "</v></c></row>";
+  }
+  WriteWorkbook(dir / "iso.xlsx", w);
+  TXlsxReadResult r = Read(dir / "iso.xlsx");
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(r.Cells.Get(0, static_cast<int>(i)), cases[i].Text) << cases[i].Iso;
+    EXPECT_EQ(r.Cells.Get(1, static_cast<int>(i)), cases[i].Text) << cases[i].Iso << " as a serial";
+  }
+}
+
+}  // namespace
