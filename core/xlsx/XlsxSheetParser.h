@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/text/FormatSettings.h"
-#include "core/xlsx/XlsxReader.h"
+#include "core/xlsx/XlsxReadTypes.h"
 #include "core/xlsx/XlsxStrings.h"
 #include "core/xlsx/XlsxStyles.h"
 #include "core/xlsx/XlsxXml.h"

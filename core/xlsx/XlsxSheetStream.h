@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/xlsx/XlsxPackage.h"
-#include "core/xlsx/XlsxReader.h"
+#include "core/xlsx/XlsxReadTypes.h"
 #include "core/xlsx/XlsxSheetParser.h"
 
 namespace xlsx_detail {
