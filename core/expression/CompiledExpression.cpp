@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/expression/ExpressionEvaluator.h"
+#include "core/expression/ExpressionSteps.h"
 #include "core/text/TextUtils.h"
 
 using namespace expression_detail;
@@ -50,6 +51,33 @@ bool IsUnsignedDecimal(std::string_view s) {
 }
 
 }  // namespace
+
+enum class TCompiledExpression::NodeKind : std::uint8_t {
+  Constant,
+  Failure,
+  Slot,
+  Binary,
+  Factorial,
+  Function
+};
+
+struct TCompiledExpression::TNode {
+  NodeKind Kind = NodeKind::Failure;
+  char Op = 0;
+  bool LeftEmpty = false;
+  bool RightEmpty = false;
+  FunctionId Function = FunctionId::Unknown;
+  std::int32_t Left = -1;  // child node, or the slot number of a Slot
+  std::int32_t Right = -1;
+  long double Value = 0;  // Constant: its value; Failure: the value the failure leaves
+};
+
+TCompiledExpression::TCompiledExpression() = default;
+TCompiledExpression::TCompiledExpression(const TCompiledExpression&) = default;
+TCompiledExpression::TCompiledExpression(TCompiledExpression&&) noexcept = default;
+TCompiledExpression& TCompiledExpression::operator=(const TCompiledExpression&) = default;
+TCompiledExpression& TCompiledExpression::operator=(TCompiledExpression&&) noexcept = default;
+TCompiledExpression::~TCompiledExpression() = default;
 
 bool SlotTextValue(std::string_view text, long double& value) {
   value = 0;

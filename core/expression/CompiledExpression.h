@@ -11,10 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/expression/ExpressionSteps.h"
-
 class TCompiledExpression {
  public:
+  TCompiledExpression();
+  TCompiledExpression(const TCompiledExpression&);
+  TCompiledExpression(TCompiledExpression&&) noexcept;
+  TCompiledExpression& operator=(const TCompiledExpression&);
+  TCompiledExpression& operator=(TCompiledExpression&&) noexcept;
+  ~TCompiledExpression();
+
   // Compiles a prepared text (see PrepareExpression) in which every "$" is a slot, numbered from
   // 0 left to right. Returns false, and leaves the object empty, when the way the text splits could
   // depend on what its slots hold: a slot that is not an operand of its own (as in "$ 2" or
@@ -28,17 +33,9 @@ class TCompiledExpression {
   bool Evaluate(std::span<const long double> slotValues, long double& value) const;
 
  private:
-  enum class NodeKind : std::uint8_t { Constant, Failure, Slot, Binary, Factorial, Function };
-  struct TNode {
-    NodeKind Kind = NodeKind::Failure;
-    char Op = 0;
-    bool LeftEmpty = false;
-    bool RightEmpty = false;
-    expression_detail::FunctionId Function = expression_detail::FunctionId::Unknown;
-    std::int32_t Left = -1;  // child node, or the slot number of a Slot
-    std::int32_t Right = -1;
-    long double Value = 0;  // Constant: its value; Failure: the value the failure leaves
-  };
+  // The tree's nodes; defined with the evaluator's inner steps they use, in the source file.
+  enum class NodeKind : std::uint8_t;
+  struct TNode;
   static constexpr std::int32_t kRefused = -1;
 
   std::int32_t CompileText(std::string_view text);
