@@ -9,7 +9,7 @@
 
 #include "core/base/Messages.h"
 #include "core/expression/UnitStringExpression.h"
-#include "core/models/classModelCommon.h"
+#include "core/models/ModelMetrics.h"
 
 namespace {
 
@@ -184,8 +184,8 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
 
   long double r2 = std::numeric_limits<long double>::quiet_NaN();
   if (simulated) {
-    detail::TErrorSums sums;
-    detail::DeviationSums(*simulated, output, sums);
+    TErrorSums sums;
+    DeviationSums(*simulated, output, sums);
     r2 = sums.Sxy * sums.Sxy / (sums.Syy * sums.Smm);
   }
   const long double N = output.Count();

@@ -48,7 +48,7 @@ std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const 
 
 // The five metrics of the model output against the measured output, from their sums.
 void FillDynamicMetrics(const TDynamicModel& model, const TStatisticSeries& actual,
-                        const detail::TErrorSums& sums, arrayOfExtended& metrics) {
+                        const TErrorSums& sums, arrayOfExtended& metrics) {
   const long double n = actual.Count();
   const long double spread = sums.Syy * sums.Smm;
   const long double r2 = spread == 0 ? NotComputable : sums.Sxy * sums.Sxy / spread;
@@ -103,7 +103,7 @@ std::unique_ptr<TStatisticSeries> TDynamicModel::Evaluate(const ArrayOfStatSerie
   metrics.assign(kDynamicMetricCount, NotComputable);
   std::unique_ptr<TStatisticSeries> output = SimulateFromOutput(inputs, actual);
   if (output == nullptr) return nullptr;
-  const detail::TErrorSums sums = detail::MetricSums(*output, actual, false, [&output, &actual] {
+  const TErrorSums sums = detail::MetricSums(*output, actual, false, [&output, &actual] {
     CalcSeriesStatistics(*output);
     CalcSeriesStatistics(actual);
   });

@@ -24,7 +24,7 @@ struct TDeterminationCoef {
 };
 
 // Metrics 0 and 1 from the sums over N points, for k inputs.
-TDeterminationCoef DeterminationCoef(const detail::TErrorSums& sums, long double n, long double k) {
+TDeterminationCoef DeterminationCoef(const TErrorSums& sums, long double n, long double k) {
   TDeterminationCoef result{};
   result.R2 = sums.Sxy == 0 ? NotComputable : Ratio(sums.Sxy * sums.Sxy, sums.Syy * sums.Smm);
   if (result.R2 >= 1 || std::isnan(result.R2) || n - k - 1 == 0)
@@ -37,8 +37,7 @@ TDeterminationCoef DeterminationCoef(const detail::TErrorSums& sums, long double
 // The ten metrics of the model output against the measured output, from their sums and the
 // statistics of both series.
 void FillStaticMetrics(const TStatisticSeries& model, const TStatisticSeries& actual,
-                       const detail::TErrorSums& sums, std::size_t inputCount,
-                       arrayOfExtended& metrics) {
+                       const TErrorSums& sums, std::size_t inputCount, arrayOfExtended& metrics) {
   const long double n = actual.Count();
   const TDeterminationCoef r2 = DeterminationCoef(sums, n, static_cast<long double>(inputCount));
   metrics[smDetermination] = r2.R2;
@@ -132,7 +131,7 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries
   std::unique_ptr<TStatisticSeries> output = detail::RunBeside(
       parallel, [this, &inputs] { return Simulate(inputs); },
       [&actual] { CalcSeriesStatistics(actual); });
-  const detail::TErrorSums sums =
+  const TErrorSums sums =
       detail::MetricSums(*output, actual, true, [&output] { CalcSeriesStatistics(*output); });
   FillStaticMetrics(*output, actual, sums, InputNames.size(), metrics);
   return output;

@@ -1,6 +1,6 @@
 #pragma once
-// What both model kinds share: the check of their input series, the sums their quality metrics
-// are built on, and running independent steps of an evaluation side by side. Internal to the
+// What both model kinds share: the check of their input series, all the sums of their quality
+// metrics at once, and running independent steps of an evaluation side by side. Internal to the
 // models.
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/models/ModelMetrics.h"
 #include "core/series/classTimeSeries.h"
 
 namespace detail {
@@ -44,28 +45,6 @@ auto RunBeside(bool parallel, Background background, Here here) {
   here();
   return result.get();
 }
-
-// Sums over the points i = 0 ... N - 1 of the measured output y (N its count) and the model
-// output m at the same index (the model output has at least N points). Errors e = y - m are
-// formed in double precision; the sums accumulate in extended precision in point order. Gaps are
-// not skipped.
-struct TErrorSums {
-  long double Sxy = 0;      // sum (m - mean m)(y - mean y)
-  long double Smm = 0;      // sum (m - mean m)^2
-  long double Syy = 0;      // sum (y - mean y)^2
-  long double SumE = 0;     // sum e
-  long double SumE2 = 0;    // sum e^2
-  long double SumAbsE = 0;  // sum |e|
-  // The largest |e|: |e_0|, then |e_i| unless the value so far is strictly greater, so a NaN
-  // error replaces it. 0 without points.
-  double MaxAbsE = 0;
-  // sum (e - SumE / N)^2, when asked for.
-  long double SumErrorDeviation = 0;
-};
-
-// Sxy, Smm and Syy of `sums` from the model output and the measured output and their cached
-// Means (the statistics must be current); the other sums are not touched.
-void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual, TErrorSums& sums);
 
 // `statistics` (run on the caller's thread: it may show messages) computes the statistics the
 // deviation sums need, the series' Mean; then every sum of TErrorSums, SumErrorDeviation only

@@ -1,0 +1,21 @@
+#include "core/models/ModelMetrics.h"
+
+#include <span>
+
+void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual,
+                   TErrorSums& sums) {
+  const std::span<const TSeriesPoint> m = model.Points();
+  const std::span<const TSeriesPoint> y = actual.Points();
+  const long double meanM = model.Mean, meanY = actual.Mean;
+  long double sxy = 0, smm = 0, syy = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    const long double dm = m[i].Y - meanM;
+    const long double dy = y[i].Y - meanY;
+    sxy += dm * dy;
+    smm += dm * dm;
+    syy += dy * dy;
+  }
+  sums.Sxy = sxy;
+  sums.Smm = smm;
+  sums.Syy = syy;
+}
