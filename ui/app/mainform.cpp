@@ -16,13 +16,11 @@
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/xlsx/classGridExcelData.h"
-#include "ui/app/GuiThread.h"
 #include "ui/app/uControlSizes.h"
 #include "ui/charts/classChartToolset.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/fAbout.h"
-#include "ui/dialogs/fFilterShow.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -37,11 +35,13 @@
 #include "ui/pages/pageStatistics.h"
 #include "ui/pages/pageXY.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/GuiThread.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 
 TFormMain* FormMain = nullptr;
 

@@ -18,7 +18,6 @@
 
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
-#include "ui/app/uImageLists.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartToolset.h"
 #include "ui/pages/pageAveragedModel.h"
@@ -38,6 +37,7 @@
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/uComponents.h"
+#include "ui/widgets/uImageLists.h"
 
 namespace {
 

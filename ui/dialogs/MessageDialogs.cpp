@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "ui/app/GuiThread.h"
+#include "ui/widgets/GuiThread.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/app/uImageLists.h"
 #include "ui/widgets/uComponents.h"
+#include "ui/widgets/uImageLists.h"
 
 TFormAbout* FormAbout = nullptr;
 

@@ -5,8 +5,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "ui/app/uImageLists.h"
 #include "ui/widgets/uComponents.h"
+#include "ui/widgets/uImageLists.h"
 
 TFormLoad* FormLoad = nullptr;
 

@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "ui/app/uImageLists.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/uComponents.h"
+#include "ui/widgets/uImageLists.h"
 
 TAveragedModelPage::TAveragedModelPage(TFormMain& form)
     : TMainPage(form, "TabSheet14", QStringLiteral("2 метод")) {

@@ -1,4 +1,4 @@
-#include "ui/app/GuiThread.h"
+#include "ui/widgets/GuiThread.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "ui/dialogs/fFilterShow.h"
+#include "ui/widgets/fFilterShow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/fFilterShow.h"
+#include "ui/widgets/fFilterShow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/app/uImageLists.h"
+#include "ui/widgets/uImageLists.h"
 
 #include <QLinearGradient>
 #include <QPainter>

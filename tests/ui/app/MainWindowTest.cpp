@@ -14,7 +14,6 @@
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
-#include "ui/dialogs/fFilterShow.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -29,6 +28,7 @@
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {

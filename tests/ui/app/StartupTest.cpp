@@ -21,7 +21,6 @@
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fDateTimeHelp.h"
-#include "ui/dialogs/fFilterShow.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/pages/pageAveragedModel.h"
@@ -35,6 +34,7 @@
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 #include "ui/widgets/uComponents.h"
 
 class StartupTest : public QObject {

@@ -16,8 +16,8 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/ui/QtTestRegistry.h"
-#include "ui/dialogs/fFilterShow.h"
 #include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 
 namespace {
 
