@@ -189,7 +189,7 @@ void BM_DynamicMIMO_10x10_100k(benchmark::State& state) {
   mimo.SetOutputCount(kChannels);
   for (auto _ : state) {
     mimo.Identify(d.InputList, d.OutputList);
-    benchmark::DoNotOptimize(mimo.Channels[0][0]->Status);
+    benchmark::DoNotOptimize(mimo.Channels()[0][0]->Status);
   }
 }
 BENCHMARK(BM_DynamicMIMO_10x10_100k)->Unit(benchmark::kMillisecond)->Iterations(5);

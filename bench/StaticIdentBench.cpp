@@ -141,7 +141,7 @@ void IdentifyPerInterval() {
       inputs.push_back(p.Parts[k][static_cast<std::size_t>(j)].get());
     engine.AddIntervalModel(inputs, *p.Parts[k].back(), true, "I", 0.001L);
   }
-  benchmark::DoNotOptimize(engine.ModelCount);
+  benchmark::DoNotOptimize(engine.ModelCount());
 }
 
 void FitPerIntervalRows() {

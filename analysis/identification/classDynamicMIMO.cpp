@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
@@ -54,11 +55,11 @@ std::unique_ptr<TDynIdentificationParam> TDynMIMOIdentification::DefaultChannel(
 }
 
 void TDynMIMOIdentification::Clear() {
-  Channels.clear();
-  InputNames.clear();
-  OutputNames.clear();
-  InputCount = 0;
-  OutputCount = 0;
+  channels_.clear();
+  inputNames_.clear();
+  outputNames_.clear();
+  inputCount_ = 0;
+  outputCount_ = 0;
 }
 
 void TDynMIMOIdentification::SetDefaults(std::int32_t delay, std::int32_t numOrder,
@@ -70,7 +71,7 @@ void TDynMIMOIdentification::SetDefaults(std::int32_t delay, std::int32_t numOrd
 }
 
 void TDynMIMOIdentification::ApplyDefaultsToAll() {
-  for (auto& row : Channels)
+  for (auto& row : channels_)
     for (auto& channel : row) {
       channel->Delay = DefaultDelay;
       channel->NumOrder = DefaultNumOrder;
@@ -82,8 +83,8 @@ void TDynMIMOIdentification::ApplyDefaultsToAll() {
 void TDynMIMOIdentification::SetChannel(int inputIndex, int outputIndex, std::int32_t delay,
                                         std::int32_t numOrder, std::int32_t denOrder,
                                         std::int32_t integratorOrder) {
-  if (!Inside(inputIndex, InputCount) || !Inside(outputIndex, OutputCount)) return;
-  TDynIdentificationParam& channel = *Channels[At(outputIndex)][At(inputIndex)];
+  if (!Inside(inputIndex, inputCount_) || !Inside(outputIndex, outputCount_)) return;
+  TDynIdentificationParam& channel = *channels_[At(outputIndex)][At(inputIndex)];
   channel.Delay = delay;
   channel.NumOrder = numOrder;
   channel.DenOrder = denOrder;
@@ -92,43 +93,51 @@ void TDynMIMOIdentification::SetChannel(int inputIndex, int outputIndex, std::in
 
 void TDynMIMOIdentification::SetInputCount(int count) {
   count = std::max(count, 0);
-  for (auto& row : Channels) {
+  for (auto& row : channels_) {
     row.resize(std::min(row.size(), At(count)));
     while (row.size() < At(count)) row.push_back(DefaultChannel());
   }
-  InputNames.resize(At(count));
-  InputCount = count;
+  inputNames_.resize(At(count));
+  inputCount_ = count;
 }
 
 void TDynMIMOIdentification::SetOutputCount(int count) {
   count = std::max(count, 0);
-  Channels.resize(std::min(Channels.size(), At(count)));
-  while (Channels.size() < At(count)) {
+  channels_.resize(std::min(channels_.size(), At(count)));
+  while (channels_.size() < At(count)) {
     std::vector<std::unique_ptr<TDynIdentificationParam>> row;
-    for (int i = 0; i < InputCount; ++i) row.push_back(DefaultChannel());
-    Channels.push_back(std::move(row));
+    for (int i = 0; i < inputCount_; ++i) row.push_back(DefaultChannel());
+    channels_.push_back(std::move(row));
   }
-  OutputNames.resize(At(count));
-  OutputCount = count;
+  outputNames_.resize(At(count));
+  outputCount_ = count;
+}
+
+void TDynMIMOIdentification::SetInputName(int index, std::string name) {
+  if (Inside(index, inputCount_)) inputNames_[At(index)] = std::move(name);
+}
+
+void TDynMIMOIdentification::SetOutputName(int index, std::string name) {
+  if (Inside(index, outputCount_)) outputNames_[At(index)] = std::move(name);
 }
 
 void TDynMIMOIdentification::DeleteInput(int index) {
-  if (!Inside(index, InputCount)) return;
-  InputNames.erase(InputNames.begin() + index);
-  for (auto& row : Channels) row.erase(row.begin() + index);
-  --InputCount;
+  if (!Inside(index, inputCount_)) return;
+  inputNames_.erase(inputNames_.begin() + index);
+  for (auto& row : channels_) row.erase(row.begin() + index);
+  --inputCount_;
 }
 
 void TDynMIMOIdentification::DeleteOutput(int index) {
-  if (!Inside(index, OutputCount)) return;
-  OutputNames.erase(OutputNames.begin() + index);
-  Channels.erase(Channels.begin() + index);
-  --OutputCount;
+  if (!Inside(index, outputCount_)) return;
+  outputNames_.erase(outputNames_.begin() + index);
+  channels_.erase(channels_.begin() + index);
+  --outputCount_;
 }
 
 bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
                                       const ArrayOfStatSeries& outputs) {
-  if (inputs.size() != At(InputCount) || outputs.size() != At(OutputCount)) return false;
+  if (inputs.size() != At(inputCount_) || outputs.size() != At(outputCount_)) return false;
   // The channels in the order of the identification: input by input, output by output.
   struct TChannelRun {
     int Input;
@@ -137,15 +146,15 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
   };
   std::vector<TChannelRun> runs;
   std::size_t points = 0;
-  for (int i = 0; i < InputCount; ++i)
-    for (int j = 0; j < OutputCount; ++j) {
+  for (int i = 0; i < inputCount_; ++i)
+    for (int j = 0; j < outputCount_; ++j) {
       runs.push_back({i, j, {}});
       if (outputs[At(j)] != nullptr) points += At(outputs[At(j)]->Count());
     }
 
   const int workers = points < kParallelPoints ? 1 : WorkerCount(0, runs.size());
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
-    TDynIdentificationParam& channel = *Channels[At(r.Output)][At(r.Input)];
+    TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
     const TStatisticSeries* input = inputs[At(r.Input)];
     const TStatisticSeries* output = outputs[At(r.Output)];
     try {

@@ -49,17 +49,21 @@ class TDynMIMOIdentification {
   TDynMIMOIdentification(const TDynMIMOIdentification&) = delete;
   TDynMIMOIdentification& operator=(const TDynMIMOIdentification&) = delete;
 
-  std::int32_t InputCount = 0;   // columns
-  std::int32_t OutputCount = 0;  // rows
+  // Channels()[output][input]: always OutputCount() rows of InputCount() channels, each present.
+  // A channel's structure and result may be changed through it; the matrix and the names change
+  // only through the operations below, which keep them sized.
+  using TChannelMatrix = std::vector<std::vector<std::unique_ptr<TDynIdentificationParam>>>;
+
+  std::int32_t InputCount() const { return inputCount_; }    // columns
+  std::int32_t OutputCount() const { return outputCount_; }  // rows
   std::int32_t DefaultDelay = 0;
   std::int32_t DefaultNumOrder = 0;
   std::int32_t DefaultDenOrder = 1;
   std::int32_t DefaultIntegratorOrder = 0;
   // One name per input and per output (the page keeps them to 255 characters).
-  std::vector<std::string> InputNames;
-  std::vector<std::string> OutputNames;
-  // Channels[output][input]: always OutputCount rows of InputCount channels, each present.
-  std::vector<std::vector<std::unique_ptr<TDynIdentificationParam>>> Channels;
+  const std::vector<std::string>& InputNames() const { return inputNames_; }
+  const std::vector<std::string>& OutputNames() const { return outputNames_; }
+  const TChannelMatrix& Channels() const { return channels_; }
 
   // No channels, no inputs, no outputs, no names; the defaults stay.
   void Clear();
@@ -75,6 +79,9 @@ class TDynMIMOIdentification {
   // the defaults, new names empty. A negative count counts as 0.
   void SetInputCount(int count);
   void SetOutputCount(int count);
+  // The name of input (output) `index`; nothing for an index out of range.
+  void SetInputName(int index, std::string name);
+  void SetOutputName(int index, std::string name);
   // Removes an input's name and column (an output's name and row); later ones move one place
   // back. Nothing for an index out of range.
   void DeleteInput(int index);
@@ -82,12 +89,18 @@ class TDynMIMOIdentification {
 
   // Identifies every channel (input i, output j) on inputs[i] and outputs[j]: a pair not on the
   // same time grid (tolerance 0) gets no result and status 0, as does any channel whose
-  // identification fails. False, with nothing done, unless the lists hold exactly InputCount and
-  // OutputCount series; true otherwise, whatever the channels give. The channels run on the
+  // identification fails. False, with nothing done, unless the lists hold exactly InputCount() and
+  // OutputCount() series; true otherwise, whatever the channels give. The channels run on the
   // machine's cores; the messages they show appear afterwards on the caller's thread, in the
   // order of the channels (input by input, output by output within each).
   bool Identify(const ArrayOfStatSeries& inputs, const ArrayOfStatSeries& outputs);
 
  private:
   std::unique_ptr<TDynIdentificationParam> DefaultChannel() const;
+
+  std::int32_t inputCount_ = 0;
+  std::int32_t outputCount_ = 0;
+  std::vector<std::string> inputNames_;
+  std::vector<std::string> outputNames_;
+  TChannelMatrix channels_;
 };

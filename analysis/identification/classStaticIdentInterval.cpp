@@ -35,7 +35,6 @@ void TStaticIdentificationInterval::Clear() {
   Data.Clear();
   Model.Clear();
   IntervalModels.clear();
-  ModelCount = 0;
   if (AveragedModel) AveragedModel->Clear();
   AveragedValid = false;
 }
@@ -99,7 +98,6 @@ void TStaticIdentificationInterval::AddIntervalModel(const ArrayOfStatSeries& in
   }
   if (!rated) return;
   IntervalModels.push_back(std::move(entry));
-  ModelCount = static_cast<std::int32_t>(IntervalModels.size());
 }
 
 bool TStaticIdentificationInterval::BuildAveragedModel() {

@@ -29,10 +29,11 @@ class TStaticIdentificationInterval : public TStaticIdentification {
   TStaticIdentificationInterval() { Clear(); }
 
   bool AveragedValid = false;  // the averaged model has been built
-  // One model per identified interval, in the order they were added; ModelCount of them.
+  // One model per identified interval, in the order they were added.
   std::vector<std::unique_ptr<TDynamicIntervalModel>> IntervalModels;
   std::unique_ptr<TStaticModel> AveragedModel;  // absent until the first average
-  std::int32_t ModelCount = 0;
+  // The number of interval models: always the length of IntervalModels.
+  std::int32_t ModelCount() const { return static_cast<std::int32_t>(IntervalModels.size()); }
 
   // Clears the data and the base model, frees the interval models, clears (keeps) the averaged
   // model, AveragedValid := false.

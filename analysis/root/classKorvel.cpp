@@ -3,47 +3,48 @@
 #include "core/base/Messages.h"
 
 TKorvel::TKorvel() {
-  Project = std::make_unique<TProject>();
-  Preparer = std::make_unique<TPrepareSeries>();
-  StaticIdentAll = std::make_unique<TStaticIdentificationAll>();
-  StaticIdentInterval = std::make_unique<TStaticIdentificationInterval>();
-  DynamicIdent = std::make_unique<TDynamicIdent>();
-  CalcXY = std::make_unique<TCalcXY>();
-  MIMO = std::make_unique<TDynMIMOIdentification>();
+  project_ = std::make_unique<TProject>();
+  preparer_ = std::make_unique<TPrepareSeries>();
+  staticIdentAll_ = std::make_unique<TStaticIdentificationAll>();
+  staticIdentInterval_ = std::make_unique<TStaticIdentificationInterval>();
+  dynamicIdent_ = std::make_unique<TDynamicIdent>();
+  calcXY_ = std::make_unique<TCalcXY>();
+  mimo_ = std::make_unique<TDynMIMOIdentification>();
 }
 
 TKorvel::~TKorvel() {
-  Project.reset();
-  Preparer.reset();
-  StaticIdentAll.reset();
-  StaticIdentInterval.reset();
-  CalcXY.reset();
-  DynamicIdent.reset();
-  MIMO.reset();
+  project_.reset();
+  preparer_.reset();
+  staticIdentAll_.reset();
+  staticIdentInterval_.reset();
+  calcXY_.reset();
+  dynamicIdent_.reset();
+  mimo_.reset();
 }
 
 void TKorvel::Clear() {
-  Project->Reset();
+  project_->Reset();
   FirstParamIndex = -1;
   SecondParamIndex = -1;
   XSeriesIndex = -1;
   YSeriesIndex = -1;
-  StaticIdentAll->Clear();
-  StaticIdentInterval->Clear();
-  DynamicIdent->Clear();
-  MIMO->Clear();
-  CalcXY->Clear();
-  Preparer->Reset();
+  staticIdentAll_->Clear();
+  staticIdentInterval_->Clear();
+  dynamicIdent_->Clear();
+  mimo_->Clear();
+  calcXY_->Clear();
+  preparer_->Reset();
 }
 
 bool TKorvel::CalculateXY(bool withFreeTerm) {
   const auto names = [this](std::int32_t index) {
-    return index >= 0 && index < Project->SeriesCount();
+    return index >= 0 && index < project_->SeriesCount();
   };
   if (!names(XSeriesIndex) || !names(YSeriesIndex)) {
     ShowMessage(kNoXYSeriesText);
     return false;
   }
-  return CalcXY->Calculate(*Project->Series[static_cast<std::size_t>(XSeriesIndex)],
-                           *Project->Series[static_cast<std::size_t>(YSeriesIndex)], withFreeTerm);
+  return calcXY_->Calculate(*project_->Series[static_cast<std::size_t>(XSeriesIndex)],
+                            *project_->Series[static_cast<std::size_t>(YSeriesIndex)],
+                            withFreeTerm);
 }

@@ -2,7 +2,7 @@
 // The analysis root: the one object through which the user interface reaches the project and
 // every analysis engine. The main window creates one at start-up and keeps it for the life of the
 // window; the project's change events (TProject::OnSeriesChanged, ...) are hooked through
-// Project.
+// Project().
 //
 // The root owns the project and one instance of each engine, created once and reused (a new run
 // clears the engine's previous results first); the engines work on their own copies of the
@@ -53,23 +53,32 @@ class TKorvel {
   TKorvel(const TKorvel&) = delete;
   TKorvel& operator=(const TKorvel&) = delete;
 
-  std::unique_ptr<TProject> Project;
-  // Indexes into Project->Series: the two series of the correlation page (also of the
+  // The project and the engines: always present, for the life of the root; callers reach them
+  // through these and cannot replace them.
+  TProject& Project() { return *project_; }
+  const TProject& Project() const { return *project_; }
+  // Indexes into Project().Series: the two series of the correlation page (also of the
   // fragment-statistics correlation) and the X and Y series of the X-Y page; -1 = none.
   std::int32_t FirstParamIndex = -1;
   std::int32_t SecondParamIndex = -1;
   std::int32_t XSeriesIndex = -1;
   std::int32_t YSeriesIndex = -1;
-  std::unique_ptr<TPrepareSeries> Preparer;
-  std::unique_ptr<TStaticIdentificationAll> StaticIdentAll;
-  std::unique_ptr<TStaticIdentificationInterval> StaticIdentInterval;
-  std::unique_ptr<TCalcXY> CalcXY;
-  std::unique_ptr<TDynamicIdent> DynamicIdent;
-  std::unique_ptr<TDynMIMOIdentification> MIMO;
+  TPrepareSeries& Preparer() { return *preparer_; }
+  const TPrepareSeries& Preparer() const { return *preparer_; }
+  TStaticIdentificationAll& StaticIdentAll() { return *staticIdentAll_; }
+  const TStaticIdentificationAll& StaticIdentAll() const { return *staticIdentAll_; }
+  TStaticIdentificationInterval& StaticIdentInterval() { return *staticIdentInterval_; }
+  const TStaticIdentificationInterval& StaticIdentInterval() const { return *staticIdentInterval_; }
+  TCalcXY& CalcXY() { return *calcXY_; }
+  const TCalcXY& CalcXY() const { return *calcXY_; }
+  TDynamicIdent& DynamicIdent() { return *dynamicIdent_; }
+  const TDynamicIdent& DynamicIdent() const { return *dynamicIdent_; }
+  TDynMIMOIdentification& MIMO() { return *mimo_; }
+  const TDynMIMOIdentification& MIMO() const { return *mimo_; }
 
-  // Back to the initial state, in this order: Project->Reset() (the project empties and fires
+  // Back to the initial state, in this order: Project().Reset() (the project empties and fires
   // its events, OnProjectChanged last); the four indexes -1; Clear of StaticIdentAll,
-  // StaticIdentInterval, DynamicIdent, MIMO and CalcXY; Preparer->Reset().
+  // StaticIdentInterval, DynamicIdent, MIMO and CalcXY; Preparer().Reset().
   void Clear();
 
   // The X-Y regression of the project series at YSeriesIndex on the one at XSeriesIndex
@@ -101,4 +110,14 @@ class TKorvel {
   // computed with each series' mean and deviation formed once and each pair's sum of products
   // once, shared among the cores.
   static TCorrelationMatrix CorrelationMatrix(const ArrayOfStatSeries& series);
+
+ private:
+  // Created and freed by the constructor and the destructor, in the orders they name.
+  std::unique_ptr<TProject> project_;
+  std::unique_ptr<TPrepareSeries> preparer_;
+  std::unique_ptr<TStaticIdentificationAll> staticIdentAll_;
+  std::unique_ptr<TStaticIdentificationInterval> staticIdentInterval_;
+  std::unique_ptr<TCalcXY> calcXY_;
+  std::unique_ptr<TDynamicIdent> dynamicIdent_;
+  std::unique_ptr<TDynMIMOIdentification> mimo_;
 };

@@ -410,7 +410,7 @@ void RebuildTree(QTreeWidget& tree, const std::vector<std::pair<std::string, int
 
 void TFormMain::CreateAnalysisRoot() {
   Korvel = std::make_unique<TKorvel>();
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   project.OnSeriesChanged = OnGuiThread([this] { RebuildSeriesTree(); });
   project.OnStaticModelsChanged = OnGuiThread([this] { RebuildStaticModelTree(); });
   project.OnDynamicModelsChanged = OnGuiThread([this] { RebuildDynamicModelTree(); });
@@ -420,7 +420,7 @@ void TFormMain::CreateAnalysisRoot() {
 void TFormMain::ClearAnalysisRoot() { Korvel->Clear(); }
 
 void TFormMain::FreeAnalysisRoot() {
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   project.OnSeriesChanged = nullptr;
   project.OnStaticModelsChanged = nullptr;
   project.OnDynamicModelsChanged = nullptr;
@@ -429,26 +429,26 @@ void TFormMain::FreeAnalysisRoot() {
 }
 
 std::optional<TProjectLocation> TFormMain::ProjectLocation() const {
-  if (!Korvel || !Korvel->Project->HasLocation) return std::nullopt;
-  return TProjectLocation{Korvel->Project->Folder, Korvel->Project->Name};
+  if (!Korvel || !Korvel->Project().HasLocation) return std::nullopt;
+  return TProjectLocation{Korvel->Project().Folder, Korvel->Project().Name};
 }
 
 void TFormMain::RebuildSeriesTree() {
   std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& series : Korvel->Project->Series)
+  for (const auto& series : Korvel->Project().Series)
     nodes.emplace_back(series->Title, series->IsLab ? 2 : 3);
   RebuildTree(*PanelWorkSpace->TreeView1, nodes, ImageList1);
 }
 
 void TFormMain::RebuildStaticModelTree() {
   std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& model : Korvel->Project->StaticModels) nodes.emplace_back(model->Name, 4);
+  for (const auto& model : Korvel->Project().StaticModels) nodes.emplace_back(model->Name, 4);
   RebuildTree(*PanelWorkSpace->TreeView3, nodes, ImageList1);
 }
 
 void TFormMain::RebuildDynamicModelTree() {
   std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& model : Korvel->Project->DynamicModels) nodes.emplace_back(model->Name, 5);
+  for (const auto& model : Korvel->Project().DynamicModels) nodes.emplace_back(model->Name, 5);
   RebuildTree(*PanelWorkSpace->TreeView4, nodes, ImageList1);
 }
 

@@ -38,58 +38,103 @@ TEST_F(DynamicMIMO, KeepsTheChannelMatrixAndItsDefaults) {
             (Structure{0, 0, 1, 0}));
   mimo.SetInputCount(3);
   mimo.SetOutputCount(1);
-  ASSERT_EQ(mimo.Channels.size(), 1u);
-  ASSERT_EQ(mimo.Channels[0].size(), 3u);
-  EXPECT_EQ(Of(*mimo.Channels[0][2]), (Structure{0, 0, 1, 0}));
-  EXPECT_EQ(mimo.InputNames, std::vector<std::string>(3));
+  ASSERT_EQ(mimo.Channels().size(), 1u);
+  ASSERT_EQ(mimo.Channels()[0].size(), 3u);
+  EXPECT_EQ(Of(*mimo.Channels()[0][2]), (Structure{0, 0, 1, 0}));
+  EXPECT_EQ(mimo.InputNames(), std::vector<std::string>(3));
 
   mimo.SetDefaults(2, 1, 2, 1);  // existing channels keep theirs
-  EXPECT_EQ(Of(*mimo.Channels[0][0]), (Structure{0, 0, 1, 0}));
+  EXPECT_EQ(Of(*mimo.Channels()[0][0]), (Structure{0, 0, 1, 0}));
   mimo.SetOutputCount(2);  // a new row starts from the defaults
-  EXPECT_EQ(Of(*mimo.Channels[1][1]), (Structure{2, 1, 2, 1}));
+  EXPECT_EQ(Of(*mimo.Channels()[1][1]), (Structure{2, 1, 2, 1}));
   mimo.ApplyDefaultsToAll();
-  for (const auto& row : mimo.Channels)
+  for (const auto& row : mimo.Channels())
     for (const auto& c : row) EXPECT_EQ(Of(*c), (Structure{2, 1, 2, 1}));
 
   mimo.SetChannel(1, 0, 5, 0, 3, 0);
   mimo.SetChannel(0, 2, 9, 9, 9, 9);   // output index = OutputCount
   mimo.SetChannel(-1, 0, 9, 9, 9, 9);  // negative input index
   mimo.SetChannel(3, 1, 9, 9, 9, 9);   // input index = InputCount
-  EXPECT_EQ(Of(*mimo.Channels[0][1]), (Structure{5, 0, 3, 0}));
-  for (const auto& row : mimo.Channels)
+  EXPECT_EQ(Of(*mimo.Channels()[0][1]), (Structure{5, 0, 3, 0}));
+  for (const auto& row : mimo.Channels())
     for (const auto& c : row) EXPECT_NE(c->Delay, 9);
 
   // Removing the middle of three inputs keeps the first and the third, in that order.
-  mimo.InputNames = {"a", "b", "c"};
-  const TDynIdentificationParam* first = mimo.Channels[0][0].get();
-  const TDynIdentificationParam* third = mimo.Channels[0][2].get();
+  mimo.SetInputName(0, "a");
+  mimo.SetInputName(1, "b");
+  mimo.SetInputName(2, "c");
+  mimo.SetInputName(3, "past the end");
+  const TDynIdentificationParam* first = mimo.Channels()[0][0].get();
+  const TDynIdentificationParam* third = mimo.Channels()[0][2].get();
   mimo.DeleteInput(1);
   mimo.DeleteInput(-1);
   mimo.DeleteInput(2);
-  EXPECT_EQ(mimo.InputCount, 2);
-  EXPECT_EQ(mimo.InputNames, (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(mimo.Channels[0][0].get(), first);
-  EXPECT_EQ(mimo.Channels[0][1].get(), third);
-  EXPECT_EQ(mimo.Channels[1].size(), 2u);
+  EXPECT_EQ(mimo.InputCount(), 2);
+  EXPECT_EQ(mimo.InputNames(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(mimo.Channels()[0][0].get(), first);
+  EXPECT_EQ(mimo.Channels()[0][1].get(), third);
+  EXPECT_EQ(mimo.Channels()[1].size(), 2u);
 
-  mimo.OutputNames = {"y", "z"};
-  const TDynIdentificationParam* kept = mimo.Channels[1][0].get();
+  mimo.SetOutputName(0, "y");
+  mimo.SetOutputName(1, "z");
+  mimo.SetOutputName(-1, "before the start");
+  const TDynIdentificationParam* kept = mimo.Channels()[1][0].get();
   mimo.DeleteOutput(0);
   mimo.DeleteOutput(-1);
   mimo.DeleteOutput(1);
-  EXPECT_EQ(mimo.OutputCount, 1);
-  EXPECT_EQ(mimo.OutputNames, (std::vector<std::string>{"z"}));
-  EXPECT_EQ(mimo.Channels[0][0].get(), kept);
+  EXPECT_EQ(mimo.OutputCount(), 1);
+  EXPECT_EQ(mimo.OutputNames(), (std::vector<std::string>{"z"}));
+  EXPECT_EQ(mimo.Channels()[0][0].get(), kept);
   mimo.SetInputCount(1);  // shrinking keeps the channels that stay
-  EXPECT_EQ(mimo.Channels[0][0].get(), kept);
-  EXPECT_EQ(mimo.InputNames, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(mimo.Channels()[0][0].get(), kept);
+  EXPECT_EQ(mimo.InputNames(), (std::vector<std::string>{"a"}));
 
   mimo.Clear();
-  EXPECT_EQ(mimo.InputCount, 0);
-  EXPECT_EQ(mimo.OutputCount, 0);
-  EXPECT_TRUE(mimo.Channels.empty());
-  EXPECT_TRUE(mimo.InputNames.empty() && mimo.OutputNames.empty());
+  EXPECT_EQ(mimo.InputCount(), 0);
+  EXPECT_EQ(mimo.OutputCount(), 0);
+  EXPECT_TRUE(mimo.Channels().empty());
+  EXPECT_TRUE(mimo.InputNames().empty() && mimo.OutputNames().empty());
   EXPECT_EQ(mimo.DefaultDenOrder, 2);
+}
+
+// The counts are set through their setters in any order, shrunk and grown again: the matrix always
+// has a channel for every pair, so that the identification reaches each one.
+TEST_F(DynamicMIMO, CountsSetInAnyOrderKeepEveryChannelForTheIdentification) {
+  const std::vector<double> x = Steps(60, 4);
+  TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {0.5}, {1}, 0, 0, 0.01));
+  struct Step {
+    bool Input;
+    int Count;
+  };
+  const std::vector<std::vector<Step>> orders{
+      {{false, 3}, {true, 2}},                                    // the rows before their columns
+      {{true, 2}, {false, 3}},                                    // the columns first
+      {{true, 5}, {false, 1}, {true, 0}, {false, 3}, {true, 2}},  // emptied, then grown
+      {{false, 3}, {true, -4}, {true, 2}}};                       // a negative count counts as 0
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    SCOPED_TRACE(k);
+    TDynMIMOIdentification mimo;
+    for (const Step& step : orders[k]) {
+      if (step.Input) {
+        mimo.SetInputCount(step.Count);
+      } else {
+        mimo.SetOutputCount(step.Count);
+      }
+    }
+    ASSERT_EQ(mimo.InputCount(), 2);
+    ASSERT_EQ(mimo.OutputCount(), 3);
+    EXPECT_EQ(mimo.InputNames().size(), 2u);
+    EXPECT_EQ(mimo.OutputNames().size(), 3u);
+    ASSERT_EQ(mimo.Channels().size(), 3u);
+    for (const auto& row : mimo.Channels()) {
+      ASSERT_EQ(row.size(), 2u);
+      for (const auto& channel : row) ASSERT_NE(channel, nullptr);
+    }
+    ASSERT_TRUE(mimo.Identify({&input, &input}, {&output, &output, &output}));
+    for (const auto& row : mimo.Channels())
+      for (const auto& channel : row) EXPECT_EQ(channel->Status, kChannelIdentified);
+  }
 }
 
 TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
@@ -109,7 +154,7 @@ TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
   const ArrayOfStatSeries outputs{&out1, &out2};
 
   ASSERT_TRUE(mimo.Identify(inputs, outputs));
-  const TDynIdentificationParam& own = *mimo.Channels[0][0];
+  const TDynIdentificationParam& own = *mimo.Channels()[0][0];
   ASSERT_NE(own.Ident, nullptr);
   EXPECT_EQ(own.Status, kChannelIdentified);
   const TDynamicModel& m = own.Ident->Model;
@@ -117,22 +162,22 @@ TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
   EXPECT_FLOAT_AGREE(m.SampleTime, 5, 1e-7, 0);
   EXPECT_FLOAT_AGREE(m.DeadTime, 20, 1e-7, 0);  // 4 samples of 5 minutes
   EXPECT_EQ(own.Ident->InputCopy->Count(), 296);
-  EXPECT_EQ(mimo.Channels[1][1]->Status, kChannelNegativeDenominator);
-  EXPECT_EQ(mimo.Channels[1][1]->Ident->Model.DeadTime, 0);
-  EXPECT_NE(mimo.Channels[0][1]->Ident, nullptr);  // a cross channel: a poor model, but a model
+  EXPECT_EQ(mimo.Channels()[1][1]->Status, kChannelNegativeDenominator);
+  EXPECT_EQ(mimo.Channels()[1][1]->Ident->Model.DeadTime, 0);
+  EXPECT_NE(mimo.Channels()[0][1]->Ident, nullptr);  // a cross channel: a poor model, but a model
 
   // The cross channel, identified before, now asks for a delay the series cannot take.
   mimo.SetChannel(1, 0, 300, 0, 1, 0);
   ASSERT_TRUE(mimo.Identify(inputs, outputs));
-  EXPECT_EQ(mimo.Channels[0][1]->Status, kChannelNoResult);
-  EXPECT_EQ(mimo.Channels[0][1]->Ident, nullptr);
-  EXPECT_EQ(mimo.Channels[0][0]->Status, kChannelIdentified);
+  EXPECT_EQ(mimo.Channels()[0][1]->Status, kChannelNoResult);
+  EXPECT_EQ(mimo.Channels()[0][1]->Ident, nullptr);
+  EXPECT_EQ(mimo.Channels()[0][0]->Status, kChannelIdentified);
   EXPECT_TRUE(recorder_->Texts().empty());
 
   // The wrong number of series: nothing done.
   EXPECT_FALSE(mimo.Identify({&in1}, outputs));
   EXPECT_FALSE(mimo.Identify(inputs, {&out1, &out2, &out2}));
-  EXPECT_NE(mimo.Channels[0][0]->Ident, nullptr);
+  EXPECT_NE(mimo.Channels()[0][0]->Ident, nullptr);
 }
 
 TEST_F(DynamicMIMO, AChannelNeedsTenPointsAfterItsDelayAndTheInputsTimeStamps) {
@@ -159,8 +204,8 @@ TEST_F(DynamicMIMO, AChannelNeedsTenPointsAfterItsDelayAndTheInputsTimeStamps) {
     mimo.SetOutputCount(1);
     mimo.SetChannel(0, 0, c.delay, 0, 1, 0);
     ASSERT_TRUE(mimo.Identify({&input}, {c.output}));
-    EXPECT_EQ(mimo.Channels[0][0]->Status, c.status);
-    EXPECT_EQ(mimo.Channels[0][0]->Ident != nullptr, c.status != kChannelNoResult);
+    EXPECT_EQ(mimo.Channels()[0][0]->Status, c.status);
+    EXPECT_EQ(mimo.Channels()[0][0]->Ident != nullptr, c.status != kChannelNoResult);
   }
   EXPECT_TRUE(recorder_->Texts().empty());
 }
@@ -207,7 +252,7 @@ TEST_F(DynamicMIMO, ChannelsOnTheCoresGiveTheResultsAndMessagesOfOneByOne) {
     for (int j = 0; j < 4; ++j) {
       SCOPED_TRACE(testing::Message() << i << " " << j);
       const TDynIdentificationParam& c =
-          *mimo.Channels[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
+          *mimo.Channels()[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
       TDynIdentificationParam alone(c.Delay, c.NumOrder, c.DenOrder, c.IntegratorOrder);
       if (SameTimeGrid(in[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)], 0))
         alone.Identify(in[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)], table);

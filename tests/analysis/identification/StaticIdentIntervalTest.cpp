@@ -63,7 +63,6 @@ TEST(StaticIdentificationInterval, AveragesTheSelectedModelsByTheirWeights) {
     for (std::size_t i = 0; i < c.K.size(); ++i)
       engine.IntervalModels.push_back(
           IntervalModel("I" + std::to_string(i), c.K[i], c.Weights[i], c.Selected[i]));
-    engine.ModelCount = static_cast<int>(c.K.size());
     ASSERT_TRUE(engine.BuildAveragedModel()) << c.Name;
     EXPECT_TRUE(engine.AveragedValid);
     const TStaticModel& a = *engine.AveragedModel;
@@ -83,7 +82,6 @@ TEST(StaticIdentificationInterval, AveragesTheSelectedModelsByTheirWeights) {
 TEST(StaticIdentificationInterval, NoSelectionKeepsThePreviousAverage) {
   TStaticIdentificationInterval engine;
   engine.IntervalModels.push_back(IntervalModel("A", {2, 1}, {0.1, 0.3}, true));
-  engine.ModelCount = 1;
   ASSERT_TRUE(engine.BuildAveragedModel());
   const TStaticModel* before = engine.AveragedModel.get();
   engine.IntervalModels[0]->Selected = false;
@@ -93,7 +91,7 @@ TEST(StaticIdentificationInterval, NoSelectionKeepsThePreviousAverage) {
   EXPECT_EQ(engine.AveragedModel->Coefficients[1], 2);
 
   engine.Clear();
-  EXPECT_EQ(engine.ModelCount, 0);
+  EXPECT_EQ(engine.ModelCount(), 0);
   EXPECT_TRUE(engine.IntervalModels.empty());
   ASSERT_TRUE(engine.AveragedModel);  // cleared, not freed
   EXPECT_TRUE(engine.AveragedModel->Coefficients.empty());
@@ -119,7 +117,7 @@ TEST(StaticIdentificationInterval, ModelsPerIntervalAndTheirAverageOnThePlant) {
     parts.emplace_back(plant, interval);
     engine.AddIntervalModel(parts.back().Inputs(), *parts.back().Y, true, interval.Name, 0.001L);
   }
-  ASSERT_EQ(engine.ModelCount, 3);
+  ASSERT_EQ(engine.ModelCount(), 3);
   ASSERT_EQ(engine.IntervalModels.size(), 3u);
   EXPECT_TRUE(prompter->Texts().empty());
 
@@ -187,7 +185,7 @@ TEST(StaticIdentificationInterval, IntervalsWithoutAModelAreSkipped) {
     engine.AddIntervalModel(a.Inputs(), *a.Y, true, "A", 0.001L);
     engine.AddIntervalModel(k.Inputs, *k.Output, true, "bad", 0.001L);
     engine.AddIntervalModel(c.Inputs(), *c.Y, true, "C", 0.001L);
-    ASSERT_EQ(engine.ModelCount, 2) << k.Name;
+    ASSERT_EQ(engine.ModelCount(), 2) << k.Name;
     EXPECT_EQ(engine.IntervalModels[0]->Name, "A");
     EXPECT_EQ(engine.IntervalModels[1]->Name, "C");
     EXPECT_EQ(prompter->Texts(), k.Messages) << k.Name;
@@ -203,7 +201,7 @@ TEST(StaticIdentificationInterval, AWeightFromAMeanOf0IsInfinite) {
   x2.Title = "x2";
   TStatisticSeries y = SeriesOfY({3, 5, 6, 9, 8});
   engine.AddIntervalModel({&x1, &x2, &x3}, y, true, "I", 0.001L);
-  ASSERT_EQ(engine.ModelCount, 1);
+  ASSERT_EQ(engine.ModelCount(), 1);
   const std::vector<double>& w = engine.IntervalModels[0]->IntervalStats;
   ASSERT_EQ(w.size(), 3u);
   EXPECT_EQ(w[0], kInf);

@@ -319,7 +319,7 @@ class MainWindowTest : public QObject {
   // worker thread fires them; clearing the project empties the trees again.
   void projectEventsRebuildTheTrees() {
     TFormMain w;
-    TProject& project = *w.Korvel->Project;
+    TProject& project = w.Korvel->Project();
     TStatisticSeries a = SeriesOfY({1, 2});
     a.Title = "A";
     TStatisticSeries b = SeriesOfY({3});
