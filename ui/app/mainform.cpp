@@ -578,8 +578,7 @@ QString TFormMain::FragChartToolsetDataPointHintTool1Hint(const TChartSeries& se
   const TStatisticSeries& data = series.Data();
   if (index < 0 || index >= data.Count()) return {};
   double value = data.YValue(index);
-  const int scales = static_cast<int>(FragmentChart->Scales().size());
-  for (int i = 0; i < FragmentChart->SeriesCount() && i < scales; ++i) {
+  for (int i = 0; i < FragmentChart->SeriesCount() && i < FragmentChart->ScaleCount(); ++i) {
     if (FragmentChart->SeriesAt(i).Data().Title == data.Title) {
       value = static_cast<double>(FragmentChart->RawValue(i, value));
       break;

@@ -25,13 +25,9 @@ void TFragmentChart::AddSeriesScale(double min, double max) {
     min -= 1;
     max += 1;
   }
-  minima_.push_back(min);
-  maxima_.push_back(max);
   const double scale = (BandTop - BandBottom) / (max - min);
   const double offset = (BandBottom - min) * scale;
-  scales_.push_back(scale);
-  offsets_.push_back(offset);
-  ranges_.push_back({min, max});
+  scales_.push_back({max, min, {min, max}, scale, offset});
   TChartSeries& series = SeriesAt(static_cast<int>(i));
   for (TSeriesPoint& p : series.Data().MutablePoints()) p.Y = p.Y * scale + offset;
   series.PointsChanged();
@@ -47,13 +43,13 @@ bool TFragmentChart::SetSeriesScale(int index, double newMin, double newMax) {
   const double scale = (BandTop - BandBottom) / (newMax - newMin);
   const double offset = (BandBottom - newMin) * scale;
   if (scale == 0 || !std::isfinite(scale) || !std::isfinite(offset)) return false;
-  const auto i = static_cast<std::size_t>(index);
+  TSeriesScale& kept = scales_[static_cast<std::size_t>(index)];
   TChartSeries& series = SeriesAt(index);
   for (TSeriesPoint& p : series.Data().MutablePoints())
-    p.Y = (p.Y - offsets_[i]) / scales_[i] * scale + offset;
-  scales_[i] = scale;
-  offsets_[i] = offset;
-  ranges_[i] = {newMin, newMax};
+    p.Y = (p.Y - kept.Offset) / kept.Scale * scale + offset;
+  kept.Scale = scale;
+  kept.Offset = offset;
+  kept.Range = {newMin, newMax};
   series.PointsChanged();
   return true;
 }
@@ -86,22 +82,14 @@ void TFragmentChart::ClearChart() {
   ClearScales();
 }
 
-void TFragmentChart::ClearScales() {
-  maxima_.clear();
-  minima_.clear();
-  ranges_.clear();
-  scales_.clear();
-  offsets_.clear();
-}
+void TFragmentChart::ClearScales() { scales_.clear(); }
 
 long double TFragmentChart::RawValue(int index, double display) const {
-  const auto i = static_cast<std::size_t>(index);
-  return (static_cast<long double>(display) - offsets_[i]) / scales_[i];
+  const TSeriesScale& s = ScaleAt(index);
+  return (static_cast<long double>(display) - s.Offset) / s.Scale;
 }
 
 QString TFragmentChart::LeftAxisMarkText(double display, const QString& text) const {
-  if (SeriesCount() == 0 || currentSeries_ < 0 ||
-      static_cast<std::size_t>(currentSeries_) >= scales_.size())
-    return text;
+  if (SeriesCount() == 0 || currentSeries_ < 0 || currentSeries_ >= ScaleCount()) return text;
   return QString::fromStdString(FormatGeneralExtended(RawValue(currentSeries_, display), 8));
 }

@@ -5,11 +5,12 @@
 // reads in the current series' own units.
 //
 // The Y values stored in the chart's series are display values:
-//   display = raw * Scales[i] + Offsets[i],
-//   Scales[i] = (BandTop - BandBottom) / (Max - Min),  Offsets[i] = (BandBottom - Min) * Scales[i],
-// with (Min, Max) = Ranges[i], so Min is drawn at the band's bottom and Max at its top. Entry i of
-// every array belongs to series i: series are only added at the end (AddSeries, then
-// AddSeriesScale) and removed all together (ClearChart, or RemoveAllSeries and ClearScales).
+//   display = raw * Scales(i) + Offsets(i),
+//   Scales(i) = (BandTop - BandBottom) / (Max - Min),  Offsets(i) = (BandBottom - Min) * Scales(i),
+// with (Min, Max) = Ranges(i), so Min is drawn at the band's bottom and Max at its top. The chart
+// keeps one TSeriesScale per series, entry i for series i: series are only added at the end
+// (AddSeries, then AddSeriesScale) and removed all together (ClearChart, or RemoveAllSeries and
+// ClearScales).
 
 #include <QString>
 
@@ -32,11 +33,23 @@ class TFragmentChart : public TSmartChart {
   const double BandTop = 100.0;
   const double BandBottom = 0.0;
 
-  const std::vector<double>& Maxima() const { return maxima_; }
-  const std::vector<double>& Minima() const { return minima_; }
-  const std::vector<TRange>& Ranges() const { return ranges_; }
-  const std::vector<double>& Scales() const { return scales_; }
-  const std::vector<double>& Offsets() const { return offsets_; }
+  // What the chart keeps of one series.
+  struct TSeriesScale {
+    double Maximum = 0;  // its Y maximum as recorded when it was added
+    double Minimum = 0;  // its Y minimum as recorded when it was added
+    TRange Range;        // the values shown at the band's bottom and top
+    double Scale = 1;    // display scale
+    double Offset = 0;   // display offset
+  };
+
+  // The number of series with a scale (AddSeriesScale since the last ClearScales).
+  int ScaleCount() const { return static_cast<int>(scales_.size()); }
+  // The entries of series `index`; std::out_of_range unless 0 <= index < ScaleCount().
+  double Maxima(int index) const { return ScaleAt(index).Maximum; }
+  double Minima(int index) const { return ScaleAt(index).Minimum; }
+  const TRange& Ranges(int index) const { return ScaleAt(index).Range; }
+  double Scales(int index) const { return ScaleAt(index).Scale; }
+  double Offsets(int index) const { return ScaleAt(index).Offset; }
   int CurrentSeries() const { return currentSeries_; }
 
   // Registers the newest series with the range [min, max] (min - 1 ... max + 1 when the two are
@@ -55,10 +68,11 @@ class TFragmentChart : public TSmartChart {
 
   // TSmartChart::ClearChart, then ClearScales.
   void ClearChart() override;
-  // Empties the scale arrays; CurrentSeries stays.
+  // Forgets every series' scale; CurrentSeries stays.
   void ClearScales();
 
-  // The raw value of a display value of series `index` (which must have a scale).
+  // The raw value of a display value of series `index` (which must have a scale;
+  // std::out_of_range otherwise).
   long double RawValue(int index, double display) const;
   // The left axis' text for the band value `display`: the current series' raw value in the
   // system's number format (8 digits); `text` unchanged while no series is current.
@@ -66,11 +80,10 @@ class TFragmentChart : public TSmartChart {
 
  private:
   void SetLineWidths(const TChartSeries* current);
+  const TSeriesScale& ScaleAt(int index) const {
+    return scales_.at(static_cast<std::size_t>(index));
+  }
 
-  std::vector<double> maxima_;
-  std::vector<double> minima_;
   int currentSeries_ = 0;
-  std::vector<TRange> ranges_;
-  std::vector<double> scales_;
-  std::vector<double> offsets_;
+  std::vector<TSeriesScale> scales_;  // entry i for series i
 };

@@ -279,10 +279,10 @@ class FragmentChartTest : public QObject {
     chart.AddSeries(std::make_unique<TStatisticSeries>(SeriesOf({kT0, kT0 + 1}, {7, 7})));
     chart.AddSeriesScale(7, 7);
     QCOMPARE(Ys(chart.SeriesAt(1).Data()), (std::vector<double>{50, 50}));
-    QCOMPARE(chart.Ranges()[1].Min, 6.0);
-    QCOMPARE(chart.Ranges()[1].Max, 8.0);
-    QCOMPARE(chart.Minima()[1], 6.0);
-    QCOMPARE(chart.Maxima()[0], 20.0);
+    QCOMPARE(chart.Ranges(1).Min, 6.0);
+    QCOMPARE(chart.Ranges(1).Max, 8.0);
+    QCOMPARE(chart.Minima(1), 6.0);
+    QCOMPARE(chart.Maxima(0), 20.0);
 
     // The newest series is current: drawn thicker, and the left axis reads in its units.
     QCOMPARE(chart.CurrentSeries(), 1);
@@ -327,10 +327,10 @@ class FragmentChartTest : public QObject {
     for (const Case& c : cases) {
       QVERIFY2(!chart.SetSeriesScale(c.Index, c.Min, c.Max), qPrintable(QString::number(c.Max)));
       QCOMPARE(Ys(chart.SeriesAt(0).Data()), before);
-      QCOMPARE(chart.Scales()[0], 10.0);
-      QCOMPARE(chart.Offsets()[0], -100.0);
-      QCOMPARE(chart.Ranges()[0].Min, 10.0);
-      QCOMPARE(chart.Ranges()[0].Max, 20.0);
+      QCOMPARE(chart.Scales(0), 10.0);
+      QCOMPARE(chart.Offsets(0), -100.0);
+      QCOMPARE(chart.Ranges(0).Min, 10.0);
+      QCOMPARE(chart.Ranges(0).Max, 20.0);
     }
   }
 
@@ -346,8 +346,7 @@ class FragmentChartTest : public QObject {
     QCOMPARE(f.changes, 2);
     QCOMPARE(chart.FragmentCount(), 0);
     QCOMPARE(chart.SeriesCount(), 0);
-    QVERIFY(chart.Scales().empty() && chart.Offsets().empty() && chart.Ranges().empty() &&
-            chart.Minima().empty() && chart.Maxima().empty());
+    QCOMPARE(chart.ScaleCount(), 0);
     QVERIFY(!chart.LegendVisible());
     QVERIFY(!chart.AxesVisible());
   }
