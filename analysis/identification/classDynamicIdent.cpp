@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/base/Messages.h"
@@ -75,27 +76,37 @@ void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
   table.FirstDataRow = -1;
 }
 
-// The fit and its conversion, the integrators imposed when asked for.
-void Fit(TApproxTableAutoGrid& table, int orderX, int orderY, int integratorOrder, double T) {
-  table.IdentifyDifferenceEquation(orderX, orderY, true, T);
+// The identification's fits always have a free term.
+constexpr bool kWithFreeTerm = true;
+
+// The fit and its conversion once more, on the fit's own difference equation, the integrators
+// imposed when asked for; the table's transfer function follows that conversion (without
+// integrators it gives the fit's own).
+TDifferenceEquationFit Fit(TApproxTableAutoGrid& table, int orderX, int orderY, int integratorOrder,
+                           double T) {
+  std::optional<TDifferenceEquationFit> fit =
+      table.IdentifyDifferenceEquation(orderX, orderY, kWithFreeTerm, T);
+  if (!fit) throw EDifferenceEquationError("the table holds no input and output columns");
   if (integratorOrder > 0) {
-    DifferenceToTransferFunctionWithIntegrator(orderX, orderY, integratorOrder, table.DiffCoefX,
-                                               table.DiffCoefY, table.TFNumerator, T,
-                                               table.TFDenominator);
+    DifferenceToTransferFunctionWithIntegrator(orderX, orderY, integratorOrder, fit->B, fit->A,
+                                               fit->Numerator, T, fit->Denominator);
+    std::copy_n(fit->Numerator.begin(), orderX + 1, table.TFNumerator.begin());
+    std::copy_n(fit->Denominator.begin(), orderY + 1, table.TFDenominator.begin());
   } else {
-    DifferenceToTransferFunction(orderX, orderY, table.DiffCoefX, table.DiffCoefY,
-                                 table.TFNumerator, table.TFDenominator, T);
+    DifferenceToTransferFunction(orderX, orderY, fit->B, fit->A, fit->Numerator, fit->Denominator,
+                                 T);
   }
+  return *std::move(fit);
 }
 
 arrayOfExtended Leading(const TCoefficientArray& values, int count) {
   return arrayOfExtended(values.begin(), values.begin() + count);
 }
 
-// The model's fields from the table's results, in the order the identification writes them.
-void FillModel(TDynamicModel& model, const TApproxTable& table, const TStatisticSeries& input,
-               const TStatisticSeries& output, int orderX, int orderY, int integratorOrder,
-               double T) {
+// The model's fields from the fit, in the order the identification writes them.
+void FillModel(TDynamicModel& model, const TDifferenceEquationFit& fit,
+               const TStatisticSeries& input, const TStatisticSeries& output, int orderX,
+               int orderY, int integratorOrder, double T) {
   model.OrderX = orderX;
   model.OrderY = orderY;
   model.IntegratorOrder = integratorOrder;
@@ -103,15 +114,15 @@ void FillModel(TDynamicModel& model, const TApproxTable& table, const TStatistic
   model.InputName = input.Title;
   model.OutputName = output.Title;
   model.Name = model.InputName + "-" + model.OutputName;
-  model.HasFreeTerm = table.WithFreeTerm;
-  model.EquationFreeTerm = model.HasFreeTerm ? table.DiffCoefY[At(orderY + 1)] : 0;
-  model.Offset = model.HasFreeTerm ? table.TFDenominator[At(orderY + 1)] : 0;
-  model.CoefX = Leading(table.DiffCoefX, orderX + 1);
-  model.CoefY = Leading(table.DiffCoefY, orderY + 1);
-  model.Gain = table.TFNumerator[0];
+  model.HasFreeTerm = kWithFreeTerm;
+  model.EquationFreeTerm = model.HasFreeTerm ? fit.A[At(orderY + 1)] : 0;
+  model.Offset = model.HasFreeTerm ? fit.Denominator[At(orderY + 1)] : 0;
+  model.CoefX = Leading(fit.B, orderX + 1);
+  model.CoefY = Leading(fit.A, orderY + 1);
+  model.Gain = fit.Numerator[0];
   model.Numerator.assign(At(orderX + 1), 0.0L);
-  for (int i = 0; i <= orderX; ++i) model.Numerator[At(i)] = table.TFNumerator[At(i)] / model.Gain;
-  model.Denominator = Leading(table.TFDenominator, orderY + 1);
+  for (int i = 0; i <= orderX; ++i) model.Numerator[At(i)] = fit.Numerator[At(i)] / model.Gain;
+  model.Denominator = Leading(fit.Denominator, orderY + 1);
 }
 
 // The five cached statistics of a series.
@@ -195,6 +206,22 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
       freedom == 0 ? NotComputable : static_cast<double>(1 - (N - 1) * (1 - r2) / freedom);
 }
 
+// inputCopy and outputCopy := copies of input and output, the input's values shifted `delay`
+// samples behind the output's; then the point check (IdentifyWithDelay, steps 1 and 2).
+TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
+                                int delay, TStatisticSeries& inputCopy,
+                                TStatisticSeries& outputCopy) {
+  CopyStatisticSeries(inputCopy, input);
+  CopyStatisticSeries(outputCopy, output);
+  if (!TStatisticSeries::ShiftSeriesPair(inputCopy, outputCopy, delay)) {
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(delay));
+    if (magnitude >= inputCopy.Count()) return TDelayedPair::TooFewInputPoints;
+  }
+  if (inputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
+  if (outputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
+  return TDelayedPair::Ready;
+}
+
 }  // namespace
 
 void TDynamicIdent::Clear() {
@@ -223,31 +250,30 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   std::future<TBeside> copies =
       std::async(beside ? std::launch::async : std::launch::deferred,
                  [&input, &output] { return CopiesAndStatistics(input, output); });
+  std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
     FillTable(table, input, output);
-    Fit(table, orderX, orderY, integratorOrder, T);
+    fit = Fit(table, orderX, orderY, integratorOrder, T);
   } catch (const EDifferenceEquationError&) {
     return false;
   }
 
   Identified = false;
-  FillModel(Model, table, input, output, orderX, orderY, integratorOrder, T);
+  FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
   ComputeFit(*this, input, output, copies);
   Identified = true;
   return true;
 }
 
-TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                int delay, TStatisticSeries& inputCopy,
-                                TStatisticSeries& outputCopy) {
-  CopyStatisticSeries(inputCopy, input);
-  CopyStatisticSeries(outputCopy, output);
-  if (!TStatisticSeries::ShiftSeriesPair(inputCopy, outputCopy, delay)) {
-    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(delay));
-    if (magnitude >= inputCopy.Count()) return TDelayedPair::TooFewInputPoints;
-  }
-  if (inputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
-  if (outputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
-  return TDelayedPair::Ready;
+TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& input,
+                                                        const TStatisticSeries& output, int delay,
+                                                        int orderX, int orderY, int integratorOrder,
+                                                        TApproxTableAutoGrid& table) {
+  TDelayedIdentification run;
+  run.Pair = PrepareDelayedPair(input, output, delay, run.Input, run.Output);
+  if (run.Pair != TDelayedPair::Ready) return run;
+  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table);
+  if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
+  return run;
 }

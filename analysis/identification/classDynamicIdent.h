@@ -5,15 +5,30 @@
 // adjusted R².
 //
 // Time stamps are days; the model's sampling step is minutes (1440 times the output's first step).
-// Delays are the caller's: it shifts the pair beforehand (PrepareDelayedPair) and sets the model's
-// DeadTime afterwards (delay times SampleTime, minutes). The engine works on the series it is
-// given and keeps copies of its own.
+// Identify works on the pair as given and leaves the model's DeadTime alone; IdentifyWithDelay
+// (the one-channel page, every channel of the multi-channel identification) shifts copies of the
+// pair by a delay beforehand and sets DeadTime afterwards. The engine keeps copies of its own.
 
 #include <memory>
 
 #include "analysis/leastsquares/uApprox.h"
 #include "core/models/classDynamicModel.h"
 #include "core/series/classTimeSeries.h"
+
+// The fewest points a pair must keep for an identification.
+constexpr int kMinIdentificationPoints = 10;
+
+enum class TDelayedPair { Ready, TooFewInputPoints, TooFewOutputPoints };
+
+// What TDynamicIdent::IdentifyWithDelay gave.
+struct TDelayedIdentification {
+  TDelayedPair Pair = TDelayedPair::Ready;  // the identification ran only when Ready
+  bool Identified = false;                  // Identify gave a model
+  // The shifted copies of the pair, the ones the identification ran on (the output's cached
+  // statistics then refreshed by it).
+  TStatisticSeries Input;
+  TStatisticSeries Output;
+};
 
 class TDynamicIdent {
  public:
@@ -50,18 +65,20 @@ class TDynamicIdent {
   // the fit.
   bool Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX, int orderY,
                 int integratorOrder, TApproxTableAutoGrid& table);
+
+  // The identification of a pair whose output lags `delay` samples behind its input (a negative
+  // delay: ahead), the delay's two halves around Identify:
+  //   1. copies (CopyStatisticSeries) of input and output, the input's values shifted `delay`
+  //      samples behind the output's (ShiftSeriesPair, which trims both); a pair on different time
+  //      grids is left unshifted (Identify then rejects it);
+  //   2. the check that each copy keeps kMinIdentificationPoints points, the input first; a delay
+  //      whose magnitude is not below the point count cannot be applied and counts as too few
+  //      input points. Nothing more unless both pass;
+  //   3. Identify on the copies with the orders and the table;
+  //   4. when it identifies, Model.DeadTime := delay * Model.SampleTime (minutes).
+  // Failures other than Identify's pass on to the caller.
+  TDelayedIdentification IdentifyWithDelay(const TStatisticSeries& input,
+                                           const TStatisticSeries& output, int delay, int orderX,
+                                           int orderY, int integratorOrder,
+                                           TApproxTableAutoGrid& table);
 };
-
-// The fewest points a pair must keep for an identification.
-constexpr int kMinIdentificationPoints = 10;
-
-enum class TDelayedPair { Ready, TooFewInputPoints, TooFewOutputPoints };
-
-// inputCopy and outputCopy := copies (CopyStatisticSeries) of input and output with the input's
-// values shifted `delay` samples behind the output's (ShiftSeriesPair, which trims both), then
-// the check that each keeps kMinIdentificationPoints points, the input first. A delay whose
-// magnitude is not below the point count cannot be applied and counts as too few input points; a
-// pair on different time grids is left unshifted (the identification then rejects it).
-TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                int delay, TStatisticSeries& inputCopy,
-                                TStatisticSeries& outputCopy);

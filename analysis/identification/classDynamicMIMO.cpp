@@ -29,23 +29,17 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
                                        const TStatisticSeries& output, TApproxTableAutoGrid& table,
                                        bool secondThread) {
-  TStatisticSeries inputCopy;
-  TStatisticSeries outputCopy;
-  const TDelayedPair pair = PrepareDelayedPair(input, output, Delay, inputCopy, outputCopy);
   Ident.reset();
   Status = kChannelNoResult;
-  if (pair != TDelayedPair::Ready) return false;
-  Ident = std::make_unique<TDynamicIdent>();
-  Ident->UseSecondThread = secondThread;
-  if (!Ident->Identify(inputCopy, outputCopy, NumOrder, DenOrder, IntegratorOrder, table)) {
-    Ident.reset();
+  auto ident = std::make_unique<TDynamicIdent>();
+  ident->UseSecondThread = secondThread;
+  if (!ident->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table)
+           .Identified)
     return false;
-  }
-  TDynamicModel& model = Ident->Model;
+  Ident = std::move(ident);
   Status = kChannelIdentified;
   for (int k = 0; k <= DenOrder; ++k)
-    if (model.Denominator[At(k)] < 0) Status = kChannelNegativeDenominator;
-  model.DeadTime = static_cast<long double>(Delay) * model.SampleTime;
+    if (Ident->Model.Denominator[At(k)] < 0) Status = kChannelNegativeDenominator;
   return true;
 }
 

@@ -33,7 +33,7 @@ class TDynIdentificationParam {
   std::unique_ptr<TDynamicIdent> Ident;  // the result; none until identified
   std::uint8_t Status = kChannelNoResult;
 
-  // Identifies the channel on copies of the pair shifted by Delay (PrepareDelayedPair), on
+  // Identifies the channel with its Delay and orders (TDynamicIdent::IdentifyWithDelay) on
   // `table`. True when identified: Ident holds the model, whose DeadTime is Delay times its
   // SampleTime (minutes), and Status is 1, or 2 when a denominator coefficient 0..DenOrder is
   // negative. Otherwise (a delay that cannot be applied, fewer than 10 points left, a failed

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,23 @@ using TCoefficientArray = std::array<double, kApproxMaxColumns + 1>;
 class EDifferenceEquationError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A difference-equation fit: the least-squares solution theta and what follows from it. The
+// table's fit (TApproxTable::IdentifyDifferenceEquation) fills every field; the forms on plain
+// arrays (observation t, 1-based, is x[t - 1], y[t - 1], N = the shorter array's length) fill
+// Coefficients, B, A[1..n], MeanRelError and Offset.
+struct TDifferenceEquationFit {
+  uMatrix::vector Coefficients;  // theta_1..theta_P (the table's Coefficients)
+  TCoefficientArray B{};         // b0..bm (DiffCoefX)
+  // [1..n] a1..an; the table's fit also [n + 1] y0, 0 without a free term (DiffCoefY)
+  TCoefficientArray A{};
+  double MeanRelError = 0;  // percent (MeanRelError)
+  // The static offset y0 / (1 + a1 + ... + an) (the table's FreeTerm); DifferenceEquationOnTable
+  // leaves it 0.
+  double Offset = 0;
+  TCoefficientArray Numerator{};    // the table's fit: N0..Nm ascending in s (TFNumerator)
+  TCoefficientArray Denominator{};  // the table's fit: D0..Dn, [n + 1] the offset (TFDenominator)
 };
 
 class TApproxTable {
@@ -155,12 +173,16 @@ class TApproxTable {
   // The difference-equation fit of the output (the second selected column) on the input (the
   // first) over observations 1..N from FirstDataRow (a negative one counts as 1): the equations
   // t = max(m, n) + 1 .. N; the unknowns theta_1..theta_n of y[t-1]..y[t-n], then those of
-  // x[t]..x[t-m], then the free term. Writes Coefficients (theta), DiffCoefY[i] = -theta_i,
-  // DiffCoefX[k], DiffCoefY[n + 1] (y0), MeanRelError, the transfer function (TFNumerator,
-  // TFDenominator) and FreeTerm (the static offset). Nothing with fewer than 2 selected columns.
-  // Throws EDifferenceEquationError, before any result is written, when the orders are outside
-  // the limits (then nothing changes) or the normal matrix is singular.
-  void IdentifyDifferenceEquation(int orderX, int orderY, bool withFreeTerm, double sampleStep);
+  // x[t]..x[t-m], then the free term. Returns the fit with its transfer function and fills the
+  // table's fields from it: Coefficients (theta), DiffCoefY[i] = -theta_i, DiffCoefX[k],
+  // DiffCoefY[n + 1] (y0), MeanRelError, TFNumerator[0..m], TFDenominator[0..n + 1] and FreeTerm
+  // (the static offset); the other entries of the arrays stay. Nothing (no fit, no field changed)
+  // with fewer than 2 selected columns. Throws EDifferenceEquationError, before any result is
+  // written, when the orders are outside the limits (then nothing changes) or the normal matrix
+  // is singular.
+  std::optional<TDifferenceEquationFit> IdentifyDifferenceEquation(int orderX, int orderY,
+                                                                   bool withFreeTerm,
+                                                                   double sampleStep);
   // DifferenceToTransferFunction on the table's orders, arrays and SampleStep.
   void ConvertToTransferFunction();
   // The fit's report and its equation line, and the transfer function, into the attached memo.
@@ -189,6 +211,8 @@ class TApproxTable {
   void Report(const std::string& line);
   // The coefficients of a regression that cannot be computed.
   void SetCollinearResult(int inputs, bool withFreeTerm);
+  // The fields of a difference-equation fit of orders m and n: the entries the fit writes.
+  void StoreFit(const TDifferenceEquationFit& fit, int m, int n);
 
  private:
   // The standardised model of the last factor run.
@@ -261,16 +285,8 @@ void TransferToDifferenceCoefficients(int orderX, int orderY, const TCoefficient
                                       const TCoefficientArray& Den, double sampleStep,
                                       TCoefficientArray& B, TCoefficientArray& A);
 
-// The difference-equation fit on plain arrays: observation t (1-based) is x[t - 1], y[t - 1],
-// N = the shorter array's length.
-struct TDifferenceEquationFit {
-  uMatrix::vector Coefficients;  // theta, as the table's fit
-  TCoefficientArray B{};         // b0..bm
-  TCoefficientArray A{};         // [1..n] a1..an
-  double MeanRelError = 0;
-  double Offset = 0;  // theta_P / (1 - theta_1 - ... - theta_n); DifferenceEquationOnArrays only
-};
-// With a free term, the table fit's error rule. Throws EDifferenceEquationError as the table fit.
+// The difference-equation fit on plain arrays, with a free term and the table fit's error rule.
+// Throws EDifferenceEquationError as the table fit.
 TDifferenceEquationFit DifferenceEquationOnArrays(std::span<const double> x,
                                                   std::span<const double> y, int orderX,
                                                   int orderY);

@@ -190,11 +190,30 @@ TDifferenceEquationFit FitOnArrays(std::span<const double> x, std::span<const do
   return out;
 }
 
+// The table's fit on observations 1..N at x[0..N-1] and y[0..N-1]: theta, the difference
+// equation (y0 in A[n + 1], 0 without a free term), the mean relative error with the zero test, the
+// transfer function and its offset.
+TDifferenceEquationFit TableFit(const double* x, const double* y, int N, int m, int n,
+                                bool withFreeTerm, double T) {
+  const TThetaFit theta = FitTheta(x, y, N, m, n, withFreeTerm, ZeroTestedError);
+  TDifferenceEquationFit fit;
+  for (int i = 1; i <= n; ++i) fit.A[At(i)] = -theta.Theta.x[At(i)];
+  for (int k = 0; k <= m; ++k) fit.B[At(k)] = theta.Theta.x[At(n + 1 + k)];
+  fit.MeanRelError = theta.MeanRelError;
+  fit.Coefficients = theta.Theta;
+  fit.A[At(n + 1)] = withFreeTerm ? theta.Theta.x[At(m + n + 2)] : 0;
+  DifferenceToTransferFunction(m, n, fit.B, fit.A, fit.Numerator, fit.Denominator, T);
+  fit.Offset = fit.Denominator[At(n + 1)];
+  return fit;
+}
+
 }  // namespace
 
-void TApproxTable::IdentifyDifferenceEquation(int orderX, int orderY, bool withFreeTerm,
-                                              double sampleStep) {
-  if (SelCount < 2) return;
+std::optional<TDifferenceEquationFit> TApproxTable::IdentifyDifferenceEquation(int orderX,
+                                                                               int orderY,
+                                                                               bool withFreeTerm,
+                                                                               double sampleStep) {
+  if (SelCount < 2) return std::nullopt;
   CheckFitOrders(orderX, orderY);
   const int m = orderX;
   const int n = orderY;
@@ -208,17 +227,21 @@ void TApproxTable::IdentifyDifferenceEquation(int orderX, int orderY, bool withF
   ParamCount = m + n + 1 + (withFreeTerm ? 1 : 0);
 
   const std::vector<TColumnNumbers> columns = ReadObservations(2);
-  const TThetaFit fit = FitTheta(columns[0].Data(), columns[1].Data(), DataRowCount, m, n,
-                                 withFreeTerm, ZeroTestedError);
-  const vector& theta = fit.Theta;
-  for (int i = 1; i <= n; ++i) DiffCoefY[At(i)] = -theta.x[At(i)];
-  for (int k = 0; k <= m; ++k) DiffCoefX[At(k)] = theta.x[At(n + 1 + k)];
-  MeanRelError = fit.MeanRelError;
-  Coefficients = theta;
-  DiffCoefY[At(n + 1)] = withFreeTerm ? theta.x[At(ParamCount)] : 0;
-  DifferenceToTransferFunction(m, n, DiffCoefX, DiffCoefY, TFNumerator, TFDenominator, sampleStep);
-  FreeTerm = TFDenominator[At(n + 1)];
+  TDifferenceEquationFit fit =
+      TableFit(columns[0].Data(), columns[1].Data(), DataRowCount, m, n, withFreeTerm, sampleStep);
+  StoreFit(fit, m, n);
   if (MemoAttached && ReportMemo != nullptr) ReportDifferenceEquation();
+  return fit;
+}
+
+void TApproxTable::StoreFit(const TDifferenceEquationFit& fit, int m, int n) {
+  for (int i = 1; i <= n + 1; ++i) DiffCoefY[At(i)] = fit.A[At(i)];
+  for (int k = 0; k <= m; ++k) DiffCoefX[At(k)] = fit.B[At(k)];
+  MeanRelError = fit.MeanRelError;
+  Coefficients = fit.Coefficients;
+  std::copy_n(fit.Numerator.begin(), m + 1, TFNumerator.begin());
+  std::copy_n(fit.Denominator.begin(), n + 2, TFDenominator.begin());
+  FreeTerm = fit.Offset;
 }
 
 void TApproxTable::ConvertToTransferFunction() {

@@ -1,5 +1,5 @@
-// The one-channel dynamic identification on synthetic plants, its checks of the series and the
-// preparation of a delayed pair.
+// The one-channel dynamic identification on synthetic plants, its checks of the series and its
+// identification with a delay.
 
 #include "analysis/identification/classDynamicIdent.h"
 
@@ -41,14 +41,11 @@ TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
   const std::vector<double> x = Steps(200, 1);
   const TStatisticSeries input = Series("X", x, 2);
   const TStatisticSeries output = Series("Y", Plant(x, {a}, {b}, 0, d), 2);
-  TStatisticSeries in;
-  TStatisticSeries out;
-  ASSERT_EQ(PrepareDelayedPair(input, output, d, in, out), TDelayedPair::Ready);
-  EXPECT_EQ(in.Count(), 197);
-
   TDynamicIdent ident;
-  ident.Model.DeadTime = 99;
-  ASSERT_TRUE(ident.Identify(in, out, 0, 1, 0, table_));
+  const TDelayedIdentification run = ident.IdentifyWithDelay(input, output, d, 0, 1, 0, table_);
+  ASSERT_EQ(run.Pair, TDelayedPair::Ready);
+  ASSERT_TRUE(run.Identified);
+  EXPECT_EQ(run.Input.Count(), 197);
   const TDynamicModel& m = ident.Model;
   EXPECT_TRUE(ident.Identified);
   // Time stamps of about 45000 days carry the step to about 8 digits.
@@ -62,13 +59,13 @@ TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
   ExpectCoefficients(m.Numerator, Ext({1}), 1e-12);
   EXPECT_FLOAT_AGREE(m.R2, 1, 1e-9, 0);
   EXPECT_FLOAT_AGREE(m.R2Adjusted, 1, 1e-9, 0);
-  EXPECT_EQ(m.DeadTime, 99);  // the caller's: d times the sampling step
+  EXPECT_EQ(m.DeadTime, static_cast<long double>(d) * m.SampleTime);  // minutes
   EXPECT_EQ(m.OrderX, 0);
   EXPECT_EQ(m.OrderY, 1);
   EXPECT_TRUE(m.HasFreeTerm);
   EXPECT_EQ(m.Name, "X-Y");
-  EXPECT_EQ(Ys(*ident.InputCopy), Ys(in));
-  EXPECT_EQ(Xs(*ident.OutputCopy), Xs(out));
+  EXPECT_EQ(Ys(*ident.InputCopy), Ys(run.Input));
+  EXPECT_EQ(Xs(*ident.OutputCopy), Xs(run.Output));
   EXPECT_TRUE(recorder_->Texts().empty());
   EXPECT_EQ(table_.SelCount, 0);  // left cleared
 }
@@ -78,8 +75,10 @@ TEST_F(DynamicIdent, RecoversASecondOrderPlantWithOffset) {
   const TStatisticSeries input = Series("X", x);
   TStatisticSeries output = Series("Y", Plant(x, {1.5, -0.56}, {0.02, 0.03, 0.01}, 0.1, 0));
   TDynamicIdent ident;
+  ident.Model.DeadTime = 99;
   ASSERT_TRUE(ident.Identify(input, output, 2, 2, 0, table_));
   const TDynamicModel& m = ident.Model;
+  EXPECT_EQ(m.DeadTime, 99);  // the delay is IdentifyWithDelay's
   ExpectCoefficients(m.CoefY, Ext({0, -1.5, 0.56}), 1e-7);
   ExpectCoefficients(m.CoefX, Ext({0.02, 0.03, 0.01}), 1e-7);
   EXPECT_FLOAT_AGREE(m.EquationFreeTerm, 0.1, 1e-7, 0);
@@ -339,36 +338,62 @@ TEST_F(DynamicIdent, TheOutputsCopyKeepsTheStatisticsTheOutputHadBefore) {
   }
 }
 
-TEST_F(DynamicIdent, PreparesTheDelayedPair) {
-  const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  const TStatisticSeries input = Series("X", x);
-  const TStatisticSeries output = Series("Y", std::vector<double>(12, 0.5));
+// The delay's two halves around the identification: the shift of the copies with the 10-point
+// check before it, the dead time after it.
+TEST_F(DynamicIdent, IdentifiesWithADelayOnlyWhatTheShiftLeavesEnoughPointsFor) {
+  const std::vector<double> x = Steps(12, 3);
+  const TStatisticSeries input = Series("X", x, 5);
+  const TStatisticSeries output = Series("Y", Plant(x, {0.5}, {1}, 0, 0, 0.01), 5);
   struct Case {
     int delay;
     TDelayedPair expected;
     int inputPoints;
     double firstInput;
   };
-  const Case cases[] = {{2, TDelayedPair::Ready, 10, 1},
-                        {-2, TDelayedPair::Ready, 10, 3},
-                        {3, TDelayedPair::TooFewInputPoints, 9, 1},
-                        {12, TDelayedPair::TooFewInputPoints, 12, 1},  // refused: left unshifted
-                        {INT_MIN, TDelayedPair::TooFewInputPoints, 12, 1}};
+  const Case cases[] = {{2, TDelayedPair::Ready, 10, x[0]},
+                        {-2, TDelayedPair::Ready, 10, x[2]},
+                        {3, TDelayedPair::TooFewInputPoints, 9, x[0]},
+                        {12, TDelayedPair::TooFewInputPoints, 12, x[0]},  // refused: unshifted
+                        {INT_MIN, TDelayedPair::TooFewInputPoints, 12, x[0]}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
-    TStatisticSeries in;
-    TStatisticSeries out;
-    EXPECT_EQ(PrepareDelayedPair(input, output, c.delay, in, out), c.expected);
-    EXPECT_EQ(in.Count(), c.inputPoints);
-    EXPECT_EQ(in.YValue(0), c.firstInput);
-    EXPECT_EQ(in.Title, "X");
+    TDynamicIdent ident;
+    ident.Model.DeadTime = 99;
+    const TDelayedIdentification run =
+        ident.IdentifyWithDelay(input, output, c.delay, 0, 1, 0, table_);
+    EXPECT_EQ(run.Pair, c.expected);
+    EXPECT_EQ(run.Input.Count(), c.inputPoints);
+    EXPECT_EQ(run.Input.YValue(0), c.firstInput);
+    EXPECT_EQ(run.Input.Title, "X");
+    const bool ready = c.expected == TDelayedPair::Ready;
+    EXPECT_EQ(run.Identified, ready);
+    EXPECT_EQ(ident.Identified, ready);
+    EXPECT_EQ(ident.Model.DeadTime,
+              ready ? static_cast<long double>(c.delay) * ident.Model.SampleTime : 99);
   }
+  EXPECT_TRUE(recorder_->Texts().empty());
+
   // Different time grids are not shifted; the counts are checked, the input's first.
-  TStatisticSeries in;
-  TStatisticSeries out;
+  TDynamicIdent ident;
   const TStatisticSeries shortOutput = Series("Y", std::vector<double>(9, 0.5));
-  EXPECT_EQ(PrepareDelayedPair(input, shortOutput, 1, in, out), TDelayedPair::TooFewOutputPoints);
-  EXPECT_EQ(in.Count(), 12);
+  const TDelayedIdentification run =
+      ident.IdentifyWithDelay(input, shortOutput, 1, 0, 1, 0, table_);
+  EXPECT_EQ(run.Pair, TDelayedPair::TooFewOutputPoints);
+  EXPECT_EQ(run.Input.Count(), 12);
+  EXPECT_FALSE(run.Identified);
+
+  // A pair that passes the check but that the identification rejects keeps no dead time.
+  std::vector<double> stamps = Xs(output);
+  stamps[5] += 1.0 / 86400;
+  const TStatisticSeries offGrid = SeriesOf(stamps, Ys(output));
+  ident.Model.DeadTime = 99;
+  const TDelayedIdentification rejected =
+      ident.IdentifyWithDelay(input, offGrid, 0, 0, 1, 0, table_);
+  EXPECT_EQ(rejected.Pair, TDelayedPair::Ready);
+  EXPECT_FALSE(rejected.Identified);
+  EXPECT_EQ(ident.Model.DeadTime, 99);
+  EXPECT_EQ(recorder_->Texts(),
+            (std::vector<std::string>{"Ошибка! Входной ряд не синхронизирован с выходным."}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "analysis/leastsquares/uApprox.h"
@@ -115,11 +116,30 @@ TEST_F(DifferenceEquation, GivesTheBitsOfTheLiteralFit) {
     literal.FirstDataRow = c.firstDataRow;
     const LiteralDifference expected = LiteralDifferenceEquation(literal, c.m, c.n, c.freeTerm);
     ASSERT_FALSE(expected.Singular);
-    t.IdentifyDifferenceEquation(c.m, c.n, c.freeTerm, 1);
+    // Entries the fit does not write keep what they held.
+    constexpr double kStale = 123.25;
+    for (TCoefficientArray* a : {&t.DiffCoefX, &t.DiffCoefY, &t.TFNumerator, &t.TFDenominator})
+      a->fill(kStale);
+    const std::optional<TDifferenceEquationFit> fit =
+        t.IdentifyDifferenceEquation(c.m, c.n, c.freeTerm, 1);
+    ASSERT_TRUE(fit.has_value());
     ASSERT_EQ(t.Coefficients.n, expected.Theta.n);
     for (int p = 1; p <= expected.Theta.n; ++p)
       EXPECT_TRUE(SameBits(t.Coefficients.x[p], expected.Theta.x[p])) << p;
     EXPECT_TRUE(SameBits(t.MeanRelError, expected.MeanRelError));
+
+    // The table's fields are the returned fit's.
+    EXPECT_EQ(Entries(fit->Coefficients), Entries(t.Coefficients));
+    EXPECT_TRUE(SameBits(fit->MeanRelError, t.MeanRelError));
+    EXPECT_TRUE(SameBits(fit->Offset, t.FreeTerm));
+    for (int k = 0; k <= kApproxMaxColumns; ++k) {
+      SCOPED_TRACE(k);
+      const auto i = static_cast<std::size_t>(k);
+      EXPECT_EQ(t.DiffCoefX[i], k <= c.m ? fit->B[i] : kStale);
+      EXPECT_EQ(t.DiffCoefY[i], k >= 1 && k <= c.n + 1 ? fit->A[i] : kStale);
+      EXPECT_EQ(t.TFNumerator[i], k <= c.m ? fit->Numerator[i] : kStale);
+      EXPECT_TRUE(SameBits(t.TFDenominator[i], k <= c.n + 1 ? fit->Denominator[i] : kStale));
+    }
   }
 }
 
@@ -157,7 +177,7 @@ TEST_F(DifferenceEquation, SingularOrUnusableFitsThrowAndWriteNoResults) {
   Fill(t, PairCells(e.x, e.y));
   t.CurrentRole = kRoleInput;
   t.ToggleColumn(1);
-  t.IdentifyDifferenceEquation(0, 1, false, 3);
+  EXPECT_FALSE(t.IdentifyDifferenceEquation(0, 1, false, 3).has_value());
   EXPECT_EQ(t.SampleStep, 1);
   EXPECT_EQ(t.Coefficients.n, 0);
 }
