@@ -41,6 +41,7 @@ set(internal_headers
   core/expression/ExpressionSteps.h
   core/models/classModelCommon.h
   core/xlsx/XlsxPackage.h
+  core/xlsx/XlsxSheetCutter.h
   core/xlsx/XlsxSheetParser.h
   core/xlsx/XlsxSheetStream.h
   core/xlsx/XlsxStrings.h
@@ -54,8 +55,11 @@ set(internal_headers
 set(allowed_outside_includes
   # The number format kinds, code by code.
   "tests/core/xlsx/XlsxReaderTest.cpp | core/xlsx/XlsxStyles.h"
-  # Where the sheet data may be cut.
-  "tests/core/xlsx/XlsxReaderFailureTest.cpp | core/xlsx/XlsxSheetStream.h"
+  # Where the sheet data may be cut, and the work it takes.
+  "tests/core/xlsx/XlsxSheetCutterTest.cpp | core/xlsx/XlsxSheetCutter.h"
+  # What a reading of the sheet part held and examined.
+  "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxSheetStream.h"
+  "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxPackage.h"
   # The robust root finder timed alone.
   "bench/SimulationBench.cpp | simulation/uRootRefinement.h")
 

@@ -27,6 +27,10 @@ struct TXlsxReadOptions {
   TXlsxProgress Progress;
   // A part that inflates beyond this is refused (OpenFailed).
   std::uint64_t MaxPartBytes = std::uint64_t{8} << 30;
+  // The longest text of one cell or shared string, and the most markup of the sheet part (a tag,
+  // a comment) held unfinished at a time; beyond them the file is refused (OpenFailed). At most
+  // 512 MiB (the default).
+  std::size_t MaxTextBytes = TSheetCells::kMaxRunBytes / 2;
   // Threads that parse the sheet data beside the one that inflates it (0: from the hardware).
   int ParseThreads = 0;
   // Bytes of sheet XML handed to one parsing thread at a time.

@@ -1,5 +1,6 @@
 #include "core/xlsx/XlsxReader.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/xlsx/XlsxPackage.h"
@@ -25,13 +26,15 @@ void ReadWorkbook(const TXlsxReadOptions& options, TXlsxReadResult& result) {
   TWorkbookParts parts;
   if (!LocateWorkbookParts(zip, options.MaxPartBytes, parts, error)) return Refuse(result, error);
 
+  const std::size_t maxTextBytes = std::min(options.MaxTextBytes, TSheetCells::kMaxRunBytes / 2);
   std::vector<TValueKind> cellFormats;
   if (!parts.Styles.empty() &&
       !ReadCellFormatKinds(zip, parts.Styles, options.MaxPartBytes, cellFormats, error))
     return Refuse(result, error);
   TSharedStrings strings;
   if (!parts.SharedStrings.empty() &&
-      !ReadSharedStrings(zip, parts.SharedStrings, options.MaxPartBytes, strings, error))
+      !ReadSharedStrings(zip, parts.SharedStrings, options.MaxPartBytes, maxTextBytes, strings,
+                         error))
     return Refuse(result, error);
 
   TSheetContext context;
@@ -39,6 +42,7 @@ void ReadWorkbook(const TXlsxReadOptions& options, TXlsxReadResult& result) {
   context.CellFormats = &cellFormats;
   context.Date1904 = parts.Date1904;
   context.Settings = options.Settings;
+  context.MaxTextBytes = maxTextBytes;
   ReadSheetPart(zip, parts.FirstSheet, context, options, result);
 }
 

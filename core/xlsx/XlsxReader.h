@@ -24,7 +24,10 @@
 //   fraction of a second is rounded to the millisecond, as a serial's is.
 // - Status OpenFailed: not a zip, no workbook or no worksheet among its tabs, a broken part
 //   before the sheet data, a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a
-//   part that inflates beyond MaxPartBytes. Nothing of the sheet is returned.
+//   part that inflates beyond MaxPartBytes, a cell text, shared string or unfinished markup of
+//   the worksheet (a tag, a comment) longer than MaxTextBytes. Nothing of the sheet is returned.
+// - Memory: the cells kept and a few chunks of the sheet part, however the part is laid out;
+//   time grows linearly with the part.
 // - Status ReadFailed: the sheet data broke off (bad compressed data, bad XML, a cell that does
 //   not read); FailedCell is the cell that could not be read, Cells hold every cell before it.
 //   A place in Error (line from 1, column in characters from 0) counts from the part's start.

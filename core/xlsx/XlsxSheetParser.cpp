@@ -1,6 +1,7 @@
 #include "core/xlsx/XlsxSheetParser.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
@@ -203,23 +204,35 @@ bool TSheetDataParser::Feed(std::string_view bytes) {
   // The rows are parsed inside an element of their own, so that a run of rows is one document.
   if (!started_) {
     started_ = true;
-    if (!Feed("<rows>")) return false;
+    if (XML_Parse(parser_.get(), kWrapper.data(), static_cast<int>(kWrapper.size()), XML_FALSE) ==
+        XML_STATUS_ERROR)
+      throw std::bad_alloc();
   }
-  // Small slices keep expat's copy of the input small and in cache.
-  constexpr std::size_t kSliceBytes = std::size_t{1} << 16;
+  // Slices as kXmlSliceBytes says, counted in the part, so that the bound on the markup held does
+  // not depend on where the sheet data was cut.
   while (!bytes.empty() && out_.Outcome == TChunkOutcome::Ok) {
-    int n = static_cast<int>(std::min(bytes.size(), kSliceBytes));
-    if (XML_Parse(parser_.get(), bytes.data(), n, XML_FALSE) == XML_STATUS_ERROR &&
+    std::uint64_t at = origin_.Offset + fed_;
+    auto n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(bytes.size(), kXmlSliceBytes - at % kXmlSliceBytes));
+    if (XML_Parse(parser_.get(), bytes.data(), static_cast<int>(n), XML_FALSE) ==
+            XML_STATUS_ERROR &&
         out_.Outcome == TChunkOutcome::Ok)
       FailAtNextCell(XmlErrorTextAt(parser_.get(), Position()));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    bytes.remove_prefix(n);
+    fed_ += n;
+    if ((at + n) % kXmlSliceBytes == 0 && out_.Outcome == TChunkOutcome::Ok &&
+        HeldBytes(parser_.get(), kWrapper.size() + fed_) > context_.MaxTextBytes)
+      Fail(TChunkOutcome::Refused, 0, 0, "markup longer than the text limit");
   }
   return out_.Outcome == TChunkOutcome::Ok;
 }
 
 bool TSheetDataParser::Finish() {
-  if (!Feed("</rows>")) return false;
-  if (XML_Parse(parser_.get(), "", 0, XML_TRUE) == XML_STATUS_ERROR &&
+  if (out_.Outcome != TChunkOutcome::Ok) return false;
+  if (!started_ && !Feed({})) return false;
+  constexpr std::string_view kEnd = "</rows>";
+  if (XML_Parse(parser_.get(), kEnd.data(), static_cast<int>(kEnd.size()), XML_TRUE) ==
+          XML_STATUS_ERROR &&
       out_.Outcome == TChunkOutcome::Ok)
     FailAtNextCell(XmlErrorTextAt(parser_.get(), Position()));
   return out_.Outcome == TChunkOutcome::Ok;
@@ -227,12 +240,14 @@ bool TSheetDataParser::Finish() {
 
 TTextPosition TSheetDataParser::Position() const {
   // Expat counts from the wrapping "<rows>", which is no part of the sheet.
-  constexpr std::uint64_t kWrapperColumns = 6;
+  const std::uint64_t wrapper = kWrapper.size();
   TTextPosition read;
   read.Line = XML_GetCurrentLineNumber(parser_.get());
   read.Column = XML_GetCurrentColumnNumber(parser_.get());
-  if (read.Line == 1)
-    read.Column = read.Column >= kWrapperColumns ? read.Column - kWrapperColumns : 0;
+  if (read.Line == 1) read.Column = read.Column >= wrapper ? read.Column - wrapper : 0;
+  std::int64_t index = XML_GetCurrentByteIndex(parser_.get());
+  read.Offset =
+      index < static_cast<std::int64_t>(wrapper) ? 0 : static_cast<std::uint64_t>(index) - wrapper;
   TTextPosition where = origin_;
   where.Append(read);
   return where;
@@ -309,7 +324,7 @@ void TSheetDataParser::Characters(void* user, const char* text, int length) {
   auto* self = static_cast<TSheetDataParser*>(user);
   if (self->collect_ == Collect::None) return;
   std::string& target = self->collect_ == Collect::Value ? self->value_ : self->text_;
-  if (target.size() + static_cast<std::size_t>(length) > TSheetCells::kMaxRunBytes / 2) {
+  if (target.size() + static_cast<std::size_t>(length) > self->context_.MaxTextBytes) {
     self->Fail(TChunkOutcome::Refused, self->cellRow_, self->cellColumn_, "cell text too long");
     return;
   }
@@ -421,7 +436,7 @@ void TSheetDataParser::EndCell() {
     target.resize(begin);
     return;
   }
-  if (target.size() - begin > TSheetCells::kMaxRunBytes / 2) {
+  if (target.size() - begin > context_.MaxTextBytes) {
     target.resize(begin);
     return Fail(TChunkOutcome::Refused, cellRow_, cellColumn_, "cell text too long");
   }

@@ -24,13 +24,16 @@ struct TSheetContext {
   const std::vector<TValueKind>* CellFormats = nullptr;
   bool Date1904 = false;
   TFormatSettings Settings;
+  // The longest text of one cell and the most markup held unfinished (a tag, a comment); beyond
+  // them the sheet is refused. At most TSheetCells::kMaxRunBytes / 2.
+  std::size_t MaxTextBytes = TSheetCells::kMaxRunBytes / 2;
 };
 
 enum class TChunkOutcome {
   Ok,
   NeedsContext,  // a <row> without r came before any row with r, and the previous row is unknown
   ReadFailed,    // bad XML or a cell that does not read
-  Refused,       // a position beyond the sheet limits or a text too long to hold
+  Refused,       // a position beyond the sheet limits, a text or markup too long to hold
 };
 
 // The cells read, as runs per column ready to be taken over by TSheetCells (each of exactly the
@@ -116,6 +119,8 @@ class TSheetDataParser {
   }
 
  private:
+  static constexpr std::string_view kWrapper = "<rows>";
+
   static void Start(void* user, const char* name, const char** attributes);
   static void End(void* user, const char* name);
   static void Characters(void* user, const char* text, int length);
@@ -149,6 +154,7 @@ class TSheetDataParser {
   TChunkCells out_;
   bool started_ = false;
   TTextPosition origin_;
+  std::uint64_t fed_ = 0;  // bytes given, without the wrapper
 
   int previousRow_;
   int row_ = -1;

@@ -13,39 +13,13 @@ namespace xlsx_detail {
 
 namespace {
 
-constexpr std::size_t kReadBlockBytes = std::size_t{1} << 20;
-
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Finds the end tag `name` (any prefix) at or after `from`: its '<' and the end after its '>'.
-bool FindEndTag(std::string_view xml, std::size_t from, std::string_view name, std::size_t& begin,
-                std::size_t& end) {
-  for (std::size_t at = xml.find(name, from); at != std::string_view::npos;
-       at = xml.find(name, at + 1)) {
-    std::size_t after = at + name.size();
-    while (after < xml.size() && IsBlank(xml[after])) ++after;
-    if (after >= xml.size() || xml[after] != '>' || at < 2) continue;
-    std::size_t open = at;
-    if (xml[open - 1] == ':') {
-      --open;
-      while (open > 0 && IsNameChar(xml[open - 1])) --open;
-    }
-    if (open < 2 || xml[open - 1] != '/' || xml[open - 2] != '<') continue;
-    begin = open - 2;
-    end = after + 1;
-    return true;
-  }
-  return false;
-}
+constexpr std::size_t kMaxReadBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kMinReadBlockBytes = std::size_t{4} << 10;
 
 struct TChunkJob {
   std::string Bytes;
   int PreviousRow = TSheetDataParser::kUnknownRow;
+  bool Cut = true;  // ends at a row end and may be parsed alone; false: for the sequential reading
   bool Tail = false;  // the sheet data broke off after these bytes
   std::string Why;
   TChunkCells Cells;
@@ -59,8 +33,13 @@ struct TChunkJob {
 class TSheetStreamReader {
  public:
   TSheetStreamReader(const TSheetContext& context, const TXlsxReadOptions& options,
-                     TXlsxReadResult& result)
-      : context_(context), options_(options), result_(result) {}
+                     TXlsxReadResult& result, TSheetReadStats& stats)
+      : context_(context),
+        options_(options),
+        result_(result),
+        stats_(stats),
+        chunkBytes_(std::max<std::size_t>(options.ChunkBytes, 1)),
+        blockBytes_(std::clamp(chunkBytes_, kMinReadBlockBytes, kMaxReadBlockBytes)) {}
   ~TSheetStreamReader() { StopThreads(true); }
 
   void Run(const TZipArchive& zip, const std::string& sheetPart);
@@ -71,10 +50,13 @@ class TSheetStreamReader {
   Read ReadBlock();
   bool ReadHead();
   void ReadBody();
-  void CutChunks(bool all);
-  void Submit(std::string bytes, bool last, bool tail = false, std::string why = {});
+  void HandOn(bool all);
+  void HandOnPieces(bool all);
+  void Submit(std::string bytes, bool last, bool cut = true, bool tail = false,
+              std::string why = {});
   std::string SpareBuffer();
   std::string CopyToBuffer(std::string_view bytes);
+  std::string TakePendingUpTo(std::size_t count);
   void EndInput();
 
   // The merging side.
@@ -98,8 +80,14 @@ class TSheetStreamReader {
   const TSheetContext& context_;
   const TXlsxReadOptions& options_;
   TXlsxReadResult& result_;  // written by the merging side while it runs
+  TSheetReadStats& stats_;
+  const std::size_t chunkBytes_;
+  const std::size_t blockBytes_;
   TPartStream stream_;
-  std::string pending_;  // inflated bytes not yet handed on
+  std::string pending_;     // inflated bytes not yet handed on
+  std::uint64_t base_ = 0;  // offset in the sheet data of pending_'s first byte
+  TSheetDataCutter cutter_;
+  bool cutting_ = true;  // false once the rest is handed on in pieces for the sequential reading
   std::string error_;
   bool firstChunk_ = true;
 
@@ -138,9 +126,10 @@ void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPar
 
 TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
   std::size_t old = pending_.size();
-  pending_.resize(old + kReadBlockBytes);
-  std::int64_t n = stream_.Read(pending_.data() + old, kReadBlockBytes, error_);
+  pending_.resize(old + blockBytes_);
+  std::int64_t n = stream_.Read(pending_.data() + old, blockBytes_, error_);
   pending_.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  stats_.PeakPendingBytes = std::max(stats_.PeakPendingBytes, pending_.size());
   if (n < 0) return Read::Broken;
   if (options_.Progress && stream_.DeclaredSize() > 0) {
     double fraction = std::min(1.0, static_cast<double>(stream_.BytesRead()) /
@@ -151,25 +140,33 @@ TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
 }
 
 // Parses the worksheet up to the start tag <sheetData>; the bytes after it stay in pending_.
-// False when there is no sheet data to read (an empty sheet, a failure, a cancel).
+// Only the markup in progress is held: the bytes before it are dropped as they are parsed, and
+// markup longer than MaxTextBytes refuses the file. False when there is no sheet data to read
+// (an empty sheet, a failure, a cancel).
 bool TSheetStreamReader::ReadHead() {
   struct Head {
-    XML_Parser Parser;
+    XML_Parser Parser = nullptr;
+    std::int64_t TagStart = -1;  // the start tag <sheetData>: its first byte and its end
     std::int64_t BodyStart = -1;
+    TTextPosition TagPlace;
     static void Start(void* user, const char* name, const char**) {
       auto* self = static_cast<Head*>(user);
       if (LocalName(name) != "sheetData") return;
-      self->BodyStart =
-          XML_GetCurrentByteIndex(self->Parser) + XML_GetCurrentByteCount(self->Parser);
+      self->TagStart = XML_GetCurrentByteIndex(self->Parser);
+      self->BodyStart = self->TagStart + XML_GetCurrentByteCount(self->Parser);
+      self->TagPlace.Line = XML_GetCurrentLineNumber(self->Parser);
+      self->TagPlace.Column = XML_GetCurrentColumnNumber(self->Parser);
       XML_StopParser(self->Parser, XML_FALSE);
     }
   };
   TExpatParser parser = MakeExpatParser();
-  Head head{parser.get()};
+  Head head;
+  head.Parser = parser.get();
   XML_SetUserData(parser.get(), &head);
   XML_SetStartElementHandler(parser.get(), &Head::Start);
-  std::size_t parsed = 0;
+  std::uint64_t kept = 0;  // offset in the part of pending_'s first byte
   for (;;) {
+    std::size_t parsed = pending_.size();
     Read r = ReadBlock();
     if (r == Read::Stop) {
       result_.Status = TXlsxStatus::Cancelled;
@@ -181,38 +178,59 @@ bool TSheetStreamReader::ReadHead() {
       return false;
     }
     bool last = r == Read::End;
-    std::string_view fresh = std::string_view(pending_).substr(parsed);
-    if (XML_Parse(parser.get(), fresh.data(), static_cast<int>(fresh.size()), last) ==
-            XML_STATUS_ERROR &&
-        head.BodyStart < 0) {
-      Refuse("worksheet: " + XmlErrorText(parser.get()));
-      return false;
+    // In slices ending at multiples of the slice size counted in the part, where the markup held
+    // unfinished is measured, so that the bound does not depend on the size of the blocks read.
+    for (std::size_t at = parsed; head.BodyStart < 0;) {
+      std::uint64_t offset = kept + at;
+      auto n = static_cast<std::size_t>(
+          std::min<std::uint64_t>(pending_.size() - at, kXmlSliceBytes - offset % kXmlSliceBytes));
+      bool final = last && at + n == pending_.size();
+      if (XML_Parse(parser.get(), pending_.data() + at, static_cast<int>(n), final) ==
+              XML_STATUS_ERROR &&
+          head.BodyStart < 0) {
+        Refuse("worksheet: " + XmlErrorText(parser.get()));
+        return false;
+      }
+      at += n;
+      if ((offset + n) % kXmlSliceBytes == 0 && head.BodyStart < 0 &&
+          HeldBytes(parser.get(), kept + at) > context_.MaxTextBytes) {
+        Refuse("worksheet: markup longer than the text limit");
+        return false;
+      }
+      if (at == pending_.size()) break;
     }
-    parsed = pending_.size();
     if (head.BodyStart >= 0) break;
     if (last) return false;  // a worksheet without sheet data is empty
+    // Only the markup the parser has not finished is kept.
+    std::uint64_t from = kept + pending_.size() - HeldBytes(parser.get(), kept + pending_.size());
+    pending_.erase(0, from - kept);
+    kept = from;
   }
-  auto start = static_cast<std::size_t>(head.BodyStart);
-  bool emptyElement = start >= 2 && pending_[start - 2] == '/';
-  if (emptyElement) return false;
-  position_.Advance(std::string_view(pending_).substr(0, start));
-  pending_.erase(0, start);
+  auto tagStart = static_cast<std::uint64_t>(head.TagStart);
+  auto bodyStart = static_cast<std::uint64_t>(head.BodyStart);
+  if (tagStart < kept || bodyStart > kept + pending_.size()) {
+    Refuse("worksheet: the sheet data cannot be located");
+    return false;
+  }
+  std::string_view tag = std::string_view(pending_).substr(tagStart - kept, bodyStart - tagStart);
+  position_ = head.TagPlace;
+  position_.Offset = tagStart;
+  position_.Advance(tag);
+  if (tag.size() >= 2 && tag.substr(tag.size() - 2) == "/>") return false;  // <sheetData/>
+  pending_.erase(0, bodyStart - kept);
   return true;
 }
 
 void TSheetStreamReader::ReadBody() {
-  std::size_t searched = 0;  // bytes of pending_ already searched for </sheetData>
   bool cancelled = false;
   for (;;) {
-    std::size_t begin = 0, end = 0;
-    std::size_t from = searched > 16 ? searched - 16 : 0;
-    if (FindEndTag(pending_, from, "sheetData", begin, end)) {
-      pending_.resize(begin);
-      CutChunks(true);
+    cutter_.Scan(pending_, base_);
+    if (cutter_.DataEnd() != TSheetDataCutter::kNone) {
+      pending_.resize(cutter_.DataEnd() - base_);
+      HandOn(true);
       break;
     }
-    CutChunks(false);
-    searched = pending_.size();
+    HandOn(false);
     if (mergeFailed_.load()) break;
     Read r = ReadBlock();
     if (r == Read::Stop) {
@@ -225,12 +243,13 @@ void TSheetStreamReader::ReadBody() {
     }
     if (r == Read::Broken || r == Read::End) {
       // The sheet data broke off: everything complete before the break is kept.
-      Submit(std::move(pending_), true, true,
+      Submit(std::move(pending_), true, false, true,
              r == Read::Broken ? error_ : "the sheet data does not end");
       pending_.clear();
       break;
     }
   }
+  stats_.ExaminedBytes = cutter_.Examined();
   if (cancelled) {
     StopThreads(true);
     result_.Status = TXlsxStatus::Cancelled;
@@ -242,32 +261,52 @@ void TSheetStreamReader::ReadBody() {
 
 // Hands on every chunk of pending_ that ends at a row end past ChunkBytes; with `all`, the rest
 // too. The last chunk cut takes pending_'s buffer itself and leaves the bytes after it in a spare
-// one.
-void TSheetStreamReader::CutChunks(bool all) {
-  std::size_t target = std::max<std::size_t>(options_.ChunkBytes, 1);
+// one. Bytes that grow beyond a few chunks without a row end to cut at turn the reading
+// sequential: from there on they are handed on in pieces as they come.
+void TSheetStreamReader::HandOn(bool all) {
+  if (!cutting_) return HandOnPieces(all);
   std::size_t done = 0;
-  while (pending_.size() - done > target && !mergeFailed_.load()) {
-    std::size_t cut = FindRowEnd(pending_, done + target);
-    if (cut == std::string_view::npos) break;
-    bool lastCut = all ? false : pending_.size() - cut <= target;
+  while (pending_.size() - done > chunkBytes_ && !mergeFailed_.load()) {
+    std::uint64_t found = cutter_.RowEndAfter(pending_, base_, base_ + done + chunkBytes_);
+    if (found == TSheetDataCutter::kNone || found > base_ + pending_.size()) break;
+    auto cut = static_cast<std::size_t>(found - base_);
+    bool lastCut = !all && pending_.size() - cut <= chunkBytes_;
     if (lastCut && done == 0) {
-      std::string rest = SpareBuffer();
-      rest.assign(pending_, cut);
-      pending_.resize(cut);
-      Submit(std::move(pending_), false);
-      pending_ = std::move(rest);
+      Submit(TakePendingUpTo(cut), false);
       return;
     }
     Submit(CopyToBuffer(std::string_view(pending_).substr(done, cut - done)), false);
     done = cut;
   }
+  pending_.erase(0, done);
+  base_ += done;
   if (all) {
-    pending_.erase(0, done);
     Submit(std::move(pending_), true);
     pending_.clear();
-  } else {
-    pending_.erase(0, done);
+  } else if (pending_.size() > 4 * chunkBytes_ + blockBytes_) {
+    cutting_ = false;
+    HandOnPieces(false);
   }
+}
+
+void TSheetStreamReader::HandOnPieces(bool all) {
+  std::uint64_t keepFrom = std::max(cutter_.KeepFrom(), base_);
+  std::size_t count =
+      all ? pending_.size()
+          : static_cast<std::size_t>(std::min<std::uint64_t>(keepFrom - base_, pending_.size()));
+  if (!all && count < chunkBytes_) return;
+  Submit(TakePendingUpTo(count), all, false);
+}
+
+// The first `count` bytes of pending_, in pending_'s own buffer; the rest stays in a spare one.
+std::string TSheetStreamReader::TakePendingUpTo(std::size_t count) {
+  std::string rest = SpareBuffer();
+  rest.assign(pending_, count);
+  pending_.resize(count);
+  std::string taken = std::move(pending_);
+  pending_ = std::move(rest);
+  base_ += count;
+  return taken;
 }
 
 std::string TSheetStreamReader::SpareBuffer() {
@@ -280,7 +319,7 @@ std::string TSheetStreamReader::SpareBuffer() {
     }
   }
   buffer.clear();
-  buffer.reserve(options_.ChunkBytes + kReadBlockBytes);
+  buffer.reserve(chunkBytes_ + blockBytes_);
   return buffer;
 }
 
@@ -290,17 +329,19 @@ std::string TSheetStreamReader::CopyToBuffer(std::string_view bytes) {
   return buffer;
 }
 
-void TSheetStreamReader::Submit(std::string bytes, bool last, bool tail, std::string why) {
+void TSheetStreamReader::Submit(std::string bytes, bool last, bool cut, bool tail,
+                                std::string why) {
   auto job = std::make_unique<TChunkJob>();
   if (firstChunk_) job->PreviousRow = -1;
   firstChunk_ = false;
   job->Bytes = std::move(bytes);
+  job->Cut = cut && !tail;
   job->Tail = tail;
   job->Why = std::move(why);
   if (!threaded_ && last) {
     // The whole sheet data is one chunk: read it here.
     TCellScratch scratch;
-    if (!tail) ParseJob(*job, scratch);
+    if (job->Cut) ParseJob(*job, scratch);
     Merge(*job);
     if (!tail) FinishMerging();
     return;
@@ -308,9 +349,10 @@ void TSheetStreamReader::Submit(std::string bytes, bool last, bool tail, std::st
   StartThreads();
   std::unique_lock lock(mutex_);
   TChunkJob* raw = job.get();
-  job->Done = tail;  // a tail is read by the merging side itself
+  job->Done = !job->Cut;  // pieces and tails are read by the merging side itself
+  bool parse = job->Cut;
   inFlight_.push_back(std::move(job));
-  if (!tail) {
+  if (parse) {
     queue_.push_back(raw);
     work_.notify_one();
   }
@@ -372,7 +414,7 @@ void TSheetStreamReader::MergeLoop() {
 
 void TSheetStreamReader::Merge(TChunkJob& job) {
   if (!sequential_) {
-    if (!job.Tail && job.Cells.Outcome == TChunkOutcome::Ok) {
+    if (job.Cut && job.Cells.Outcome == TChunkOutcome::Ok) {
       Absorb(job.Cells);
       if (job.Cells.EndRow >= 0) previousRow_ = job.Cells.EndRow;
       position_.Append(job.End);
@@ -497,20 +539,11 @@ void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
 
 }  // namespace
 
-std::size_t FindRowEnd(std::string_view xml, std::size_t from) {
-  std::size_t begin = 0, end = 0;
-  return FindEndTag(xml, from, "row", begin, end) ? end : std::string_view::npos;
-}
-
-std::size_t FindSheetDataEnd(std::string_view xml, std::size_t from) {
-  std::size_t begin = 0, end = 0;
-  return FindEndTag(xml, from, "sheetData", begin, end) ? begin : std::string_view::npos;
-}
-
 void ReadSheetPart(const TZipArchive& zip, const std::string& sheetPart,
                    const TSheetContext& context, const TXlsxReadOptions& options,
-                   TXlsxReadResult& result) {
-  TSheetStreamReader(context, options, result).Run(zip, sheetPart);
+                   TXlsxReadResult& result, TSheetReadStats* stats) {
+  TSheetReadStats ignored;
+  TSheetStreamReader(context, options, result, stats ? *stats : ignored).Run(zip, sheetPart);
 }
 
 }  // namespace xlsx_detail

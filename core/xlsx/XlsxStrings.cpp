@@ -45,7 +45,10 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
 }
 
 struct SharedStringsReader {
-  TSharedStrings* Out;
+  XML_Parser Parser = nullptr;
+  TSharedStrings* Out = nullptr;
+  std::size_t MaxTextBytes = 0;
+  bool TooLong = false;
   std::string Text;
   bool InItem = false;
   bool InText = false;
@@ -79,7 +82,13 @@ struct SharedStringsReader {
 
   static void Characters(void* user, const char* text, int length) {
     auto* self = static_cast<SharedStringsReader*>(user);
-    if (self->InText) self->Text.append(text, static_cast<std::size_t>(length));
+    if (!self->InText) return;
+    if (self->Text.size() + static_cast<std::size_t>(length) > self->MaxTextBytes) {
+      self->TooLong = true;
+      XML_StopParser(self->Parser, XML_FALSE);
+      return;
+    }
+    self->Text.append(text, static_cast<std::size_t>(length));
   }
 };
 
@@ -120,14 +129,21 @@ void AppendUnescaped(std::string_view text, std::string& out) {
 }
 
 bool ReadSharedStrings(const TZipArchive& zip, const std::string& part, std::uint64_t maxBytes,
-                       TSharedStrings& strings, std::string& error) {
-  SharedStringsReader reader;
-  reader.Out = &strings;
+                       std::size_t maxTextBytes, TSharedStrings& strings, std::string& error) {
   TExpatParser parser = MakeExpatParser();
+  SharedStringsReader reader;
+  reader.Parser = parser.get();
+  reader.Out = &strings;
+  reader.MaxTextBytes = maxTextBytes;
   XML_SetUserData(parser.get(), &reader);
   XML_SetElementHandler(parser.get(), &SharedStringsReader::Start, &SharedStringsReader::End);
   XML_SetCharacterDataHandler(parser.get(), &SharedStringsReader::Characters);
-  return ParsePart(zip, part, parser.get(), maxBytes, error);
+  if (!ParsePart(zip, part, parser.get(), maxBytes, error)) return false;
+  if (reader.TooLong) {
+    error = part + ": a shared string longer than the text limit";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace xlsx_detail

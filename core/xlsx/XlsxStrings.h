@@ -35,8 +35,9 @@ class TSharedStrings {
   std::vector<std::size_t> ends_;
 };
 
-// Every <si> of the shared strings part: all its runs of text, phonetic runs left out.
+// Every <si> of the shared strings part: all its runs of text, phonetic runs left out. False
+// with `error` when the part does not read or a string is longer than `maxTextBytes` (as stored).
 bool ReadSharedStrings(const TZipArchive& zip, const std::string& part, std::uint64_t maxBytes,
-                       TSharedStrings& strings, std::string& error);
+                       std::size_t maxTextBytes, TSharedStrings& strings, std::string& error);
 
 }  // namespace xlsx_detail

@@ -1,5 +1,6 @@
 #include "core/xlsx/XlsxXml.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -11,6 +12,13 @@ TExpatParser MakeExpatParser() {
   TExpatParser parser(XML_ParserCreate(nullptr));
   if (!parser) throw std::bad_alloc();
   return parser;
+}
+
+std::uint64_t HeldBytes(XML_Parser parser, std::uint64_t given) {
+  // Between calls the parser's place is the start of the markup it has not finished.
+  std::int64_t place = XML_GetCurrentByteIndex(parser);
+  auto from = place < 0 ? 0 : static_cast<std::uint64_t>(place);
+  return given - std::min(from, given);
 }
 
 std::string XmlErrorText(XML_Parser parser) {
@@ -27,6 +35,7 @@ std::string XmlErrorTextAt(XML_Parser parser, const TTextPosition& where) {
 }
 
 void TTextPosition::Advance(std::string_view text) {
+  Offset += text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\n' || c == '\r') {
@@ -40,6 +49,7 @@ void TTextPosition::Advance(std::string_view text) {
 }
 
 void TTextPosition::Append(const TTextPosition& end) {
+  Offset += end.Offset;
   if (end.Line == 1) {
     Column += end.Column;
   } else {

@@ -38,6 +38,16 @@ inline const char* FindAttribute(const char** attributes, std::string_view local
   return nullptr;
 }
 
+// Parsers are given their input in slices of at most this many bytes that end at multiples of it
+// counted in the part: small slices keep expat's copy of the input small and in cache, and the
+// markup a parser holds unfinished is measured at their ends, so that a bound on it does not
+// depend on how the input arrived.
+constexpr std::uint64_t kXmlSliceBytes = std::uint64_t{1} << 16;
+
+// The bytes of the `given` bytes given to `parser` that it holds unfinished (the markup in
+// progress), between calls.
+std::uint64_t HeldBytes(XML_Parser parser, std::uint64_t given);
+
 // The text of expat's last error with its line and column.
 std::string XmlErrorText(XML_Parser parser);
 
@@ -46,6 +56,7 @@ std::string XmlErrorText(XML_Parser parser);
 struct TTextPosition {
   std::uint64_t Line = 1;
   std::uint64_t Column = 0;
+  std::uint64_t Offset = 0;  // in bytes
 
   // Moves over `text` (UTF-8) that follows this place.
   void Advance(std::string_view text);

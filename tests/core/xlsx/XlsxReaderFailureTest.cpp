@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/xlsx/XlsxReader.h"
-#include "core/xlsx/XlsxSheetStream.h"
 #include "tests/core/xlsx/XlsxFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -235,8 +234,9 @@ TEST(XlsxReaderFailure, CorruptedCompressedSheet) {
   }
 }
 
-// Chunks are cut after row end tags; rows without numbers, comments and CDATA holding "</row>"
-// and prefixed tags must give what the sequential reading gives.
+// Chunks are cut after row end tags; rows without numbers, comments, CDATA and processing
+// instructions holding "</row>" and "</sheetData>", and prefixed tags must give what the
+// sequential reading gives, and none of them ends the sheet data.
 TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
   std::string data;
   for (int r = 1; r <= 600; ++r) {
@@ -244,7 +244,9 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
     std::string rowAttr = r % 7 == 0 ? "" : " r=\"" + n + "\"";  // every 7th row has no number
     data += "<x:row" + rowAttr + "><x:c><x:v>" + n + "</x:v></x:c>";
     if (r % 50 == 0)
-      data += "<!-- </x:row> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b]]></x:v></x:c>";
+      data +=
+          "<!-- </x:row></x:sheetData> --><x:c t=\"str\"><x:v><![CDATA[a</x:row>b"
+          "</x:sheetData>]]></x:v></x:c><?pi </x:row></x:sheetData>?>";
     if (r % 30 == 0) data += "<x:c r=\"F" + n + "\" t=\"b\"><x:f>A1</x:f><x:v></x:v></x:c>";
     data +=
         "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>d" + n + "</x:t></x:is></x:c></x:row >";
@@ -257,7 +259,7 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
   WriteWorkbook(dir / "chunks.xlsx", WithSheet(sheet));
   TXlsxReadResult seq = Read(dir / "chunks.xlsx", kReadings[0]);
   ASSERT_EQ(seq.Status, TXlsxStatus::Ok) << seq.Error;
-  EXPECT_EQ(seq.Cells.Get(1, 49), "a</x:row>b");
+  EXPECT_EQ(seq.Cells.Get(1, 49), "a</x:row>b</x:sheetData>");
   EXPECT_EQ(seq.Cells.Get(3, 599), "d600");
   for (std::size_t chunk : {40u, 300u, 5000u}) {
     TXlsxReadResult r = Read(dir / "chunks.xlsx", {"chunked", chunk, 4});
@@ -269,16 +271,6 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
         ASSERT_EQ(r.Cells.Get(col, row), seq.Cells.Get(col, row))
             << "chunk " << chunk << ", cell " << col << "/" << row;
   }
-}
-
-TEST(XlsxReaderFailure, CutsAfterRowEndTagsOnly) {
-  using xlsx_detail::FindRowEnd;
-  using xlsx_detail::FindSheetDataEnd;
-  const std::string xml = "<row r=\"1\"><c/></rows></row >x</p:row></sheetData\n>";
-  EXPECT_EQ(FindRowEnd(xml, 0), xml.find("</row >") + 7);
-  EXPECT_EQ(FindRowEnd(xml, xml.find("x<")), xml.find("</p:row>") + 8);
-  EXPECT_EQ(FindRowEnd(xml, xml.find("</sheetData")), std::string::npos);
-  EXPECT_EQ(FindSheetDataEnd(xml, 0), xml.find("</sheetData"));
 }
 
 TEST(XlsxReaderFailure, ProgressRisesAndCancels) {
