@@ -86,11 +86,14 @@ TFormFilterShow::TFormFilterShow(QWidget* parent)
   connect(CheckListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     PopupMenu1->popup(CheckListBox1->viewport()->mapToGlobal(pos));
   });
-  connect(qApp, &QApplication::focusChanged, this, &TFormFilterShow::FocusChanged);
+  focusConnection_ =
+      connect(qApp, &QApplication::focusChanged, this, &TFormFilterShow::FocusChanged);
   hide();
 }
 
-TFormFilterShow::~TFormFilterShow() = default;
+// Disconnected before the children are destroyed: destroying a focused child moves the focus,
+// and the signal must not reach a window that is no longer a TFormFilterShow.
+TFormFilterShow::~TFormFilterShow() { disconnect(focusConnection_); }
 
 void TFormFilterShow::SetFilters(const TFilterArray& filters) {
   filters_ = filters;

@@ -78,6 +78,8 @@ class TFormFilterShow : public QFrame {
   bool Ask(const std::string& question);
   void FocusChanged(QWidget* old, QWidget* now);
 
+  QMetaObject::Connection
+      focusConnection_;  // the application's focus changes, for this window's life
   TFilterArray filters_;
   bool dialogOpen_ = false;
   bool refreshing_ = false;
