@@ -22,6 +22,9 @@ class TLineWriter {
  public:
   explicit TLineWriter(char decimalSeparator) : separator_(decimalSeparator) {}
 
+  // A name alone on its line, and one of a list of names.
+  TLineWriter& Name(std::string_view name) { return Text(LineNameText(name)); }
+  TLineWriter& ListName(std::string_view name) { return Text(ListNameText(name)); }
   TLineWriter& Text(std::string_view text) {
     out_.append(text);
     out_ += ';';
@@ -64,13 +67,13 @@ class TLineReader {
     line_ = {};
     return lines_.Next(line_);
   }
-  std::string_view Line() const { return line_; }
   // The next value of the line, if it has one.
   bool Token(std::string_view& token) { return NextToken(line_, token); }
 
-  void Text(std::string& field) {
-    std::string_view token;
-    if (Token(token)) field.assign(token);
+  // A name alone on its line: the text before the line's last ";".
+  void Name(std::string& field) {
+    const std::size_t last = line_.rfind(';');
+    if (last != std::string_view::npos) field.assign(line_.substr(0, last));
   }
   template <class T>
   void Integer(T& field, int max) {
@@ -105,12 +108,6 @@ class TLineReader {
   char separator_;
 };
 
-// The name line: the text before its last ";" (the first value for every name without ";").
-void ReadName(std::string_view line, std::string& name) {
-  const std::size_t last = line.rfind(';');
-  if (last != std::string_view::npos) name.assign(line.substr(0, last));
-}
-
 bool WriteExport(const std::string& text, const std::string& fileName) {
   try {
     WriteTextFile(fileName, text);
@@ -122,6 +119,21 @@ bool WriteExport(const std::string& text, const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string LineNameText(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return text;
+}
+
+std::string ListNameText(std::string_view name) {
+  std::string text = LineNameText(name);
+  std::replace(text.begin(), text.end(), ';', ',');
+  return text;
+}
 
 void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
                       char decimalSeparator) {
@@ -184,11 +196,11 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
 
 std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator) {
   TLineWriter w(decimalSeparator);
-  w.Text(model.Name).End();
+  w.Name(model.Name).End();
   w.Integer(model.InputCount).Integer(model.OutputCount).End();
-  for (const std::string& name : model.InputNames) w.Text(name);
+  for (const std::string& name : model.InputNames) w.ListName(name);
   w.End();
-  w.Text(model.OutputName).End();
+  w.Name(model.OutputName).End();
   w.Integer(model.CoefCount).End();
   w.Extendeds(model.Coefficients).End();
   w.Real(model.FreeTerm).End();
@@ -201,9 +213,9 @@ std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator
 std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
                                  char decimalSeparator) {
   TLineWriter w(decimalSeparator);
-  w.Text(model.Name).End();
-  w.Text(model.InputName).End();
-  w.Text(model.OutputName).End();
+  w.Name(model.Name).End();
+  w.Name(model.InputName).End();
+  w.Name(model.OutputName).End();
   w.Integer(model.OrderX).Integer(model.OrderY).End();
   w.Real(model.SampleTime).End();
   w.Extended(model.Gain).End();
@@ -225,7 +237,7 @@ std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
 bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator) {
   TLineReader r(text, decimalSeparator);
   if (!r.Next()) return false;
-  ReadName(r.Line(), model.Name);
+  r.Name(model.Name);
   r.Next();
   r.Integer(model.InputCount, kMaxInputs);
   r.Integer(model.OutputCount, kMaxInputs);
@@ -237,7 +249,7 @@ bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decim
     name.assign(token);
   }
   r.Next();
-  r.Text(model.OutputName);
+  r.Name(model.OutputName);
   r.Next();
   r.Integer(model.CoefCount, kMaxCoefficients);
   model.Coefficients.assign(static_cast<std::size_t>(model.CoefCount), 0.0L);
@@ -258,11 +270,11 @@ bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decim
 bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator) {
   TLineReader r(text, decimalSeparator);
   if (!r.Next()) return false;
-  ReadName(r.Line(), model.Name);
+  r.Name(model.Name);
   r.Next();
-  r.Text(model.InputName);
+  r.Name(model.InputName);
   r.Next();
-  r.Text(model.OutputName);
+  r.Name(model.OutputName);
   r.Next();
   r.Integer(model.OrderX, kMaxOrder);
   r.Integer(model.OrderY, kMaxOrder);

@@ -26,6 +26,14 @@
 #include "core/series/classTimeSeries.h"
 #include "core/text/DateTimeText.h"
 
+// A name as the project's files hold it, so that it reads back as written: every control
+// character (a line feed or carriage return would end the line) made a blank. A name that is one
+// value of a line that holds several (a fragment name, a static model's input name) also has every
+// ";" made ",". A name alone on its line keeps its ";": its reader takes the text before the
+// line's last ";".
+std::string LineNameText(std::string_view name);
+std::string ListNameText(std::string_view name);
+
 // Appends the series file of the series to `out`.
 void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
                       char decimalSeparator);
@@ -39,8 +47,9 @@ std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator
 std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
                                  char decimalSeparator);
 // Read a model file into a model as its constructor made it. A missing line or value leaves its
-// field as it is; values beyond a count are ignored. False for a file without any line. The name
-// is the first line without its last ";".
+// field as it is; values beyond a count are ignored. False for a file without any line. A name
+// alone on its line (the model's name, the output name, a dynamic model's input name) is the line
+// without its last ";".
 bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator);
 bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator);
 

@@ -120,8 +120,11 @@ class TProject {
   // The project folder (classProjectFolder.cpp) ------------------------------------------------
 
   // Reads the project whose main file is `fileName` into this project, adding to what it holds
-  // (the caller has emptied it). At the first file that cannot be read or text that does not
-  // convert, reading stops quietly and what was read stays. Then OnSeriesChanged,
+  // (the caller has emptied it). A save into the folder that was interrupted is first finished or
+  // undone from the scratch names it left. At the first file that cannot be read (a missing one,
+  // a folder, FIFO or device in its place), text that does not convert, or a main file without
+  // any section header (not a project), reading stops quietly and what was read stays. LF, CR LF
+  // and CR line ends read alike. Then OnSeriesChanged,
   // OnIntervalsChanged, OnStaticModelsChanged and OnDynamicModelsChanged fire; only a complete
   // read sets Folder, Name and HasLocation and fires OnProjectChanged.
   void LoadFromFile(const std::string& fileName);
@@ -135,9 +138,12 @@ class TProject {
   // new folder, when the folder cannot be created or the project cannot be written.
   void SaveAs(const std::string& fileName);
   // Writes every data file and the main file into Folder. Every file name is checked before
-  // anything is written; the new files are written beside the old ones under temporary names and
-  // replace them only when all were written, so that on any failure (EInOutError) the folder holds
-  // the previous project as it was. On success the folder holds exactly the new data folder and
+  // anything is written; the new files are written beside the old ones under scratch names,
+  // flushed to the disk, and swapped in by renames of which the last (the main file's) commits, so
+  // that on any failure before it (EInOutError) the folder holds the previous project as it was,
+  // and after a crash at any point the next load or save finds exactly the old or the new one.
+  // Names are written so that they read back as written (control characters made blanks, a ";"
+  // in a list of names made ","). On success the folder holds exactly the new data folder and
   // main file (beside whatever else the user keeps there), HasLocation is set, and
   // OnProjectChanged fires (also when writing the main file failed).
   void WriteProjectFiles();

@@ -10,7 +10,7 @@
 // A model's file is named after the model; a name that cannot be a file name ("/", ";", a control
 // character, "." or "..", too long) or that another model of the list already uses for its file
 // gets a file name of its own, which the main file lists; the reader takes the model's name from
-// the model file.
+// the model file. A save is crash-consistent: see the scratch names below.
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +22,7 @@
 #include "core/project/ProjectFiles.h"
 #include "core/project/classProject.h"
 #include "core/text/DateTimeText.h"
+#include "core/text/FileOperations.h"
 #include "core/text/TextFiles.h"
 #include "core/text/TextUtils.h"
 
@@ -98,11 +99,9 @@ std::string MainFileText(const TProject& project, const TFolderPlan& plan,
   for (const auto& series : project.Series) text += series->Title + ";\n";
   text += "*\n[Interval]\n";
   for (const TFragment& f : project.Fragments) {
-    std::string name = f.Name;  // a ";" would end the name early
-    std::replace(name.begin(), name.end(), ';', ',');
-    text += name + ";" + DateTimeText(static_cast<double>(f.StartTime), settings) + ";" +
-            DateTimeText(static_cast<double>(f.EndTime), settings) + ";" + IntegerText(f.Kind()) +
-            ";\n";
+    text += ListNameText(f.Name) + ";" + DateTimeText(static_cast<double>(f.StartTime), settings) +
+            ";" + DateTimeText(static_cast<double>(f.EndTime), settings) + ";" +
+            IntegerText(f.Kind()) + ";\n";
   }
   text += "*\n[StaticModel]\n";
   for (const std::string& stem : plan.StaticStems) text += stem + ";\n";
@@ -116,50 +115,58 @@ std::string MainFileText(const TProject& project, const TFolderPlan& plan,
   throw EInOutError(what + " " + path.string() + ": " + ec.message());
 }
 
-// A file or folder of our own beside the project's files, removed unless it was released.
-class TScratch {
- public:
-  explicit TScratch(fs::path path) : path_(std::move(path)) {}
-  ~TScratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  const fs::path& Path() const { return path_; }
-  void Release() { path_.clear(); }
+// A save writes the new data folder and main file beside the old ones under these scratch names,
+// flushed to the disk, and then swaps them in:
+//   1. data -> .data.old (when there is a data folder)
+//   2. .data.new -> data
+//   3. .project.new -> N.prj, which replaces the old main file in one step: the commit
+//   4. .data.old is removed.
+// So the scratch names found in a folder tell how far an interrupted save got (see
+// FinishInterruptedSave), and the folder always holds exactly one project.
+constexpr const char* kNewData = ".data.new";
+constexpr const char* kOldData = ".data.old";
+constexpr const char* kNewMain = ".project.new";
 
- private:
-  fs::path path_;
-};
-
-// `base`, or base + n for n = 1, 2, ...: the first name in the folder that nothing holds.
-fs::path FreeName(const fs::path& folder, const std::string& base) {
-  for (std::int64_t n = 0;; ++n) {
-    fs::path candidate = folder / (n == 0 ? base : base + IntegerText(n));
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-  }
-}
-
-// A new folder of our own in `folder`.
-fs::path CreateScratchFolder(const fs::path& folder, const std::string& base) {
-  for (std::int64_t n = 0;; ++n) {
-    fs::path candidate = folder / (n == 0 ? base : base + IntegerText(n));
-    std::error_code ec;
-    if (fs::create_directory(candidate, ec)) return candidate;
-    if (ec && ec != std::errc::file_exists) Fail("Не удалось создать папку", candidate, ec);
-  }
-}
-
-void CreateFolder(const fs::path& path) {
+bool Exists(const fs::path& path) {
   std::error_code ec;
-  if (!fs::create_directory(path, ec)) Fail("Не удалось создать папку", path, ec);
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Finishes or undoes a save into `folder` that was interrupted (by a crash, or by a failure whose
+// undoing failed too), so that the folder holds exactly the old or exactly the new project:
+// - .project.new beside a data folder and without .data.new: the new data folder is in place,
+//   and the new main file is committed;
+// - .project.new with .data.new (or without any data folder): nothing was committed; the old
+//   data folder is put back from .data.old if it was moved, and .project.new is removed (before
+//   .data.new, so that an undo stopped half-way stays an undo);
+// then whatever scratch is left (.data.new of a write that stopped before its swap, .data.old of
+// a committed save) is removed, a failure to remove it harming nothing. Throws EInOutError when
+// the folder cannot be made one project; the caller must not read or write it then.
+void FinishInterruptedSave(const fs::path& given, const fs::path& mainFile) {
+  const fs::path folder = given.empty() ? fs::path(".") : given;
+  TFileOperations& ops = FileOperations();
+  const fs::path data = folder / "data";
+  const fs::path newData = folder / kNewData;
+  const fs::path oldData = folder / kOldData;
+  const fs::path newMain = folder / kNewMain;
+  if (Exists(newMain)) {
+    if (!Exists(newData) && Exists(data)) {
+      ops.Rename(newMain.string(), mainFile.string());
+    } else {
+      if (!Exists(data) && Exists(oldData)) ops.Rename(oldData.string(), data.string());
+      if (!ops.RemoveAll(newMain.string()))
+        throw EInOutError("Не удалось удалить файл " + newMain.string());
+    }
+    ops.SyncFolder(folder.string());
+  }
+  ops.RemoveAll(newData.string());
+  ops.RemoveAll(oldData.string());
 }
 
 // Every series file, the cores sharing the series; the first failure in list order is thrown.
 void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folder,
                       const TFormatSettings& settings) {
+  TFileOperations& ops = FileOperations();
   std::vector<std::exception_ptr> errors(series.size());
   ParallelFor(series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
     TTimeStampWriter stamps(settings);
@@ -168,7 +175,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
       try {
         text.clear();
         AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
-        WriteTextFile((folder / (series[i]->Title + ".ls")).string(), text);
+        ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
       } catch (...) {
         errors[i] = std::current_exception();
         return;
@@ -179,38 +186,42 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
     if (error) std::rethrow_exception(error);
 }
 
-// Puts the new data folder and main file in the places of the old ones. On failure the old ones
-// are put back and the new ones stay where they were written (their scratch owners remove them).
-void ReplaceProjectFiles(const fs::path& folder, TScratch& data, TScratch& main,
-                         const std::string& name) {
-  const fs::path dataTarget = folder / "data";
-  const fs::path mainTarget = folder / (name + ".prj");
-  std::error_code ec;
-  fs::path old;
-  if (fs::exists(fs::symlink_status(dataTarget, ec))) {
-    old = FreeName(folder, ".data.old");
-    fs::rename(dataTarget, old, ec);
-    if (ec) Fail("Не удалось заменить папку", dataTarget, ec);
+// Removes the scratch of a save that did not reach its swap: .project.new first, .data.new only
+// once it is gone (see FinishInterruptedSave).
+void RemoveScratch(const fs::path& folder) {
+  TFileOperations& ops = FileOperations();
+  if (ops.RemoveAll((folder / kNewMain).string())) ops.RemoveAll((folder / kNewData).string());
+}
+
+// Swaps the new data folder and main file in (steps 1 to 4 above). A failure before the commit
+// puts the old ones back and removes the new ones; what an undo cannot do, the next load or save
+// finishes (FinishInterruptedSave). A failure after the commit is thrown with the new project in
+// place.
+void SwapIn(const fs::path& folder, const fs::path& mainFile) {
+  TFileOperations& ops = FileOperations();
+  const std::string data = (folder / "data").string();
+  const std::string newData = (folder / kNewData).string();
+  const std::string oldData = (folder / kOldData).string();
+  const bool hadData = Exists(data);
+  int moved = 0;  // 1: the old data folder is .data.old; 2: the new one is data
+  try {
+    if (hadData) ops.Rename(data, oldData);
+    moved = 1;
+    ops.Rename(newData, data);
+    moved = 2;
+    ops.SyncFolder(folder.string());
+    ops.Rename((folder / kNewMain).string(), mainFile.string());
+  } catch (...) {
+    try {
+      if (moved == 2) ops.Rename(data, newData);
+      if (moved >= 1 && hadData) ops.Rename(oldData, data);
+      RemoveScratch(folder);
+    } catch (...) {
+    }
+    throw;
   }
-  auto restoreOld = [&] {
-    std::error_code ignored;
-    if (!old.empty()) fs::rename(old, dataTarget, ignored);
-  };
-  fs::rename(data.Path(), dataTarget, ec);
-  if (ec) {
-    restoreOld();
-    Fail("Не удалось заменить папку", dataTarget, ec);
-  }
-  fs::rename(main.Path(), mainTarget, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::rename(dataTarget, data.Path(), ignored);
-    restoreOld();
-    Fail("Не удалось записать файл", mainTarget, ec);
-  }
-  data.Release();
-  main.Release();
-  if (!old.empty()) fs::remove_all(old, ec);  // the previous copy; a leftover harms nothing
+  ops.SyncFolder(folder.string());
+  ops.RemoveAll(oldData);
 }
 
 // Writes the project into `folder` under the main file name + ".prj". `reachedMain` tells whether
@@ -220,20 +231,32 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
   const TFolderPlan plan = PlanFolder(project, name);
   const TFormatSettings settings = FormatSettings();
   const char separator = settings.DecimalSeparator;
-  TScratch data(CreateScratchFolder(folder, ".data.new"));
-  for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
-    CreateFolder(data.Path() / sub);
-  WriteSeriesFiles(project.Series, data.Path() / "series", settings);
-  for (std::size_t i = 0; i < plan.StaticStems.size(); ++i)
-    WriteTextFile((data.Path() / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
-                  StaticModelFileText(*project.StaticModels[i], separator));
-  for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i)
-    WriteTextFile((data.Path() / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
-                  DynamicModelFileText(*project.DynamicModels[i], true, separator));
-  reachedMain = true;
-  TScratch main(FreeName(folder, ".project.new"));
-  WriteTextFile(main.Path().string(), MainFileText(project, plan, settings));
-  ReplaceProjectFiles(folder, data, main, name);
+  const fs::path mainFile = folder / (name + ".prj");
+  FinishInterruptedSave(folder, mainFile);
+  TFileOperations& ops = FileOperations();
+  const fs::path data = folder / kNewData;
+  ops.CreateFolder(data.string());
+  try {
+    for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
+      ops.CreateFolder((data / sub).string());
+    WriteSeriesFiles(project.Series, data / "series", settings);
+    for (std::size_t i = 0; i < plan.StaticStems.size(); ++i)
+      ops.WriteFile((data / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
+                    StaticModelFileText(*project.StaticModels[i], separator));
+    for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i)
+      ops.WriteFile((data / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
+                    DynamicModelFileText(*project.DynamicModels[i], true, separator));
+    for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
+      ops.SyncFolder((data / sub).string());
+    ops.SyncFolder(data.string());
+    reachedMain = true;
+    ops.WriteFile((folder / kNewMain).string(), MainFileText(project, plan, settings));
+    ops.SyncFolder(folder.string());
+  } catch (...) {
+    RemoveScratch(folder);
+    throw;
+  }
+  SwapIn(folder, mainFile);
 }
 
 // The path made absolute against the current folder (the empty path is the current folder).
@@ -267,6 +290,7 @@ class TProjectFolderReader {
     const std::string text = ReadTextFile(fileName_);
     TLineCursor lines(text);
     std::string_view line;
+    bool project = false;
     while (lines.Next(line)) {
       if (line == "[Series]" || line == "*series") {
         ReadSeries(lines);
@@ -276,8 +300,14 @@ class TProjectFolderReader {
         ReadModels(lines, project_.StaticModels, "staticmodels", ".sm", ParseStaticModelFile);
       } else if (line == "[DynamicModel]" || line == "*dynamicmodel") {
         ReadModels(lines, project_.DynamicModels, "dynamicmodels", ".dm", ParseDynamicModelFile);
+      } else {
+        continue;
       }
+      project = true;
     }
+    // A file without any section header is not a project; taking it as an empty one would give
+    // the next save a location whose data it deletes.
+    if (!project) throw EConvertError("Not a project file: " + fileName_);
   }
 
  private:
@@ -376,6 +406,7 @@ void TProject::LoadFromFile(const std::string& fileName) {
   bool complete = false;
   std::string folder;
   try {
+    FinishInterruptedSave(fs::path(fileName).parent_path(), fileName);
     TProjectFolderReader(*this, fileName).Read();
     folder = FolderText(fs::path(fileName).parent_path());
     complete = true;

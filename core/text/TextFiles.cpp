@@ -45,11 +45,15 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 void ReadTextFile(const std::string& path, std::string& text) {
-  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) Fail("Не удалось открыть файл", path, errno);
+  // A FIFO, device or folder is refused before it is opened: opening a FIFO waits for a writer.
   struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) Fail("Не удалось открыть файл", path, errno);
+  if (!S_ISREG(info.st_mode)) Fail("Не удалось прочитать файл", path, EINVAL);
+  // Without waiting, should the name have been replaced by a FIFO since.
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.Get() < 0) Fail("Не удалось открыть файл", path, errno);
   if (::fstat(fd.Get(), &info) != 0) Fail("Не удалось прочитать файл", path, errno);
-  if (!S_ISREG(info.st_mode)) Fail("Не удалось прочитать файл", path, EISDIR);
+  if (!S_ISREG(info.st_mode)) Fail("Не удалось прочитать файл", path, EINVAL);
   // One byte more than the size, so that the end of the file is seen in the first pass.
   text.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
@@ -97,6 +101,12 @@ void TTextFileWriter::Write(std::string_view text) {
   WriteBytes(text);
 }
 
+void TTextFileWriter::Sync() {
+  WriteText();
+  while (::fsync(fd_) != 0)
+    if (errno != EINTR) Fail("Не удалось записать файл", path_, errno);
+}
+
 void TTextFileWriter::Close() {
   WriteText();
   const int result = ::close(fd_);
@@ -116,15 +126,13 @@ TLineCursor::TLineCursor(std::string_view text) : rest_(text) {
 
 bool TLineCursor::Next(std::string_view& line) {
   if (rest_.empty()) return false;
-  const std::size_t end = rest_.find('\n');
-  if (end == std::string_view::npos) {
-    line = rest_;
-    rest_ = {};
-  } else {
-    line = rest_.substr(0, end);
-    rest_.remove_prefix(end + 1);
-  }
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const char* begin = rest_.data();
+  const char* end = begin + rest_.size();
+  const char* p = begin;
+  while (p != end && *p != '\n' && *p != '\r') ++p;
+  line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  if (p != end) p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+  rest_ = std::string_view(p, static_cast<std::size_t>(end - p));
   return true;
 }
 

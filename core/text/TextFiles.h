@@ -1,6 +1,7 @@
 #pragma once
 // Whole text files for the data files and exports: a file is read or written in one piece, and
-// every failure to open, read, write or close it throws EInOutError naming the file. Texts are
+// every failure to open, read, write or close it throws EInOutError naming the file. Only regular
+// files are read: a folder, FIFO or device is refused without waiting on it. Texts are
 // bytes (UTF-8, the system's default encoding); nothing is converted.
 
 #include <cstddef>
@@ -32,6 +33,8 @@ class TTextFileWriter {
   }
   // Writes the text appended so far, then `text`.
   void Write(std::string_view text);
+  // Writes the text appended so far and flushes the file to the disk.
+  void Sync();
   void Close();
 
  private:
@@ -44,9 +47,10 @@ class TTextFileWriter {
   std::string text_;
 };
 
-// The lines of a text, in order: a line ends at a line feed, which is not part of it, and so does
-// one carriage return before it; a final line feed ends the last line (no empty line follows it).
-// A UTF-8 byte-order mark at the start of the text is not part of the first line.
+// The lines of a text, in order: a line ends at a line feed (LF), a carriage return and line feed
+// (CR LF) or a carriage return alone (CR), which are not part of it, so that the three styles read
+// alike; a final line end ends the last line (no empty line follows it). A UTF-8 byte-order mark
+// at the start of the text is not part of the first line.
 class TLineCursor {
  public:
   explicit TLineCursor(std::string_view text);
