@@ -97,6 +97,16 @@ void RootSearch(RootSearchState& s, Box box, int depth) {
   }
 }
 
+// A low-order coefficient stands for a root 0 when it is 0 or negligible against the largest
+// coefficient: within the rounding that computing the others leaves. The test is relative, so that
+// the roots do not depend on the polynomial's scale (a slow plant's small coefficients are no
+// zero roots).
+constexpr double kNegligibleCoefficient = 0x1p-46;
+
+bool IsZeroRootCoefficient(double c, double largest) {
+  return c == 0 || std::fabs(c) <= kNegligibleCoefficient * largest;
+}
+
 detail::LPolynomial Extended(const PFVector& a, int degree) {
   return detail::LPolynomial(a.begin(), a.begin() + degree + 1);
 }
@@ -111,7 +121,7 @@ void AddQuadraticRoots(const PFVector& a, std::vector<FoundRoot>& roots) {
   }
 }
 
-// Search, deflation and closed forms on a (degree >= 1, a[0] not below 1e-8). Returns the degree
+// Search, deflation and closed forms on a (degree >= 1, a[0] no zero root). Returns the degree
 // left when the search gave up (0 when every root was found); a then holds the deflated rest.
 int SearchAndDeflate(PFVector& a, int degree, std::vector<FoundRoot>& roots) {
   double r = 0;
@@ -159,8 +169,10 @@ bool PolyRoots(const PFVector& P, std::uint8_t Degree, PFComplexVector& Roots,
     if (!std::isfinite(P[k])) return false;
   while (degree > 0 && P[degree] == 0) --degree;
 
+  double largest = 0;
+  for (int k = 0; k <= degree; ++k) largest = std::max(largest, std::fabs(P[k]));
   int zeros = 0;
-  while (zeros < degree && std::fabs(P[zeros]) < 1e-8) ++zeros;
+  while (zeros < degree && IsZeroRootCoefficient(P[zeros], largest)) ++zeros;
   Count = static_cast<std::uint8_t>(zeros);  // roots (0, 0), already in place
   PFVector a{};
   for (int k = zeros; k <= degree; ++k) a[k - zeros] = P[k];

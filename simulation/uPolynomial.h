@@ -20,12 +20,13 @@ bool PolyMultiply(const PFVector& A, std::uint8_t DegA, const PFVector& B, std::
                   PFVector& C, std::uint8_t& DegC);
 
 // The roots of P (degree at most 10) in Roots[1 ... Count].
-//   Leading coefficients that are exactly 0 are dropped first. Low-order coefficients below 1e-8
-//   give roots (0, 0), listed first. Then roots come from a bounded two-dimensional search over
-//   the upper half plane with deflation (a complex root is followed by its conjugate), with the
-//   closed forms for the last one or two; where the search gives up, the rest come from a robust
-//   simultaneous iteration on the deflated polynomial. Every root is then polished with Newton
-//   steps on the polynomial itself. Returns true when Count equals the degree; false when some
-//   roots could not be found (Count then holds the ones that were), or for a non-finite
-//   coefficient (Count 0).
+//   Leading coefficients that are exactly 0 are dropped first. Low-order coefficients that are 0,
+//   or negligible against the largest coefficient (2^-46 of it), give roots (0, 0), listed first;
+//   the roots do not depend on the polynomial's scale. Then roots come from a bounded
+//   two-dimensional search over the upper half plane with deflation (a complex root is followed by
+//   its conjugate), with the closed forms for the last one or two; where the search gives up, the
+//   rest come from a robust simultaneous iteration on the deflated polynomial. Every root is then
+//   polished with Newton steps on the polynomial itself. Returns true when Count equals the degree;
+//   false when some roots could not be found (Count then holds the ones that were), or for a
+//   non-finite coefficient (Count 0).
 bool PolyRoots(const PFVector& P, std::uint8_t Degree, PFComplexVector& Roots, std::uint8_t& Count);

@@ -1,6 +1,7 @@
 #include "analysis/leastsquares/LeastSquares.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ void LinearNormalEquations(std::span<const double* const> inputs, const double* 
     out.r.x[i] = s[ySum * p + static_cast<std::size_t>(i - 1)];
   }
   if (withFreeTerm) out.M.a[n + 1][n + 1] = N;
+}
+
+double NormalEquationsPivot(int N) {
+  return std::max(uMatrix::kNegligiblePivot,
+                  32 * std::sqrt(static_cast<double>(std::max(N, 1))) * DBL_EPSILON);
 }
 
 double MeanRelativeError(std::span<const double* const> inputs, const double* y, int N,

@@ -27,6 +27,13 @@ struct TNormalSystem {
 void LinearNormalEquations(std::span<const double* const> inputs, const double* y, int N,
                            bool withFreeTerm, TNormalSystem& out);
 
+// The negligible pivot (uMatrix::InvertMatrix) of normal equations summed over N observations.
+// Each sum carries a rounding of about sqrt(N) units in the last place of its terms' magnitude, so
+// a pivot within a few dozen times that of its column is indistinguishable from 0: dependent
+// regressors leave exactly such a pivot, and a solution through it would be that rounding
+// magnified.
+double NormalEquationsPivot(int N);
+
 // |S * 100 / N| with S = sum over the observations of RelativeError(y, x_1*k[1] + ... +
 // x_n*k[n] (+ k[n + 1])).
 double MeanRelativeError(std::span<const double* const> inputs, const double* y, int N,

@@ -42,7 +42,9 @@ bool ArrayRegression(const TApproxTabl2& X, const TApproxTabl1& Y, int N, int n,
   leastsquares::LinearNormalEquations(columns.Inputs, columns.Y, N, withFreeTerm, *system);
   if (MatrixRowsRepeat(system->M)) return false;
   vector solution;
-  if (!uMatrix::SolveLinearSystem(system->M, system->r, solution)) return false;
+  if (!uMatrix::SolveLinearSystem(system->M, system->r, solution,
+                                  leastsquares::NormalEquationsPivot(N)))
+    return false;
   k = solution;
   meanRelError =
       leastsquares::MeanRelativeError(columns.Inputs, columns.Y, N, solution, withFreeTerm);

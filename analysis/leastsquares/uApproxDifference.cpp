@@ -77,7 +77,8 @@ TThetaFit FitTheta(const double* x, const double* y, int N, int m, int n, bool w
     system->r.x[At(a)] = s[(p - 1) * p + At(a - 1)];
   }
   TThetaFit fit;
-  if (!uMatrix::SolveLinearSystem(system->M, system->r, fit.Theta))
+  if (!uMatrix::SolveLinearSystem(system->M, system->r, fit.Theta,
+                                  leastsquares::NormalEquationsPivot(E)))
     throw EDifferenceEquationError("singular normal matrix of the difference equation");
   std::vector<double> coefs(fit.Theta.x.begin() + 1, fit.Theta.x.begin() + 1 + P);
   fit.MeanRelError = leastsquares::MeanModelError(regs, coefs, target, E, errorTerm);

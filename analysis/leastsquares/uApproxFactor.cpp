@@ -89,7 +89,7 @@ void TApproxTable::FactorSignificance() {
   }
   if (CheckFactorCollinearity(*M)) return;
   vector b;
-  if (!uMatrix::SolveLinearSystem(*M, r, b)) return;
+  if (!uMatrix::SolveLinearSystem(*M, r, b, leastsquares::NormalEquationsPivot(N))) return;
   for (int i = 1; i <= n; ++i) model.B.push_back(b.x[At(i)]);
   factorModel_ = model;
 

@@ -64,7 +64,8 @@ void TApproxTable::LinearRegression(bool withFreeTerm) {
     return;
   }
   vector k;
-  if (!uMatrix::SolveLinearSystem(system->M, system->r, k)) {
+  if (!uMatrix::SolveLinearSystem(system->M, system->r, k,
+                                  leastsquares::NormalEquationsPivot(DataRowCount))) {
     SetCollinearResult(n, withFreeTerm);
     return;
   }

@@ -1,6 +1,7 @@
 #include "analysis/leastsquares/uMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -92,6 +93,33 @@ double DeterminantOf(const matrica& A, std::vector<int>& rows, int column) {
     det = det + sign * A.a[row][column] * DeterminantOf(A, rest, column + 1);
   }
   return det;
+}
+
+// The power of two that brings a largest magnitude into [1, 2); 0 for 0 and for values that are
+// not finite.
+int UnitShift(double largest) {
+  if (!(largest > 0) || !std::isfinite(largest)) return 0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  return 1 - exponent;
+}
+
+// The row of the largest magnitude in column k from row k down (the first on ties); a
+// not-a-number entry is taken at once, so that it propagates as any other arithmetic does.
+int PivotRow(const matrica& W, int k) {
+  int best = k;
+  for (int r = k; r <= W.n; ++r) {
+    if (std::isnan(W.a[r][k])) return r;
+    if (std::fabs(W.a[r][k]) > std::fabs(W.a[best][k])) best = r;
+  }
+  return best;
+}
+
+// A pivot that elimination has reduced to the rounding of its column's entries: the matrix is
+// numerically singular, and dividing by it would give a solution dominated by that rounding.
+bool IsNegligiblePivot(double pivot, double columnLargest, double negligible) {
+  if (pivot == 0) return true;
+  return std::isfinite(columnLargest) && std::fabs(pivot) <= negligible * columnLargest;
 }
 
 }  // namespace
@@ -256,31 +284,51 @@ void TMatrix<T>::FromMatrix(const TMatrix<double>& A) requires std::same_as<T, s
 template struct TMatrix<double>;
 template struct TMatrix<std::uint8_t>;
 
-bool InvertMatrix(matrica& A) {
+bool InvertMatrix(matrica& A, double negligiblePivot) {
   const int n = A.n;
-  const int last = A.m;
-  matrica W = A;
+  // S = R A C with R and C powers of two (exact): every row and then every column of S has its
+  // largest magnitude in [1, 2), so that pivots compare across rows whatever the units of the
+  // unknowns. The inverse of A is C S^-1 R.
+  std::array<int, kMaxSize + 1> rowShift{}, columnShift{};
+  matrica W;
+  W.n = W.m = A.n;
+  for (int i = 1; i <= n; ++i) {
+    double largest = 0;
+    for (int j = 1; j <= n; ++j) largest = std::max(largest, std::fabs(A.a[i][j]));
+    rowShift[i] = UnitShift(largest);
+    for (int j = 1; j <= n; ++j) W.a[i][j] = std::ldexp(A.a[i][j], rowShift[i]);
+  }
+  std::array<double, kMaxSize + 1> columnLargest{};
+  for (int j = 1; j <= n; ++j) {
+    double largest = 0;
+    for (int i = 1; i <= n; ++i) largest = std::max(largest, std::fabs(W.a[i][j]));
+    columnShift[j] = UnitShift(largest);
+    for (int i = 1; i <= n; ++i) W.a[i][j] = std::ldexp(W.a[i][j], columnShift[j]);
+    columnLargest[j] = std::ldexp(largest, columnShift[j]);
+  }
   matrica E;
-  E.n = A.n;
-  E.m = A.m;
+  E.n = W.n;
+  E.m = W.m;
   for (int i = 1; i <= n; ++i) E.a[i][i] = 1;
   for (int k = 1; k <= n; ++k) {
-    int r = k;
-    while (r <= n && W.a[r][k] == 0) ++r;  // a NaN counts as non-zero
-    if (r > n) return false;
+    const int r = PivotRow(W, k);
+    if (IsNegligiblePivot(W.a[r][k], columnLargest[k], negligiblePivot)) return false;
     if (r != k) {
       std::swap(W.a[r], W.a[k]);
       std::swap(E.a[r], E.a[k]);
     }
-    for (int j = last; j >= 1; --j) E.a[k][j] = E.a[k][j] / W.a[k][k];
-    for (int j = last; j >= k; --j) W.a[k][j] = W.a[k][j] / W.a[k][k];
+    for (int j = n; j >= 1; --j) E.a[k][j] = E.a[k][j] / W.a[k][k];
+    for (int j = n; j >= k; --j) W.a[k][j] = W.a[k][j] / W.a[k][k];
     for (int i = 1; i <= n; ++i) {
       if (i == k) continue;
       const double f = W.a[i][k];
-      for (int j = 1; j <= last; ++j) E.a[i][j] = E.a[i][j] - E.a[k][j] * f;
-      for (int j = last; j >= k; --j) W.a[i][j] = W.a[i][j] - W.a[k][j] * f;
+      for (int j = 1; j <= n; ++j) E.a[i][j] = E.a[i][j] - E.a[k][j] * f;
+      for (int j = n; j >= k; --j) W.a[i][j] = W.a[i][j] - W.a[k][j] * f;
     }
   }
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) E.a[i][j] = std::ldexp(E.a[i][j], columnShift[i] + rowShift[j]);
+  E.m = A.m;
   A = E;
   return true;
 }
@@ -297,7 +345,7 @@ vector MatrixMulVector(const matrica& A, const vector& v) {
   return r;
 }
 
-bool SolveLinearSystem(const matrica& A, const vector& b, vector& x) {
+bool SolveLinearSystem(const matrica& A, const vector& b, vector& x, double negligiblePivot) {
   matrica M = A;
   vector rhs = b;
   if (M.m > M.n) {
@@ -306,7 +354,7 @@ bool SolveLinearSystem(const matrica& A, const vector& b, vector& x) {
   } else if (M.n > M.m) {
     M.n = M.m;
   }
-  if (!InvertMatrix(M)) {
+  if (!InvertMatrix(M, negligiblePivot)) {
     x = vector();
     return false;
   }

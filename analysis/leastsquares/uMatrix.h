@@ -72,15 +72,23 @@ using matrica = TMatrix<double>;
 using ByteVector = TVector<std::uint8_t>;
 using ByteMatrica = TMatrix<std::uint8_t>;
 
-// Replaces square A (n x n) by its inverse: Gauss-Jordan with a row exchange to the first
-// non-zero pivot, no scaling and no tolerance. False, A unchanged, when at some column every
-// candidate pivot is exactly 0.
-bool InvertMatrix(matrica& A);
+// A pivot at most this fraction of the largest entry of its column (both after the scaling below)
+// counts as 0 in a matrix whose entries are exact: what is left of it is the rounding of the
+// elimination. Matrices summed from data have a larger rounding and pass their own bound.
+constexpr double kNegligiblePivot = 0x1p-46;
+
+// Replaces square A (n x n) by its inverse. Gauss-Jordan on A scaled by powers of two (exact) so
+// that every row and then every column has its largest magnitude in [1, 2); at each column the
+// pivot is the entry of largest magnitude from the diagonal down (a not-a-number entry is taken
+// as it is and propagates). False, A unchanged, when a pivot is 0 or at most negligiblePivot
+// times the largest entry of its column: A is singular to working accuracy.
+bool InvertMatrix(matrica& A, double negligiblePivot = kNegligiblePivot);
 // r.n = A.n, r.x[i] = sum over j = 1 .. min(A.m, v.n) of A.a[i][j] * v.x[j], from j = 1 up.
 vector MatrixMulVector(const matrica& A, const vector& v);
-// x = inverse of the leading k x k block of A (k = min(A.n, A.m)) times b (the first min(k, b.n)
-// entries of b take part). False, x.n = 0, when the block is singular.
-bool SolveLinearSystem(const matrica& A, const vector& b, vector& x);
+// x = inverse of the leading k x k block of A (k = min(A.n, A.m), InvertMatrix) times b (the
+// first min(k, b.n) entries of b take part). False, x.n = 0, when the block is singular.
+bool SolveLinearSystem(const matrica& A, const vector& b, vector& x,
+                       double negligiblePivot = kNegligiblePivot);
 // The system's fixed notation (FormatFixed) with exactly 4 decimals, right-aligned in at least 8
 // characters: 1.5 gives "  1.5000".
 std::string RealToStr(double value);

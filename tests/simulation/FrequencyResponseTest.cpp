@@ -131,6 +131,17 @@ TEST(FrequencyResponse, PoleIndices) {
   OscillationMeasure(k, status, Tf({1, 6, 15, 20, 15, 6, 1}, 6, {1}, 0));  // (s + 1)^6
   EXPECT_EQ(status, 0);
   EXPECT_FLOAT_AGREE(k.StabilityDegree, 1, 1e-2, 0);
+
+  // (s + 0.01)(s + 0.02) ... (s + 0.06) at two scales: six real poles, the slowest at -0.01.
+  for (double scale : {1.0, 1e10}) {
+    PFVector den{7.2e-10, 1.764e-07, 1.624e-05, 0.000735, 0.0175, 0.21, 1};
+    for (double& c : den) c *= scale;
+    OscillationMeasure(k, status, Tf(den, 6, {7.2e-10 * scale}, 0));
+    EXPECT_EQ(status, 0) << scale;
+    EXPECT_FLOAT_AGREE(k.StabilityDegree, 0.01, 1e-9, 0) << scale;
+    EXPECT_EQ(k.Oscillation, 1e6) << scale;  // no complex pole
+    EXPECT_TRUE(k.Stable) << scale;
+  }
 }
 
 // The tuning curve's parameters put 1 + W C on zero at the line's points.

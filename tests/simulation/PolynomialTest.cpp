@@ -105,6 +105,41 @@ TEST(Polynomial, RootsInTheSearchOrder) {
   EXPECT_EQ(r, (Roots{{0, 0}, {0, 0}, {-1, 0}}));
 }
 
+// Zero roots are coefficients negligible against the polynomial's scale: a slow plant's small
+// coefficients are none, and scaling a polynomial changes none of its roots.
+TEST(Polynomial, ZeroRootsAreRelativeToThePolynomialsScale) {
+  // (s + 0.01)(s + 0.02) ... (s + 0.06): a constant term of 7.2e-10.
+  const PFVector slow{7.2e-10, 1.764e-07, 1.624e-05, 0.000735, 0.0175, 0.21, 1};
+  const Roots expected{{-0.01, 0}, {-0.02, 0}, {-0.03, 0}, {-0.04, 0}, {-0.05, 0}, {-0.06, 0}};
+  for (double scale : {1.0, 1e10, 1e-10}) {
+    SCOPED_TRACE(scale);
+    PFVector p{};
+    for (int k = 0; k <= 6; ++k) p[k] = slow[k] * scale;
+    ExpectSameRoots(FindRoots(p, 6), expected, 1e-10);
+  }
+
+  // Zero roots stay zero roots: exact zeros, and a coefficient at the rounding of the others.
+  EXPECT_EQ(FindRoots({0, 0, 1e-9, 1e-9}, 3), (Roots{{0, 0}, {0, 0}, {-1, 0}}));
+  Roots r = FindRoots({1e-20, 1, 1}, 2);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0], std::complex<double>(0, 0));
+  EXPECT_FLOAT_AGREE(r[1].real(), -1, 1e-15, 0);
+  // A small coefficient beside small others is no zero root: 1e-9 (s + 1)(s + 2).
+  ExpectSameRoots(FindRoots({2e-9, 3e-9, 1e-9}, 2), {{-1, 0}, {-2, 0}}, 1e-12);
+}
+
+// A complex pair whose imaginary parts are small beside its real part is still a pair:
+// (s^2 + 2s + 1 + 1e-8)(s + 2).
+TEST(Polynomial, NearlyRealComplexPairs) {
+  const double c = 1 + 1e-8;
+  Roots r = FindRoots({2 * c, c + 4, 4, 1}, 3);
+  ExpectSameRoots(r, {{-1, 1e-4}, {-1, -1e-4}, {-2, 0}}, 1e-10);
+  for (const auto& z : r) {
+    if (z.real() < -1.5) continue;
+    EXPECT_FLOAT_AGREE(std::fabs(z.imag()), 1e-4, 1e-6, 0) << z;
+  }
+}
+
 // Plant polynomials on which an unbounded search never ends, and polynomials from random roots.
 TEST(Polynomial, RootsOfHardCases) {
   ExpectSameRoots(FindRoots({1, 30, 300, 1000}, 3), Roots(3, -0.1), 1e-5);  // (10s + 1)^3

@@ -125,6 +125,26 @@ TEST(StepResponse, RepeatedPoles) {
   ExpectExpansionReproduces(Tf({0, 0, 1, 1}, 3, {1, 1}, 1), 1e-12);           // s^2 (s+1)
 }
 
+// A slow plant steps as its closed form whatever the scale of its coefficients: 1e-10 / (s +
+// 0.01)^5 and 1 / (1e10 (s + 0.01)^5) step as 1 - e^-at (1 + at + ... + (at)^4 / 4!), a = 0.01.
+TEST(StepResponse, SlowPlantsWhateverTheirScale) {
+  const PFVector den{1e-10, 5e-8, 1e-5, 1e-3, 0.05, 1};
+  for (double scale : {1.0, 1e10}) {
+    SCOPED_TRACE(scale);
+    PFVector scaled{};
+    for (int k = 0; k <= 5; ++k) scaled[k] = den[k] * scale;
+    const Response r = Step(Tf(scaled, 5, {1e-10 * scale}, 0), 200, 10);
+    ASSERT_TRUE(r.Ok);
+    for (int k = 1; k <= 200; ++k) {
+      const double at = 0.01 * r.Table.T[k];
+      double tail = 0, term = 1;
+      for (int j = 0; j < 5; ++j, term *= at / j) tail += term;
+      EXPECT_FLOAT_AGREE(r.Table.Y[k], 1 - std::exp(-at) * tail, 0, 1e-9) << r.Table.T[k];
+    }
+    EXPECT_FLOAT_AGREE(r.Table.Y[101], 0.9707473119230389, 0, 1e-9);  // t = 1000
+  }
+}
+
 // The underdamped plant w^2 / (s^2 + 2 zeta w s + w^2): response, overshoot, damping and settling
 // time from the closed forms, for a positive and a negative gain.
 TEST(StepResponse, UnderdampedPlantAndItsIndices) {

@@ -113,6 +113,27 @@ TEST_F(DynamicIdent, ImposesAnIntegratorOnAnIntegratingPlant) {
   EXPECT_TRUE(recorder_->Texts().empty());
 }
 
+// A first-order plant with a numerator and a denominator of one order more than it has: its
+// regressors y[t-1] - 0.8 y[t-2] - 0.4 x[t-1] cancel, the normal equations are singular and the
+// identification fails instead of giving a model fitted to rounding. One order more in the
+// numerator alone is no dependence: the plant itself, with b1 = 0.
+TEST_F(DynamicIdent, AnOverParameterisedFitFailsInsteadOfGivingAWrongModel) {
+  const std::vector<double> x = Steps(1000, 5);
+  const TStatisticSeries input = Series("X", x);
+  TStatisticSeries output = Series("Y", Plant(x, {0.8}, {0.4}, 0, 0));
+  TDynamicIdent ident;
+  ASSERT_TRUE(ident.Identify(input, output, 1, 1, 0, table_));
+  EXPECT_FLOAT_AGREE(ident.Model.Gain, 2, 1e-12, 0);
+  ExpectCoefficients(ident.Model.CoefX, Ext({0.4, 0}), 1e-12);
+  ExpectCoefficients(ident.Model.CoefY, Ext({0, -0.8}), 1e-12);
+
+  EXPECT_FALSE(ident.Identify(input, output, 1, 2, 0, table_));
+  EXPECT_EQ(ident.Model.OrderY, 1);  // the last model kept
+  EXPECT_FLOAT_AGREE(ident.Model.Gain, 2, 1e-12, 0);
+  EXPECT_EQ(table_.SelCount, 0);
+  EXPECT_TRUE(recorder_->Texts().empty());
+}
+
 // Modified Gram-Schmidt least squares in extended precision, independent of the table.
 std::vector<long double> OrdinaryLeastSquares(std::vector<std::vector<long double>> columns,
                                               const std::vector<long double>& target) {

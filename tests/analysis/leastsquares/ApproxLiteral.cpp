@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/leastsquares/LeastSquares.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/text/NumberText.h"
 
@@ -72,7 +73,7 @@ LiteralRegression LiteralLinearRegression(const LiteralTable& t, bool withFreeTe
 
   LiteralRegression out;
   vector k;
-  if (EqualRows(M) || !uMatrix::SolveLinearSystem(M, r, k)) {
+  if (EqualRows(M) || !uMatrix::SolveLinearSystem(M, r, k, leastsquares::NormalEquationsPivot(N))) {
     out.Collinear = true;
     out.Coefficients.n = unknowns;
     for (int i = 1; i <= n; ++i) out.Coefficients.x[i] = -100000;
@@ -125,7 +126,8 @@ LiteralFactorResult LiteralFactorSignificance(const LiteralTable& t) {
   }
   LiteralFactorResult out;
   vector b;
-  if (EqualRows(M) || !uMatrix::SolveLinearSystem(M, r, b)) return out;
+  if (EqualRows(M) || !uMatrix::SolveLinearSystem(M, r, b, leastsquares::NormalEquationsPivot(N)))
+    return out;
 
   auto errorWithout = [&](int f) {
     double total = 0;
@@ -197,7 +199,7 @@ LiteralDifference LiteralDifferenceEquation(const LiteralTable& t, int m, int n,
     }
   }
   LiteralDifference out;
-  if (!uMatrix::SolveLinearSystem(M, r, out.Theta)) {
+  if (!uMatrix::SolveLinearSystem(M, r, out.Theta, leastsquares::NormalEquationsPivot(N - L))) {
     out.Singular = true;
     return out;
   }

@@ -96,6 +96,13 @@ TEST_F(ApproxTable, RegressionExamples) {
       {"identical inputs, free term", {{1, 2, 3}, {1, 2, 3}}, {1, 5, 2}, true, {C, C, 0}},
       {"input 1 beside the free term", {{1, 1, 1}}, {1, 5, 2}, true, {C, 0}},
       {"zero input", {{0, 0, 0}}, {1, 5, 2}, false, {C}},
+      // x3 = x1 + x2 up to the rounding of the sums: no rows repeat, yet the equations are
+      // singular, and a solution from them would be that rounding magnified.
+      {"an input the sum of two others",
+       {{0.1, 0.2, 0.7, 1.3}, {0.3, 0.9, 0.4, 2.2}, {0.1 + 0.3, 0.2 + 0.9, 0.7 + 0.4, 1.3 + 2.2}},
+       {1, 5, 2, 7},
+       false,
+       {C, C, C}},
       {"no observations", {{}}, {}, true, {C, 0}},
   };
   for (const Case& c : cases) {
@@ -240,7 +247,8 @@ TEST_F(ApproxTable, MatchesTheLiteralTextPathBitForBit) {
           ASSERT_TRUE(SameBits(t.Coefficients.x[i], e.Coefficients.x[i])) << i;
         EXPECT_TRUE(SameBits(t.FreeTerm, e.FreeTerm));
         EXPECT_TRUE(SameBits(t.MeanRelError, e.MeanRelError));
-        EXPECT_EQ(e.Collinear, cfg.Duplicate);
+        // One observation cannot fix two unknowns: singular, like a duplicated input.
+        EXPECT_EQ(e.Collinear, cfg.Duplicate || cfg.N < cfg.n + (free ? 1 : 0));
       }
     }
   }

@@ -53,8 +53,9 @@ TEST(uMatrix, InvertMatrixExamples) {
   EXPECT_TRUE(InvertMatrix(diag));
   EXPECT_EQ(Entries(diag),
             (std::vector<std::vector<double>>{{0.5, 0, 0}, {0, 0.25, 0}, {0, 0, 0.125}}));
-  matrica tiny = M({{1e-300}});  // any non-zero pivot is taken
+  matrica tiny = M({{1e-300}});  // a pivot counts against its own column, not against 1
   EXPECT_TRUE(InvertMatrix(tiny));
+  EXPECT_FLOAT_AGREE(tiny.a[1][1], 1e300, 1e-15, 0);
   matrica empty;
   EXPECT_TRUE(InvertMatrix(empty));
 
@@ -70,6 +71,36 @@ TEST(uMatrix, InvertMatrixExamples) {
   a.Multiply(inverse);
   for (int i = 1; i <= 12; ++i)
     for (int j = 1; j <= 12; ++j) EXPECT_FLOAT_AGREE(a.a[i][j], i == j ? 1.0 : 0.0, 0, 1e-14);
+}
+
+// The pivot is the largest entry of its column: a first pivot of 1e-20 taken as it is leaves
+// 1 - 1e20 in the second row, and the solution loses every digit of the first unknown.
+TEST(uMatrix, PivotsByMagnitudeAndRefusesNumericallySingularMatrices) {
+  vector x;
+  ASSERT_TRUE(SolveLinearSystem(M({{1e-20, 1}, {1, 1}}), V({1, 2}), x));
+  EXPECT_FLOAT_AGREE(x.x[1], 1, 1e-15, 0);
+  EXPECT_FLOAT_AGREE(x.x[2], 1, 1e-15, 0);
+
+  // Units of very different sizes do not decide the pivot: the same system with its first
+  // unknown in units 1e-12 and its second equation times 1e15.
+  ASSERT_TRUE(SolveLinearSystem(M({{1e-32, 1}, {1e3, 1e15}}), V({1, 2e15}), x));
+  EXPECT_FLOAT_AGREE(x.x[1], 1e12, 1e-15, 0);
+  EXPECT_FLOAT_AGREE(x.x[2], 1, 1e-15, 0);
+
+  // Singular in exact arithmetic, but elimination leaves rounding instead of an exact 0.
+  for (const matrica& singular : {M({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}),
+                                  M({{0.1, 0.3, 0.1 + 0.3}, {0.2, 0.9, 0.2 + 0.9}, {1, 1, 2}})}) {
+    matrica a = singular;
+    EXPECT_FALSE(InvertMatrix(a));
+    EXPECT_EQ(Entries(a), Entries(singular));
+    EXPECT_FALSE(SolveLinearSystem(singular, V({1, 1, 1}), x));
+    EXPECT_EQ(x.n, 0);
+  }
+  // A bound given by the caller: a pivot of 1e-10 of its column passes the exact bound only.
+  matrica nearly = M({{1, 1}, {1, 1 + 1e-10}});
+  EXPECT_TRUE(InvertMatrix(nearly));
+  nearly = M({{1, 1}, {1, 1 + 1e-10}});
+  EXPECT_FALSE(InvertMatrix(nearly, 1e-9));
 }
 
 TEST(uMatrix, SolveAndMultiply) {
