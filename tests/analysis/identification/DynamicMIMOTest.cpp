@@ -180,6 +180,47 @@ TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
   EXPECT_NE(mimo.Channels()[0][0]->Ident, nullptr);
 }
 
+// A channel's status: identified, or identified with a negative denominator coefficient, the
+// leading one included; an integrator's zero is not negative.
+TEST_F(DynamicMIMO, TheStatusMarksANegativeDenominatorCoefficient) {
+  const std::vector<double> x = Steps(400, 6);
+  struct Case {
+    const char* what;
+    std::vector<double> a;  // y[t] = a1 y[t-1] + a2 y[t-2] + x[t-3]
+    int denOrder, integrators;
+    std::uint8_t status;
+  };
+  // Den = (1, (a1 + 2 a2) T / R0, -a2 T^2 / R0) with R0 = 1 - a1 - a2 (positive in each case).
+  const Case cases[] = {
+      {"all positive", {1.5, -0.56}, 2, 0, kChannelIdentified},
+      {"only the leading one negative", {0.2, 0.1}, 2, 0, kChannelNegativeDenominator},
+      {"a middle one negative", {-0.5, -0.3}, 2, 0, kChannelNegativeDenominator},
+      {"first order, negative", {-0.5}, 1, 0, kChannelNegativeDenominator},
+      {"an integrator's zero", {1.0}, 1, 1, kChannelIdentified},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStatisticSeries input = Series("X", x, 5);
+    TStatisticSeries output = Series("Y", Plant(x, c.a, {1}, 0, 3), 5);
+    TDynMIMOIdentification mimo;
+    mimo.SetInputCount(1);
+    mimo.SetOutputCount(1);
+    mimo.SetChannel(0, 0, 3, 0, c.denOrder, c.integrators);
+    ASSERT_TRUE(mimo.Identify({&input}, {&output}));
+    const TDynIdentificationParam& channel = *mimo.Channels()[0][0];
+    EXPECT_EQ(channel.Status, c.status);
+    ASSERT_NE(channel.Ident, nullptr);
+    const TDynamicModel& m = channel.Ident->Model;
+    if (c.denOrder == 2) {
+      const bool leadingNegative = m.Denominator[2] < 0;
+      const bool middleNegative = m.Denominator[1] < 0;
+      EXPECT_EQ(leadingNegative, c.a[1] > 0);
+      EXPECT_EQ(middleNegative, c.a[0] + 2 * c.a[1] < 0);
+    }
+    EXPECT_EQ(m.DeadTime, 3 * m.SampleTime);
+  }
+}
+
 TEST_F(DynamicMIMO, AChannelNeedsTenPointsAfterItsDelayAndTheInputsTimeStamps) {
   const std::vector<double> x = Steps(12, 3);
   TStatisticSeries input = Series("X", x);

@@ -206,6 +206,41 @@ TEST_F(ApproxTable, ReportLines) {
   Select(t, {1}, 2);
   t.LinearRegression(false);
   EXPECT_EQ(memo[10], "K[1] = " + FormatGeneral(t.Coefficients.x[1], 15) + " - малозначащий");
+
+  // The mark is for magnitudes below 1e-7, of either sign, the free term's too.
+  memo.clear();
+  const std::vector<double> x1{1, 2, 3, 5}, x2{4, -1, 2, 2};
+  std::vector<double> y;
+  for (std::size_t c = 0; c < x1.size(); ++c) y.push_back(2e-7 * x1[c] - 5e-8 * x2[c] + 3e-8);
+  Fill(t, {{"", "", "", "", ""}, Texts("", x1), Texts("", x2), Texts("", y)});
+  t.AttachMemo(&memo);
+  Select(t, {1, 2}, 3);
+  t.LinearRegression(true);
+  ASSERT_EQ(memo.size(), 18u);
+  EXPECT_EQ(memo[10], "K[1] = " + FormatGeneral(t.Coefficients.x[1], 15));
+  EXPECT_EQ(memo[11], "K[2] = " + FormatGeneral(t.Coefficients.x[2], 15) + " - малозначащий");
+  EXPECT_EQ(memo[12], "Свободный член =" + FormatGeneral(t.FreeTerm, 15) + " - малозначащий");
+}
+
+// Without a first data row the regression starts at the grid's row 0: an empty row 0 is one
+// more observation, of zeros. (The difference-equation fit starts at row 1 instead.)
+TEST_F(ApproxTable, AnUnsetFirstDataRowStartsAtRowZero) {
+  TApproxTableAutoGrid t;
+  Fill(t, {{"", "", "", ""}, Texts("", {1, 2, 3}), Texts("", {3, 5, 7})});
+  Select(t, {1}, 2, -1);
+  t.LinearRegression(true);
+  EXPECT_EQ(t.FirstDataRow, 0);
+  EXPECT_EQ(t.DataRowCount, 4);
+  // Least squares through (0, 0), (1, 3), (2, 5), (3, 7).
+  ASSERT_EQ(t.Coefficients.n, 2);
+  EXPECT_FLOAT_AGREE(t.Coefficients.x[1], 2.3, 1e-14, 0);
+  EXPECT_FLOAT_AGREE(t.FreeTerm, 0.3, 1e-14, 0);
+
+  t.FirstDataRow = 1;
+  t.LinearRegression(true);
+  EXPECT_EQ(t.DataRowCount, 3);
+  EXPECT_FLOAT_AGREE(t.Coefficients.x[1], 2, 1e-14, 0);
+  EXPECT_FLOAT_AGREE(t.FreeTerm, 1, 1e-14, 0);
 }
 
 // The typed store and the kernels give the bits of the literal text path.

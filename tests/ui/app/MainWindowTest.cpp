@@ -296,6 +296,17 @@ class MainWindowTest : public QObject {
     w.N2Click();
     QCOMPARE(w.TabSheet1->Edit1->text(), QString());
     QCOMPARE(w.PageControl1->currentIndex(), static_cast<int>(kStartPageIndex));
+
+    // Without a location there is nothing to lose: no question (which would be answered
+    // Cancel), the window is reset at once.
+    LocatedFormMain fresh;
+    fresh.PageControl1->setCurrentIndex(kLoadPageIndex);
+    fresh.TabSheet1->Edit1->setText(QStringLiteral("file.xlsx"));
+    const std::size_t asked = prompter->Entries().size();
+    fresh.N2Click();
+    QCOMPARE(prompter->Entries().size(), asked);
+    QCOMPARE(fresh.TabSheet1->Edit1->text(), QString());
+    QCOMPARE(fresh.PageControl1->currentIndex(), static_cast<int>(kStartPageIndex));
   }
 
   // A click on the workspace header expands it (the splitter then works) and a second one

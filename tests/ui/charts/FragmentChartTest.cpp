@@ -301,6 +301,17 @@ class FragmentChartTest : public QObject {
     QCOMPARE(marks->MarkText(25), QStringLiteral("12.5"));
     QCOMPARE(marks->MarkText(100), QStringLiteral("20"));
 
+    // A series that is not on this chart: the current one stays, drawn as the others.
+    Fixture other(false);
+    other.chart->AddSeries(std::make_unique<TStatisticSeries>(SeriesOf({kT0}, {1})));
+    other.chart->AddSeriesScale(0, 2);
+    chart.SelectSeries(other.chart->SeriesAt(0));
+    QCOMPARE(chart.CurrentSeries(), 0);
+    QCOMPARE(chart.SeriesAt(0).Data().Appearance.LineWidth, 2);
+    QCOMPARE(chart.SeriesAt(1).Data().Appearance.LineWidth, 2);
+    QCOMPARE(marks->MarkText(100), QStringLiteral("20"));
+    chart.SelectSeries(chart.SeriesAt(0));
+
     // A new range maps the raw values anew; a reversed one turns the series upside down.
     QVERIFY(chart.SetSeriesScale(0, 0, 40));
     QCOMPARE(Ys(chart.SeriesAt(0).Data()), (std::vector<double>{25, 37.5, 50}));
