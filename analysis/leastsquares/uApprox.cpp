@@ -37,13 +37,13 @@ void TApproxTable::Clear() {
   FirstDataRow = -1;
   ClickMode = 0;
   CurrentRole = 0;
-  RoleLimits.fill(0);
-  RoleCounts.fill(0);
-  RoleLimits[kRoleInput] = 99;
-  RoleLimits[kRoleOutput] = 1;
-  SelColumns.fill(0);
-  SelRoles.fill(kRoleUnused);
-  SelCount = 0;
+  roleLimits_.fill(0);
+  roleCounts_.fill(0);
+  roleLimits_[kRoleInput] = 99;
+  roleLimits_[kRoleOutput] = 1;
+  selColumns_.fill(0);
+  selRoles_.fill(kRoleUnused);
+  selCount_ = 0;
   for (std::string& name : VarNames) name.clear();
   if (CorrelationGridAttached && CorrelationGrid != nullptr) {
     CorrelationGrid->SetRowCount(1);
@@ -82,11 +82,11 @@ void TApproxTable::ToggleColumn(int column) {
   const std::size_t role = CurrentRole;
   const int position = FindSelected(column);
   // Roles beyond the known five have no room.
-  if (position == 0 && role < RoleLimits.size() && RoleCounts[role] < RoleLimits[role]) {
-    ++RoleCounts[role];
-    ++SelCount;
-    SelColumns[At(SelCount)] = column;
-    SelRoles[At(SelCount)] = CurrentRole;
+  if (position == 0 && role < roleLimits_.size() && roleCounts_[role] < roleLimits_[role]) {
+    ++roleCounts_[role];
+    ++selCount_;
+    selColumns_[At(selCount_)] = column;
+    selRoles_[At(selCount_)] = CurrentRole;
     return;
   }
   Deselect(position);
@@ -104,53 +104,53 @@ void TApproxTable::ToggleOutputColumn(int column) {
 
 int TApproxTable::FindSelected(int column) const {
   int found = 0;
-  for (int i = 1; i <= SelCount; ++i)
-    if (SelColumns[At(i)] == column) found = i;
+  for (int i = 1; i <= selCount_; ++i)
+    if (selColumns_[At(i)] == column) found = i;
   return found;
 }
 
 std::uint8_t TApproxTable::ColumnRole(int column) const {
   int position = FindSelected(column);
-  return position == 0 ? 0 : SelRoles[At(position)];
+  return position == 0 ? 0 : selRoles_[At(position)];
 }
 
 void TApproxTable::Deselect(int position) {
-  if (position < 1 || position > SelCount) return;
-  --RoleCounts[At(SelRoles[At(position)])];
-  for (int i = position; i < SelCount; ++i) {
-    SelColumns[At(i)] = SelColumns[At(i + 1)];
-    SelRoles[At(i)] = SelRoles[At(i + 1)];
+  if (position < 1 || position > selCount_) return;
+  --roleCounts_[At(selRoles_[At(position)])];
+  for (int i = position; i < selCount_; ++i) {
+    selColumns_[At(i)] = selColumns_[At(i + 1)];
+    selRoles_[At(i)] = selRoles_[At(i + 1)];
   }
-  SelColumns[At(SelCount)] = 0;
-  SelRoles[At(SelCount)] = kRoleUnused;
-  --SelCount;
+  selColumns_[At(selCount_)] = 0;
+  selRoles_[At(selCount_)] = kRoleUnused;
+  --selCount_;
 }
 
 void TApproxTable::ClearSelection() {
-  RoleCounts.fill(0);
-  SelColumns.fill(0);
-  SelRoles.fill(kRoleUnused);
-  SelCount = 0;
+  roleCounts_.fill(0);
+  selColumns_.fill(0);
+  selRoles_.fill(kRoleUnused);
+  selCount_ = 0;
 }
 
 void TApproxTable::PrepareColumns() {
-  for (int i = 1; i < SelCount; ++i)
-    for (int j = i + 1; j <= SelCount; ++j)
-      if (SelRoles[At(i)] > SelRoles[At(j)]) {
-        std::swap(SelColumns[At(i)], SelColumns[At(j)]);
-        std::swap(SelRoles[At(i)], SelRoles[At(j)]);
+  for (int i = 1; i < selCount_; ++i)
+    for (int j = i + 1; j <= selCount_; ++j)
+      if (selRoles_[At(i)] > selRoles_[At(j)]) {
+        std::swap(selColumns_[At(i)], selColumns_[At(j)]);
+        std::swap(selRoles_[At(i)], selRoles_[At(j)]);
       }
-  for (int i = 1; i <= SelCount; ++i)
-    if (SelRoles[At(i)] == kRoleInput) InputCount = i;
-  const int output = SelColumns[At(InputCount + 1)];
+  for (int i = 1; i <= selCount_; ++i)
+    if (selRoles_[At(i)] == kRoleInput) InputCount = i;
+  const int output = selColumns_[At(InputCount + 1)];
   if (HeaderRow >= 0) {
     VarNames[0] = DataGrid != nullptr ? DataGrid->Cell(output, HeaderRow) : std::string();
     for (int i = 1; i <= InputCount; ++i)
       VarNames[At(i)] =
-          DataGrid != nullptr ? DataGrid->Cell(SelColumns[At(i)], HeaderRow) : std::string();
+          DataGrid != nullptr ? DataGrid->Cell(selColumns_[At(i)], HeaderRow) : std::string();
   } else {
     VarNames[0] = "y";
-    for (int i = 1; i <= InputCount; ++i) VarNames[At(i)] = "x" + IntegerToText(SelColumns[At(i)]);
+    for (int i = 1; i <= InputCount; ++i) VarNames[At(i)] = "x" + IntegerToText(selColumns_[At(i)]);
   }
 }
 
@@ -158,14 +158,14 @@ int TApproxTable::GridRowCount() const { return DataGrid != nullptr ? DataGrid->
 
 double TApproxTable::GetX(int row, int input) const {
   if (DataGrid == nullptr || input < 1 || input > kApproxMaxColumns) return 0;
-  return DataGrid->CellValue(SelColumns[At(input)], row + FirstDataRow - 1);
+  return DataGrid->CellValue(selColumns_[At(input)], row + FirstDataRow - 1);
 }
 
 double TApproxTable::GetY(int row) const { return GetX(row, InputCount + 1); }
 
 std::vector<TColumnNumbers> TApproxTable::ReadObservations(int count) const {
   std::vector<int> columns;
-  for (int i = 1; i <= count; ++i) columns.push_back(SelColumns[At(i)]);
+  for (int i = 1; i <= count; ++i) columns.push_back(selColumns_[At(i)]);
   return ReadColumnNumbers(DataGrid, columns, FirstDataRow, DataRowCount);
 }
 

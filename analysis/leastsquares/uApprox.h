@@ -101,11 +101,17 @@ class TApproxTable {
   // 3 toggle the clicked column.
   std::uint8_t ClickMode = 0;
   std::uint8_t CurrentRole = 0;  // the role ToggleColumn gives: 0 none, 1 input, 2 output
-  std::array<std::int32_t, kApproxMaxColumns + 1> SelColumns{};  // [1..SelCount], in order
-  std::array<std::uint8_t, kApproxMaxColumns + 1> SelRoles{};
-  std::array<std::int32_t, 6> RoleLimits{};  // [1..5]: 99 inputs, 1 output, none for 3..5
-  std::array<std::int32_t, 6> RoleCounts{};
-  std::int32_t SelCount = 0;
+  // The selection, read here and changed only by ToggleColumn, Deselect, ClearSelection,
+  // PrepareColumns and Clear: SelCount() entries in use, each role within its limit (so at most
+  // 100), the role counts those of the entries.
+  const std::array<std::int32_t, kApproxMaxColumns + 1>& SelColumns() const {
+    return selColumns_;  // [1..SelCount()], in order
+  }
+  const std::array<std::uint8_t, kApproxMaxColumns + 1>& SelRoles() const { return selRoles_; }
+  // [1..5]: 99 inputs, 1 output, none for 3..5
+  const std::array<std::int32_t, 6>& RoleLimits() const { return roleLimits_; }
+  const std::array<std::int32_t, 6>& RoleCounts() const { return roleCounts_; }
+  std::int32_t SelCount() const { return selCount_; }
   std::int32_t DataRowCount = 0;  // N = grid row count - first data row (set by every fit)
   std::int32_t InputCount = 0;    // set by PrepareColumns
   std::array<std::string, kApproxMaxColumns + 1> VarNames;  // [0] the output, [i] input i
@@ -231,6 +237,11 @@ class TApproxTable {
   std::vector<double> FactorErrorsWithout(const std::vector<TColumnNumbers>& values,
                                           std::span<const int> factors) const;
   TFactorModel factorModel_;
+  std::array<std::int32_t, kApproxMaxColumns + 1> selColumns_{};
+  std::array<std::uint8_t, kApproxMaxColumns + 1> selRoles_{};
+  std::array<std::int32_t, 6> roleLimits_{};
+  std::array<std::int32_t, 6> roleCounts_{};
+  std::int32_t selCount_ = 0;
 };
 
 // The table that creates and owns its own hidden data grid.

@@ -214,7 +214,7 @@ std::optional<TDifferenceEquationFit> TApproxTable::IdentifyDifferenceEquation(i
                                                                                int orderY,
                                                                                bool withFreeTerm,
                                                                                double sampleStep) {
-  if (SelCount < 2) return std::nullopt;
+  if (SelCount() < 2) return std::nullopt;
   CheckFitOrders(orderX, orderY);
   const int m = orderX;
   const int n = orderY;
@@ -253,8 +253,8 @@ void TApproxTable::ConvertToTransferFunction() {
 void TApproxTable::ReportDifferenceEquation() {
   Report("Файл: " + FileName);
   Report("Количество строк таблицы: " + IntegerToText(DataRowCount));
-  Report("Входные параметры берутся из колонки: " + IntegerToText(SelColumns[1]) +
-         ", выходные - из колонки " + IntegerToText(SelColumns[2]));
+  Report("Входные параметры берутся из колонки: " + IntegerToText(SelColumns()[1]) +
+         ", выходные - из колонки " + IntegerToText(SelColumns()[2]));
   Report("Степень по Х: " + IntegerToText(OrderX) + ". Степень по Y: " + IntegerToText(OrderY));
   Report(kRule);
   Report(std::string("Аппроксимация функцией вида y[i]=a1*y[i-1]+a2*y[i-2]+...+an*y[i-n] + "

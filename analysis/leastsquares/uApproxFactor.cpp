@@ -43,12 +43,12 @@ TRange RangeOf(const double* v, std::size_t rows) {
 bool TApproxTable::CheckFactorCollinearity(const matrica& M) { return CheckCollinearity(M); }
 
 void TApproxTable::FactorSignificance() {
-  if (SelCount < 2) return;
+  if (SelCount() < 2) return;
   if (FirstDataRow < 0) FirstDataRow = 0;
   DataRowCount = GridRowCount() - FirstDataRow;
   PrepareColumns();
   const int savedInputs = InputCount;
-  const int n = SelCount - 1;
+  const int n = SelCount() - 1;
   InputCount = n;  // GetY reads the last selected column, the output
   const int N = DataRowCount;
   const std::size_t rows = At(std::max(N, 0));
@@ -58,7 +58,7 @@ void TApproxTable::FactorSignificance() {
   TFactorModel model;
   model.FirstRow = FirstDataRow;
   model.N = N;
-  for (int i = 1; i <= n + 1; ++i) model.Columns.push_back(SelColumns[At(i)]);
+  for (int i = 1; i <= n + 1; ++i) model.Columns.push_back(SelColumns()[At(i)]);
   std::vector<TRange> ranges(At(n + 1));
   ParallelFor(
       ranges.size(), 1,

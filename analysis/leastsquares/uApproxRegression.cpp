@@ -33,8 +33,8 @@ void TApproxTable::SetCollinearResult(int inputs, bool withFreeTerm) {
 }
 
 void TApproxTable::ReportCollinearPair(int i, int j) {
-  Report("Значения колонок " + IntegerToText(SelColumns[static_cast<std::size_t>(i)]) + " и " +
-         IntegerToText(SelColumns[static_cast<std::size_t>(j)]) + " сильно коррелируют!");
+  Report("Значения колонок " + IntegerToText(SelColumns()[static_cast<std::size_t>(i)]) + " и " +
+         IntegerToText(SelColumns()[static_cast<std::size_t>(j)]) + " сильно коррелируют!");
 }
 
 bool TApproxTable::CheckCollinearity(const matrica& M) {
@@ -45,7 +45,7 @@ void TApproxTable::LinearRegression(bool withFreeTerm) {
   FreeTerm = 0;
   MeanRelError = 0;
   WithFreeTerm = withFreeTerm;
-  if (SelCount < 2) return;
+  if (SelCount() < 2) return;
   if (FirstDataRow < 0) FirstDataRow = 0;
   DataRowCount = GridRowCount() - FirstDataRow;
   PrepareColumns();
@@ -85,7 +85,7 @@ void TApproxTable::ReportRegressionHead(bool withFreeTerm) {
       columns += ", ";
       names += ", ";
     }
-    columns += IntegerToText(SelColumns[static_cast<std::size_t>(i)]);
+    columns += IntegerToText(SelColumns()[static_cast<std::size_t>(i)]);
     names += VarNames[static_cast<std::size_t>(i)];
   }
   Report("Файл: " + FileName);
@@ -94,7 +94,7 @@ void TApproxTable::ReportRegressionHead(bool withFreeTerm) {
   Report("Входные параметры берутся из колонок: " + columns);
   Report("Имена входных переменных: " + names);
   Report("Значения функции берутся из колонки: " +
-         IntegerToText(SelColumns[static_cast<std::size_t>(n + 1)]) + " (переменная " +
+         IntegerToText(SelColumns()[static_cast<std::size_t>(n + 1)]) + " (переменная " +
          VarNames[0] + ")");
   Report(kRule);
   Report(withFreeTerm ? "Аппроксимация функцией вида y=k1*x1+k2*x2+...+kn*xn+k0"
@@ -108,7 +108,7 @@ void TApproxTable::ReportRegressionResult(bool withFreeTerm) {
   Report(" ");
   Report("Вектор коэффициентов:");
   for (int i = 1; i <= n; ++i)
-    Report("K[" + IntegerToText(SelColumns[static_cast<std::size_t>(i)]) +
+    Report("K[" + IntegerToText(SelColumns()[static_cast<std::size_t>(i)]) +
            "] = " + FormatGeneral(k(i), 15) + NegligibleMark(k(i)));
   if (withFreeTerm)
     Report("Свободный член =" + FormatGeneral(FreeTerm, 15) + NegligibleMark(FreeTerm));

@@ -67,7 +67,7 @@ TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
   EXPECT_EQ(Ys(*ident.InputCopy), Ys(run.Input));
   EXPECT_EQ(Xs(*ident.OutputCopy), Xs(run.Output));
   EXPECT_TRUE(recorder_->Texts().empty());
-  EXPECT_EQ(table_.SelCount, 0);  // left cleared
+  EXPECT_EQ(table_.SelCount(), 0);  // left cleared
 }
 
 TEST_F(DynamicIdent, RecoversASecondOrderPlantWithOffset) {
@@ -130,7 +130,7 @@ TEST_F(DynamicIdent, AnOverParameterisedFitFailsInsteadOfGivingAWrongModel) {
   EXPECT_FALSE(ident.Identify(input, output, 1, 2, 0, table_));
   EXPECT_EQ(ident.Model.OrderY, 1);  // the last model kept
   EXPECT_FLOAT_AGREE(ident.Model.Gain, 2, 1e-12, 0);
-  EXPECT_EQ(table_.SelCount, 0);
+  EXPECT_EQ(table_.SelCount(), 0);
   EXPECT_TRUE(recorder_->Texts().empty());
 }
 
@@ -304,7 +304,7 @@ TEST_F(DynamicIdent, AFailedIdentificationKeepsTheLastResult) {
   EXPECT_EQ(ident.Model.InputName, "X");
   EXPECT_EQ(ident.InputCopy.get(), copy);
   EXPECT_EQ(Ys(*copy), x);
-  EXPECT_EQ(table_.SelCount, 0);
+  EXPECT_EQ(table_.SelCount(), 0);
   EXPECT_EQ(table_.CurrentRole, 0);
   EXPECT_TRUE(recorder_->Texts().empty());
 

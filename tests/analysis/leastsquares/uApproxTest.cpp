@@ -38,9 +38,9 @@ TEST_F(ApproxTable, SelectionRolesAndNames) {
   t.ToggleColumn(0);
   t.CurrentRole = 0;
   t.ToggleColumn(1);  // no current role: nothing
-  EXPECT_EQ(t.SelCount, 3);
+  EXPECT_EQ(t.SelCount(), 3);
   t.PrepareColumns();
-  EXPECT_EQ((std::vector<int>{t.SelColumns[1], t.SelColumns[2], t.SelColumns[3]}),
+  EXPECT_EQ((std::vector<int>{t.SelColumns()[1], t.SelColumns()[2], t.SelColumns()[3]}),
             (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(t.InputCount, 2);
   EXPECT_EQ((std::vector<std::string>{t.VarNames[0], t.VarNames[1], t.VarNames[2]}),
@@ -53,17 +53,37 @@ TEST_F(ApproxTable, SelectionRolesAndNames) {
   t.CurrentRole = kRoleInput;
   t.ToggleColumn(3);  // a selected column is removed whatever the current role
   EXPECT_EQ(t.FindSelected(3), 0);
-  EXPECT_EQ(t.RoleCounts[kRoleOutput], 0);
+  EXPECT_EQ(t.RoleCounts()[kRoleOutput], 0);
   t.Deselect(0);
   t.Deselect(7);
-  EXPECT_EQ(t.SelCount, 2);
+  EXPECT_EQ(t.SelCount(), 2);
 
   // With one output the inputs keep their selection order.
   t.Clear();
   Select(t, {3, 1}, 2);
   t.PrepareColumns();
-  EXPECT_EQ((std::vector<int>{t.SelColumns[1], t.SelColumns[2], t.SelColumns[3]}),
+  EXPECT_EQ((std::vector<int>{t.SelColumns()[1], t.SelColumns()[2], t.SelColumns()[3]}),
             (std::vector<int>{3, 1, 2}));
+}
+
+// The selection fills at most its 100 entries: 99 inputs and one output, whatever is toggled.
+TEST_F(ApproxTable, SelectionStopsAtTheRolesLimits) {
+  TApproxTableAutoGrid t;
+  t.CurrentRole = kRoleInput;
+  for (int column = 1; column <= 150; ++column) t.ToggleColumn(column);
+  EXPECT_EQ(t.SelCount(), 99);
+  EXPECT_EQ(t.RoleCounts()[kRoleInput], 99);
+  EXPECT_EQ(t.FindSelected(100), 0);
+  t.CurrentRole = kRoleOutput;
+  for (int column = 200; column <= 210; ++column) t.ToggleColumn(column);
+  ASSERT_EQ(t.SelCount(), kApproxMaxColumns);
+  EXPECT_EQ(t.SelColumns()[kApproxMaxColumns], 200);
+  EXPECT_EQ(t.SelRoles()[kApproxMaxColumns], kRoleOutput);
+  t.Deselect(1);  // the later entries move up
+  EXPECT_EQ(t.SelColumns()[1], 2);
+  EXPECT_EQ(t.SelColumns()[kApproxMaxColumns], 0);
+  EXPECT_EQ(t.SelRoles()[kApproxMaxColumns], kRoleUnused);
+  EXPECT_EQ(t.RoleCounts()[kRoleInput], 98);
 }
 
 TEST_F(ApproxTable, OnlyTheFirstClearEmptiesTheOwnGrid) {
