@@ -11,8 +11,8 @@ std::string SyncWarningText(const std::string& title) {
 }  // namespace
 
 void TStaticData::Clear() {
-  InputCopies.clear();
-  InputIndexes.clear();
+  inputCopies_.clear();
+  inputIndexes_.clear();
   OutputCopy.reset();
   Fragments.clear();
 }
@@ -21,9 +21,9 @@ void TStaticData::LoadSeries(const ArrayOfStatSeries& inputs, const TStatisticSe
                              long double tolerance) {
   // As Clear and fresh copies, but onto the copies of the last load where there are some.
   Fragments.clear();
-  CopiesInto(InputCopies, inputs);
-  InputIndexes.clear();
-  for (std::size_t i = 0; i < inputs.size(); ++i) InputIndexes.push_back(static_cast<int>(i));
+  CopiesInto(inputCopies_, inputs);
+  inputIndexes_.clear();
+  for (std::size_t i = 0; i < inputs.size(); ++i) inputIndexes_.push_back(static_cast<int>(i));
   CopyInto(OutputCopy, output);
   SyncTolerance = tolerance;
 }
@@ -71,7 +71,7 @@ void TStaticData::MergeFragments() {
 void TStaticData::ApplyFragments() {
   // The inputs in order, then the output; each copy is cut on its own, so the order of the work
   // does not matter.
-  ArrayOfStatSeries copies = SeriesList(InputCopies);
+  ArrayOfStatSeries copies = SeriesList(inputCopies_);
   if (OutputCopy) copies.push_back(OutputCopy.get());
   // Each copy keeps its room for the whole series, which the next load fills again.
   detail::ForEachSeries(copies.size(), detail::TotalPoints(copies),
@@ -84,16 +84,16 @@ void TStaticData::Synchronize(bool showMessages) {
   AllSynchronized = true;
   bool showWarnings = true;
   std::size_t i = 0;
-  while (i < InputCopies.size()) {
-    if (SameTimeGrid(*InputCopies[i], output, SyncTolerance)) {
+  while (i < inputCopies_.size()) {
+    if (SameTimeGrid(*inputCopies_[i], output, SyncTolerance)) {
       ++i;
       continue;
     }
     if (showMessages && showWarnings)
-      showWarnings = !MessagePrompter().WarningWithCheckBox(SyncWarningText(InputCopies[i]->Title),
+      showWarnings = !MessagePrompter().WarningWithCheckBox(SyncWarningText(inputCopies_[i]->Title),
                                                             kDontShowAgainCaption);
-    InputCopies.erase(InputCopies.begin() + static_cast<std::ptrdiff_t>(i));
-    InputIndexes.erase(InputIndexes.begin() + static_cast<std::ptrdiff_t>(i));
+    inputCopies_.erase(inputCopies_.begin() + static_cast<std::ptrdiff_t>(i));
+    inputIndexes_.erase(inputIndexes_.begin() + static_cast<std::ptrdiff_t>(i));
     AllSynchronized = false;
   }
 }

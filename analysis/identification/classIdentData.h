@@ -21,11 +21,12 @@
 
 class TStaticData {
  public:
-  // Copies of the input series (CopyStatisticSeries), in the caller's order.
-  TOwnedSeriesList InputCopies;
-  // Parallel to InputCopies: entry i is the position, in the caller's input list of the last
-  // load, of the series copy i was made from.
-  std::vector<int> InputIndexes;
+  // Copies of the input series (CopyStatisticSeries), in the caller's order. The list changes
+  // only through the operations below; the copies themselves may be changed through it.
+  const TOwnedSeriesList& InputCopies() const { return inputCopies_; }
+  // Parallel to InputCopies(), always as long: entry i is the position, in the caller's input list
+  // of the last load, of the series copy i was made from.
+  const std::vector<int>& InputIndexes() const { return inputIndexes_; }
   // Copy of the output series; none when empty.
   std::unique_ptr<TStatisticSeries> OutputCopy;
   // The intervals to cut to.
@@ -63,6 +64,9 @@ class TStaticData {
   void Synchronize(bool showMessages);
 
  private:
+  TOwnedSeriesList inputCopies_;
+  std::vector<int> inputIndexes_;
+
   void LoadSeries(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
                   long double tolerance);
 };

@@ -9,8 +9,8 @@ namespace {
 // The position in the caller's list of the first input the data no longer holds.
 std::size_t FirstDroppedInput(const TStaticData& data, std::size_t inputCount) {
   for (std::size_t i = 0; i < inputCount; ++i)
-    if (std::find(data.InputIndexes.begin(), data.InputIndexes.end(), static_cast<int>(i)) ==
-        data.InputIndexes.end())
+    if (std::find(data.InputIndexes().begin(), data.InputIndexes().end(), static_cast<int>(i)) ==
+        data.InputIndexes().end())
       return i;
   return inputCount;
 }
@@ -43,7 +43,7 @@ std::unique_ptr<TStatisticSeries> TStaticIdentification::Test(const ArrayOfFragm
     ShowMessage(UnsynchronizedSeriesText(inputs[dropped]->Title, output.Title));
     return nullptr;
   }
-  return Model.Evaluate(SeriesList(Data.InputCopies), *Data.OutputCopy, metrics);
+  return Model.Evaluate(SeriesList(Data.InputCopies()), *Data.OutputCopy, metrics);
 }
 
 void TStaticIdentificationAll::Clear() {
@@ -71,7 +71,7 @@ void TStaticIdentificationAll::Identify(const ArrayOfFragment& fragments,
   Data.Synchronize(true);
   // The least-squares table takes at most 99 inputs; with more the model would pair coefficients
   // with the wrong inputs. No model, as when no input is left; the page reports it.
-  if (Data.InputCopies.empty() || Data.InputCopies.size() > kMaxRegressionInputs) return;
+  if (Data.InputCopies().empty() || Data.InputCopies().size() > kMaxRegressionInputs) return;
   SolveRegression(inputs, output, withFreeTerm);
   ComputeFit();
 }
@@ -81,7 +81,7 @@ void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,
   Identified = false;
   Tested = false;
 
-  const ArrayOfStatSeries fitted = SeriesList(Data.InputCopies);
+  const ArrayOfStatSeries fitted = SeriesList(Data.InputCopies());
   Model.FreeTerm = FitStaticModel(fitted, *Data.OutputCopy, withFreeTerm, 1, Model);
   Model.OutputName = Data.OutputCopy->Title;
   Model.Name = Model.OutputName;
@@ -89,7 +89,7 @@ void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,
   Model.OutputCount = 1;
 
   ArrayOfStatSeries sources;
-  for (int index : Data.InputIndexes) sources.push_back(inputs[static_cast<std::size_t>(index)]);
+  for (int index : Data.InputIndexes()) sources.push_back(inputs[static_cast<std::size_t>(index)]);
   // Onto the copies of the previous run, whose memory is reused.
   CopiesInto(InputCopies, fitted);
   CopiesInto(Inputs, sources);

@@ -55,7 +55,7 @@ class TStaticIdentificationAll : public TStaticIdentification {
   // Identified false: when the output keeps fewer than 2 points ("Колличество точек выходного
   // ряда на данных интервалах меньше 2. Расчет не проведен."); silently when the synchronisation
   // check (warning for every dropped input) leaves no input, or more than 99 (the caller then
-  // reads Data.InputCopies and Data.AllSynchronized). Otherwise fits the model (named after the
+  // reads Data.InputCopies() and Data.AllSynchronized). Otherwise fits the model (named after the
   // output), keeps the copies and sets R2 and R2Adjusted of the fit.
   void Identify(const ArrayOfFragment& fragments, const ArrayOfStatSeries& inputs,
                 const TStatisticSeries& output, bool withFreeTerm, long double tolerance);

@@ -43,18 +43,18 @@ std::unique_ptr<TStaticModel> TStaticIdentificationInterval::IdentifyOnInterval(
     const ArrayOfStatSeries& inputs, const TStatisticSeries& output, bool withFreeTerm,
     long double tolerance) {
   Data.Load(inputs, output, tolerance);
-  if (Data.InputCopies.empty()) {
+  if (Data.InputCopies().empty()) {
     ShowMessage("Нет входных рядов!");
     return nullptr;
   }
   // The least-squares table takes at most 99 inputs; series of different lengths cannot be paired
   // point by point. Either is a failed fit of this interval.
-  if (Data.InputCopies.size() > kMaxRegressionInputs) return nullptr;
-  for (const auto& copy : Data.InputCopies)
+  if (Data.InputCopies().size() > kMaxRegressionInputs) return nullptr;
+  for (const auto& copy : Data.InputCopies())
     if (copy->Count() != Data.OutputCopy->Count()) return nullptr;
 
   auto model = std::make_unique<TStaticModel>();
-  const ArrayOfStatSeries copies = SeriesList(Data.InputCopies);
+  const ArrayOfStatSeries copies = SeriesList(Data.InputCopies());
   FitStaticModel(copies, *Data.OutputCopy, withFreeTerm, 1, *model);
   model->InputCount = static_cast<std::int32_t>(copies.size());
   model->OutputCount = 1;
@@ -83,12 +83,12 @@ void TStaticIdentificationInterval::AddIntervalModel(const ArrayOfStatSeries& in
   bool rated = false;
   try {
     arrayOfExtended metrics;
-    rated = fitted->Evaluate(SeriesList(Data.InputCopies), *Data.OutputCopy, metrics) != nullptr;
+    rated = fitted->Evaluate(SeriesList(Data.InputCopies()), *Data.OutputCopy, metrics) != nullptr;
     if (rated) {
       entry->R2 = static_cast<double>(metrics[smDetermination]);
       entry->R2Adjusted = static_cast<double>(metrics[smDeterminationAdjusted]);
       for (std::size_t i = 0; i < fitted->InputNames.size(); ++i) {
-        TStatisticSeries& copy = *Data.InputCopies[i];
+        TStatisticSeries& copy = *Data.InputCopies()[i];
         CalcSeriesStatistics(copy);
         entry->IntervalStats.push_back(SaturatedDouble(copy.Variation));
       }

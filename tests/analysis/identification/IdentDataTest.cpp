@@ -78,16 +78,16 @@ TEST(StaticData, LoadCopiesAndApplyCutsEveryCopy) {
   TStaticData data;
   data.LoadWithFragments(fragments, {&a}, y, 0.5L);
   EXPECT_EQ(data.SyncTolerance, 0.5L);
-  ASSERT_EQ(data.InputCopies.size(), 1u);
-  EXPECT_EQ(data.InputIndexes, std::vector<int>{0});
-  EXPECT_EQ(data.InputCopies[0]->Title, "a");
-  EXPECT_EQ(data.InputCopies[0]->Mean, 7);
-  EXPECT_TRUE(data.InputCopies[0]->IsLab);
-  EXPECT_EQ(data.InputCopies[0]->Count(), 6);
+  ASSERT_EQ(data.InputCopies().size(), 1u);
+  EXPECT_EQ(data.InputIndexes(), std::vector<int>{0});
+  EXPECT_EQ(data.InputCopies()[0]->Title, "a");
+  EXPECT_EQ(data.InputCopies()[0]->Mean, 7);
+  EXPECT_TRUE(data.InputCopies()[0]->IsLab);
+  EXPECT_EQ(data.InputCopies()[0]->Count(), 6);
 
   data.MergeFragments();
   data.ApplyFragments();
-  EXPECT_EQ(Xs(*data.InputCopies[0]), (std::vector<double>{1, 2, 4}));
+  EXPECT_EQ(Xs(*data.InputCopies()[0]), (std::vector<double>{1, 2, 4}));
   EXPECT_EQ(Ys(*data.OutputCopy), (std::vector<double>{11, 12, 14}));
   EXPECT_EQ(a.Count(), 6);  // the caller's series are not changed
   EXPECT_EQ(y.Count(), 6);
@@ -96,12 +96,12 @@ TEST(StaticData, LoadCopiesAndApplyCutsEveryCopy) {
   data.LoadWithFragments({}, {&a}, y, 0.5L);
   data.MergeFragments();
   data.ApplyFragments();
-  EXPECT_EQ(data.InputCopies[0]->Count(), 0);
+  EXPECT_EQ(data.InputCopies()[0]->Count(), 0);
   EXPECT_EQ(data.OutputCopy->Count(), 0);
 
   data.Clear();
-  EXPECT_TRUE(data.InputCopies.empty());
-  EXPECT_TRUE(data.InputIndexes.empty());
+  EXPECT_TRUE(data.InputCopies().empty());
+  EXPECT_TRUE(data.InputIndexes().empty());
   EXPECT_FALSE(data.OutputCopy);
   EXPECT_EQ(data.SyncTolerance, 0.5L);
 }
@@ -128,7 +128,7 @@ struct SyncFixture {
 
 std::vector<std::string> Titles(const TStaticData& data) {
   std::vector<std::string> out;
-  for (const auto& s : data.InputCopies) out.push_back(s->Title);
+  for (const auto& s : data.InputCopies()) out.push_back(s->Title);
   return out;
 }
 
@@ -145,7 +145,7 @@ TEST(StaticData, SynchronizeDropsInputsOffTheOutputGrid) {
   EXPECT_EQ(prompter->Texts(), std::vector<std::string>{Warning("x2")});
   EXPECT_EQ(prompter->Entries()[0].Kind, RecordingPrompter::Entry::What::CheckBoxWarning);
   EXPECT_EQ(Titles(data), (std::vector<std::string>{"x1", "x3"}));
-  EXPECT_EQ(data.InputIndexes, (std::vector<int>{0, 2}));
+  EXPECT_EQ(data.InputIndexes(), (std::vector<int>{0, 2}));
   EXPECT_FALSE(data.AllSynchronized);
 
   // All on the grid: nothing shown, all kept.
@@ -153,7 +153,7 @@ TEST(StaticData, SynchronizeDropsInputsOffTheOutputGrid) {
   data.Load({&f.Inputs[0], &f.Inputs[2]}, f.Output, 0.001L);
   data.Synchronize(true);
   EXPECT_TRUE(data.AllSynchronized);
-  EXPECT_EQ(data.InputCopies.size(), 2u);
+  EXPECT_EQ(data.InputCopies().size(), 2u);
   EXPECT_TRUE(prompter->Texts().empty());
 }
 
@@ -188,7 +188,7 @@ TEST(StaticData, OnePointFewerFailsWhateverTheTolerance) {
   TStaticData data;
   data.Load({&x}, y, 1e9L);
   data.Synchronize(false);
-  EXPECT_TRUE(data.InputCopies.empty());
+  EXPECT_TRUE(data.InputCopies().empty());
   EXPECT_FALSE(data.AllSynchronized);
 }
 
@@ -212,8 +212,8 @@ TEST(StaticData, LongSeriesAreCutAsOneByOne) {
   data.ApplyFragments();
   for (std::size_t s = 0; s < inputs.size(); ++s) {
     const auto expected = SeriesInFragments(inputs[s], fragments);
-    EXPECT_EQ(Xs(*data.InputCopies[s]), Xs(*expected));
-    EXPECT_EQ(Ys(*data.InputCopies[s]), Ys(*expected));
+    EXPECT_EQ(Xs(*data.InputCopies()[s]), Xs(*expected));
+    EXPECT_EQ(Ys(*data.InputCopies()[s]), Ys(*expected));
   }
   EXPECT_EQ(Ys(*data.OutputCopy), Ys(*SeriesInFragments(output, fragments)));
 }

@@ -191,7 +191,7 @@ TEST(StaticIdentificationAll, StopsWithoutAModel) {
     ident.Identify(c.Fragments, c.Inputs, plant.Y, true, 0.001L);
     EXPECT_FALSE(ident.Identified) << c.Name;
     EXPECT_FALSE(ident.Tested) << c.Name;
-    EXPECT_EQ(ident.Data.InputCopies.size(), c.CopiesLeft) << c.Name;
+    EXPECT_EQ(ident.Data.InputCopies().size(), c.CopiesLeft) << c.Name;
     EXPECT_EQ(prompter->Texts(), c.Messages) << c.Name;
   }
 }
@@ -242,7 +242,7 @@ TEST(StaticIdentificationAll, ClearForgetsTheModelAndTheFittedCopies) {
   EXPECT_FALSE(ident.Identified || ident.Tested);
   EXPECT_TRUE(ident.InputCopies.empty());
   EXPECT_FALSE(ident.OutputCopy);
-  EXPECT_TRUE(ident.Data.InputCopies.empty());
+  EXPECT_TRUE(ident.Data.InputCopies().empty());
   EXPECT_TRUE(ident.Model.InputNames.empty());
   EXPECT_EQ(ident.Inputs.size(), 2u);  // the sources of the last identification stay
 }
