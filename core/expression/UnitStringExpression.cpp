@@ -15,7 +15,7 @@ std::atomic<char> gLenientSeparator{'.'};
 // Converts a text built by the lenient rules: nothing (or a lone "-") is 0.
 double ConvertBuiltText(const std::string& t) {
   if (t.empty() || t == "-") return 0;
-  return static_cast<double>(ParseReal(t));
+  return ParseDouble(t);
 }
 
 int SplitAt(std::string_view s, std::string_view delimiters, StrVector& items) {

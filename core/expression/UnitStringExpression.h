@@ -42,7 +42,8 @@ std::string SignedNumberText(double v);
 // at the start or right after the exponent mark, the first "E"/"e" after a digit is the exponent
 // mark, every other character is skipped. 0 when nothing is left (or only "-"). A text that is
 // left but does not convert (a lone separator, ending in "E" or "E-") throws EConvertError. The
-// number is read as an extended value and then narrowed to double.
+// number is read as an extended value and then narrowed to double (ParseDouble: the text of the
+// largest double reads back as the largest double).
 double ParseNumberLenient(std::string_view s);
 std::string IntegerToText(std::int32_t n);
 // The standard integer conversion; throws EConvertError.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+#include <string_view>
 
 #include "core/expression/UnitStringExpression.h"
+#include "core/text/TextFiles.h"
 
 namespace {
 
@@ -36,64 +36,66 @@ std::vector<std::size_t> ExchangeOrder(std::vector<Key> keys, bool descending) {
   return from;
 }
 
-std::vector<std::string> ReadLines(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + fileName + "\"");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Cannot read file \"" + fileName + "\"");
-  // Lines end with LF, CR LF or CR; a line end at the very end starts no further line.
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
+// The fields of every line of a text file, held by what the lines hold: one text per field and
+// one count per line (an empty line costs four bytes).
+struct SplitText {
+  std::vector<std::string> Fields;  // the fields of all lines, line after line
+  std::vector<std::uint32_t> Ends;  // per line: the end of its fields in Fields
 
-struct SplitLine {
-  StrVector Items;
-  int Count = 0;
+  std::size_t Lines() const { return Ends.size(); }
+  std::size_t Begin(std::size_t line) const { return line == 0 ? 0 : Ends[line - 1]; }
+  int Count(std::size_t line) const { return static_cast<int>(Ends[line] - Begin(line)); }
 };
 
+// Lines end with LF, CR LF or CR; a line end at the very end starts no further line. Each line is
+// split into one reused vector and only its fields are kept. An error reading the file is thrown.
 template <typename Split>
-std::vector<SplitLine> SplitLines(const std::vector<std::string>& lines, Split split) {
-  std::vector<SplitLine> out(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) out[i].Count = split(lines[i], out[i].Items);
+SplitText SplitFile(const std::string& fileName, Split split) {
+  const std::string text = ReadTextFile(fileName);
+  SplitText out;
+  StrVector items;
+  auto take = [&](std::string_view line) {
+    const int count = split(line, items);
+    for (int k = 0; k < count; ++k)
+      out.Fields.push_back(std::move(items[static_cast<std::size_t>(k)]));
+    out.Ends.push_back(static_cast<std::uint32_t>(out.Fields.size()));
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    take(std::string_view(text).substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) take(std::string_view(text).substr(start));
   return out;
 }
 
-int MostFields(const std::vector<SplitLine>& lines) {
+int MostFields(const SplitText& lines) {
   int most = 0;
-  for (const SplitLine& l : lines) most = std::max(most, l.Count);
+  for (std::size_t i = 0; i < lines.Lines(); ++i) most = std::max(most, lines.Count(i));
   return most;
 }
 
 // The index of the last line with a field, -1 when none has one.
-int LastLineWithField(const std::vector<SplitLine>& lines) {
-  for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-    if (lines[static_cast<std::size_t>(i)].Count > 0) return i;
+int LastLineWithField(const SplitText& lines) {
+  for (std::size_t i = lines.Lines(); i-- > 0;)
+    if (lines.Count(i) > 0) return static_cast<int>(i);
   return -1;
 }
 
 // Field k of line i into cell (k + offset, i + offset).
-void WriteFields(const std::vector<SplitLine>& lines, int offset, TStringGridData& grid) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    for (int k = 0; k < lines[i].Count; ++k)
+void WriteFields(const SplitText& lines, int offset, TStringGridData& grid) {
+  for (std::size_t i = 0; i < lines.Lines(); ++i)
+    for (int k = 0; k < lines.Count(i); ++k)
       grid.SetCell(k + offset, static_cast<int>(i) + offset,
-                   lines[i].Items[static_cast<std::size_t>(k)]);
+                   lines.Fields[lines.Begin(i) + static_cast<std::size_t>(k)]);
 }
 
 // The layout with a numbered header row and column.
-void FillNumbered(const std::vector<SplitLine>& lines, TStringGridData& grid) {
-  grid.SetRowCount(static_cast<int>(lines.size()) + 1);
+void FillNumbered(const SplitText& lines, TStringGridData& grid) {
+  grid.SetRowCount(static_cast<int>(lines.Lines()) + 1);
   grid.SetColCount(std::max(grid.ColCount(), MostFields(lines) + 1));
   WriteFields(lines, 1, grid);
   grid.SetRowCount(LastLineWithField(lines) + 2);
@@ -211,16 +213,15 @@ void ScaleGridColumn(TPStringGrid grid, int column, double factor) {
 void ResetGridColumn(TStringGridData& grid, int column) { grid.ResetColWidth(column); }
 
 bool LoadGridFromTextFile(const std::string& fileName, TStringGridData& grid) {
-  FillNumbered(SplitLines(ReadLines(fileName), SplitByBlanks), grid);
+  FillNumbered(SplitFile(fileName, SplitByBlanks), grid);
   return true;
 }
 
 bool LoadGridFromTextFileSep(const std::string& fileName, std::string_view separators,
                              bool withHeaders, TStringGridData& grid) {
-  std::vector<SplitLine> lines =
-      SplitLines(ReadLines(fileName), [separators](std::string_view s, StrVector& items) {
-        return SplitByDelimiters(s, separators, items);
-      });
+  const SplitText lines = SplitFile(fileName, [separators](std::string_view s, StrVector& items) {
+    return SplitByDelimiters(s, separators, items);
+  });
   grid.FixedRows = 0;
   for (int r = 0; r < grid.RowCount(); ++r)
     for (int c = 0; c < std::min(grid.ColCount(), 100); ++c) grid.SetCell(c, r, "");
@@ -228,7 +229,7 @@ bool LoadGridFromTextFileSep(const std::string& fileName, std::string_view separ
     FillNumbered(lines, grid);
     return true;
   }
-  grid.SetRowCount(static_cast<int>(lines.size()));
+  grid.SetRowCount(static_cast<int>(lines.Lines()));
   grid.SetColCount(MostFields(lines));
   WriteFields(lines, 0, grid);
   grid.SetRowCount(LastLineWithField(lines) + 1);

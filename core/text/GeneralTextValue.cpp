@@ -33,7 +33,7 @@ const auto kPowersOf10 = Powers<long double, kMaxFastScale>(10.0L);
 double ThroughText(double a) {
   char text[kGeneralTextCapacity];
   std::size_t n = FormatGeneralTo(text, a, 15, '.');
-  return static_cast<double>(ParseReal(std::string_view(text, n), '.'));
+  return ParseDouble(std::string_view(text, n), '.');
 }
 
 // a = m * 2^k (m < 2^53) times 10^p, rounded half up to an integer; false when the shift does not

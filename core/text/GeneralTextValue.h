@@ -9,8 +9,9 @@
 // Exactly ParseNumberLenient(FormatGeneral(v, 15)) when the lenient reader's separator is the
 // system's (UpdateDecimalSeparator): v rounded to 15 significant digits (ties away from zero),
 // that decimal rounded to the nearest extended value and then to the nearest double. -0 gives 0;
-// NaN and the infinities give 0 (their texts "Nan", "+Inf", "-Inf" hold no digits); a value whose
-// 15-digit text lies beyond the double range gives an infinity.
+// NaN and the infinities give 0 (their texts "Nan", "+Inf", "-Inf" hold no digits); the largest
+// doubles, whose text 1.79769313486232E308 lies just beyond the double range, give the largest
+// double, as the conversion reads that text (ParseDouble).
 double GeneralTextValue(double v);
 
 // True when a cell may keep `r`, a result of GeneralTextValue, as a number and still give the

@@ -452,15 +452,30 @@ long double ParseReal(std::string_view text) {
   return ParseReal(text, FormatSettings().DecimalSeparator);
 }
 
+namespace {
+
+// The extended value narrowed to double. The general format rounds the largest double up to the
+// 15-digit text 1.79769313486232E308, which lies beyond the double range; a value up to that
+// text gives the largest double, so that every finite double written reads back finite.
+double NarrowToDouble(long double v) {
+  constexpr long double kLargestWritten = 1.79769313486232E308L;
+  const long double magnitude = std::fabs(v);
+  if (magnitude > std::numeric_limits<double>::max() && magnitude <= kLargestWritten)
+    return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(v));
+  return static_cast<double>(v);
+}
+
+}  // namespace
+
 bool TryParseDouble(std::string_view text, char decimalSeparator, double& value) {
   long double v = 0;
   if (!TryParseReal(text, decimalSeparator, v)) return false;
-  value = static_cast<double>(v);
+  value = NarrowToDouble(v);
   return true;
 }
 
 double ParseDouble(std::string_view text, char decimalSeparator) {
-  return static_cast<double>(ParseReal(text, decimalSeparator));
+  return NarrowToDouble(ParseReal(text, decimalSeparator));
 }
 
 double ParseDouble(std::string_view text) {

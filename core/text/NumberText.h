@@ -57,7 +57,8 @@ long double ParseReal(std::string_view text, char decimalSeparator);
 long double ParseReal(std::string_view text);  // the system's separator
 bool TryParseReal(std::string_view text, char decimalSeparator, long double& value);
 // The extended value narrowed to double (rounded once more, as an extended result stored into a
-// double field always is).
+// double field always is). A value beyond the largest double by no more than its 15-digit text
+// (1.79769313486232E308) gives the largest double: what the program writes reads back finite.
 double ParseDouble(std::string_view text, char decimalSeparator);
 double ParseDouble(std::string_view text);
 bool TryParseDouble(std::string_view text, char decimalSeparator, double& value);

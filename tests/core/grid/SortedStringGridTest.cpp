@@ -1,6 +1,7 @@
 #include "core/grid/SortedStringGrid.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <random>
@@ -163,6 +164,29 @@ TEST_F(TextTableLoaders, SeparatedFileWithAndWithoutHeaders) {
   ASSERT_TRUE(LoadGridFromTextFileSep(path, ";", true, grid));
   EXPECT_EQ(Rows(grid), (std::vector<std::vector<std::string>>{
                             {"", "1", "2", "3"}, {"1", "a", "b", "c"}, {"2", "1", "2", ""}}));
+}
+
+// The loaders hold what the lines hold: a file of 200,000 empty lines and a few fields costs a
+// few megabytes at the peak, not kilobytes per line (the process's peak resident size grows by
+// less than 64 MB; a per-line vector of 101 field texts would take 640 MB).
+TEST_F(TextTableLoaders, MemoryFollowsWhatTheLinesHold) {
+  std::string text(200'000, '\n');
+  text += "a b c\n";
+  std::string path = Write("empty.txt", text);
+  auto peakKilobytes = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peakKilobytes();
+  TStringGridData grid(1, 1);
+  ASSERT_TRUE(LoadGridFromTextFile(path, grid));
+  EXPECT_EQ(grid.RowCount(), 200'002);
+  EXPECT_EQ(grid.Cell(3, 200'001), "c");
+  ASSERT_TRUE(LoadGridFromTextFileSep(path, " ", false, grid));
+  EXPECT_EQ(grid.RowCount(), 200'001);
+  EXPECT_EQ(grid.Cell(1, 200'000), "b");
+  EXPECT_LT(peakKilobytes() - before, 64 * 1024);
 }
 
 }  // namespace

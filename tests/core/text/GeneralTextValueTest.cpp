@@ -56,7 +56,7 @@ TEST_F(GeneralTextValueTest, TiesAndEdges) {
                           9.999999999999995e-14,
                           1e15,
                           1e-13,
-                          DBL_MAX,  // its text lies beyond the double range
+                          DBL_MAX,  // its text lies just beyond the double range
                           DBL_MIN,
                           std::numeric_limits<double>::denorm_min(),
                           4.9e-320,
@@ -67,7 +67,7 @@ TEST_F(GeneralTextValueTest, TiesAndEdges) {
     EXPECT_TRUE(SameBits(GeneralTextValue(-v), ThroughText(-v))) << -v;
   }
   EXPECT_EQ(GeneralTextValue(123456789012345.5), 123456789012346.0);
-  EXPECT_TRUE(std::isinf(GeneralTextValue(DBL_MAX)));
+  EXPECT_EQ(GeneralTextValue(DBL_MAX), DBL_MAX);  // what is written reads back finite
   EXPECT_TRUE(SameBits(GeneralTextValue(-0.0), 0.0));
   EXPECT_EQ(GeneralTextValue(std::nan("")), 0);
   EXPECT_EQ(GeneralTextValue(-INFINITY), 0);
@@ -77,7 +77,7 @@ TEST_F(GeneralTextValueTest, WhatACellMayKeepAsANumber) {
   EXPECT_TRUE(KeepsItsText(0));
   EXPECT_TRUE(KeepsItsText(GeneralTextValue(0.1)));
   EXPECT_FALSE(KeepsItsText(GeneralTextValue(4.9e-320)));
-  EXPECT_FALSE(KeepsItsText(GeneralTextValue(DBL_MAX)));
+  EXPECT_TRUE(KeepsItsText(GeneralTextValue(DBL_MAX)));
 }
 
 TEST_F(GeneralTextValueTest, DoesNotDependOnTheDecimalSeparator) {

@@ -257,6 +257,36 @@ TEST(ParseReal, CorrectlyRoundedOnRandomTexts) {
   }
 }
 
+// Every finite double written with 15 digits reads back finite; the largest one, whose text is
+// rounded up beyond the double range, reads back as the largest double. Beyond that text the
+// conversion overflows as before.
+TEST(ParseDouble, WrittenExtremesReadBackFinite) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double cases[] = {kMax,
+                          -kMax,
+                          std::nextafter(kMax, 0.0),
+                          1.7976931348623e308,
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          -std::numeric_limits<double>::denorm_min()};
+  for (double v : cases) {
+    for (char separator : {'.', ','}) {
+      const std::string text = FormatGeneral(v, 15, separator);
+      const double back = ParseDouble(text, separator);
+      EXPECT_TRUE(std::isfinite(back)) << text;
+      EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
+      double tried = 0;
+      ASSERT_TRUE(TryParseDouble(text, separator, tried));
+      EXPECT_EQ(tried, back) << text;
+    }
+  }
+  EXPECT_EQ(FormatGeneral(kMax, 15, '.'), "1.79769313486232E308");
+  EXPECT_EQ(ParseDouble("1.79769313486232E308", '.'), kMax);
+  EXPECT_EQ(ParseDouble("-1.79769313486232E308", '.'), -kMax);
+  EXPECT_EQ(ParseDouble("1.79769313486233E308", '.'), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseDouble("1E309", '.'), std::numeric_limits<double>::infinity());
+}
+
 TEST(ParseInteger, StandardConversion) {
   EXPECT_EQ(ParseInteger(" 42 "), 42);
   EXPECT_EQ(ParseInteger("-7"), -7);
