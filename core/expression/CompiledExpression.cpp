@@ -101,7 +101,7 @@ bool TCompiledExpression::Compile(std::string_view prepared) {
     if (prepared[at] == kSlot) acceptable = !FollowsFunctionName(prepared, at);
   if (acceptable) {
     Source = prepared;
-    Root = CompileText(prepared);
+    Root = CompileText(prepared, 0);
     Source = {};
   }
   if (Root == kRefused) {
@@ -126,19 +126,22 @@ std::int32_t TCompiledExpression::AddFailure(long double value) {
 
 // Operands are upper-cased and trimmed; Compile takes no lower-case letters, so an operand is
 // always a part of Source and its slots keep their positions.
-std::int32_t TCompiledExpression::CompileOperand(std::string_view text) {
+std::int32_t TCompiledExpression::CompileOperand(std::string_view text, int depth) {
   std::string storage;
-  return CompileText(OperandText(text, storage));
+  return CompileText(OperandText(text, storage), depth + 1);
 }
 
-std::int32_t TCompiledExpression::CompileText(std::string_view text) {
+// The levels are counted as the evaluator counts them (EvaluateAt), so that a text too deep for
+// it fails here at the same place.
+std::int32_t TCompiledExpression::CompileText(std::string_view text, int depth) {
   if (text.find(kSlot) == std::string_view::npos) {
     // Nothing in it changes from row to row: its result is the node.
     TNode node;
-    node.Kind = EvaluateExpression(text, node.Value) ? NodeKind::Constant : NodeKind::Failure;
+    node.Kind = EvaluateAt(text, node.Value, depth) ? NodeKind::Constant : NodeKind::Failure;
     return Add(node);
   }
-  TShape shape = ShapeOf(text);
+  if (depth > kMaxDepth) return AddFailure(0);
+  TShape shape = ShapeOf(text, depth);
   switch (shape.Kind) {
     case ShapeKind::Empty:
     case ShapeKind::Failure:
@@ -149,9 +152,9 @@ std::int32_t TCompiledExpression::CompileText(std::string_view text) {
       node.Op = shape.Op;
       node.LeftEmpty = shape.Left.empty();
       node.RightEmpty = shape.Right.empty();
-      node.Left = CompileOperand(shape.Left);
+      node.Left = CompileOperand(shape.Left, shape.Depth);
       if (node.Left == kRefused) return kRefused;
-      node.Right = CompileOperand(shape.Right);
+      node.Right = CompileOperand(shape.Right, shape.Depth);
       if (node.Right == kRefused) return kRefused;
       // A failing operand fails the operator whatever the other one holds.
       if (Nodes[node.Left].Kind == NodeKind::Failure || Nodes[node.Right].Kind == NodeKind::Failure)
@@ -163,18 +166,18 @@ std::int32_t TCompiledExpression::CompileText(std::string_view text) {
       if (!shape.Right.empty()) return AddFailure(0);
       TNode node;
       node.Kind = NodeKind::Factorial;
-      node.Left = CompileOperand(shape.Left);
+      node.Left = CompileOperand(shape.Left, shape.Depth);
       if (node.Left == kRefused) return kRefused;
       if (Nodes[node.Left].Kind == NodeKind::Failure) return AddFailure(0);
       return Add(node);
     }
     case ShapeKind::Atom:
-      return CompileAtom(shape.Atom);
+      return CompileAtom(shape.Atom, shape.Depth);
   }
   return kRefused;
 }
 
-std::int32_t TCompiledExpression::CompileAtom(std::string_view atom) {
+std::int32_t TCompiledExpression::CompileAtom(std::string_view atom, int depth) {
   if (atom.size() == 1) {
     TNode node;
     node.Kind = NodeKind::Slot;
@@ -191,7 +194,7 @@ std::int32_t TCompiledExpression::CompileAtom(std::string_view atom) {
   TNode node;
   node.Kind = NodeKind::Function;
   node.Function = FunctionByName(name);
-  node.Left = CompileOperand(argument);
+  node.Left = CompileOperand(argument, depth);
   if (node.Left == kRefused) return kRefused;
   if (node.Function == FunctionId::Unknown || Nodes[node.Left].Kind == NodeKind::Failure)
     return AddFailure(0);

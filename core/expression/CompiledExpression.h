@@ -38,9 +38,10 @@ class TCompiledExpression {
   struct TNode;
   static constexpr std::int32_t kRefused = -1;
 
-  std::int32_t CompileText(std::string_view text);
-  std::int32_t CompileOperand(std::string_view text);
-  std::int32_t CompileAtom(std::string_view atom);
+  // `depth`: the levels of the text, as the evaluator counts them.
+  std::int32_t CompileText(std::string_view text, int depth);
+  std::int32_t CompileOperand(std::string_view text, int depth);
+  std::int32_t CompileAtom(std::string_view atom, int depth);
   std::int32_t Add(const TNode& node);
   std::int32_t AddFailure(long double value);
   long double EvaluateNode(std::int32_t index, const long double* slots, bool& ok) const;

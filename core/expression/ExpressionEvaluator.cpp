@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/expression/ExpressionSteps.h"
 #include "core/text/NumberText.h"
@@ -103,16 +104,45 @@ bool IsProtectedLetter(std::string_view s, std::size_t i) {
   return length > 0 && i + length > last;
 }
 
+// For every ")" of a long text, the "(" that MatchingOpen finds for it, in one pass: counting
+// depth leftwards from a ")" stops at the "(" that a stack of the open brackets, read from the
+// left, pairs it with (the text between them is balanced), and finds none exactly when the stack
+// is empty there. Short texts are scanned as they are.
+class TBracketMatches {
+ public:
+  explicit TBracketMatches(std::string_view s) : s_(s) {
+    if (s.size() <= kShortText) return;
+    open_.assign(s.size(), npos);
+    std::vector<std::size_t> stack;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      if (s[k] == '(') {
+        stack.push_back(k);
+      } else if (s[k] == ')' && !stack.empty()) {
+        open_[k] = stack.back();
+        stack.pop_back();
+      }
+    }
+  }
+  std::size_t OpenOf(std::size_t close) const {
+    return open_.empty() ? MatchingOpen(s_, close) : open_[close];
+  }
+
+ private:
+  static constexpr std::size_t kShortText = 64;
+  std::string_view s_;
+  std::vector<std::size_t> open_;
+};
+
 // Scans `s` from its last character to its first for an operator of class `k`, jumping over
 // every bracket pair (a ")" without a match is passed like any other character). Returns the
 // first one found, or npos.
-std::size_t FindOperator(std::string_view s, OperatorClass k) {
+std::size_t FindOperator(std::string_view s, const TBracketMatches& matches, OperatorClass k) {
   std::size_t i = s.size();
   while (i > 0) {
     std::size_t at = i - 1;
     char c = s[at];
     if (c == ')') {
-      std::size_t open = MatchingOpen(s, at);
+      std::size_t open = matches.OpenOf(at);
       if (open != npos) {
         i = open;
         continue;
@@ -171,13 +201,30 @@ bool ParseRadix(std::string_view s, int bits, std::size_t longest, long double& 
   return true;
 }
 
-bool EvaluateOperand(std::string_view text, long double& value) {
+// An operand or argument of a text at `depth` levels.
+bool EvaluateOperand(std::string_view text, long double& value, int depth) {
   std::string storage;
-  return EvaluateExpression(OperandText(text, storage), value);
+  return EvaluateAt(OperandText(text, storage), value, depth + 1);
 }
 
-bool EvaluateAtom(std::string_view atom, long double& value) {
-  return EvaluateConstant(atom, value) || EvaluateFunction(atom, value) || ParseNumber(atom, value);
+bool EvaluateFunctionAt(std::string_view text, long double& value, int depth) {
+  value = 0;
+  std::string_view name;
+  std::string_view argument;
+  if (!SplitFunctionCall(text, name, argument)) return false;
+  long double a = 0;
+  if (!EvaluateOperand(argument, a, depth)) {
+    value = 0;
+    return false;
+  }
+  bool ok = false;
+  value = ApplyFunction(FunctionByName(name), a, ok);
+  return ok;
+}
+
+bool EvaluateAtom(std::string_view atom, long double& value, int depth) {
+  return EvaluateConstant(atom, value) || EvaluateFunctionAt(atom, value, depth) ||
+         ParseNumber(atom, value);
 }
 
 }  // namespace
@@ -188,8 +235,9 @@ FunctionId FunctionByName(std::string_view name) {
   return FunctionId::Unknown;
 }
 
-TShape ShapeOf(std::string_view s) {
+TShape ShapeOf(std::string_view s, int depth) {
   TShape shape;
+  shape.Depth = depth;
   if (s.empty()) {
     shape.Kind = ShapeKind::Empty;
     return shape;
@@ -197,17 +245,21 @@ TShape ShapeOf(std::string_view s) {
   while (!s.empty() && s.front() == '+') s.remove_prefix(1);
   // Enclosing brackets, then blanks, again while trimming uncovers another enclosing pair.
   for (;;) {
-    while (IsEnclosed(s)) s = s.substr(1, s.size() - 2);
+    while (IsEnclosed(s)) {
+      if (++shape.Depth > kMaxDepth) return shape;
+      s = s.substr(1, s.size() - 2);
+    }
     std::string_view trimmed = TrimControl(s);
     if (trimmed.size() == s.size()) break;
     s = trimmed;
   }
   if (s.empty() || CountChar(s, '(') != CountChar(s, ')')) return shape;
 
+  const TBracketMatches matches(s);
   constexpr OperatorClass kPasses[] = {OperatorClass::Additive, OperatorClass::Multiplicative,
                                        OperatorClass::Comparing, OperatorClass::Postfix};
   for (OperatorClass k : kPasses) {
-    std::size_t at = FindOperator(s, k);
+    std::size_t at = FindOperator(s, matches, k);
     if (at == npos) continue;
     shape.Kind = k == OperatorClass::Postfix ? ShapeKind::Postfix : ShapeKind::Binary;
     shape.Op = s[at];
@@ -299,8 +351,13 @@ bool CalculateExpression(std::string_view text, long double& value) {
 }
 
 bool EvaluateExpression(std::string_view prepared, long double& value) {
+  return EvaluateAt(prepared, value, 0);
+}
+
+bool expression_detail::EvaluateAt(std::string_view prepared, long double& value, int depth) {
   value = 0;
-  TShape shape = ShapeOf(prepared);
+  if (depth > kMaxDepth) return false;
+  TShape shape = ShapeOf(prepared, depth);
   switch (shape.Kind) {
     case ShapeKind::Empty:
       return true;
@@ -309,7 +366,8 @@ bool EvaluateExpression(std::string_view prepared, long double& value) {
     case ShapeKind::Binary: {
       long double left = 0;
       long double right = 0;
-      if (!EvaluateOperand(shape.Left, left) || !EvaluateOperand(shape.Right, right)) {
+      if (!EvaluateOperand(shape.Left, left, shape.Depth) ||
+          !EvaluateOperand(shape.Right, right, shape.Depth)) {
         value = 0;
         return false;
       }
@@ -319,7 +377,7 @@ bool EvaluateExpression(std::string_view prepared, long double& value) {
     }
     case ShapeKind::Postfix: {
       long double left = 0;
-      if (!EvaluateOperand(shape.Left, left) || !shape.Right.empty()) {
+      if (!EvaluateOperand(shape.Left, left, shape.Depth) || !shape.Right.empty()) {
         value = 0;
         return false;
       }
@@ -328,24 +386,13 @@ bool EvaluateExpression(std::string_view prepared, long double& value) {
       return ok;
     }
     case ShapeKind::Atom:
-      return EvaluateAtom(shape.Atom, value);
+      return EvaluateAtom(shape.Atom, value, shape.Depth);
   }
   return false;
 }
 
 bool EvaluateFunction(std::string_view text, long double& value) {
-  value = 0;
-  std::string_view name;
-  std::string_view argument;
-  if (!SplitFunctionCall(text, name, argument)) return false;
-  long double a = 0;
-  if (!EvaluateOperand(argument, a)) {
-    value = 0;
-    return false;
-  }
-  bool ok = false;
-  value = ApplyFunction(FunctionByName(name), a, ok);
-  return ok;
+  return EvaluateFunctionAt(text, value, 0);
 }
 
 bool EvaluateConstant(std::string_view text, long double& value) {

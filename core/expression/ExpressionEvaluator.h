@@ -27,6 +27,11 @@
 // exp(exponent * ln base). "!" and FACT take a whole 0 <= n < 2^63, with 0! = 0, and stop at
 // infinity.
 //
+// A text may nest 512 levels deep: each operand and function argument is one level below its
+// text, and so is the text inside each enclosing bracket pair. A deeper one fails with the value
+// 0 (a sum of more than 512 terms, brackets nested more than 512 times), so that no text exhausts
+// the stack and the work stays within 512 passes over the text.
+//
 // Tolerances: a divisor below 1e-13 in magnitude counts as zero; "<" and ">" need a difference of
 // more than 1e-5; the equalities (=, <>, <=, >=) take values as equal when their difference, as a
 // double, is below 1e-7 in magnitude. After a failure the value is 0, except after a failed

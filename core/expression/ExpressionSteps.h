@@ -27,9 +27,21 @@ struct TShape {
   std::string_view Left;  // operand texts without blanks at their ends
   std::string_view Right;
   std::string_view Atom;
+  int Depth = 0;  // the depth of the text's parts: its own, and one per enclosing pair removed
 };
 
-TShape ShapeOf(std::string_view text);
+// The deepest a text may nest: every operand and function argument is one level below its text,
+// and so is the text inside each enclosing bracket pair removed. A text that goes deeper fails
+// (value 0), so that no text can exhaust the stack, and the work on a text of n characters stays
+// within kMaxDepth passes over it.
+constexpr int kMaxDepth = 512;
+
+// The shape of a text at `depth` levels; a Failure when removing its enclosing brackets would go
+// beyond kMaxDepth.
+TShape ShapeOf(std::string_view text, int depth);
+
+// EvaluateExpression of a text at `depth` levels: fails beyond kMaxDepth.
+bool EvaluateAt(std::string_view prepared, long double& value, int depth);
 
 // The text an operand or a function argument is evaluated as: upper-cased (into `storage` when
 // it holds lower-case letters) and trimmed.
