@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,16 @@ std::vector<EnvironmentSpec>& Environments() {
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
+    for (const Run& run : runs) {
+      ran_.insert(run.benchmark_name());
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
         times_[run.benchmark_name()] =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+
+  bool Ran(const std::string& name) const { return ran_.count(name) != 0; }
 
   void PrintPairs() const {
     if (Pairs().empty()) return;
@@ -61,7 +67,18 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> ran_;
 };
+
+// A filter that selects the benchmark named `name` alone.
+std::string ExactFilter(const std::string& name) {
+  std::string filter = "^";
+  for (char c : name) {
+    if (std::strchr(".[]()*+?{}|^$\\", c) != nullptr) filter += '\\';
+    filter += c;
+  }
+  return filter + "$";
+}
 
 }  // namespace
 
@@ -79,6 +96,10 @@ int main(int argc, char** argv) {
   for (const EnvironmentSpec& e : Environments()) e.SetUp();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // A figure is never printed without its reference: a reference the filter left out runs after.
+  for (const PairSpec& p : Pairs())
+    if (reporter.Ran(p.Ours) && !reporter.Ran(p.Reference))
+      benchmark::RunSpecifiedBenchmarks(&reporter, ExactFilter(p.Reference));
   reporter.PrintPairs();
   for (auto e = Environments().rbegin(); e != Environments().rend(); ++e) e->TearDown();
   benchmark::Shutdown();

@@ -40,7 +40,9 @@ set(internal_headers
   core/expression/ExpressionOperators.h
   core/expression/ExpressionSteps.h
   core/models/classModelCommon.h
+  core/xlsx/XlsxEncoding.h
   core/xlsx/XlsxPackage.h
+  core/xlsx/XlsxPlainXml.h
   core/xlsx/XlsxSheetCutter.h
   core/xlsx/XlsxSheetParser.h
   core/xlsx/XlsxSheetStream.h
@@ -57,6 +59,10 @@ set(allowed_outside_includes
   "tests/core/xlsx/XlsxReaderTest.cpp | core/xlsx/XlsxStyles.h"
   # Where the sheet data may be cut, and the work it takes.
   "tests/core/xlsx/XlsxSheetCutterTest.cpp | core/xlsx/XlsxSheetCutter.h"
+  # The conversion of a part to UTF-8 in blocks.
+  "tests/core/xlsx/XlsxEncodingTest.cpp | core/xlsx/XlsxEncoding.h"
+  # The plain tokenizing against expat.
+  "tests/core/xlsx/XlsxPlainXmlTest.cpp | core/xlsx/XlsxSheetParser.h"
   # What a reading of the sheet part held and examined.
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxSheetStream.h"
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxPackage.h"

@@ -28,6 +28,8 @@
 //   the worksheet (a tag, a comment) longer than MaxTextBytes. Nothing of the sheet is returned.
 // - Memory: the cells kept and a few chunks of the sheet part, however the part is laid out;
 //   time grows linearly with the part.
+// - Encodings of the sheet part: UTF-8, US-ASCII, UTF-16 (either byte order) and ISO-8859-1 are
+//   read (the others converted to UTF-8 as the part is inflated); any other is OpenFailed.
 // - Status ReadFailed: the sheet data broke off (bad compressed data, bad XML, a cell that does
 //   not read); FailedCell is the cell that could not be read, Cells hold every cell before it.
 //   A place in Error (line from 1, column in characters from 0) counts from the part's start.

@@ -6,6 +6,7 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
+#include "core/xlsx/XlsxPlainXml.h"
 
 namespace xlsx_detail {
 
@@ -225,6 +226,22 @@ bool TSheetDataParser::Feed(std::string_view bytes) {
       Fail(TChunkOutcome::Refused, 0, 0, "markup longer than the text limit");
   }
   return out_.Outcome == TChunkOutcome::Ok;
+}
+
+bool TSheetDataParser::ParsePlain(std::string_view bytes) {
+  TPlainXmlHandlers handlers;
+  handlers.User = this;
+  handlers.Start = &TSheetDataParser::Start;
+  handlers.End = &TSheetDataParser::End;
+  handlers.Characters = &TSheetDataParser::Characters;
+  handlers.Stopped = [](void* user) {
+    return static_cast<TSheetDataParser*>(user)->out_.Outcome != TChunkOutcome::Ok;
+  };
+  // A tag that expat would hold long enough to be measured is left to expat.
+  handlers.MaxTagBytes = std::min<std::uint64_t>(context_.MaxTextBytes, kXmlSliceBytes);
+  TPlainXmlScratch scratch;
+  started_ = true;
+  return TokenizePlainXml(bytes, handlers, scratch);
 }
 
 bool TSheetDataParser::Finish() {

@@ -106,6 +106,11 @@ class TSheetDataParser {
   bool Feed(std::string_view bytes);
   // Ends the rows (all given): false when the XML does not close.
   bool Finish();
+  // Reads the rows given whole, as Feed and Finish would, when they are plain XML (see
+  // TokenizePlainXml): true then, with the outcome and cells in Result(); false, leaving this
+  // parser and the scratch to be discarded, at the first thing the plain reading does not take.
+  // For a parser that was given nothing yet.
+  bool ParsePlain(std::string_view bytes);
   // The rows broke off: the cell in progress (or the next one) is the failed cell.
   void BreakOff(const std::string& why);
   // The place in the part reached: after the bytes given so far (between calls), at the event

@@ -45,7 +45,7 @@ class TSheetStreamReader {
   void Run(const TZipArchive& zip, const std::string& sheetPart);
 
  private:
-  enum class Read { Data, End, Broken, Stop };
+  enum class Read { Data, End, Broken, Refused, Stop };
 
   Read ReadBlock();
   bool ReadHead();
@@ -84,7 +84,11 @@ class TSheetStreamReader {
   const std::size_t chunkBytes_;
   const std::size_t blockBytes_;
   TPartStream stream_;
-  std::string pending_;     // inflated bytes not yet handed on
+  bool encodingKnown_ = false;  // from the first block
+  TTextEncoding encoding_ = TTextEncoding::Utf8;
+  TUtf8Converter converter_;
+  std::string raw_;         // a block as inflated, before its conversion to UTF-8
+  std::string pending_;     // inflated bytes (UTF-8) not yet handed on
   std::uint64_t base_ = 0;  // offset in the sheet data of pending_'s first byte
   TSheetDataCutter cutter_;
   bool cutting_ = true;  // false once the rest is handed on in pieces for the sequential reading
@@ -124,11 +128,28 @@ void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPar
   }
 }
 
+// Appends the next block of the part to pending_, in UTF-8. The first block decides the part's
+// encoding; a part in another encoding is converted as it is read.
 TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
-  std::size_t old = pending_.size();
-  pending_.resize(old + blockBytes_);
-  std::int64_t n = stream_.Read(pending_.data() + old, blockBytes_, error_);
-  pending_.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  std::int64_t n = 0;
+  if (encodingKnown_ && encoding_ == TTextEncoding::Utf8) {
+    std::size_t old = pending_.size();
+    pending_.resize(old + blockBytes_);
+    n = stream_.Read(pending_.data() + old, blockBytes_, error_);
+    pending_.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  } else {
+    raw_.resize(blockBytes_);
+    n = stream_.Read(raw_.data(), blockBytes_, error_);
+    raw_.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    if (n < 0) return Read::Broken;
+    if (!encodingKnown_) {
+      encodingKnown_ = true;
+      if (!DetectEncoding(raw_, encoding_, error_)) return Read::Refused;
+      converter_ = TUtf8Converter(encoding_);
+    }
+    converter_.Append(raw_, pending_);
+    if (n == 0) converter_.Finish(pending_);
+  }
   stats_.PeakPendingBytes = std::max(stats_.PeakPendingBytes, pending_.size());
   if (n < 0) return Read::Broken;
   if (options_.Progress && stream_.DeclaredSize() > 0) {
@@ -159,11 +180,8 @@ bool TSheetStreamReader::ReadHead() {
       XML_StopParser(self->Parser, XML_FALSE);
     }
   };
-  TExpatParser parser = MakeExpatParser();
+  TExpatParser parser;
   Head head;
-  head.Parser = parser.get();
-  XML_SetUserData(parser.get(), &head);
-  XML_SetStartElementHandler(parser.get(), &Head::Start);
   std::uint64_t kept = 0;  // offset in the part of pending_'s first byte
   for (;;) {
     std::size_t parsed = pending_.size();
@@ -173,9 +191,16 @@ bool TSheetStreamReader::ReadHead() {
       result_.Error = "cancelled";
       return false;
     }
-    if (r == Read::Broken) {
+    if (r == Read::Broken || r == Read::Refused) {
       Refuse(error_);
       return false;
+    }
+    if (!parser) {
+      // A converted part is UTF-8 whatever its declaration says.
+      parser = MakeExpatParser(encoding_ == TTextEncoding::Utf8 ? nullptr : "UTF-8");
+      head.Parser = parser.get();
+      XML_SetUserData(parser.get(), &head);
+      XML_SetStartElementHandler(parser.get(), &Head::Start);
     }
     bool last = r == Read::End;
     // In slices ending at multiples of the slice size counted in the part, where the markup held
@@ -522,6 +547,16 @@ void TSheetStreamReader::WorkerLoop() {
 
 void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
   try {
+    {
+      // Most chunks are plain XML on one line of printable ASCII: its end is one line on.
+      TSheetDataParser plain(context_, job.PreviousRow, scratch);
+      if (plain.ParsePlain(job.Bytes)) {
+        job.Cells = std::move(plain.Result());
+        job.End.Column = job.End.Offset = job.Bytes.size();
+        return;
+      }
+    }
+    scratch.Clear();
     TSheetDataParser parser(context_, job.PreviousRow, scratch);
     if (parser.Feed(job.Bytes)) {
       job.End = parser.Position();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/xlsx/XlsxEncoding.h"
 #include "core/xlsx/XlsxPackage.h"
 #include "core/xlsx/XlsxReadTypes.h"
 #include "core/xlsx/XlsxSheetCutter.h"

@@ -8,8 +8,8 @@
 
 namespace xlsx_detail {
 
-TExpatParser MakeExpatParser() {
-  TExpatParser parser(XML_ParserCreate(nullptr));
+TExpatParser MakeExpatParser(const char* encoding) {
+  TExpatParser parser(XML_ParserCreate(encoding));
   if (!parser) throw std::bad_alloc();
   return parser;
 }

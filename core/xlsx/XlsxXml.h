@@ -19,8 +19,9 @@ struct ExpatParserDeleter {
 };
 using TExpatParser = std::unique_ptr<XML_ParserStruct, ExpatParserDeleter>;
 
-// A new parser without namespace processing; throws std::bad_alloc when expat cannot make one.
-TExpatParser MakeExpatParser();
+// A new parser without namespace processing, of the encoding the input declares or, given, of
+// `encoding` whatever it declares; throws std::bad_alloc when expat cannot make one.
+TExpatParser MakeExpatParser(const char* encoding = nullptr);
 
 // One pass over the (short) name instead of a search and a length.
 inline std::string_view LocalName(const char* name) {
