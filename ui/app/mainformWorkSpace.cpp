@@ -1,0 +1,263 @@
+// The workspace trees of the main window: their rebuilds from the project, double-clicks, the
+// pop-up menus of the series and model trees, and the chart copy menu.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/project/ProjectFiles.h"
+#include "core/project/uInterface.h"
+#include "core/text/NumberText.h"
+#include "ui/app/KorvelApplication.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/classChart.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fSetDelay.h"
+#include "ui/pages/pageFragments.h"
+#include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/NameFilter.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/WorkSpaceTree.h"
+
+namespace {
+
+using TNodes = std::vector<std::pair<std::string, int>>;
+
+constexpr int kLabPicture = 2;
+constexpr int kSeriesPicture = 3;
+constexpr int kStaticModelPicture = 4;
+constexpr int kDynamicModelPicture = 5;
+
+// The model at the selected node of `tree`, when the node's index is valid for `models`.
+template <class TModel>
+TModel* SelectedModel(const TWorkSpaceTree& tree,
+                      const std::vector<std::unique_ptr<TModel>>& list) {
+  const int index = tree.SelectedIndex();
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
+}
+
+// The proposed export file: the model's name as one file name.
+TFileDialogOptions ExportDialog(TFileDialogOptions options, const std::string& modelName) {
+  options.FileName = ModelNameText(QString::fromStdString(modelName));
+  return options;
+}
+
+template <class TModel, class TCreate>
+void OpenViewer(QWidget* owner, TModel* model, const TCreate& create) {
+  if (model == nullptr || !create) return;
+  std::unique_ptr<QDialog> viewer = create(owner, *model);
+  if (viewer) ShowModal(*viewer);
+}
+
+}  // namespace
+
+void TFormMain::BindWorkSpace() {
+  TWorkSpacePanel& panel = *PanelWorkSpace;
+  connect(PopupMenuSeries, &QMenu::aboutToShow, this, Guarded([this] { PopupMenuSeriesPopup(); }));
+  connect(PopupMenuStatModel, &QMenu::aboutToShow, this,
+          Guarded([this] { PopupMenuStatModelPopup(); }));
+  connect(PopupMenuDynModel, &QMenu::aboutToShow, this,
+          Guarded([this] { PopupMenuDynModelPopup(); }));
+  const auto bind = [this](QAction* action, void (TFormMain::*handler)()) {
+    connect(action, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
+  };
+  bind(N16, &TFormMain::N16Click);
+  bind(N15, &TFormMain::N15Click);
+  bind(N17, &TFormMain::N17Click);
+  bind(N18, &TFormMain::N18Click);
+  bind(N19, &TFormMain::N19Click);
+  bind(N29, &TFormMain::N29Click);
+  bind(MenuItem2, &TFormMain::MenuItem2Click);
+  bind(MenuItem3, &TFormMain::MenuItem3Click);
+  bind(N24, &TFormMain::N24Click);
+  bind(N28, &TFormMain::N28Click);
+  bind(MenuItem1, &TFormMain::MenuItem1Click);
+  bind(MenuItem4, &TFormMain::MenuItem4Click);
+  bind(N26, &TFormMain::N26Click);
+  connect(panel.TreeView1, &QTreeWidget::itemDoubleClicked, this,
+          Guarded([this] { TreeView1DblClick(); }));
+  connect(panel.TreeView3, &QTreeWidget::itemDoubleClicked, this,
+          Guarded([this] { TreeView3DblClick(); }));
+  connect(panel.TreeView4, &QTreeWidget::itemDoubleClicked, this,
+          Guarded([this] { TreeView4DblClick(); }));
+}
+
+TWorkSpaceTree& TFormMain::SeriesTree() const { return *PanelWorkSpace->TreeView1; }
+
+int TFormMain::SelectedSeriesIndex() const {
+  const int index = SeriesTree().SelectedIndex();
+  return index < Korvel->Project->SeriesCount() ? index : -1;
+}
+
+void TFormMain::RebuildSeriesTree() {
+  TNodes nodes;
+  for (const auto& series : Korvel->Project->Series)
+    nodes.emplace_back(series->Title, series->IsLab ? kLabPicture : kSeriesPicture);
+  PanelWorkSpace->RebuildSeriesTree(nodes);
+}
+
+void TFormMain::RebuildStaticModelTree() {
+  TNodes nodes;
+  for (const auto& model : Korvel->Project->StaticModels)
+    nodes.emplace_back(model->Name, kStaticModelPicture);
+  PanelWorkSpace->TreeView3->Rebuild(nodes, ImageList1);
+}
+
+void TFormMain::RebuildDynamicModelTree() {
+  TNodes nodes;
+  for (const auto& model : Korvel->Project->DynamicModels)
+    nodes.emplace_back(model->Name, kDynamicModelPicture);
+  PanelWorkSpace->TreeView4->Rebuild(nodes, ImageList1);
+}
+
+void TFormMain::Image1Click() { PanelWorkSpace->Image1Click(); }
+
+void TFormMain::TreeView1DblClick() {
+  if (SelectedSeriesIndex() >= 0) RefreshCurrentPage();
+}
+
+void TFormMain::PopupMenuSeriesPopup() {
+  const int index = SelectedSeriesIndex();
+  for (QAction* item : PopupMenuSeries->actions()) item->setVisible(index >= 0);
+  if (index >= 0) N16->setChecked(Korvel->Project->Series[static_cast<std::size_t>(index)]->IsLab);
+}
+
+void TFormMain::PopupMenuStatModelPopup() {
+  const bool valid = SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels);
+  for (QAction* item : {N19, N29, MenuItem2}) item->setEnabled(valid);
+  MenuItem3->setEnabled(true);
+}
+
+void TFormMain::PopupMenuDynModelPopup() {
+  const bool valid = SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels);
+  for (QAction* item : {N24, N28, MenuItem1}) item->setEnabled(valid);
+  MenuItem4->setEnabled(true);
+}
+
+void TFormMain::N16Click() {
+  const int index = SelectedSeriesIndex();
+  if (index < 0) return;
+  TStatisticSeries& series = *Korvel->Project->Series[static_cast<std::size_t>(index)];
+  series.IsLab = !series.IsLab;
+  RebuildSeriesTree();
+}
+
+void TFormMain::N15Click() {
+  const int index = SelectedSeriesIndex();
+  if (index < 0) return;
+  TProject& project = *Korvel->Project;
+  const std::string& title = project.Series[static_cast<std::size_t>(index)]->Title;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить ряд: " + title + "?")) return;
+  project.DeleteSeries(index, true);
+  SeriesDeleted(index);
+}
+
+void TFormMain::N17Click() {
+  if (SeriesTree().topLevelItemCount() == 0) return;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить все ряды? ")) return;
+  TProject& project = *Korvel->Project;
+  const int count = project.SeriesCount();
+  project.ClearSeries();
+  for (int index = count - 1; index >= 0; --index) SeriesDeleted(index);
+}
+
+void TFormMain::N18Click() {
+  const int index = SelectedSeriesIndex();
+  if (index < 0 || FormSetDelay == nullptr) return;
+  TProject& project = *Korvel->Project;
+  TStatisticSeries& series = *project.Series[static_cast<std::size_t>(index)];
+  FormSetDelay->Prepare(QString::fromStdString(series.Title), series.Count());
+  if (ShowModal(*FormSetDelay) != QDialog::Accepted) return;
+  std::int32_t lag = 0;
+  if (!TryParseInteger(FormSetDelay->Edit1->text().toStdString(), lag)) return;
+  const bool asNewSeries = FormSetDelay->CheckBox1->isChecked();
+  ShiftSeriesByLag(series, lag, asNewSeries, project);
+  // A copy is added with the project's notification; the series shifted in place keeps its node
+  // but has a new title.
+  if (!asNewSeries) RebuildSeriesTree();
+}
+
+void TFormMain::N19Click() {
+  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels),
+             CreateStaticModelViewer);
+}
+
+void TFormMain::N24Click() {
+  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels),
+             CreateDynamicModelViewer);
+}
+
+void TFormMain::N29Click() {
+  const TStaticModel* model =
+      SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels);
+  if (model == nullptr) return;
+  const QString chosen =
+      StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogStatModel, model->Name));
+  if (chosen.isEmpty()) return;
+  ExportStaticModel(*model, WithModelExtension(chosen, QStringLiteral(".sm")).toStdString());
+}
+
+void TFormMain::N28Click() {
+  const TDynamicModel* model =
+      SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels);
+  if (model == nullptr) return;
+  const QString chosen =
+      StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogDynModel, model->Name));
+  if (chosen.isEmpty()) return;
+  ExportDynamicModel(*model, WithModelExtension(chosen, QStringLiteral(".dm")).toStdString());
+}
+
+void TFormMain::MenuItem2Click() {
+  TProject& project = *Korvel->Project;
+  const int index = PanelWorkSpace->TreeView3->SelectedIndex();
+  if (index < 0 || index >= project.StaticModelCount()) return;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
+                       project.StaticModels[static_cast<std::size_t>(index)]->Name + "?"))
+    return;
+  project.DeleteStaticModel(index, true);
+}
+
+void TFormMain::MenuItem1Click() {
+  TProject& project = *Korvel->Project;
+  const int index = PanelWorkSpace->TreeView4->SelectedIndex();
+  if (index < 0 || index >= project.DynamicModelCount()) return;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
+                       project.DynamicModels[static_cast<std::size_t>(index)]->Name + "?"))
+    return;
+  project.DeleteDynamicModel(index, true);
+}
+
+void TFormMain::MenuItem3Click() {
+  if (PanelWorkSpace->TreeView3->topLevelItemCount() == 0) return;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
+  Korvel->Project->ClearStaticModels();
+}
+
+void TFormMain::MenuItem4Click() {
+  if (PanelWorkSpace->TreeView4->topLevelItemCount() == 0) return;
+  if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
+  Korvel->Project->ClearDynamicModels();
+}
+
+void TFormMain::N26Click() {
+  QWidget* component = PopupComponent(*copyPicture);
+  if (auto* chart = qobject_cast<TChart*>(component)) {
+    QApplication::clipboard()->setPixmap(chart->toPixmap());
+  } else if (auto* grid = qobject_cast<QAbstractItemView*>(component)) {
+    QApplication::clipboard()->setPixmap(grid->viewport()->grab());
+  }
+}
+
+void TFormMain::FragmentChartDragDrop() { TabSheet4->AddSelectedSeriesToFragmentChart(); }
