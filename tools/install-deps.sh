@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need. Packages already installed are
 # left alone, so running it again changes nothing. Run as root (or with sudo available).
+# fonts-crosextra-carlito has the metrics of the window's designed font, so that captions fit
+# their designed widths; the program asks for it by name after the designed one.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libqcustomplot-dev
   libzip-dev libexpat1-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-crosextra-carlito
 )
 
 missing=()

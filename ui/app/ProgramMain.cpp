@@ -7,6 +7,7 @@
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fSetDelay.h"
 
 TApplicationForms CreateApplicationForms() {
   TApplicationForms forms;
@@ -18,7 +19,9 @@ TApplicationForms CreateApplicationForms() {
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
   // Then FormQuickLoad, FormSave, FormSaveModel, FormSaveSeries, FormEditDynModel,
-  // FormEditFragments, FormAutoFragment, FormChangeModelMIMO, FormSetDelay and FormSync.
+  // FormEditFragments, FormAutoFragment and FormChangeModelMIMO come here.
+  FormSetDelay = new TFormSetDelay(FormMain);
+  // FormSync comes here.
   return forms;
 }
 
@@ -26,6 +29,7 @@ int ProgramMain(int argc, char** argv) {
   TKorvelApplication app(argc, argv);
   InitApplication(app);
   const TApplicationForms forms = CreateApplicationForms();
+  forms.Main->PlaceRestoredWindow();
   forms.Main->showMaximized();
   return QApplication::exec();
 }

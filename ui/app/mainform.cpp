@@ -6,8 +6,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -16,11 +18,14 @@
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/xlsx/classGridExcelData.h"
+#include "ui/app/JobThreads.h"
 #include "ui/app/uControlSizes.h"
 #include "ui/charts/classChartToolset.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/charts/uChartHelper.h"
+#include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fProgressbar.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -38,7 +43,9 @@
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/classFiltredStringGrid.h"
 #include "ui/widgets/fFilterShow.h"
@@ -123,6 +130,9 @@ void TFormMain::CreateFragmentChart() {
   FragmentChart->SetAxesVisible(false);
   FragmentChart->SetSelectionMode(false);
   FragmentChart->OnFragmentsChanged = [this](TSmartChart&) { FragmentsChanged(); };
+  // FragmentChartDragOver is the drop contract itself: series from the series tree only.
+  InstallSeriesDropTarget(*FragmentChart, SeriesTree(),
+                          [this](const TSeriesDrop&) { FragmentChartDragDrop(); });
   AttachPopupMenu(*FragmentChart, *copyPicture);
 }
 
@@ -340,10 +350,13 @@ void TFormMain::FormClose(bool& canClose) {
 
 void TFormMain::FormDestroy() {
   if (destroyed_) return;
+  // A job still running needs the GUI thread for its last steps: let it end first.
+  while (runningJobs_ > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   destroyed_ = true;
   ClearAll();
 
   FragChartToolset->Detach(*FragmentChart);
+  RemoveSeriesDropTarget(*FragmentChart);
   DetachPopupMenu(*FragmentChart);
   FragmentChart->OnFragmentsChanged = nullptr;
   Detach(*FragmentChart);
@@ -396,16 +409,6 @@ TProject::TNotifyEvent OnGuiThread(std::function<void()> handler) {
   return [handler = std::move(handler)](TProject&) { RunOnGuiThread(handler); };
 }
 
-void RebuildTree(QTreeWidget& tree, const std::vector<std::pair<std::string, int>>& nodes,
-                 const std::vector<QIcon>& pictures) {
-  ClearTree(tree);
-  for (const auto& [text, picture] : nodes) {
-    auto* node = new QTreeWidgetItem(&tree, QStringList{QString::fromStdString(text)});
-    if (picture < static_cast<int>(pictures.size()))
-      node->setIcon(0, pictures[static_cast<std::size_t>(picture)]);
-  }
-}
-
 }  // namespace
 
 void TFormMain::CreateAnalysisRoot() {
@@ -431,25 +434,6 @@ void TFormMain::FreeAnalysisRoot() {
 std::optional<TProjectLocation> TFormMain::ProjectLocation() const {
   if (!Korvel || !Korvel->Project().HasLocation) return std::nullopt;
   return TProjectLocation{Korvel->Project().Folder, Korvel->Project().Name};
-}
-
-void TFormMain::RebuildSeriesTree() {
-  std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& series : Korvel->Project().Series)
-    nodes.emplace_back(series->Title, series->IsLab ? 2 : 3);
-  RebuildTree(*PanelWorkSpace->TreeView1, nodes, ImageList1);
-}
-
-void TFormMain::RebuildStaticModelTree() {
-  std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& model : Korvel->Project().StaticModels) nodes.emplace_back(model->Name, 4);
-  RebuildTree(*PanelWorkSpace->TreeView3, nodes, ImageList1);
-}
-
-void TFormMain::RebuildDynamicModelTree() {
-  std::vector<std::pair<std::string, int>> nodes;
-  for (const auto& model : Korvel->Project().DynamicModels) nodes.emplace_back(model->Name, 5);
-  RebuildTree(*PanelWorkSpace->TreeView4, nodes, ImageList1);
 }
 
 QString TFormMain::TreeView2Hint(int node) const {
@@ -497,18 +481,47 @@ void TFormMain::StringGrid1KeyPress(QChar& key) {
   if (key == QLatin1Char('\r')) RefreshCurrentPage();
 }
 
-void TFormMain::Splitter5Moved(int pos) {
-  PanelWorkSpace->SetExpandedWidth(width() - pos - TWorkSpacePanel::kExpandedMargin);
+void TFormMain::Splitter5Moved(int) {
+  // The workspace follows the splitter: the panel keeps the width the user gave it.
+  if (PanelWorkSpace->Collapsed()) return;
+  PanelWorkSpace->SetExpandedWidth(Splitters->sizes().at(2) - TWorkSpacePanel::kExpandedMargin);
+}
+
+void TFormMain::SplitterMoved(int index) {
+  if (applyingWidths_) return;
+  if (index == 1) navigationWidth_ = Splitters->sizes().at(0);
 }
 
 void TFormMain::WorkSpaceCollapsedChanged(bool collapsed) {
   Splitters->handle(2)->setEnabled(!collapsed);
-  if (collapsed) return;
+  ApplyFrameWidths();
+}
+
+void TFormMain::ApplyFrameWidths() {
+  if (applyingWidths_ || Splitters->count() < 3) return;
   QList<int> sizes = Splitters->sizes();
-  const int panel = PanelWorkSpace->ExpandedPanelWidth();
-  sizes[1] = std::max(sizes[1] + sizes[2] - panel, 0);
+  int total = 0;
+  for (int size : sizes) total += size;
+  if (total <= 0) return;
+  const int panel = PanelWorkSpace->PanelWidth();
+  sizes[0] = navigationWidth_;
   sizes[2] = panel;
+  sizes[1] = std::max(total - navigationWidth_ - panel, 0);
+  applyingWidths_ = true;
   Splitters->setSizes(sizes);
+  applyingWidths_ = false;
+}
+
+QRect TFormMain::RestoredGeometry(const QRect& free, const QSize& minimum) {
+  // A window that cannot be made as small as the free area is centred all the same.
+  const QSize size = QSize(kDesignWidth, kDesignHeight).boundedTo(free.size()).expandedTo(minimum);
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free);
+}
+
+void TFormMain::PlaceRestoredWindow() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  setGeometry(RestoredGeometry(screen->availableGeometry(), minimumSizeHint()));
 }
 
 void TFormMain::PageChanged(int index) {
@@ -517,14 +530,8 @@ void TFormMain::PageChanged(int index) {
   if (TMainPage* shown = Page(index)) shown->PageShown();
 }
 
-void TFormMain::N2Click() {
-  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
-  ClearAll();
-  PageControl1->setCurrentIndex(kStartPageIndex);
-}
-
 void TFormMain::N6Click() {
-  if (FormAbout != nullptr) FormAbout->exec();
+  if (FormAbout != nullptr) ShowModal(*FormAbout);
 }
 
 void TFormMain::LockUI() {
@@ -587,4 +594,23 @@ QString TFormMain::FragChartToolsetDataPointHintTool1Hint(const TChartSeries& se
   return DataPointHintText(data.XValue(index), value);
 }
 
-void TFormMain::FragmentsChanged() { TabSheet4->FragmentsChanged(); }
+void TFormMain::FragmentsChanged() {
+  // The work intervals no longer match the chart; CommitFragments makes them again.
+  Korvel->Project().IntervalSeriesDirty = true;
+  TabSheet4->FragmentsChanged();
+}
+
+void TFormMain::JobStarted(TJobThread& job) {
+  ++runningJobs_;
+  if (job.Options.ShowProgress && FormProgressbar != nullptr) {
+    TJobProgress* progress = &job.Progress();
+    std::function<void()> cancel;
+    if (job.Options.CanCancel) cancel = [progress] { progress->Cancel(); };
+    FormProgressbar->ShowProgress([progress] { return progress->Fraction(); }, std::move(cancel));
+  }
+}
+
+void TFormMain::JobEnded(TJobThread& job) {
+  --runningJobs_;
+  if (job.Options.ShowProgress && FormProgressbar != nullptr) FormProgressbar->HideProgress();
+}

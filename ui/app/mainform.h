@@ -11,18 +11,22 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/Messages.h"
 #include "core/text/FormatSettings.h"
 #include "ui/dialogs/StandardDialogs.h"
 
 class QAction;
 class QCloseEvent;
+class QDialog;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -30,6 +34,9 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAveragedModelPage;
+class TDynamicModel;
+class TJobThread;
+class TStaticModel;
 class TChartSeries;
 class TChartToolset;
 class TCorrelationPage;
@@ -50,6 +57,7 @@ class TStartPage;
 class TStatisticsPage;
 class TKorvel;
 class TWorkSpacePanel;
+class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
 
@@ -82,6 +90,12 @@ class TFormMain : public QMainWindow {
 
  public:
   static constexpr int kHintDisplayTime = 100000;  // ms
+  // The window's restored size (it opens maximised).
+  static constexpr int kDesignWidth = 1280;
+  static constexpr int kDesignHeight = 800;
+  // The navigation tree's designed width and border spacing.
+  static constexpr int kTreeWidth = 273;
+  static constexpr int kTreeBorder = 3;
   inline static const QString kCaption = QStringLiteral("Movrant Korvel for Linux");
   inline static const QString kStartText = QStringLiteral(
       "Программа моделирования технологических объектов для систем усовершенствованного "
@@ -207,11 +221,93 @@ class TFormMain : public QMainWindow {
   // Node 0 of the navigation tree: "Данные (name)" while the project has a location, else
   // "Данные".
   void UpdateDataNodeCaption();
+
+  // The project commands (mainformProject.cpp). Each job runs on its worker thread under the
+  // busy lock (JobThreads.h); the command returns once it has started it.
+  //
   // "Новый": after the question (while the project has a location), the window is reset and
   // shows the start page.
   void N2Click();
+  // "Загрузить": the question, the project file (OpenProjectDialog), the start page and the
+  // reset; a file whose extension is not exactly ".prj" gives "Ошибка при открытии файла" and an
+  // empty project; otherwise the load job (DoLoadProject).
+  void N3Click();
+  void N5Click() { SaveProject(); }
+  void N25Click() { SaveProjectAs(); }
   // "О программме": the About box, modally.
   void N6Click();
+  // "Сохранить": without a location as SaveProjectAs; otherwise the fragments committed and the
+  // project written into its folder on a worker. A save that fails is reported after the unlock
+  // and leaves the folder as it was.
+  void SaveProject();
+  // "Сохранить как": the file name (SaveProjectDialog; cancel does nothing, not even the
+  // commit), the fragments committed, and the project written into a new folder beside it.
+  void SaveProjectAs();
+  // The spreadsheet command of the loading page: the file (OpenDialog1), the information table
+  // made editable, the file's name in Edit1, page 0 shown, and the read on a worker.
+  void OpenDataFile();
+  // The load job, on its worker: the project read (its events reach their handlers on the GUI
+  // thread), then on the GUI thread the fragment chart refilled from the project's fragments
+  // and the work intervals committed. The messages of the load come afterwards, each text once:
+  // "Пустое значение!" once, with the series that have empty values.
+  void DoLoadProject(const std::string& fileName);
+  // The fragment chart's fragments into the project's work intervals, when they are stale.
+  void CommitFragments();
+
+  // The job runner's steps on the GUI thread (JobThreads.h): the progress window of a job that
+  // shows one, and the count of running jobs.
+  void JobStarted(TJobThread& job);
+  void JobEnded(TJobThread& job);
+  bool JobRunning() const { return runningJobs_ > 0; }
+
+  // The workspace trees (mainformWorkSpace.cpp). Commands act on the tree's selected node and
+  // do nothing without a valid one.
+  TWorkSpaceTree& SeriesTree() const;
+  // The series chosen in the series tree: its index, -1 for none.
+  int SelectedSeriesIndex() const;
+  void Image1Click();
+  void TreeView1DblClick();
+  void TreeView3DblClick() { N19Click(); }
+  void TreeView4DblClick() { N24Click(); }
+  void PopupMenuSeriesPopup();
+  void PopupMenuStatModelPopup();
+  void PopupMenuDynModelPopup();
+  void N16Click();        // "Лабораторный анализ"
+  void N15Click();        // "Удалить ряд"
+  void N17Click();        // "Удалить все ряды"
+  void N18Click();        // "Выполнить сдвиг"
+  void N19Click();        // static model "Открыть"
+  void N29Click();        // static model "Экспорт модели"
+  void MenuItem2Click();  // "Удалить модель"
+  void MenuItem3Click();  // "Удалить все модели"
+  void N24Click();        // dynamic model "Открыть"
+  void N28Click();        // dynamic model "Экспорт модели"
+  void MenuItem1Click();  // "Удалить модель"
+  void MenuItem4Click();  // "Удалить все модели"
+  // "Скопировать в буфер": the chart the menu was opened on as a picture; for a grid, its
+  // visible area; nothing for anything else.
+  void N26Click();
+  // The fragment chart takes series dropped from the series tree (SeriesDrag.h).
+  void FragmentChartDragDrop();
+
+  // The model viewers: made per use for the chosen model (the viewer works on its own copy),
+  // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
+  // here by the pages that bring them; without one "Открыть" does nothing.
+  std::function<std::unique_ptr<QDialog>(QWidget* owner, const TStaticModel& model)>
+      CreateStaticModelViewer;
+  std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicModel& model)>
+      CreateDynamicModelViewer;
+
+  // The frame's widths: the navigation tree keeps its width (designed, or as the user drags
+  // Splitter1), the workspace its collapsed or expanded width, and the page area takes the rest,
+  // whatever the window's size.
+  void ApplyFrameWidths();
+  int NavigationWidth() const { return navigationWidth_; }
+  // The window's restored (not maximised) place: the design size, at most the screen's free
+  // area, centred on it.
+  void PlaceRestoredWindow();
+  // That place for a screen's free area and the window's smallest size.
+  static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
 
   // The fragment chart's handlers.
   void FragChartLeftAxisGetMarkText(double value, QString& text) const;
@@ -291,8 +387,17 @@ class TFormMain : public QMainWindow {
 
   void PageChanged(int index);
   void WorkSpaceCollapsedChanged(bool collapsed);
+  void SplitterMoved(int index);
+  void BindWorkSpace();
+  // The fragment chart refilled from the project's fragments (the load job, GUI thread).
+  void RefillFragmentChart();
 
   bool uiLocked_ = false;
+  int runningJobs_ = 0;
+  // The messages of the last load, each text once, shown after its unlock.
+  std::vector<TCollectedMessage> loadMessages_;
+  int navigationWidth_ = 0;
+  bool applyingWidths_ = false;
   bool destroyed_ = false;
   int currentPage_ = -1;
   std::vector<QPointer<QWidget>> lockedWindows_;

@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <functional>
 
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
@@ -36,14 +39,15 @@
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 #include "ui/widgets/uImageLists.h"
 
 namespace {
 
 constexpr int kFontPixels = 15;
-constexpr int kTreeWidth = 273;
-constexpr int kTreeBorder = 3;
+constexpr int kTreeWidth = TFormMain::kTreeWidth;
+constexpr int kTreeBorder = TFormMain::kTreeBorder;
 constexpr int kSplitterWidth = 5;
 constexpr int kNavigationPictureSize = 20;
 constexpr int kTimer2Interval = 500;  // ms
@@ -85,6 +89,23 @@ constexpr int kLagCharts[] = {2, 3, 4, 5, 6, 7};
 constexpr int kFirstCopyChart = 2;  // Chart2 to Chart12 carry the copy menu
 constexpr int kChartCount = 12;
 
+// The frame's splitter: after it has laid its parts out for a new size, the window puts the
+// navigation tree and the workspace back at their widths.
+class TFrameSplitter final : public QSplitter {
+ public:
+  TFrameSplitter(std::function<void()> resized, QWidget* parent)
+      : QSplitter(Qt::Horizontal, parent), resized_(std::move(resized)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QSplitter::resizeEvent(event);
+    resized_();
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 // Shows the navigation tree's tool tip of the node under the mouse.
 class TNavigationHintFilter final : public QObject {
  public:
@@ -124,11 +145,13 @@ TChart* ChartNumber(const QWidget& form, int number) {
 
 void TFormMain::BuildFrame() {
   setObjectName(QStringLiteral("FormMain"));
-  QFont windowFont(QStringLiteral("Calibri"));
+  // The designed font, else its metric twin (Debian's Carlito), else the system's own.
+  QFont windowFont;
+  windowFont.setFamilies({QStringLiteral("Calibri"), QStringLiteral("Carlito")});
   windowFont.setPixelSize(kFontPixels);
   setFont(windowFont);
 
-  Splitters = new QSplitter(Qt::Horizontal, this);
+  Splitters = new TFrameSplitter([this] { ApplyFrameWidths(); }, this);
   Splitters->setHandleWidth(kSplitterWidth);
   Splitters->setChildrenCollapsible(false);
   auto* treeHolder = new QWidget(Splitters);
@@ -142,9 +165,15 @@ void TFormMain::BuildFrame() {
       ->setContentsMargins(kTreeBorder, kTreeBorder, kTreeBorder, kTreeBorder);
   treeHolder->resize(kTreeWidth, treeHolder->height());
 
+  // The page area takes what the tree and the workspace leave; a page that needs more room than
+  // that scrolls instead of squeezing the tree.
   PanelMain = Named(new QWidget(Splitters), "PanelMain");
-  PageControl1 = Named(new QTabWidget(PanelMain), "PageControl1");
-  VBoxOn(PanelMain, {PageControl1})->setContentsMargins(0, 0, 0, 0);
+  auto* pageScroller = new QScrollArea(PanelMain);
+  pageScroller->setFrameShape(QFrame::NoFrame);
+  pageScroller->setWidgetResizable(true);
+  PageControl1 = Named(new QTabWidget(pageScroller), "PageControl1");
+  pageScroller->setWidget(PageControl1);
+  VBoxOn(PanelMain, {pageScroller})->setContentsMargins(0, 0, 0, 0);
 
   ImageList1 = WorkSpacePictures();
   ImageList2 = NavigationPictures();
@@ -161,8 +190,10 @@ void TFormMain::BuildFrame() {
   Splitters->setStretchFactor(2, 0);
   Splitters->handle(1)->setObjectName(QStringLiteral("Splitter1"));
   Splitters->handle(2)->setObjectName(QStringLiteral("Splitter5"));
-  Splitters->setSizes({kTreeWidth + 2 * kTreeBorder, 800, PanelWorkSpace->width()});
+  navigationWidth_ = kTreeWidth + 2 * kTreeBorder;
+  Splitters->setSizes({navigationWidth_, 800, PanelWorkSpace->width()});
   connect(Splitters, &QSplitter::splitterMoved, this, [this](int pos, int index) {
+    SplitterMoved(index);
     if (index == 2) Splitter5Moved(pos);
   });
   setCentralWidget(Splitters);
@@ -188,7 +219,12 @@ void TFormMain::BuildMenus() {
   N6 = bar->addAction(QStringLiteral("О программме"));
   N6->setObjectName(QStringLiteral("N6"));
   connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+  connect(N3, &QAction::triggered, this, Guarded([this] { N3Click(); }));
+  connect(N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
+  connect(N25, &QAction::triggered, this, Guarded([this] { N25Click(); }));
   connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
+  // The loading page's "Обзор...".
+  connect(TabSheet1->Button1, &QPushButton::clicked, this, Guarded([this] { OpenDataFile(); }));
 }
 
 void TFormMain::BuildPopupMenus() {
@@ -235,6 +271,7 @@ void TFormMain::BuildPopupMenus() {
   AttachPopupMenu(*PanelWorkSpace->TreeView3, *PopupMenuStatModel);
   AttachPopupMenu(*PanelWorkSpace->TreeView4, *PopupMenuDynModel);
   AttachPopupMenu(*TabSheet4->StringGrid6, *PopupMenuFragments);
+  BindWorkSpace();
 }
 
 void TFormMain::BuildNavigationTree() {

@@ -98,26 +98,26 @@ TWorkSpaceTree& TFormMain::SeriesTree() const { return *PanelWorkSpace->TreeView
 
 int TFormMain::SelectedSeriesIndex() const {
   const int index = SeriesTree().SelectedIndex();
-  return index < Korvel->Project->SeriesCount() ? index : -1;
+  return index < Korvel->Project().SeriesCount() ? index : -1;
 }
 
 void TFormMain::RebuildSeriesTree() {
   TNodes nodes;
-  for (const auto& series : Korvel->Project->Series)
+  for (const auto& series : Korvel->Project().Series)
     nodes.emplace_back(series->Title, series->IsLab ? kLabPicture : kSeriesPicture);
   PanelWorkSpace->RebuildSeriesTree(nodes);
 }
 
 void TFormMain::RebuildStaticModelTree() {
   TNodes nodes;
-  for (const auto& model : Korvel->Project->StaticModels)
+  for (const auto& model : Korvel->Project().StaticModels)
     nodes.emplace_back(model->Name, kStaticModelPicture);
   PanelWorkSpace->TreeView3->Rebuild(nodes, ImageList1);
 }
 
 void TFormMain::RebuildDynamicModelTree() {
   TNodes nodes;
-  for (const auto& model : Korvel->Project->DynamicModels)
+  for (const auto& model : Korvel->Project().DynamicModels)
     nodes.emplace_back(model->Name, kDynamicModelPicture);
   PanelWorkSpace->TreeView4->Rebuild(nodes, ImageList1);
 }
@@ -131,17 +131,17 @@ void TFormMain::TreeView1DblClick() {
 void TFormMain::PopupMenuSeriesPopup() {
   const int index = SelectedSeriesIndex();
   for (QAction* item : PopupMenuSeries->actions()) item->setVisible(index >= 0);
-  if (index >= 0) N16->setChecked(Korvel->Project->Series[static_cast<std::size_t>(index)]->IsLab);
+  if (index >= 0) N16->setChecked(Korvel->Project().Series[static_cast<std::size_t>(index)]->IsLab);
 }
 
 void TFormMain::PopupMenuStatModelPopup() {
-  const bool valid = SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels);
+  const bool valid = SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels);
   for (QAction* item : {N19, N29, MenuItem2}) item->setEnabled(valid);
   MenuItem3->setEnabled(true);
 }
 
 void TFormMain::PopupMenuDynModelPopup() {
-  const bool valid = SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels);
+  const bool valid = SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels);
   for (QAction* item : {N24, N28, MenuItem1}) item->setEnabled(valid);
   MenuItem4->setEnabled(true);
 }
@@ -149,7 +149,7 @@ void TFormMain::PopupMenuDynModelPopup() {
 void TFormMain::N16Click() {
   const int index = SelectedSeriesIndex();
   if (index < 0) return;
-  TStatisticSeries& series = *Korvel->Project->Series[static_cast<std::size_t>(index)];
+  TStatisticSeries& series = *Korvel->Project().Series[static_cast<std::size_t>(index)];
   series.IsLab = !series.IsLab;
   RebuildSeriesTree();
 }
@@ -157,7 +157,7 @@ void TFormMain::N16Click() {
 void TFormMain::N15Click() {
   const int index = SelectedSeriesIndex();
   if (index < 0) return;
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   const std::string& title = project.Series[static_cast<std::size_t>(index)]->Title;
   if (!ConfirmOkCancel("Вы действительно хотите удалить ряд: " + title + "?")) return;
   project.DeleteSeries(index, true);
@@ -167,7 +167,7 @@ void TFormMain::N15Click() {
 void TFormMain::N17Click() {
   if (SeriesTree().topLevelItemCount() == 0) return;
   if (!ConfirmOkCancel("Вы действительно хотите удалить все ряды? ")) return;
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   const int count = project.SeriesCount();
   project.ClearSeries();
   for (int index = count - 1; index >= 0; --index) SeriesDeleted(index);
@@ -176,7 +176,7 @@ void TFormMain::N17Click() {
 void TFormMain::N18Click() {
   const int index = SelectedSeriesIndex();
   if (index < 0 || FormSetDelay == nullptr) return;
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   TStatisticSeries& series = *project.Series[static_cast<std::size_t>(index)];
   FormSetDelay->Prepare(QString::fromStdString(series.Title), series.Count());
   if (ShowModal(*FormSetDelay) != QDialog::Accepted) return;
@@ -190,18 +190,18 @@ void TFormMain::N18Click() {
 }
 
 void TFormMain::N19Click() {
-  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels),
+  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels),
              CreateStaticModelViewer);
 }
 
 void TFormMain::N24Click() {
-  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels),
+  OpenViewer(this, SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels),
              CreateDynamicModelViewer);
 }
 
 void TFormMain::N29Click() {
   const TStaticModel* model =
-      SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project->StaticModels);
+      SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels);
   if (model == nullptr) return;
   const QString chosen =
       StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogStatModel, model->Name));
@@ -211,7 +211,7 @@ void TFormMain::N29Click() {
 
 void TFormMain::N28Click() {
   const TDynamicModel* model =
-      SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project->DynamicModels);
+      SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels);
   if (model == nullptr) return;
   const QString chosen =
       StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogDynModel, model->Name));
@@ -220,7 +220,7 @@ void TFormMain::N28Click() {
 }
 
 void TFormMain::MenuItem2Click() {
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   const int index = PanelWorkSpace->TreeView3->SelectedIndex();
   if (index < 0 || index >= project.StaticModelCount()) return;
   if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
@@ -230,7 +230,7 @@ void TFormMain::MenuItem2Click() {
 }
 
 void TFormMain::MenuItem1Click() {
-  TProject& project = *Korvel->Project;
+  TProject& project = Korvel->Project();
   const int index = PanelWorkSpace->TreeView4->SelectedIndex();
   if (index < 0 || index >= project.DynamicModelCount()) return;
   if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
@@ -242,13 +242,13 @@ void TFormMain::MenuItem1Click() {
 void TFormMain::MenuItem3Click() {
   if (PanelWorkSpace->TreeView3->topLevelItemCount() == 0) return;
   if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
-  Korvel->Project->ClearStaticModels();
+  Korvel->Project().ClearStaticModels();
 }
 
 void TFormMain::MenuItem4Click() {
   if (PanelWorkSpace->TreeView4->topLevelItemCount() == 0) return;
   if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
-  Korvel->Project->ClearDynamicModels();
+  Korvel->Project().ClearDynamicModels();
 }
 
 void TFormMain::N26Click() {

@@ -126,6 +126,14 @@ TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series) {
   return *series_.back();
 }
 
+TChartSeries& TChart::AddBarSeries(std::unique_ptr<TStatisticSeries> series) {
+  QCPGraph* graph = addGraph(xAxis, yAxis);
+  series_.push_back(
+      std::make_unique<TChartSeries>(*this, std::move(series), graph, TChartSeriesKind::Bar));
+  SeriesChanged();
+  return *series_.back();
+}
+
 void TChart::RemoveSeries(TChartSeries& series) {
   const int index = IndexOfSeries(series);
   if (index < 0) return;
@@ -274,8 +282,15 @@ std::optional<TChartPoint> TChart::PointAt(QPointF pos, double radius) const {
     const auto end = data->findEnd(k2, false);
     for (auto it = data->findBegin(k1, false); it != end; ++it) {
       if (!std::isfinite(it->value)) continue;
-      const double d =
-          std::hypot(XGraphToImage(it->key) - pos.x(), YGraphToImage(it->value) - pos.y());
+      const double dx = XGraphToImage(it->key) - pos.x();
+      double dy = YGraphToImage(it->value) - pos.y();
+      if (s->Kind() == TChartSeriesKind::Bar) {
+        // Inside the bar's height counts as on it.
+        const double top = std::min(YGraphToImage(it->value), YGraphToImage(0));
+        const double bottom = std::max(YGraphToImage(it->value), YGraphToImage(0));
+        dy = pos.y() < top ? top - pos.y() : (pos.y() > bottom ? pos.y() - bottom : 0);
+      }
+      const double d = std::hypot(dx, dy);
       if (d <= bestDistance) {
         bestDistance = d;
         best = TChartPoint{s.get(), s->PointIndex(static_cast<int>(it - data->constBegin()))};

@@ -113,6 +113,8 @@ class TChart : public QCustomPlot {
   TChartSeries* SeriesOfPlottable(const QCPAbstractPlottable* plottable) const;
   // Takes the series and draws it; returns its place on the chart.
   virtual TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series);
+  // Takes the series and draws it as bars: one from 0 to each point's value, at its X.
+  TChartSeries& AddBarSeries(std::unique_ptr<TStatisticSeries> series);
   // Removes the series from the chart and destroys it.
   void RemoveSeries(TChartSeries& series);
   void RemoveAllSeries();
@@ -162,7 +164,8 @@ class TChart : public QCustomPlot {
   // Repaints the whole chart at the next turn of the event loop (repeated calls paint once).
   void Repaint();
 
-  // The nearest drawn point of an active series within `radius` pixels of `pos`.
+  // The nearest drawn point of an active series within `radius` pixels of `pos`; of a bar series
+  // anywhere on the bar, give or take `radius`.
   std::optional<TChartPoint> PointAt(QPointF pos, double radius = 4) const;
   // The hint text for a point; an empty text shows no hint. With no handler no hint is shown.
   std::function<QString(const TChartSeries& series, int index)> OnDataPointHint;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kBarWidth = 6;  // pixels
+
 Qt::PenStyle ToQtPenStyle(TPenStyle style) {
   switch (style) {
     case TPenStyle::Solid:
@@ -85,8 +87,9 @@ QColor ToQColor(TColor color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-TChartSeries::TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph)
-    : chart_(chart), series_(std::move(series)), graph_(graph) {
+TChartSeries::TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph,
+                           TChartSeriesKind kind)
+    : chart_(chart), series_(std::move(series)), kind_(kind), graph_(graph) {
   graph_->setAdaptiveSampling(true);
   RebuildGraphData();
   ApplyAppearance();
@@ -137,6 +140,7 @@ void TChartSeries::RebuildGraphData() {
   const auto add = [&](const TSeriesPoint& p) {
     data.push_back(QCPGraphData(p.X, p.Y));
     extent_.Include(p.X, p.Y);
+    if (kind_ == TChartSeriesKind::Bar) extent_.Include(p.X, 0);  // bars stand on 0
   };
   if (pointIndex_.empty() && timed) {
     data.reserve(static_cast<qsizetype>(points.size()));
@@ -153,9 +157,16 @@ void TChartSeries::ApplyAppearance() {
   const QColor color = ToQColor(a.SeriesColor);
   graph_->setName(QString::fromStdString(series_->Title));
   graph_->setVisible(a.Active);
-  graph_->setPen(QPen(color, a.LineWidth, ToQtPenStyle(a.LineStyle)));
-  const bool lines = a.ShowLines && a.LineStyle != TPenStyle::Clear;
-  graph_->setLineStyle(lines ? QCPGraph::lsLine : QCPGraph::lsNone);
+  if (kind_ == TChartSeriesKind::Bar) {
+    // A bar: a wide flat line from 0 up or down to the value.
+    QPen pen(color, std::max(a.LineWidth, kBarWidth), Qt::SolidLine, Qt::FlatCap);
+    graph_->setPen(pen);
+    graph_->setLineStyle(QCPGraph::lsImpulse);
+  } else {
+    graph_->setPen(QPen(color, a.LineWidth, ToQtPenStyle(a.LineStyle)));
+    const bool lines = a.ShowLines && a.LineStyle != TPenStyle::Clear;
+    graph_->setLineStyle(lines ? QCPGraph::lsLine : QCPGraph::lsNone);
+  }
   const TMarkerShape marker = ToMarkerShape(a.PointerStyle);
   if (a.ShowPoints && marker.Shape != QCPScatterStyle::ssNone) {
     const double size = 2 * std::max(a.PointerHorizSize, a.PointerVertSize) + 1;

@@ -20,6 +20,10 @@
 class QCPGraph;
 class TChart;
 
+// How a series is drawn: a line (with or without markers) or bars, one from 0 to each point's
+// value (the correlation pages' bars).
+enum class TChartSeriesKind { Line, Bar };
+
 // A data colour ($00BBGGRR) as a Qt colour; clDefault and clNone read as black.
 QColor ToQColor(TColor color);
 
@@ -40,7 +44,8 @@ struct TSeriesExtent {
 class TChartSeries {
  public:
   // Made by TChart::AddSeries; the graph belongs to the chart widget.
-  TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph);
+  TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph,
+               TChartSeriesKind kind = TChartSeriesKind::Line);
   ~TChartSeries();
   TChartSeries(const TChartSeries&) = delete;
   TChartSeries& operator=(const TChartSeries&) = delete;
@@ -49,6 +54,7 @@ class TChartSeries {
   const TStatisticSeries& Data() const { return *series_; }
   QCPGraph* Graph() const { return graph_; }
   TChart& Chart() const { return chart_; }
+  TChartSeriesKind Kind() const { return kind_; }
 
   // The points changed (values, times or their number): the drawing is rebuilt from them.
   void PointsChanged();
@@ -66,6 +72,7 @@ class TChartSeries {
 
   TChart& chart_;
   std::unique_ptr<TStatisticSeries> series_;
+  TChartSeriesKind kind_;
   QCPGraph* graph_;
   // The source index of each graph data point; empty while they are the same.
   std::vector<int> pointIndex_;

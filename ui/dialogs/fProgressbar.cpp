@@ -1,6 +1,11 @@
 #include "ui/dialogs/fProgressbar.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
 
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/uComponents.h"
@@ -12,9 +17,57 @@ TFormProgressbar::TFormProgressbar(QWidget* owner)
   setObjectName(QStringLiteral("FormProgressbar"));
   setFixedSize(363, 31);
   Gauge = Named(new TProgressGauge(this), "ATGauge1");
-  VBoxOn(this, {Gauge})->setContentsMargins(0, 0, 0, 0);
+  Gauge->setRange(0, kGaugeMaximum);
+  ButtonCancel = MakeButton(this, "ButtonCancel", QStringLiteral("Отмена"));
+  ButtonCancel->hide();
+  connect(ButtonCancel, &QPushButton::clicked, this, &TFormProgressbar::CancelJob);
+  HBoxOn(this, {Gauge, ButtonCancel})->setContentsMargins(0, 0, 0, 0);
+  refresh_ = new QTimer(this);
+  refresh_->setInterval(kRefreshInterval);
+  connect(refresh_, &QTimer::timeout, this, &TFormProgressbar::RefreshProgress);
 }
 
 TFormProgressbar::~TFormProgressbar() {
   if (FormProgressbar == this) FormProgressbar = nullptr;
+}
+
+void TFormProgressbar::ShowProgress(std::function<double()> fraction,
+                                    std::function<void()> cancel) {
+  fraction_ = std::move(fraction);
+  cancel_ = std::move(cancel);
+  Gauge->setValue(0);
+  ButtonCancel->setVisible(static_cast<bool>(cancel_));
+  ButtonCancel->setEnabled(true);
+  if (const QWidget* owner = parentWidget())
+    move(owner->frameGeometry().center() - rect().center());
+  show();
+  raise();
+  refresh_->start();
+}
+
+void TFormProgressbar::HideProgress() {
+  refresh_->stop();
+  fraction_ = nullptr;
+  cancel_ = nullptr;
+  hide();
+}
+
+void TFormProgressbar::RefreshProgress() {
+  if (!fraction_) return;
+  const double fraction = fraction_();
+  Gauge->setValue(fraction < 0 ? 0 : static_cast<int>(std::lround(fraction * kGaugeMaximum)));
+}
+
+void TFormProgressbar::CancelJob() {
+  if (!cancel_) return;
+  cancel_();
+  ButtonCancel->setEnabled(false);
+}
+
+void TFormProgressbar::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    CancelJob();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

@@ -100,7 +100,9 @@ QString ChartDataPointHintText(THintSeriesKind kind, double x, double y, const Q
 QString ChartDataPointHint(const TChartSeries& series, int index) {
   const TStatisticSeries& data = series.Data();
   if (index < 0 || index >= data.Count()) return {};
-  return ChartDataPointHintText(THintSeriesKind::Line, data.XValue(index), data.YValue(index));
+  const THintSeriesKind kind =
+      series.Kind() == TChartSeriesKind::Bar ? THintSeriesKind::Bar : THintSeriesKind::Line;
+  return ChartDataPointHintText(kind, data.XValue(index), data.YValue(index));
 }
 
 void ChartLegendSeriesVisibleSeriesClick(TChartSeries& series) {

@@ -41,7 +41,7 @@ enum class THintSeriesKind { Line, Bar, Other };
 // series `current` stays.
 QString ChartDataPointHintText(THintSeriesKind kind, double x, double y,
                                const QString& current = {});
-// The hint handler of the result charts (their series are line series).
+// The hint handler of the result charts: by the series' kind, a line's or a bar's hint.
 QString ChartDataPointHint(const TChartSeries& series, int index);
 // The legend click of the result charts: the clicked line series is drawn with lines or without.
 void ChartLegendSeriesVisibleSeriesClick(TChartSeries& series);

@@ -1,13 +1,20 @@
 #include "ui/widgets/KeyFilters.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
+#include <QValidator>
 #include <QWidget>
 
 #include "core/text/FormatSettings.h"
 
 namespace {
 
+bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
+// Typed keys: the character a key press types is judged alone.
 class KeyFilterObject final : public QObject {
  public:
   KeyFilterObject(TKeyFilter filter, QObject* parent) : QObject(parent), filter_(filter) {}
@@ -15,9 +22,13 @@ class KeyFilterObject final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      for (QChar c : text)
-        if (!KeyFilterAccepts(filter_, c)) return true;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // A shortcut (Ctrl+V, Ctrl+A) types nothing itself; what it inserts meets the validator.
+      const bool shortcut = (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
+                            (key->modifiers() & Qt::AltModifier) == 0;
+      if (!shortcut)
+        for (QChar c : key->text())
+          if (!KeyFilterAccepts(filter_, c)) return true;
     }
     return QObject::eventFilter(watched, event);
   }
@@ -26,20 +37,67 @@ class KeyFilterObject final : public QObject {
   TKeyFilter filter_;
 };
 
+// Every other way text enters a line edit (paste, drop, the context menu): the edit's text is
+// kept free of swallowed characters. It never refuses a text, so a paste still happens, with
+// what the filter lets through.
+class KeyFilterValidator final : public QValidator {
+ public:
+  KeyFilterValidator(TKeyFilter filter, QObject* parent) : QValidator(parent), filter_(filter) {}
+
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+      const QChar c = input[i];
+      if (IsControl(c) || !KeyFilterAccepts(filter_, c)) continue;
+      kept.push_back(c);
+      if (i < pos) ++keptPos;
+    }
+    if (kept.size() != input.size()) {
+      input = kept;
+      pos = keptPos;
+    }
+    return Acceptable;
+  }
+
+ private:
+  TKeyFilter filter_;
+};
+
+QLineEdit* LineEditOf(QWidget* edit) {
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) return line;
+  if (auto* combo = qobject_cast<QComboBox*>(edit)) return combo->lineEdit();
+  if (qobject_cast<QAbstractSpinBox*>(edit) != nullptr) return edit->findChild<QLineEdit*>();
+  return nullptr;
+}
+
 }  // namespace
 
 bool KeyFilterAccepts(TKeyFilter filter, QChar typed) {
-  if (typed.unicode() < 0x20 || typed.unicode() == 0x7f) return true;
+  if (IsControl(typed)) return true;
   if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) return true;
   switch (filter) {
     case TKeyFilter::Digits:
       return false;
+    case TKeyFilter::Integer:
+      return typed == QLatin1Char('-');
     case TKeyFilter::Number:
       return typed == QLatin1Char('-') || typed == QLatin1Char(FormatSettings().DecimalSeparator);
   }
   return false;
 }
 
+QString FilteredText(TKeyFilter filter, const QString& text) {
+  QString kept;
+  for (QChar c : text)
+    if (!IsControl(c) && KeyFilterAccepts(filter, c)) kept.push_back(c);
+  return kept;
+}
+
 void InstallKeyFilter(QWidget* edit, TKeyFilter filter) {
   edit->installEventFilter(new KeyFilterObject(filter, edit));
+  // A line edit that already checks its text (a spin box's) keeps its own validator.
+  if (QLineEdit* line = LineEditOf(edit); line != nullptr && line->validator() == nullptr)
+    line->setValidator(new KeyFilterValidator(filter, line));
 }

@@ -23,6 +23,7 @@
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fSetDelay.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageDynamics.h"
 #include "ui/pages/pageFilter.h"
@@ -73,17 +74,19 @@ class StartupTest : public QObject {
           windows << w->objectName();
       QCOMPARE(windows,
                QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                            QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar")}));
+                            QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar"),
+                            QStringLiteral("FormSetDelay")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
-      QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr);
-      for (QWidget* form :
-           std::initializer_list<QWidget*>{FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar})
+      QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
+              FormSetDelay != nullptr);
+      for (QWidget* form : std::initializer_list<QWidget*>{FormAbout, FormDateTimeHelp, FormLoad,
+                                                           FormProgressbar, FormSetDelay})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
-            FormLoad == nullptr && FormProgressbar == nullptr);
+            FormLoad == nullptr && FormProgressbar == nullptr && FormSetDelay == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on

@@ -46,7 +46,7 @@ void AddSeries(TFormMain& w, const std::string& title, int points = 5, bool lab 
   for (int i = 0; i < points; ++i) ys.push_back(i + 1);
   TStatisticSeries series = SeriesOfY(ys);
   series.Title = title;
-  w.Korvel->Project->AddSeries(series, lab, true);
+  w.Korvel->Project().AddSeries(series, lab, true);
 }
 
 void AddModels(TFormMain& w, const std::vector<std::string>& statics,
@@ -54,12 +54,12 @@ void AddModels(TFormMain& w, const std::vector<std::string>& statics,
   for (const std::string& name : statics) {
     TStaticModel model;
     model.Name = name;
-    w.Korvel->Project->AddStaticModel(model, true);
+    w.Korvel->Project().AddStaticModel(model, true);
   }
   for (const std::string& name : dynamics) {
     TDynamicModel model;
     model.Name = name;
-    w.Korvel->Project->AddDynamicModel(model, true);
+    w.Korvel->Project().AddDynamicModel(model, true);
   }
 }
 
@@ -121,7 +121,7 @@ class WorkSpaceTreesTest : public QObject {
     panel.TreeView1->SelectIndex(1);
     prompter->QueueConfirm(false);
     w.N15Click();
-    QCOMPARE(w.Korvel->Project->SeriesCount(), 3);
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 3);
     prompter->QueueConfirm(true);
     w.N15Click();
     QCOMPARE(NodeTexts(*panel.TreeView1),
@@ -287,7 +287,7 @@ class WorkSpaceTreesTest : public QObject {
         models.model()->mimeData(models.selectionModel()->selectedIndexes()));
     QVERIFY(!SendDrag(field, QEvent::DragEnter, model.get()));
     // A drag whose nodes went with a rebuild reaches no handler.
-    w.Korvel->Project->ClearSeries();
+    w.Korvel->Project().ClearSeries();
     QVERIFY(!SendDrag(field, QEvent::Drop, series.get()));
     QCOMPARE(drops.size(), std::size_t{1});
 
@@ -326,30 +326,30 @@ class WorkSpaceTreesTest : public QObject {
     });
     w.N18Click();
     QCOMPARE(seen, (QStringList{QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("0")}));
-    QCOMPARE(w.Korvel->Project->Series[0]->Count(), 10);
+    QCOMPARE(w.Korvel->Project().Series[0]->Count(), 10);
 
     tree.SelectIndex(0);
     modal.Queue(answer(QStringLiteral("-3"), false, QDialog::Accepted));
     w.N18Click();
-    QCOMPARE(w.Korvel->Project->SeriesCount(), 1);
-    QCOMPARE(w.Korvel->Project->Series[0]->Count(), 7);
-    QCOMPARE(w.Korvel->Project->Series[0]->YValue(0), 4.0);
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 1);
+    QCOMPARE(w.Korvel->Project().Series[0]->Count(), 7);
+    QCOMPARE(w.Korvel->Project().Series[0]->YValue(0), 4.0);
     QCOMPARE(NodeTexts(tree), (std::vector<QString>{QStringLiteral("A_delay(-3)")}));
-    QVERIFY(w.Korvel->Project->IntervalSeriesDirty);
+    QVERIFY(w.Korvel->Project().IntervalSeriesDirty);
 
     tree.SelectIndex(0);
     modal.Queue(answer(QStringLiteral("2"), true, QDialog::Accepted));
     w.N18Click();
     QCOMPARE(NodeTexts(tree), (std::vector<QString>{QStringLiteral("A_delay(-3)"),
                                                     QStringLiteral("A_delay(-3)_delay(2)")}));
-    QCOMPARE(w.Korvel->Project->Series[0]->Count(), 7);
-    QCOMPARE(w.Korvel->Project->Series[1]->Count(), 5);
+    QCOMPARE(w.Korvel->Project().Series[0]->Count(), 7);
+    QCOMPARE(w.Korvel->Project().Series[1]->Count(), 5);
 
     // Letters do not get in, typed or pasted; an empty lag ends the command quietly.
     tree.SelectIndex(0);
     modal.Queue(answer(QStringLiteral("x"), false, QDialog::Accepted));
     w.N18Click();
-    QCOMPARE(w.Korvel->Project->Series[0]->Count(), 7);
+    QCOMPARE(w.Korvel->Project().Series[0]->Count(), 7);
     QCOMPARE(dialog.Edit1->text(), QString());
     QVERIFY(prompter->Texts().empty());
     FormSetDelay = nullptr;

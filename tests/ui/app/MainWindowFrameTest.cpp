@@ -1,0 +1,119 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "tests/ui/QtTestRegistry.h"
+#include "ui/app/mainform.h"
+#include "ui/widgets/WorkSpacePanel.h"
+
+namespace {
+
+// The splitter's share of each part, and whether they fill the window without a strip left.
+struct Frame {
+  int Navigation;
+  int Pages;
+  int WorkSpace;
+};
+
+Frame FrameOf(const TFormMain& w) {
+  const QList<int> sizes = w.Splitters->sizes();
+  return {sizes[0], sizes[1], sizes[2]};
+}
+
+}  // namespace
+
+class MainWindowFrameTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // Expanding and collapsing gives the workspace exactly its collapsed or expanded width each
+  // time, the page area the rest, and no empty strip at the right edge.
+  void workspaceWidthsAfterExpandAndCollapse() {
+    TFormMain w;
+    w.resize(1400, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TWorkSpacePanel& panel = *w.PanelWorkSpace;
+    const int collapsed = panel.CollapsedPanelWidth();
+    const Frame start = FrameOf(w);
+    QCOMPARE(start.WorkSpace, collapsed);
+    for (int round = 0; round < 2; ++round) {
+      panel.Image1Click();
+      QCOMPARE(FrameOf(w).WorkSpace, TWorkSpacePanel::kPageControlWidth + 10);
+      QCOMPARE(panel.width(), TWorkSpacePanel::kPageControlWidth + 10);
+      panel.Image1Click();
+      const Frame back = FrameOf(w);
+      QCOMPARE(back.WorkSpace, collapsed);
+      QCOMPARE(back.Pages, start.Pages);
+      QCOMPARE(panel.width(), collapsed);
+      // The panel ends at the window's right edge.
+      QCOMPARE(panel.geometry().right(), w.Splitters->width() - 1);
+    }
+  }
+
+  // A restored window keeps the navigation tree at its designed width whatever its size, the
+  // page area taking what is left; the user's own width of the tree stays through resizes.
+  void restoredWindowKeepsTheDesignedWidths() {
+    TFormMain w;
+    w.PlaceRestoredWindow();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(
+        w.size(),
+        TFormMain::RestoredGeometry(w.screen()->availableGeometry(), w.minimumSizeHint()).size());
+    for (const QSize size : {QSize(800, 600), QSize(1500, 800), QSize(1000, 650)}) {
+      w.resize(size);
+      QTRY_COMPARE(w.Splitters->width(), size.width());
+      QCOMPARE(w.TreeView2->width(), TFormMain::kTreeWidth);
+      QCOMPARE(FrameOf(w).Navigation, TFormMain::kTreeWidth + 2 * TFormMain::kTreeBorder);
+    }
+    QList<int> sizes = w.Splitters->sizes();
+    sizes[1] += sizes[0] - 200;
+    sizes[0] = 200;
+    w.Splitters->setSizes(sizes);
+    Q_EMIT w.Splitters->splitterMoved(200, 1);
+    w.resize(1300, 650);
+    QTRY_COMPARE(w.Splitters->width(), 1300);
+    QCOMPARE(FrameOf(w).Navigation, 200);
+  }
+
+  // The restored place: the design size within the free area, centred; a window that needs
+  // more than the free area is centred over it.
+  void restoredGeometry_data() {
+    QTest::addColumn<QRect>("free");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("room") << QRect(0, 0, 1920, 1040) << QSize(900, 700)
+                          << QRect(320, 120, 1280, 800);
+    QTest::newRow("offset screen")
+        << QRect(1920, 30, 1600, 870) << QSize(900, 700) << QRect(2080, 65, 1280, 800);
+    QTest::newRow("small screen") << QRect(0, 0, 1024, 740) << QSize(900, 700)
+                                  << QRect(0, 0, 1024, 740);
+    QTest::newRow("too small") << QRect(0, 0, 800, 600) << QSize(940, 700)
+                               << QRect(-70, -50, 940, 700);
+  }
+  void restoredGeometry() {
+    QFETCH(QRect, free);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, placed);
+    QCOMPARE(TFormMain::RestoredGeometry(free, minimum), placed);
+  }
+
+  // The designed font is asked for by name, with its metric twin next.
+  void fontAsksForTheDesignedFamilies() {
+    TFormMain w;
+    const QStringList families = w.font().families();
+    QVERIFY(families.size() >= 2);
+    QCOMPARE(families[0], QStringLiteral("Calibri"));
+    QCOMPARE(families[1], QStringLiteral("Carlito"));
+    QCOMPARE(w.font().pixelSize(), 15);
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(MainWindowFrameTest);
+
+#include "MainWindowFrameTest.moc"

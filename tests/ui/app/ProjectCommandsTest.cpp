@@ -1,0 +1,273 @@
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/text/TextFiles.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/SeriesPoints.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingStandardDialogs.h"
+#include "ui/app/JobThreads.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/WorkSpaceTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kJobTimeout = 20000;  // ms
+
+// Waits, with the event loop running, until the window's jobs have ended.
+bool WaitForJobs(const TFormMain& w) {
+  return QTest::qWaitFor([&w] { return !w.JobRunning(); }, kJobTimeout);
+}
+
+bool WindowEnabled(const TFormMain& w) {
+  return w.centralWidget()->isEnabled() && w.menuBar()->isEnabled() && !w.UILocked();
+}
+
+// Records whether the window was disabled each time the series tree was filled.
+struct EnabledWhileFilled {
+  std::vector<bool> States;
+  explicit EnabledWhileFilled(TFormMain& w) {
+    QObject::connect(w.PanelWorkSpace->TreeView1->model(), &QAbstractItemModel::rowsInserted, &w,
+                     [this, &w] { States.push_back(WindowEnabled(w)); });
+  }
+};
+
+void AddSeries(TProject& project, const std::string& title, std::vector<double> ys) {
+  std::vector<double> xs;
+  for (std::size_t i = 0; i < ys.size(); ++i) xs.push_back(45000 + static_cast<double>(i));
+  TStatisticSeries series = SeriesOf(xs, ys);
+  series.Title = title;
+  project.AddSeries(series, false, true);
+}
+
+std::string FolderSnapshot(const fs::path& folder) {
+  std::string all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      all += entry.path().string() + "\n" + ReadTextFile(entry.path().string());
+  return all;
+}
+
+}  // namespace
+
+class ProjectCommandsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // A project saved with "Сохранить как" and read back with "Загрузить": the window is disabled
+  // while each job runs and enabled after; the load refills the trees, the data node, the
+  // fragment chart and the work intervals.
+  void saveAndLoadThroughTheCommands() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TempDir dir;
+    TFormMain w;
+    w.show();
+    TProject& project = w.Korvel->Project();
+    AddSeries(project, "T1", {1, 2, 3, 4, 5, 6});
+    AddSeries(project, "T2", {6, 5, 4, 3, 2, 1});
+    TStaticModel model;
+    model.Name = "M";
+    project.AddStaticModel(model, true);
+    w.FragmentChart->NewFragmentKind = TFragment::kGood;
+    w.FragmentChart->AddFragment(45000, 45005);
+    w.FragmentChart->NewFragmentKind = TFragment::kBad;
+    w.FragmentChart->AddFragment(45002, 45003);
+
+    dialogs->QueueFileName(QString::fromStdString(dir / "plant.prj"));
+    w.N25Click();
+    QVERIFY(!WindowEnabled(w));  // the lock is taken before the worker starts
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(WindowEnabled(w));
+    QCOMPARE(dialogs->Requests().back().Options.Filter,
+             QStringLiteral("Проект|*.prj|Все файлы|*.*"));
+    const fs::path mainFile = dir.Path() / "plant" / "plant.prj";
+    QVERIFY(fs::exists(mainFile));
+    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные (plant)"));
+    QCOMPARE(project.Fragments.size(), std::size_t{2});  // committed before the save
+    QVERIFY(prompter->Texts().empty());
+
+    prompter->QueueConfirm(true);  // the project question: it has a location now
+    dialogs->QueueFileName(QString::fromStdString(mainFile.string()));
+    EnabledWhileFilled filled(w);
+    w.N3Click();
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(WindowEnabled(w));
+    QVERIFY(!filled.States.empty());
+    for (bool enabled : filled.States) QVERIFY(!enabled);
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{TFormMain::kCloseQuestion.toStdString()});
+
+    QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItemCount(), 2);
+    QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItem(1)->text(0), QStringLiteral("T2"));
+    QCOMPARE(w.PanelWorkSpace->TreeView3->topLevelItem(0)->text(0), QStringLiteral("M"));
+    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные (plant)"));
+    QCOMPARE(w.PageControl1->currentIndex(), static_cast<int>(kStartPageIndex));
+    const ArrayOfFragment& onChart = w.FragmentChart->Fragments();
+    QCOMPARE(onChart.size(), std::size_t{2});
+    QCOMPARE(onChart[0].Name, std::string("Интервал 1"));
+    QCOMPARE(onChart[0].Kind(), TFragment::kGood);
+    QCOMPARE(onChart[1].Kind(), TFragment::kBad);
+    QCOMPARE(project.Intervals.size(), std::size_t{2});
+    QCOMPARE(project.Intervals[1].Name, std::string("Интервал 1+"));
+    QVERIFY(!project.IntervalSeriesDirty);
+    QCOMPARE(project.IntervalSeries.size(), std::size_t{2});
+
+    // "Сохранить" writes into the same folder, without a dialog.
+    const std::size_t requests = dialogs->Requests().size();
+    w.N5Click();
+    QVERIFY(WaitForJobs(w));
+    QCOMPARE(dialogs->Requests().size(), requests);
+    QVERIFY(WindowEnabled(w));
+  }
+
+  // A name whose extension is not exactly ".prj" is refused after the reset.
+  void loadRefusesOtherExtensions() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TFormMain w;
+    AddSeries(w.Korvel->Project(), "kept?", {1});
+    dialogs->QueueFileName(QStringLiteral("/tmp/project.PRJ"));
+    w.N3Click();
+    QVERIFY(!w.JobRunning());
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{"Ошибка при открытии файла"});
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 0);
+    QVERIFY(!w.ProjectLocation().has_value());
+    // Cancelling the dialog changes nothing.
+    AddSeries(w.Korvel->Project(), "kept", {1});
+    w.N3Click();
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 1);
+  }
+
+  // A save that fails is reported after the unlock, and the folder keeps the project it held.
+  void failedSaveReportsAndKeepsTheFolder() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TempDir dir;
+    TFormMain w;
+    TProject& project = w.Korvel->Project();
+    AddSeries(project, "T1", {1, 2});
+    dialogs->QueueFileName(QString::fromStdString(dir / "p.prj"));
+    w.SaveProjectAs();
+    QVERIFY(WaitForJobs(w));
+    const fs::path folder = dir.Path() / "p";
+    const std::string before = FolderSnapshot(folder);
+
+    AddSeries(project, "T2", {3, 4});
+    project.Series[1]->Title = "bad/name";  // no file can carry this title
+    w.SaveProject();
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(WindowEnabled(w));
+    QCOMPARE(prompter->Entries().size(), std::size_t{1});
+    QCOMPARE(prompter->Entries()[0].MessageKind, TMessageKind::Error);
+    QVERIFY(QString::fromStdString(prompter->Texts()[0])
+                .startsWith(QStringLiteral("Проект не сохранен")));
+    QCOMPARE(FolderSnapshot(folder), before);
+  }
+
+  // A load that stops at a broken file ends quietly: the window is back, the project has what
+  // was read and no location.
+  void failedLoadUnlocksQuietly() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TempDir dir;
+    const std::string mainFile = dir / "broken.prj";
+    WriteTextFile(mainFile, "[Series]\nmissing;\n*\n");
+    TFormMain w;
+    dialogs->QueueFileName(QString::fromStdString(mainFile));
+    w.N3Click();
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(WindowEnabled(w));
+    QVERIFY(!w.ProjectLocation().has_value());
+    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
+    QVERIFY(prompter->Texts().empty());
+  }
+
+  // "Сохранить" of a project never saved asks for a name; cancelling writes nothing and leaves
+  // the fragments uncommitted.
+  void saveWithoutLocationAsksForAName() {
+    ScopedRecordingStandardDialogs dialogs;
+    TFormMain w;
+    AddSeries(w.Korvel->Project(), "T1", {1, 2});
+    w.FragmentChart->AddFragment(1, 2);
+    w.N5Click();
+    QCOMPARE(dialogs->Requests().size(), std::size_t{1});
+    QCOMPARE(dialogs->Requests()[0].Kind, RecordingStandardDialogs::What::Save);
+    QVERIFY(!w.JobRunning());
+    QVERIFY(w.Korvel->Project().Fragments.empty());
+    QVERIFY(w.Korvel->Project().IntervalSeriesDirty);
+  }
+
+  // Many series with empty values give one message naming them, not a box each.
+  void repeatedLoadMessagesComeOnce() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TempDir dir;
+    {
+      TProject source;
+      for (int k = 0; k < 5; ++k) {
+        TStatisticSeries series = SeriesOf({45000, 45001, 45002}, {1, std::nan(""), 3});
+        series.Title = "G" + std::to_string(k);
+        source.AddSeries(series, false, false);
+      }
+      TStatisticSeries whole = SeriesOf({45000}, {1});
+      whole.Title = "T5";
+      source.AddSeries(whole, false, false);
+      source.SaveAs(dir / "gaps.prj");
+    }
+    prompter->Clear();
+    TFormMain w;
+    dialogs->QueueFileName(QString::fromStdString(dir / "gaps/gaps.prj"));
+    w.N3Click();
+    QVERIFY(WaitForJobs(w));
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 6);
+    const std::vector<std::string> texts = prompter->Texts();
+    QCOMPARE(texts.size(), std::size_t{1});
+    const QString text = QString::fromStdString(texts[0]);
+    QVERIFY(text.startsWith(QStringLiteral("Пустое значение!")));
+    for (int k = 0; k < 5; ++k) QVERIFY(text.contains(QStringLiteral("G%1").arg(k)));
+    QVERIFY(!text.contains(QStringLiteral("\nT")));
+  }
+
+  // The runner: 4 MiB of stack, the job's end on the GUI thread before the unlock, the unlock
+  // also after a failure, the failure in one error box after it.
+  void runnerUnlocksAlsoOnFailure() {
+    ScopedRecordingPrompter prompter;
+    TFormMain w;
+    bool finishedLocked = false;
+    std::thread::id worker;
+    TJobThread* job = RunJob(
+        w, {},
+        [&worker](TJobProgress& progress) {
+          worker = std::this_thread::get_id();
+          progress.Report(0.5);
+          throw std::runtime_error("сбой");
+        },
+        [&] { finishedLocked = w.UILocked(); });
+    QCOMPARE(job->stackSize(), static_cast<uint>(TJobThread::kStackSize));
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(finishedLocked);
+    QVERIFY(worker != std::this_thread::get_id());
+    QVERIFY(WindowEnabled(w));
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{"сбой"});
+    QCOMPARE(prompter->Entries()[0].Thread, std::this_thread::get_id());
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(ProjectCommandsTest);
+
+#include "ProjectCommandsTest.moc"

@@ -1,0 +1,117 @@
+#include "ui/app/JobThreads.h"
+
+#include <algorithm>
+
+#include "core/base/Messages.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "ui/app/KorvelApplication.h"
+#include "ui/app/mainform.h"
+#include "ui/widgets/GuiThread.h"
+
+bool TJobProgress::Report(double fraction) {
+  fraction_.store(std::clamp(fraction, 0.0, 1.0), std::memory_order_relaxed);
+  return !Cancelled();
+}
+
+TJobThread::TJobThread(TFormMain& form) : form_(form) {
+  setStackSize(static_cast<uint>(kStackSize));
+  connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TJobThread::~TJobThread() = default;
+
+void TJobThread::Start() {
+  BeginOnGui();
+  start(QThread::NormalPriority);
+}
+
+void TJobThread::BeginOnGui() {
+  form_.LockUI();
+  form_.JobStarted(*this);
+}
+
+void TJobThread::run() {
+  std::exception_ptr failure;
+  try {
+    Execute();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The end runs on the GUI thread; a failure of its own there is shown like the job's.
+  RunOnGuiThread([this, failure] { EndOnGui(failure); });
+}
+
+void TJobThread::EndOnGui(const std::exception_ptr& failure) {
+  std::exception_ptr finishFailure;
+  try {
+    if (Finish) Finish();
+  } catch (...) {
+    finishFailure = std::current_exception();
+  }
+  form_.JobEnded(*this);
+  form_.UnlockUI();
+  if (failure) JobFailed(failure);
+  if (finishFailure) JobFailed(finishFailure);
+  if (Done) Done();
+}
+
+void TJobThread::JobFailed(const std::exception_ptr& failure) {
+  const QString text = ExceptionText(failure);
+  ShowError((FailureCaption.isEmpty() ? text : FailureCaption + QStringLiteral(":\n") + text)
+                .toStdString());
+}
+
+void TOneMoreThread::Execute() {
+  if (LoadDataRef == nullptr) return;
+  TXlsxReadResult read = TLoadData::ReadFile(FileName, Progress().Callback());
+  RunOnGuiThread([this, &read] { LoadDataRef->ApplyRead(FileName, std::move(read)); });
+}
+
+void TloadThread::CallMethod() {
+  if (Method) Method(FileName);
+}
+
+void TJustProcedureThread::CallFileProc() {
+  if (FileProc) FileProc(FileName);
+}
+
+void TJustProcedureThread::CallFirstProc() {
+  if (FirstProc) FirstProc();
+}
+
+void TJustProcedureThread::CallSecondProc() {
+  if (SecondProc) SecondProc();
+}
+
+void TJustProcedureThread::Execute() {
+  CallFirstProc();
+  CallSecondProc();
+  CallFileProc();
+}
+
+namespace {
+
+class TFunctionThread final : public TJobThread {
+ public:
+  TFunctionThread(TFormMain& form, std::function<void(TJobProgress&)> work)
+      : TJobThread(form), work_(std::move(work)) {}
+
+ protected:
+  void Execute() override {
+    if (work_) work_(Progress());
+  }
+
+ private:
+  std::function<void(TJobProgress&)> work_;
+};
+
+}  // namespace
+
+TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
+                   std::function<void(TJobProgress& progress)> work, std::function<void()> finish) {
+  auto* thread = new TFunctionThread(form, std::move(work));
+  thread->Options = options;
+  thread->Finish = std::move(finish);
+  thread->Start();
+  return thread;
+}

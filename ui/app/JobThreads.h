@@ -1,0 +1,154 @@
+#pragma once
+// The worker threads of the long jobs, and the runner every page job uses.
+//
+// A job runs on a worker thread of its own (4 MiB of stack, normal priority) under the main
+// window's busy lock:
+//   1. on the GUI thread, before the worker starts: TFormMain::LockUI (busy cursor, the window
+//      and the windows that change project data disabled), and the progress window when the job
+//      shows progress. The lock is taken by the command itself, so that no second command can
+//      start a job once one has been started;
+//   2. on the worker: the job. It reads and writes files and the project's or the import
+//      table's data; everything it does to the user interface (table cells, change
+//      notifications, tree and chart rebuilds, message boxes) it hands to the GUI thread with
+//      RunOnGuiThread and waits for;
+//   3. on the GUI thread: Finish (the job's own last step on the user interface, before the
+//      unlock), then TFormMain::UnlockUI — also when the job failed;
+//   4. on the GUI thread, after the unlock: the failure, when the job threw, in one error box
+//      (JobFailed), and Done.
+// The GUI thread never waits for the worker: it keeps running its event loop, so the window
+// repaints while the job runs. The thread object frees itself when it has ended.
+//
+// Progress and cancel: the job reports the fraction it has done through its TJobProgress, which
+// also says when the user asked to stop (the progress window's "Отмена" and Escape, for jobs that
+// can run for seconds). The progress window shows the fraction; a job that never reports shows
+// an empty gauge. A cancelled job ends at its next report, as its own code decides.
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+
+class TFormMain;
+class TLoadData;
+
+// The progress of one job: written by the job on its worker, read by the GUI thread.
+class TJobProgress {
+ public:
+  // The fraction done (clamped to 0 ... 1); false once the user asked to stop. Any thread.
+  bool Report(double fraction);
+  bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  // The last fraction reported, -1 before the first report.
+  double Fraction() const { return fraction_.load(std::memory_order_relaxed); }
+  // As a progress callback of core (TXlsxProgress and the like: false cancels).
+  std::function<bool(double)> Callback() {
+    return [this](double fraction) { return Report(fraction); };
+  }
+
+ private:
+  std::atomic<double> fraction_{-1};
+  std::atomic<bool> cancelled_{false};
+};
+
+// What a job shows while it runs.
+struct TJobOptions {
+  bool ShowProgress = false;  // the progress window, with the fraction the job reports
+  bool CanCancel = false;     // with "Отмена" in it
+};
+
+class TJobThread : public QThread {
+  Q_OBJECT
+
+ public:
+  static constexpr std::size_t kStackSize = std::size_t{4} << 20;
+
+  // Created suspended: fill the fields, then Start.
+  explicit TJobThread(TFormMain& form);
+  ~TJobThread() override;
+
+  TJobOptions Options;
+  // Put before the failure's own text in the failure box ("Проект не сохранен").
+  QString FailureCaption;
+  // Run on the GUI thread after the job (also after a failed one), before the unlock.
+  std::function<void()> Finish;
+  // Run on the GUI thread after the unlock and the failure box.
+  std::function<void()> Done;
+
+  TJobProgress& Progress() { return progress_; }
+
+  // Takes the busy lock and starts the worker; the object deletes itself after the job.
+  void Start();
+
+ protected:
+  // The job, on the worker thread.
+  virtual void Execute() = 0;
+  // Shows a failure that left the job, on the GUI thread after the unlock. By default one error
+  // box with FailureCaption and the failure's text.
+  virtual void JobFailed(const std::exception_ptr& failure);
+
+ private:
+  void run() override;
+  void BeginOnGui();
+  void EndOnGui(const std::exception_ptr& failure);
+
+  TFormMain& form_;
+  TJobProgress progress_;
+};
+
+// Reads a spreadsheet into the import table: the file is read on the worker (TLoadData::ReadFile)
+// and the table takes it over on the GUI thread (ApplyRead: cells, messages, change event).
+class TOneMoreThread : public TJobThread {
+  Q_OBJECT
+
+ public:
+  using TJobThread::TJobThread;
+  std::string FileName;
+  TLoadData* LoadDataRef = nullptr;
+
+ protected:
+  void Execute() override;
+};
+
+// Loads a project: Method(FileName).
+class TloadThread : public TJobThread {
+  Q_OBJECT
+
+ public:
+  using TJobThread::TJobThread;
+  std::function<void(const std::string& fileName)> Method;
+  std::string FileName;
+
+  void CallMethod();
+
+ protected:
+  void Execute() override { CallMethod(); }
+};
+
+// Saves a project: FirstProc, SecondProc, then FileProc(FileName), each only when set.
+class TJustProcedureThread : public TJobThread {
+  Q_OBJECT
+
+ public:
+  using TJobThread::TJobThread;
+  std::function<void()> FirstProc;
+  std::function<void(const std::string& fileName)> FileProc;
+  std::function<void()> SecondProc;
+  std::string FileName;
+
+  void CallFileProc();
+  void CallFirstProc();
+  void CallSecondProc();
+
+ protected:
+  void Execute() override;
+};
+
+// A page job: `work` on the worker with its progress, `finish` on the GUI thread before the
+// unlock (both may be empty). Starts at once under the busy lock; returns the running thread.
+TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
+                   std::function<void(TJobProgress& progress)> work,
+                   std::function<void()> finish = {});

@@ -1,0 +1,161 @@
+// The project commands of the main window ("Новый", "Загрузить", "Сохранить", "Сохранить как",
+// opening a spreadsheet), the load job and the commit of the work intervals.
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/project/WorkIntervals.h"
+#include "ui/app/JobThreads.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/StandardDialogs.h"
+#include "ui/pages/pageLoad.h"
+#include "ui/widgets/GuiThread.h"
+#include "ui/widgets/classEditingStringGrid.h"
+
+namespace {
+
+constexpr const char* kEmptyValueText = "Пустое значение!";
+constexpr const char* kOpenFailedText = "Ошибка при открытии файла";
+constexpr const char* kSaveFailedText = "Проект не сохранен";
+// The series a joined empty-value message names at most.
+constexpr std::size_t kListedSeries = 20;
+
+bool HasEmptyValue(const TStatisticSeries& series) {
+  return std::any_of(series.Points().begin(), series.Points().end(),
+                     [](const TSeriesPoint& p) { return std::isnan(p.Y); });
+}
+
+// The empty-value message of a load: the text once, then the series with empty values.
+std::string EmptyValueMessage(const TProject& project) {
+  std::vector<std::string> titles;
+  for (const auto& series : project.Series)
+    if (HasEmptyValue(*series)) titles.push_back(series->Title);
+  std::string text = kEmptyValueText;
+  if (titles.empty()) return text;
+  text += "\nРяды с пустыми значениями (" + std::to_string(titles.size()) + "):";
+  for (std::size_t i = 0; i < titles.size() && i < kListedSeries; ++i) text += "\n" + titles[i];
+  if (titles.size() > kListedSeries)
+    text += "\n... и ещё " + std::to_string(titles.size() - kListedSeries);
+  return text;
+}
+
+// Each message of a load once, in the order of their first showing; a repeated text says how
+// often it came, and the empty-value message lists the series instead.
+std::vector<TCollectedMessage> JoinRepeatedMessages(const std::vector<TCollectedMessage>& messages,
+                                                    const TProject& project) {
+  std::vector<TCollectedMessage> joined;
+  std::map<std::pair<TMessageKind, std::string>, std::size_t> seen;  // → count
+  for (const TCollectedMessage& message : messages)
+    if (seen[{message.Kind, message.Text}]++ == 0) joined.push_back(message);
+  for (TCollectedMessage& message : joined) {
+    const std::size_t count = seen[{message.Kind, message.Text}];
+    if (message.Text == kEmptyValueText)
+      message.Text = EmptyValueMessage(project);
+    else if (count > 1)
+      message.Text += "\n(сообщение повторилось " + std::to_string(count) + " раз)";
+  }
+  return joined;
+}
+
+}  // namespace
+
+void TFormMain::N2Click() {
+  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
+  ClearAll();
+  PageControl1->setCurrentIndex(kStartPageIndex);
+}
+
+void TFormMain::N3Click() {
+  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
+  const QString fileName = StandardDialogs().OpenFileName(this, OpenProjectDialog);
+  if (fileName.isEmpty()) return;
+  PageControl1->setCurrentIndex(kStartPageIndex);
+  ClearAll();
+  if (!fileName.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive)) {
+    ShowMessage(kOpenFailedText);
+    return;
+  }
+  auto* job = new TloadThread(*this);
+  job->Method = [this](const std::string& name) { DoLoadProject(name); };
+  job->FileName = fileName.toStdString();
+  job->Done = [this] {
+    ShowCollectedMessages(loadMessages_);
+    loadMessages_.clear();
+  };
+  job->Start();
+}
+
+void TFormMain::DoLoadProject(const std::string& fileName) {
+  TProject& project = Korvel->Project();
+  std::vector<TCollectedMessage> messages;
+  {
+    TMessageCollector collector;
+    project.LoadFromFile(fileName);
+    messages = collector.Take();
+  }
+  RunOnGuiThread([this, &project, &messages] {
+    TMessageCollector collector;
+    RefillFragmentChart();
+    project.IntervalSeriesDirty = true;
+    CommitFragments();
+    for (TCollectedMessage& message : collector.Take()) messages.push_back(std::move(message));
+    loadMessages_ = JoinRepeatedMessages(messages, project);
+  });
+}
+
+void TFormMain::RefillFragmentChart() {
+  FragmentChart->ClearFragments();
+  for (const TFragment& fragment : Korvel->Project().Fragments)
+    FragmentChart->AddNamedFragment(fragment.Name, fragment.Kind(), fragment.StartTime,
+                                    fragment.EndTime);
+}
+
+void TFormMain::CommitFragments() {
+  CommitWorkIntervals(Korvel->Project(), FragmentChart->Fragments());
+}
+
+void TFormMain::SaveProject() {
+  if (!ProjectLocation().has_value()) {
+    SaveProjectAs();
+    return;
+  }
+  CommitFragments();
+  auto* job = new TJustProcedureThread(*this);
+  job->SecondProc = [this] { Korvel->Project().Save(); };
+  job->FailureCaption = QString::fromUtf8(kSaveFailedText);
+  job->Start();
+}
+
+void TFormMain::SaveProjectAs() {
+  const QString fileName = StandardDialogs().SaveFileName(this, SaveProjectDialog);
+  if (fileName.isEmpty()) return;
+  CommitFragments();
+  auto* job = new TJustProcedureThread(*this);
+  job->FileProc = [this](const std::string& name) { Korvel->Project().SaveAs(name); };
+  job->FileName = fileName.toStdString();
+  job->FailureCaption = QString::fromUtf8(kSaveFailedText);
+  job->Start();
+}
+
+void TFormMain::OpenDataFile() {
+  const QString fileName = StandardDialogs().OpenFileName(this, OpenDialog1);
+  if (fileName.isEmpty()) return;
+  LoadInfoGrid->SetEditingEnabled(true);
+  auto* job = new TOneMoreThread(*this);
+  job->FileName = fileName.toStdString();
+  job->LoadDataRef = LoadData.get();
+  job->Options.ShowProgress = true;
+  job->Options.CanCancel = true;
+  TabSheet1->Edit1->setText(fileName);
+  job->Start();
+  PageControl1->setCurrentIndex(kLoadPageIndex);
+}
