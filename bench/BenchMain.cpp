@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
+#include "core/base/MemoryReuse.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ BenchEnvironment::BenchEnvironment(std::function<void()> setUp, std::function<vo
 }
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();  // as the program runs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (const EnvironmentSpec& e : Environments()) e.SetUp();

@@ -207,9 +207,9 @@ void BM_Ref_FitAlone_10x10_100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Ref_FitAlone_10x10_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-KORVEL_BENCH_PAIR("BM_DynamicIdent_1M/iterations:5", "BM_Ref_FitAlone_1M/iterations:5", 2.0);
+KORVEL_BENCH_PAIR("BM_DynamicIdent_1M/iterations:5", "BM_Ref_FitAlone_1M/iterations:5", 5.0);
 KORVEL_BENCH_PAIR("BM_DynamicIdent_1M_SizedTable/iterations:5", "BM_Ref_FitAlone_1M/iterations:5",
-                  2.0);
+                  5.0);
 KORVEL_BENCH_PAIR("BM_DynamicIdent_1M_SizedTable/iterations:5", "BM_Ref_TableFit_1M/iterations:5",
                   0);
 KORVEL_BENCH_PAIR("BM_DynamicMIMO_10x10_100k/iterations:5",

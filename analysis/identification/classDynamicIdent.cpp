@@ -186,7 +186,7 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
   // SimulateFromOutput only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
   std::unique_ptr<TStatisticSeries> simulated = model.SimulateFromOutput(inputs, output);
-  if (simulated) CalcSeriesStatistics(*simulated);
+  if (simulated) CalcSeriesMean(*simulated);  // of the run's statistics R² reads the mean alone
   TBeside b = beside.get();
   ShowCollectedMessages(b.Messages);
   SetStatistics(output, b.Refreshed);

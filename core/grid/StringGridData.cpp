@@ -159,8 +159,11 @@ void TStringGridData::SetColCount(int count) {
   count = std::max(count, 0);
   for (std::size_t c = Index(count); c < columns_.size(); ++c)
     for (double slot : columns_[c].Cells) Release(columns_[c], slot);
-  columns_.resize(Index(count),
-                  Column{std::vector<double>(Index(rowCount_), kEmpty), Index(rowCount_)});
+  // New columns are made one by one: copying one made beforehand would write their cells twice.
+  columns_.resize(std::min(columns_.size(), Index(count)));
+  columns_.reserve(Index(count));
+  while (columns_.size() < Index(count))
+    columns_.push_back(Column{std::vector<double>(Index(rowCount_), kEmpty), Index(rowCount_)});
   widths_.resize(Index(count), -1);
 }
 

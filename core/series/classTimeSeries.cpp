@@ -216,6 +216,13 @@ void CalcSeriesStatistics(TStatisticSeries& series) {
                                       : series.StdDeviation / series.Mean;
 }
 
+void CalcSeriesMean(TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  const TValueScan scan = ScanValues(points);
+  series.Mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
+  if (!points.empty() && scan.Count < points.size()) ShowMessage("Пустое значение!");
+}
+
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source) {
   dest.Mean = source.Mean;
   dest.Median = source.Median;

@@ -145,6 +145,10 @@ using ArrayOfStatSeries = std::vector<TStatisticSeries*>;
 //   Variation  StdDeviation / Mean; the largest finite extended value when Mean is 0.
 // A series with empty points shows "Пустое значение!" once per call.
 void CalcSeriesStatistics(TStatisticSeries& series);
+// Of CalcSeriesStatistics only Mean (to the bit the same) and the message for empty points, for a
+// series of which nothing else is read (a model run that a fit's measure needs the mean of); the
+// other statistics stay as they were.
+void CalcSeriesMean(TStatisticSeries& series);
 
 // Everything of the source but its points: the five statistics, IsLab, appearance and title.
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source);

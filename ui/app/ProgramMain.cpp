@@ -1,5 +1,6 @@
 #include "ui/app/ProgramMain.h"
 
+#include "core/base/MemoryReuse.h"
 #include "ui/app/Application.h"
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
@@ -26,6 +27,7 @@ TApplicationForms CreateApplicationForms() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
   TKorvelApplication app(argc, argv);
   InitApplication(app);
   const TApplicationForms forms = CreateApplicationForms();

@@ -81,6 +81,16 @@ TEST(TimeSeries, StatisticsTable) {
     EXPECT_FLOAT_AGREE(s.StdDeviation, c.StdDeviation, 1e-15L, 0);
     EXPECT_FLOAT_AGREE(s.Variation, c.Variation, 1e-15L, 0);
     EXPECT_EQ(recorder->Texts(), std::vector<std::string>(c.Messages, "Пустое значение!"));
+
+    // The mean alone: the same bits and the same message, the other statistics untouched.
+    ScopedRecordingPrompter meanRecorder;
+    TStatisticSeries m = SeriesOfY(c.Y);
+    m.Median = m.Variance = m.StdDeviation = m.Variation = 7;
+    CalcSeriesMean(m);
+    EXPECT_TRUE(SameBitsExtended(m.Mean, s.Mean));
+    EXPECT_EQ(m.Median, 7);
+    EXPECT_EQ(m.Variation, 7);
+    EXPECT_EQ(meanRecorder->Texts(), recorder->Texts());
   }
 }
 
