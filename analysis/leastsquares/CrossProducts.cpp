@@ -8,6 +8,16 @@
 
 #include "core/concurrency/ParallelFor.h"
 
+// The hot loops are cloned for the CPU at hand (AVX-512, AVX2, baseline) and chosen at load time.
+// Under a sanitizer they are plain functions: the clones' resolvers run before the sanitizer
+// runtime is set up (a thread-sanitized program dies before main). The sums do not depend on the
+// vector width, so either way the results are the same.
+#if defined(KORVEL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVEL_CPU_CLONES
+#else
+#define KORVEL_CPU_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
 namespace crossproducts_detail {
 
 // A register tile of the sums: 8 x 8 sums, accumulated over `rows` observations of a row-major
@@ -15,9 +25,9 @@ namespace crossproducts_detail {
 // columns bi .. bi + 7 and bj .. bj + 7. `sums` points at the tile's first sum in a matrix with
 // row stride `sumStride`. Each of the 64 sums takes its products in observation order; the vector
 // lanes and the eight accumulators are different sums.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void AccumulateTile(
-    const double* block, std::size_t rows, std::size_t stride, std::size_t bi, std::size_t bj,
-    double* sums, std::size_t sumStride) {
+KORVEL_CPU_CLONES void AccumulateTile(const double* block, std::size_t rows, std::size_t stride,
+                                      std::size_t bi, std::size_t bj, double* sums,
+                                      std::size_t sumStride) {
   typedef double V8 __attribute__((vector_size(64)));
   // Eight named accumulators, so that they stay in registers.
   V8 s0, s1, s2, s3, s4, s5, s6, s7;
@@ -50,16 +60,21 @@ struct GroupSource {
   bool Transform;
 };
 
+// The three stages of the 8 x 8 transpose: interleave single values, pairs, then quadruples of
+// two rows (lanes 8 .. 15 are the second operand's).
+#define KORVEL_LO1(a, b) __builtin_shufflevector(a, b, 0, 8, 2, 10, 4, 12, 6, 14)
+#define KORVEL_HI1(a, b) __builtin_shufflevector(a, b, 1, 9, 3, 11, 5, 13, 7, 15)
+#define KORVEL_LO2(a, b) __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13)
+#define KORVEL_HI2(a, b) __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15)
+#define KORVEL_LO4(a, b) __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11)
+#define KORVEL_HI4(a, b) __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)
+
 // Rows 0 .. rows - 1 of 8 sources into 8 consecutive columns of a row-major block: 8 x 8 pieces
 // are loaded column-wise and transposed in registers, so that every store fills a row's 64 bytes.
 // Each value is computed alone, exactly as the scalar form would.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void GatherGroup(
-    const GroupSource* sources, std::size_t rows, std::size_t stride, double* block) {
+KORVEL_CPU_CLONES void GatherGroup(const GroupSource* sources, std::size_t rows, std::size_t stride,
+                                   double* block) {
   typedef double V8 __attribute__((vector_size(64)));
-  typedef long L8 __attribute__((vector_size(64)));
-  const L8 lo1 = {0, 8, 2, 10, 4, 12, 6, 14}, hi1 = {1, 9, 3, 11, 5, 13, 7, 15};
-  const L8 lo2 = {0, 1, 8, 9, 4, 5, 12, 13}, hi2 = {2, 3, 10, 11, 6, 7, 14, 15};
-  const L8 lo4 = {0, 1, 2, 3, 8, 9, 10, 11}, hi4 = {4, 5, 6, 7, 12, 13, 14, 15};
   std::size_t c = 0;
   for (; c + 8 <= rows; c += 8) {
     V8 r[8];
@@ -72,20 +87,20 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void GatherGroup(
     V8 t[8], u[8];
 #pragma GCC unroll 4
     for (int k = 0; k < 8; k += 2) {
-      t[k] = __builtin_shuffle(r[k], r[k + 1], lo1);
-      t[k + 1] = __builtin_shuffle(r[k], r[k + 1], hi1);
+      t[k] = KORVEL_LO1(r[k], r[k + 1]);
+      t[k + 1] = KORVEL_HI1(r[k], r[k + 1]);
     }
 #pragma GCC unroll 2
     for (int k = 0; k < 8; k += 4) {
-      u[k] = __builtin_shuffle(t[k], t[k + 2], lo2);
-      u[k + 2] = __builtin_shuffle(t[k], t[k + 2], hi2);
-      u[k + 1] = __builtin_shuffle(t[k + 1], t[k + 3], lo2);
-      u[k + 3] = __builtin_shuffle(t[k + 1], t[k + 3], hi2);
+      u[k] = KORVEL_LO2(t[k], t[k + 2]);
+      u[k + 2] = KORVEL_HI2(t[k], t[k + 2]);
+      u[k + 1] = KORVEL_LO2(t[k + 1], t[k + 3]);
+      u[k + 3] = KORVEL_HI2(t[k + 1], t[k + 3]);
     }
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-      V8 row = __builtin_shuffle(u[k], u[k + 4], lo4);
-      V8 later = __builtin_shuffle(u[k], u[k + 4], hi4);
+      V8 row = KORVEL_LO4(u[k], u[k + 4]);
+      V8 later = KORVEL_HI4(u[k], u[k + 4]);
       std::memcpy(block + (c + static_cast<std::size_t>(k)) * stride, &row, sizeof row);
       std::memcpy(block + (c + static_cast<std::size_t>(k) + 4) * stride, &later, sizeof later);
     }
@@ -98,10 +113,17 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void GatherGroup(
     }
 }
 
+#undef KORVEL_LO1
+#undef KORVEL_HI1
+#undef KORVEL_LO2
+#undef KORVEL_HI2
+#undef KORVEL_LO4
+#undef KORVEL_HI4
+
 // out[c] += v[c] * k over a range of observations (element-wise, so any vector width gives the
 // same sums).
-__attribute__((target_clones("avx512f", "avx2", "default"))) void AddScaled(
-    const double* __restrict v, double k, std::size_t count, double* __restrict out) {
+KORVEL_CPU_CLONES void AddScaled(const double* __restrict v, double k, std::size_t count,
+                                 double* __restrict out) {
   for (std::size_t c = 0; c < count; ++c) out[c] = out[c] + v[c] * k;
 }
 
