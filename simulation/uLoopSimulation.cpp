@@ -120,7 +120,8 @@ void SimulateLoopNonlinear(TablPK& Y, TablPK& E, TablPK& U, TablPK& Y200, TablPK
     const TASRdata& d = ASRData;
     double u = d.ControllerKind == 3 ? d.RelayHighOutput : 0;
     double e1 = 0, e2 = 0;
-    return ControlLaw([&d, u, e1, e2](double e, bool main) mutable {
+    return ControlLaw([u, e1, e2](double e, bool main) mutable {
+      const TASRdata& d = ASRData;
       switch (d.ControllerKind) {
         case 3:
           if (e < d.RelayLowThreshold) u = d.RelayLowOutput;

@@ -167,9 +167,13 @@ void TMatrix<T>::Multiply(const TMatrix& B) {
 
 template <typename T>
 void TMatrix<T>::DivideRight(const TMatrix& B) requires std::floating_point<T> {
-  TMatrix inverse = B;
-  if (!InvertMatrix(inverse)) return;
-  Multiply(inverse);
+  // clang 14 compiles this body for the byte matrix too in the whole-class instantiation below,
+  // constraint or not; only the double matrix has an inverse.
+  if constexpr (std::same_as<T, double>) {
+    TMatrix inverse = B;
+    if (!InvertMatrix(inverse)) return;
+    Multiply(inverse);
+  }
 }
 
 template <typename T>
