@@ -69,7 +69,13 @@ inline RandomTable MakeRandomTable(int n, int N, bool rough, unsigned seed, bool
   for (int r = 0; r < N; ++r) {
     double y = u(rng);
     for (int c = 1; c <= n + 1; ++c) {
-      double v = c <= n ? std::ldexp(u(rng), scale(rng) * 3) : y;
+      double v = y;
+      if (c <= n) {
+        // The exponent is drawn before the mantissa, in sequence: as arguments of one call their
+        // order would be the compiler's.
+        const int exponent = scale(rng) * 3;
+        v = std::ldexp(u(rng), exponent);
+      }
       if (c <= n) y += weight[c] * v;
       if (c == n + 1) v = y;
       std::string text = FormatGeneral(v, 15);
