@@ -1,7 +1,8 @@
-// Saving and loading a project of 100 series x 100,000 points, beside one plain write and one plain
-// read of the same number of bytes, measured in the same run on the same disk. The read floor is
-// one read into memory already taken and touched (the kernel's copy alone); the read into fresh
-// memory, which also pays for the pages, is printed beside it.
+// Saving and loading a project of 100 series x 100,000 points, beside one plain write (flushed to
+// the disk) and one plain read of the same number of bytes, measured in the same run on the same
+// disk. The load's goal is the read into fresh memory (cold), which pays for its pages as the
+// loaded points do; the read into memory already taken and touched (warm, the kernel's copy
+// alone) is printed beside it.
 //
 // The series are plant measurements: one point every 10 seconds, values with three decimals (as a
 // sensor reports them), one gap in a thousand. A second project holds the same time stamps with
@@ -105,13 +106,15 @@ void Load(benchmark::State& state, bool fullPrecision) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.Bytes));
 }
 
-// The same number of bytes with one write into one file beside the project.
+// The same number of bytes with one write into one file beside the project, flushed to the disk
+// as the save flushes its files.
 void PlainWrite(benchmark::State& state, bool fullPrecision) {
   BenchProject& b = Prepared(fullPrecision);
   const std::string path = (b.Folder / "plain.txt").string();
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     const ssize_t n = ::write(fd, b.Plain.data(), b.Plain.size());
+    ::fsync(fd);
     ::close(fd);
     if (n != static_cast<ssize_t>(b.Plain.size())) state.SkipWithError("short write");
   }
@@ -158,9 +161,10 @@ KORVEL_PROJECT_BENCH(BM_Ref_PlainReadWarmFullPrecision);
 
 #define KORVEL_PROJECT_NAME(name) #name "/iterations:3/real_time"
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSave), KORVEL_PROJECT_NAME(BM_Ref_PlainWrite), 3.0);
+// The goal is the cold read: the points of the loaded series need fresh memory as the read does.
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoad), KORVEL_PROJECT_NAME(BM_Ref_PlainRead), 3.0);
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoad), KORVEL_PROJECT_NAME(BM_Ref_PlainReadWarm),
-                  3.0);
-KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoad), KORVEL_PROJECT_NAME(BM_Ref_PlainRead), 0);
+                  0);
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSaveFullPrecision),
                   KORVEL_PROJECT_NAME(BM_Ref_PlainWriteFullPrecision), 0);
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoadFullPrecision),

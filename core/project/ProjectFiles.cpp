@@ -177,7 +177,7 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
   lines.Next(line);
   const auto color = static_cast<TColor>(ParseInteger(line));
   std::vector<TSeriesPoint> points;
-  points.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  points.reserve(CountLines(text));  // sized once: fresh memory costs more than the parse
   while (lines.Next(line)) {
     // X before the first ";", Y between it and the line's last character.
     const std::size_t semicolon = line.find(';');

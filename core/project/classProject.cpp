@@ -99,11 +99,11 @@ void TProject::AddSeries(const TStatisticSeries& series, bool lab, bool notify) 
   auto copy = std::make_unique<TStatisticSeries>();
   CopySeries(*copy, series);
   if (lab) copy->Title = "Lab_" + copy->Title;
+  CalcSeriesStatistics(*copy);
   StoreSeries(std::move(copy), lab, notify);
 }
 
 void TProject::StoreSeries(std::unique_ptr<TStatisticSeries> series, bool lab, bool notify) {
-  CalcSeriesStatistics(*series);
   series->IsLab = lab;
   series->Title = UniqueSeriesTitle(series->Title, series.get());
   Series.push_back(std::move(series));

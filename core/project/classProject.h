@@ -151,7 +151,8 @@ class TProject {
  private:
   friend class TProjectFolderReader;  // stores the series it reads without copying them
 
-  // Stores the series as AddSeries stores its copy, without the "Lab_" prefix.
+  // Stores the series as AddSeries stores its copy, without the "Lab_" prefix; its statistics
+  // have been computed (CalcSeriesStatistics) by the caller.
   void StoreSeries(std::unique_ptr<TStatisticSeries> series, bool lab, bool notify);
 };
 

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/project/ProjectFiles.h"
 #include "core/project/classProject.h"
@@ -313,11 +314,13 @@ class TProjectFolderReader {
  private:
   struct TReadSeries {
     std::unique_ptr<TStatisticSeries> Series;  // none: the file has no line
+    std::vector<TCollectedMessage> Messages;   // of its statistics, shown when it is stored
     std::exception_ptr Error;
   };
 
-  // The series section: the files it names up to its "*" are read side by side beforehand, then
-  // taken in order; a file without any line ends the section.
+  // The series section: the files it names up to its "*" are read, parsed and given their
+  // statistics side by side beforehand, then taken in order; a file without any line ends the
+  // section.
   void ReadSeries(TLineCursor& lines) {
     std::vector<TReadSeries> files = ReadSeriesFiles(TitlesAhead(lines));
     std::size_t next = 0;
@@ -328,6 +331,7 @@ class TProjectFolderReader {
       TReadSeries& file = files[next++];
       if (file.Error) std::rethrow_exception(file.Error);
       if (!file.Series) return;
+      ShowCollectedMessages(file.Messages);
       const bool lab = file.Series->IsLab;
       project_.StoreSeries(std::move(file.Series), lab, false);
     }
@@ -352,6 +356,10 @@ class TProjectFolderReader {
           auto series = std::make_unique<TStatisticSeries>();
           if (!ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) continue;
           series->Title = titles[i];
+          // On the cores too; its message waits for the series' turn in the list.
+          TMessageCollector collector;
+          CalcSeriesStatistics(*series);
+          files[i].Messages = collector.Take();
           files[i].Series = std::move(series);
         } catch (...) {
           files[i].Error = std::current_exception();

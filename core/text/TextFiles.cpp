@@ -128,12 +128,34 @@ bool TLineCursor::Next(std::string_view& line) {
   if (rest_.empty()) return false;
   const char* begin = rest_.data();
   const char* end = begin + rest_.size();
-  const char* p = begin;
-  while (p != end && *p != '\n' && *p != '\r') ++p;
+  // The next line feed is found once and kept while lines ended by CR alone come before it, so
+  // that every byte is searched about once whatever the style.
+  if (newline_ < begin) {
+    newline_ = static_cast<const char*>(std::memchr(begin, '\n', rest_.size()));
+    if (newline_ == nullptr) newline_ = end;
+  }
+  const auto* cr = static_cast<const char*>(
+      std::memchr(begin, '\r', static_cast<std::size_t>(newline_ - begin)));
+  const char* p = cr != nullptr ? cr : newline_;
   line = std::string_view(begin, static_cast<std::size_t>(p - begin));
   if (p != end) p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
   rest_ = std::string_view(p, static_cast<std::size_t>(end - p));
   return true;
+}
+
+std::size_t CountLines(std::string_view text) {
+  auto count = [text](char c) {
+    std::size_t n = 0;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))) !=
+         nullptr;
+         ++p)
+      ++n;
+    return n;
+  };
+  const std::size_t feeds = count('\n');
+  return (feeds > 0 ? feeds : count('\r')) + 1;
 }
 
 std::string_view WithoutExtension(std::string_view fileName) {

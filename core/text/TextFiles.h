@@ -61,7 +61,12 @@ class TLineCursor {
 
  private:
   std::string_view rest_;
+  const char* newline_ = nullptr;  // the next line feed at or after rest_, or its end
 };
+
+// Room to reserve for the lines of a text (TLineCursor): for lines that all end alike, their
+// number or one more; a text that mixes CR alone with LF may hold more.
+std::size_t CountLines(std::string_view text);
 
 // A file name without its extension: the text before its last ".", all of it without one.
 std::string_view WithoutExtension(std::string_view fileName);
