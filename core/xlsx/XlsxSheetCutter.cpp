@@ -10,6 +10,9 @@ namespace {
 // The longest namespace prefix of an end tag taken for a cut or the end (longer ones are left to
 // the parser).
 constexpr std::uint64_t kMaxPrefixBytes = 64;
+// The longest end tag (prefix, name and blanks before '>') taken for a cut or the end: the tag is
+// kept whole until it ends, so that the end of the data is never among the bytes handed on.
+constexpr std::uint64_t kMaxTagBytes = 1024;
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -130,7 +133,8 @@ std::uint64_t TSheetDataCutter::FindTag(std::string_view data, std::uint64_t bas
   for (;;) {
     if (search.TagBegin != kNone) {
       std::uint64_t after = search.BlanksTo;
-      while (after < limit && IsBlank(at(after))) ++after;
+      std::uint64_t most = search.TagBegin + kMaxTagBytes;
+      while (after < limit && after < most && IsBlank(at(after))) ++after;
       examined_ += after - search.BlanksTo + (after < limit ? 1 : 0);
       search.BlanksTo = after;
       if (after >= limit) return kNone;
@@ -185,10 +189,10 @@ std::uint64_t TSheetDataCutter::RowEndAfter(std::string_view data, std::uint64_t
 
 std::uint64_t TSheetDataCutter::KeepFrom() const {
   std::uint64_t keep = scanned_ - std::min<std::uint64_t>(scanned_, 2);
-  // A tag whose blanks are being skipped needs no more of its bytes; a name still to be looked
-  // at needs its prefix.
+  // A tag whose blanks are being skipped is kept from its '<'; a name still to be looked at
+  // needs its prefix.
   std::uint64_t tag = endSearch_.TagBegin != kNone
-                          ? endSearch_.BlanksTo
+                          ? endSearch_.TagBegin
                           : endSearch_.From - std::min(endSearch_.From, kMaxPrefixBytes + 2);
   return std::min(keep, tag);
 }

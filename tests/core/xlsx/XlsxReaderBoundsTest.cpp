@@ -81,6 +81,11 @@ TEST(XlsxReaderBounds, LongRunsWithoutRowEndsAreReadInBoundedMemory) {
          return "<worksheet><sheetData>" + Rows(1, 50) + "<!--" + b + "-->" + Rows(51, 100) +
                 "</sheetData></worksheet>";
        }},
+      {"blanks between rows and in the end tag",
+       [](const std::string& b) {
+         return "<worksheet><sheetData>" + Rows(1, 50) + b + Rows(51, 100) + "</sheetData" +
+                std::string(900, ' ') + "></worksheet>";
+       }},
       {"blanks after the sheet data",
        [](const std::string& b) {
          return "<worksheet><sheetData>" + Rows(1, 100) + "</sheetData>" + b + "</worksheet>";

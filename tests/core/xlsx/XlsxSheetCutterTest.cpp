@@ -57,7 +57,7 @@ Marked Cut(const std::string& data, std::size_t block) {
 }
 
 // Feeds `data` in blocks, dropping everything the cutter no longer needs (the reading in
-// pieces): only the end of the data is looked for.
+// pieces): only the end of the data is looked for, and it must still be in the window.
 std::uint64_t EndWithDropping(const std::string& data, std::size_t block, std::size_t& held) {
   TSheetDataCutter cutter;
   std::string window;
@@ -67,7 +67,10 @@ std::uint64_t EndWithDropping(const std::string& data, std::size_t block, std::s
     window += data.substr(at, block);
     held = std::max(held, window.size());
     cutter.Scan(window, base);
-    if (cutter.DataEnd() != TSheetDataCutter::kNone) return cutter.DataEnd();
+    if (cutter.DataEnd() != TSheetDataCutter::kNone) {
+      EXPECT_GE(cutter.DataEnd(), base) << "the end was dropped from the window";
+      return cutter.DataEnd();
+    }
     std::uint64_t keep = std::max(cutter.KeepFrom(), base);
     window.erase(0, keep - base);
     base = keep;
@@ -86,6 +89,8 @@ TEST(XlsxSheetCutter, TakesOnlyRealEndTags) {
       R"(<row><!DOCTYPE x></row>|<row></row>|^</sheetData>)",
       R"(<row></row>|<!-- -- > </row> ]]> ?> --><![CDATA[<!--]]></row>|^</sheetData>)",
       R"(<row></row>|</sheetDat><sheetData></sheetData x>^</sheetData>)",
+      "<row></row  \n  >|</row" + std::string(1100, ' ') + "></sheetData" + std::string(1100, ' ') +
+          ">^</sheetData" + std::string(900, ' ') + ">",
   };
   for (const std::string& marked : cases) {
     Marked expected = Unmark(marked);
@@ -133,7 +138,7 @@ TEST(XlsxSheetCutter, WorkGrowsLinearlyWithTheData) {
       EXPECT_LE(cutter.Examined(), 12 * data.size()) << c.What << ", " << size;
       std::size_t held = 0;
       EndWithDropping(data, 4096, held);
-      EXPECT_LE(held, 4096u + 128u) << c.What << ", " << size;
+      EXPECT_LE(held, 4096u + 1024u + 128u) << c.What << ", " << size;
     }
   }
 }
