@@ -28,7 +28,9 @@ std::unique_ptr<QApplication>& Application() {
   return app;
 }
 
+// The widget benchmarks share one application object; the first that needs it makes it.
 void CreateApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char name[] = "korvel_bench";
   static char* argv[] = {name, nullptr};

@@ -1,0 +1,165 @@
+// "Загрузить" on a project of 100 series x 100,000 points, the whole command as the user starts
+// it (the reset, the load job on its worker under the busy lock, the trees and the fragment
+// chart rebuilt, the work intervals committed, the unlock), beside the core load alone of the
+// same folder into a fresh project. Goal: within 1.2x. From the second iteration on the command
+// starts, as a user's second load does, from a loaded project: its question (answered OK) and its
+// reset are part of the figure. While the job runs, a 16 ms timer on the
+// GUI thread stands for the window's repaints: `frame_gap_ms` is the longest wait between two of
+// its ticks, which stays near 16 ms when the window keeps repainting.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "analysis/root/classKorvel.h"
+#include "bench/BenchPairs.h"
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
+#include "ui/app/mainform.h"
+#include "ui/dialogs/StandardDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSeries = 100;
+constexpr int kPoints = 100'000;
+constexpr double kStart = 45000;        // a date in days
+constexpr double kStep = 10.0 / 86400;  // ten seconds
+constexpr int kFrameInterval = 16;      // ms
+
+std::unique_ptr<QApplication>& Application() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
+
+fs::path Root() {
+  return fs::temp_directory_path() / ("korvel-bench-commands-" + std::to_string(::getpid()));
+}
+
+// The widget benchmarks share one application object; the first that needs it makes it.
+void CreateApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "korvel_bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  Application() = std::make_unique<QApplication>(argc, argv);
+}
+
+void DestroyApplication() {
+  Application().reset();
+  std::error_code ignored;
+  fs::remove_all(Root(), ignored);
+}
+
+KORVEL_BENCH_ENVIRONMENT(CreateApplication, DestroyApplication);
+
+// The main file of the project, written once: plant measurements with three decimals and a few
+// fragments.
+const std::string& MainFile() {
+  static std::string mainFile;
+  if (!mainFile.empty()) return mainFile;
+  fs::create_directories(Root());
+  TProject project;
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> noise(0, 1);
+  for (int k = 0; k < kSeries; ++k) {
+    TStatisticSeries s;
+    s.Title = "FIC" + std::to_string(100 + k) + ".PV";
+    s.Reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+      s.AddXY(kStart + i * kStep, std::round((10.0 * (k + 1) + noise(rng)) * 1000) / 1000);
+    project.AddSeries(s, false, false);
+  }
+  const double span = kPoints * kStep;
+  for (int f = 0; f < 4; ++f) {
+    TFragment fragment(f % 2 == 0 ? TFragment::kGood : TFragment::kBad, true, kStart + span * f / 4,
+                       kStart + span * (f + 1.5) / 4);
+    fragment.Name = "Интервал " + std::to_string(f + 1);
+    project.Fragments.push_back(fragment);
+  }
+  project.SaveAs((Root() / "plant.prj").string());
+  mainFile = (fs::path(project.Folder) / (project.Name + ".prj")).string();
+  return mainFile;
+}
+
+// Answers every open dialog with the project's main file.
+class TChosenFile final : public IStandardDialogs {
+ public:
+  explicit TChosenFile(QString file) : file_(std::move(file)) {}
+  QString OpenFileName(QWidget*, const TFileDialogOptions&) override { return file_; }
+  QString SaveFileName(QWidget*, const TFileDialogOptions&) override { return {}; }
+  QColor ChooseColor(QWidget*, const QColor&) override { return {}; }
+
+ private:
+  QString file_;
+};
+
+// Confirms the question of a project with a location ("Загрузить" again); shows nothing.
+class TConfirming final : public IMessagePrompter {
+ public:
+  void Show(TMessageKind, const std::string&) override {}
+  bool ConfirmOkCancel(const std::string&) override { return true; }
+  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
+};
+
+void BM_Command_Load(benchmark::State& state) {
+  const QString file = QString::fromStdString(MainFile());
+  const std::shared_ptr<IStandardDialogs> previous =
+      InstallStandardDialogs(std::make_shared<TChosenFile>(file));
+  const std::shared_ptr<IMessagePrompter> previousPrompter =
+      InstallMessagePrompter(std::make_shared<TConfirming>());
+  TFormMain w;
+  w.resize(1400, 800);
+  w.show();
+  QCoreApplication::processEvents();
+  QTimer frames;
+  frames.setInterval(kFrameInterval);
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QObject::connect(&frames, &QTimer::timeout,
+                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  for (auto _ : state) {
+    frames.start();
+    sinceTick.start();
+    w.N3Click();
+    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    frames.stop();
+    const TProject& project = w.Korvel->Project();
+    if (project.SeriesCount() != kSeries || !project.HasLocation ||
+        project.Series.back()->Count() != kPoints)
+      state.SkipWithError("not loaded");
+  }
+  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
+  InstallMessagePrompter(previousPrompter);
+  InstallStandardDialogs(previous);
+}
+BENCHMARK(BM_Command_Load)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Ref_CoreLoad(benchmark::State& state) {
+  const std::string& file = MainFile();
+  for (auto _ : state) {
+    auto project = std::make_unique<TProject>();
+    project->LoadFromFile(file);
+    if (project->SeriesCount() != kSeries) state.SkipWithError("not loaded");
+    state.PauseTiming();
+    project.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Ref_CoreLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+KORVEL_BENCH_PAIR("BM_Command_Load", "BM_Ref_CoreLoad", 1.2);
+
+}  // namespace
