@@ -87,6 +87,7 @@ void TFormMain::N3Click() {
   auto* job = new TloadThread(*this);
   job->Method = [this](const std::string& name) { DoLoadProject(name); };
   job->FileName = fileName.toStdString();
+  job->Options.ShowProgress = true;
   job->Done = [this] {
     ShowCollectedMessages(loadMessages_);
     loadMessages_.clear();
@@ -131,6 +132,7 @@ void TFormMain::SaveProject() {
   CommitFragments();
   auto* job = new TJustProcedureThread(*this);
   job->SecondProc = [this] { Korvel->Project().Save(); };
+  job->Options.ShowProgress = true;
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
   job->Start();
 }
@@ -141,6 +143,7 @@ void TFormMain::SaveProjectAs() {
   CommitFragments();
   auto* job = new TJustProcedureThread(*this);
   job->FileProc = [this](const std::string& name) { Korvel->Project().SaveAs(name); };
+  job->Options.ShowProgress = true;
   job->FileName = fileName.toStdString();
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
   job->Start();

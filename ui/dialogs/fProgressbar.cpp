@@ -35,7 +35,7 @@ void TFormProgressbar::ShowProgress(std::function<double()> fraction,
                                     std::function<void()> cancel) {
   fraction_ = std::move(fraction);
   cancel_ = std::move(cancel);
-  Gauge->setValue(0);
+  RefreshProgress();
   ButtonCancel->setVisible(static_cast<bool>(cancel_));
   ButtonCancel->setEnabled(true);
   if (const QWidget* owner = parentWidget())
@@ -55,7 +55,9 @@ void TFormProgressbar::HideProgress() {
 void TFormProgressbar::RefreshProgress() {
   if (!fraction_) return;
   const double fraction = fraction_();
-  Gauge->setValue(fraction < 0 ? 0 : static_cast<int>(std::lround(fraction * kGaugeMaximum)));
+  // Before its first report a job is only busy: the gauge runs without a position.
+  Gauge->setRange(0, fraction < 0 ? 0 : kGaugeMaximum);
+  if (fraction >= 0) Gauge->setValue(static_cast<int>(std::lround(fraction * kGaugeMaximum)));
 }
 
 void TFormProgressbar::CancelJob() {

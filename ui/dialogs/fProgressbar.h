@@ -30,7 +30,7 @@ class TFormProgressbar : public QWidget {
   // called on the GUI thread until HideProgress.
   void ShowProgress(std::function<double()> fraction, std::function<void()> cancel);
   void HideProgress();
-  // The gauge follows the job's last report.
+  // The gauge follows the job's last report; before the first one it shows a busy gauge.
   void RefreshProgress();
 
  protected:

@@ -1,9 +1,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,6 +23,8 @@
 #include "ui/app/JobThreads.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/fProgressbar.h"
+#include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
 
@@ -265,6 +270,32 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(WindowEnabled(w));
     QCOMPARE(prompter->Texts(), std::vector<std::string>{"сбой"});
     QCOMPARE(prompter->Entries()[0].Thread, std::this_thread::get_id());
+  }
+
+  // A job that shows progress: the progress window follows its reports, and "Отмена" stops a
+  // job that can stop; the window goes with the job.
+  void progressWindowFollowsAndCancelsTheJob() {
+    TFormMain w;
+    TFormProgressbar progressWindow(&w);
+    FormProgressbar = &progressWindow;
+    std::atomic<bool> stopped{false};
+    TJobOptions options;
+    options.ShowProgress = true;
+    options.CanCancel = true;
+    RunJob(w, options, [&stopped](TJobProgress& progress) {
+      while (progress.Report(0.25)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stopped = true;
+    });
+    QVERIFY(progressWindow.isVisible());
+    QVERIFY(progressWindow.ButtonCancel->isVisible());
+    QTRY_COMPARE(progressWindow.Gauge->value(), TFormProgressbar::kGaugeMaximum / 4);
+    QVERIFY(w.JobRunning());
+    QTest::mouseClick(progressWindow.ButtonCancel, Qt::LeftButton);
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(stopped);
+    QVERIFY(!progressWindow.isVisible());
+    QVERIFY(WindowEnabled(w));
+    FormProgressbar = nullptr;
   }
 };
 
