@@ -153,11 +153,14 @@ struct TBeside {
   std::vector<TCollectedMessage> Messages;
 };
 
-TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output) {
+// The copies are written into the series given as room (their memory reused), else into new ones.
+TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output,
+                            std::unique_ptr<TStatisticSeries> inputRoom,
+                            std::unique_ptr<TStatisticSeries> outputRoom) {
   TMessageCollector collector;
   TBeside b;
-  b.Input = std::make_unique<TStatisticSeries>();
-  b.Output = std::make_unique<TStatisticSeries>();
+  b.Input = inputRoom ? std::move(inputRoom) : std::make_unique<TStatisticSeries>();
+  b.Output = outputRoom ? std::move(outputRoom) : std::make_unique<TStatisticSeries>();
   CopyStatisticSeries(*b.Input, input);
   CopyStatisticSeries(*b.Output, output);
   const TStatistics old = StatisticsOf(*b.Output);
@@ -168,9 +171,13 @@ TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSerie
   return b;
 }
 
-void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries> copy) {
+// The new copy becomes the kept one (a kept series stays the same object) and the memory of the
+// copy it replaces becomes the room for the next.
+void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries>& room,
+          std::unique_ptr<TStatisticSeries> copy) {
   if (kept) {
-    *kept = std::move(*copy);
+    std::swap(*kept, *copy);
+    room = std::move(copy);
   } else {
     kept = std::move(copy);
   }
@@ -181,7 +188,7 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
 // computes them: the run, the statistics of the run, then those of the output (taken from
 // `beside`, which also gives the copies to keep).
 void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
-                std::future<TBeside>& beside) {
+                std::future<TBeside>& beside, TCopyRoom& room) {
   TDynamicModel& model = ident.Model;
   // SimulateFromOutput only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
@@ -190,8 +197,8 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
   TBeside b = beside.get();
   ShowCollectedMessages(b.Messages);
   SetStatistics(output, b.Refreshed);
-  Keep(ident.InputCopy, std::move(b.Input));
-  Keep(ident.OutputCopy, std::move(b.Output));
+  Keep(ident.InputCopy, room.Input, std::move(b.Input));
+  Keep(ident.OutputCopy, room.Output, std::move(b.Output));
 
   long double r2 = std::numeric_limits<long double>::quiet_NaN();
   if (simulated) {
@@ -230,6 +237,11 @@ void TDynamicIdent::Clear() {
   OutputCopy.reset();
 }
 
+void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
+  room_.Input = std::move(previous.InputCopy ? previous.InputCopy : previous.room_.Input);
+  room_.Output = std::move(previous.OutputCopy ? previous.OutputCopy : previous.room_.Output);
+}
+
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
@@ -247,9 +259,11 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   // Long series make their copies and the output's statistics meanwhile on a thread of their
   // own; short ones when they are needed, after the fit.
   const bool beside = UseSecondThread && output.Count() >= kParallelPoints;
-  std::future<TBeside> copies =
-      std::async(beside ? std::launch::async : std::launch::deferred,
-                 [&input, &output] { return CopiesAndStatistics(input, output); });
+  std::future<TBeside> copies = std::async(
+      beside ? std::launch::async : std::launch::deferred,
+      [&input, &output, in = std::move(room_.Input), out = std::move(room_.Output)]() mutable {
+        return CopiesAndStatistics(input, output, std::move(in), std::move(out));
+      });
   std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
@@ -261,7 +275,7 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
-  ComputeFit(*this, input, output, copies);
+  ComputeFit(*this, input, output, copies, room_);
   Identified = true;
   return true;
 }

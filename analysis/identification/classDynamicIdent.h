@@ -30,6 +30,12 @@ struct TDelayedIdentification {
   TStatisticSeries Output;
 };
 
+// Room for the copies of a pair (TDynamicIdent).
+struct TCopyRoom {
+  std::unique_ptr<TStatisticSeries> Input;
+  std::unique_ptr<TStatisticSeries> Output;
+};
+
 class TDynamicIdent {
  public:
   TDynamicIdent() = default;
@@ -48,6 +54,9 @@ class TDynamicIdent {
 
   // Not identified; the copies are freed, the model keeps its content.
   void Clear();
+  // Takes the memory of `previous`'s copies (which it loses) as room for this one's next copies,
+  // so that they are written into pages already in use; the results do not change.
+  void ReuseMemoryOf(TDynamicIdent& previous);
 
   // Identifies the model of `output` on `input` with the orders of the input part (numerator),
   // of the output part (denominator) and the number of pure integrators (0: none). True when a
@@ -81,4 +90,9 @@ class TDynamicIdent {
                                            const TStatisticSeries& output, int delay, int orderX,
                                            int orderY, int integratorOrder,
                                            TApproxTableAutoGrid& table);
+
+ private:
+  // Series whose memory the next copies are written into: the copies the last identification
+  // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing.
+  TCopyRoom room_;
 };

@@ -29,9 +29,10 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
                                        const TStatisticSeries& output, TApproxTableAutoGrid& table,
                                        bool secondThread) {
+  auto ident = std::make_unique<TDynamicIdent>();
+  if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
-  auto ident = std::make_unique<TDynamicIdent>();
   ident->UseSecondThread = secondThread;
   if (!ident->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table)
            .Identified)

@@ -313,6 +313,34 @@ TEST_F(DynamicIdent, AFailedIdentificationKeepsTheLastResult) {
   EXPECT_EQ(ident.InputCopy, nullptr);
   EXPECT_EQ(ident.OutputCopy, nullptr);
   EXPECT_EQ(ident.Model.CoefX, coefX);
+
+  // Later identifications write their copies into the memory of the copies they replaced: the
+  // results of a new engine, the kept copies the same objects.
+  const std::vector<double> x2 = Steps(40, 7);
+  const TStatisticSeries input2 = Series("X2", x2);
+  TStatisticSeries output2 = Series("Y2", Plant(x2, {0.3}, {2}, 0, 0, 0.01));
+  ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+  const TStatisticSeries* kept = ident.InputCopy.get();
+  for (int run = 0; run < 3; ++run) {
+    if (run % 2 == 0) {
+      ASSERT_TRUE(ident.Identify(input2, output2, 0, 1, 0, table_));
+    } else {
+      ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+    }
+  }
+  EXPECT_EQ(ident.InputCopy.get(), kept);
+  TDynamicIdent fresh;
+  ASSERT_TRUE(fresh.Identify(input2, output2, 0, 1, 0, table_));
+  EXPECT_EQ(ident.Model.CoefX, fresh.Model.CoefX);
+  EXPECT_EQ(ident.Model.CoefY, fresh.Model.CoefY);
+  EXPECT_TRUE(SameBits(ident.Model.R2, fresh.Model.R2));
+  for (auto [copied, expected] : {std::pair{ident.InputCopy.get(), fresh.InputCopy.get()},
+                                  std::pair{ident.OutputCopy.get(), fresh.OutputCopy.get()}}) {
+    EXPECT_EQ(Xs(*copied), Xs(*expected));
+    EXPECT_EQ(Ys(*copied), Ys(*expected));
+    EXPECT_EQ(copied->Title, expected->Title);
+    EXPECT_TRUE(SameBitsExtended(copied->Mean, expected->Mean));
+  }
 }
 
 TEST_F(DynamicIdent, AdjustedDeterminationAndGaps) {
