@@ -160,6 +160,7 @@ void BM_Ref_CoreLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_Ref_CoreLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-KORVEL_BENCH_PAIR("BM_Command_Load", "BM_Ref_CoreLoad", 1.2);
+KORVEL_BENCH_PAIR("BM_Command_Load/iterations:3/real_time",
+                  "BM_Ref_CoreLoad/iterations:3/real_time", 1.2);
 
 }  // namespace

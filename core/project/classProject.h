@@ -88,7 +88,8 @@ class TProject {
 
   // When the project has series and IntervalSeriesDirty is set: rebuilds IntervalSeries, one row
   // per series and one sub-series per work interval, holding in point order every point with
-  // StartTime <= X <= EndTime (a NaN X never), its statistics computed when it has points.
+  // StartTime <= X <= EndTime (a NaN X never), its statistics computed when it has points. The
+  // series are shared among the cores; the statistics' messages come afterwards, in series order.
   // Always clears IntervalSeriesDirty.
   void UpdateIntervalSeries();
 

@@ -247,9 +247,9 @@ class TFormMain : public QMainWindow {
   // made editable, the file's name in Edit1, page 0 shown, and the read on a worker.
   void OpenDataFile();
   // The load job, on its worker: the project read (its events reach their handlers on the GUI
-  // thread), then on the GUI thread the fragment chart refilled from the project's fragments
-  // and the work intervals committed. The messages of the load come afterwards, each text once:
-  // "Пустое значение!" once, with the series that have empty values.
+  // thread), the fragment chart refilled from the project's fragments on the GUI thread, and the
+  // work intervals committed from them. The messages of the load come afterwards, each text
+  // once: "Пустое значение!" once, with the series that have empty values.
   void DoLoadProject(const std::string& fileName);
   // The fragment chart's fragments into the project's work intervals, when they are stale.
   void CommitFragments();

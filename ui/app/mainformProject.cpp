@@ -98,19 +98,20 @@ void TFormMain::N3Click() {
 void TFormMain::DoLoadProject(const std::string& fileName) {
   TProject& project = Korvel->Project();
   std::vector<TCollectedMessage> messages;
-  {
-    TMessageCollector collector;
-    project.LoadFromFile(fileName);
-    messages = collector.Take();
-  }
-  RunOnGuiThread([this, &project, &messages] {
-    TMessageCollector collector;
+  TMessageCollector collector;
+  project.LoadFromFile(fileName);
+  // The chart is the window's; the work intervals are project data, made here on the worker
+  // from the chart's fragments (the busy lock keeps everything else off the project meanwhile).
+  ArrayOfFragment chartFragments;
+  RunOnGuiThread([this, &project, &chartFragments] {
     RefillFragmentChart();
     project.IntervalSeriesDirty = true;
-    CommitFragments();
-    for (TCollectedMessage& message : collector.Take()) messages.push_back(std::move(message));
-    loadMessages_ = JoinRepeatedMessages(messages, project);
+    chartFragments = FragmentChart->Fragments();
   });
+  CommitWorkIntervals(project, chartFragments);
+  messages = collector.Take();
+  RunOnGuiThread(
+      [this, &project, &messages] { loadMessages_ = JoinRepeatedMessages(messages, project); });
 }
 
 void TFormMain::RefillFragmentChart() {
