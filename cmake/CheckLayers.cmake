@@ -37,6 +37,7 @@ set(module_rules
   "ui/app                | ui/* core/* analysis/* simulation")
 
 set(internal_headers
+  core/concurrency/WorkerPool.h
   core/expression/ExpressionOperators.h
   core/expression/ExpressionSteps.h
   core/models/classModelCommon.h

@@ -10,7 +10,6 @@
 //   - pairs of different counts (rare: synchronised series share their count) take one pass each.
 
 #include <algorithm>
-#include <barrier>
 #include <cstddef>
 #include <map>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "analysis/correlation/CorrelationSums.h"
 #include "analysis/root/classKorvel.h"
 #include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/ProgressToken.h"
 
 using correlation_detail::AddProducts;
 using correlation_detail::Coefficient;
@@ -125,8 +125,9 @@ void AddProductsOfFour(const double* x, const double* const* y, long double* con
 class TEqualCountPairs {
  public:
   TEqualCountPairs(const std::vector<TSide>& sides, std::vector<std::size_t> members,
-                   TProductSums& sums)
-      : sides_(sides),
+                   TProductSums& sums, TProgressToken* token)
+      : token_(token),
+        sides_(sides),
         members_(std::move(members)),
         count_(sides[members_.front()].Count),
         chunk_(std::min(kChunk, count_)),
@@ -134,31 +135,39 @@ class TEqualCountPairs {
         tiles_(Tiles(members_.size())),
         buffer_(members_.size() * chunk_) {}
 
+  // Chunk after chunk, in order: the workers copy the series into the buffer, then add the
+  // tiles, each worker every workers-th series and tile.
   void Run() {
     const std::size_t work = members_.size() * members_.size() / 2 * count_;
     const int workers = work < kThreadedWork ? 1 : WorkerCount(0, tiles_.size());
-    std::barrier<> sync(workers);
-    ParallelFor(
-        static_cast<std::size_t>(workers), 1,
-        [&](int worker, std::size_t, std::size_t) { Work(worker, workers, sync); }, workers);
-  }
-
- private:
-  // Chunk after chunk, in order: copy a share of the series into the buffer, wait for all, add
-  // a share of the tiles, wait for all.
-  void Work(int worker, int workers, std::barrier<>& sync) {
     const auto step = static_cast<std::size_t>(workers);
     for (std::size_t first = 0; first < count_; first += chunk_) {
+      ThrowIfCancelled(token_);
       const std::size_t n = std::min(chunk_, count_ - first);
-      for (auto m = static_cast<std::size_t>(worker); m < members_.size(); m += step)
-        Gather(m, first, n);
-      sync.arrive_and_wait();
-      for (auto t = static_cast<std::size_t>(worker); t < tiles_.size(); t += step)
-        AddTile(tiles_[t], n);
-      sync.arrive_and_wait();
+      ParallelFor(
+          step, 1,
+          [&](int worker, std::size_t, std::size_t) {
+            for (auto m = static_cast<std::size_t>(worker); m < members_.size(); m += step)
+              Gather(m, first, n);
+          },
+          workers);
+      ParallelFor(
+          step, 1,
+          [&](int worker, std::size_t, std::size_t) {
+            for (auto t = static_cast<std::size_t>(worker); t < tiles_.size(); t += step)
+              AddTile(tiles_[t], n);
+          },
+          workers);
+      if (token_ != nullptr) token_->AddSteps();
     }
   }
 
+  // The chunks Run sums, one progress step each.
+  static std::size_t Chunks(std::size_t count) {
+    return count == 0 ? 0 : (count + std::min(kChunk, count) - 1) / std::min(kChunk, count);
+  }
+
+ private:
   const double* Row(std::size_t m) const { return buffer_.data() + m * chunk_; }
 
   void Gather(std::size_t m, std::size_t first, std::size_t n) {
@@ -181,6 +190,7 @@ class TEqualCountPairs {
 
   long double& Sum(std::size_t r, std::size_t c) { return sums_(members_[r], members_[c]); }
 
+  TProgressToken* token_;
   const std::vector<TSide>& sides_;
   std::vector<std::size_t> members_;
   std::size_t count_;
@@ -217,7 +227,8 @@ void SumUnequalPairs(const std::vector<TSide>& sides, TProductSums& sums) {
 
 }  // namespace
 
-TCorrelationMatrix TKorvel::CorrelationMatrix(const ArrayOfStatSeries& series) {
+TCorrelationMatrix TKorvel::CorrelationMatrix(const ArrayOfStatSeries& series,
+                                              TProgressToken* token) {
   const std::size_t count = series.size();
   std::vector<TSide> sides;
   std::map<std::size_t, std::vector<std::size_t>> byCount;  // point count -> series
@@ -226,10 +237,20 @@ TCorrelationMatrix TKorvel::CorrelationMatrix(const ArrayOfStatSeries& series) {
     byCount[sides[i].Count].push_back(i);
   }
 
+  // Progress steps: the moments, every chunk of every class of equal counts, the unequal pairs.
+  if (token != nullptr) {
+    std::size_t steps = 2;
+    for (const auto& entry : byCount) steps += TEqualCountPairs::Chunks(entry.first);
+    token->SetSteps(steps);
+  }
+  ThrowIfCancelled(token);
   TSideMoments moments(sides);
+  if (token != nullptr) token->AddSteps();
   TProductSums sums(count);
-  for (auto& entry : byCount) TEqualCountPairs(sides, std::move(entry.second), sums).Run();
+  for (auto& entry : byCount) TEqualCountPairs(sides, std::move(entry.second), sums, token).Run();
+  ThrowIfCancelled(token);
   SumUnequalPairs(sides, sums);
+  if (token != nullptr) token->AddSteps();
 
   TCorrelationMatrix matrix;
   matrix.Count = static_cast<int>(count);

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/models/ModelMetrics.h"
 
 namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-// From this many points on, the work beside the fit runs on a thread of its own.
-constexpr int kParallelPoints = 1 << 16;
 
 // The index of the first point of the first output step that is negative or longer than twice
 // the first step (a step that is not a number passes), or -1 when there is none.
@@ -188,13 +186,13 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
 // computes them: the run, the statistics of the run, then those of the output (taken from
 // `beside`, which also gives the copies to keep).
 void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
-                std::future<TBeside>& beside, TCopyRoom& room) {
+                TBesideTask<TBeside>& beside, TCopyRoom& room) {
   TDynamicModel& model = ident.Model;
   // SimulateFromOutput only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
   std::unique_ptr<TStatisticSeries> simulated = model.SimulateFromOutput(inputs, output);
   if (simulated) CalcSeriesMean(*simulated);  // of the run's statistics R² reads the mean alone
-  TBeside b = beside.get();
+  TBeside b = beside.Get();
   ShowCollectedMessages(b.Messages);
   SetStatistics(output, b.Refreshed);
   Keep(ident.InputCopy, room.Input, std::move(b.Input));
@@ -243,7 +241,8 @@ void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
 }
 
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
-                             int orderY, int integratorOrder, TApproxTableAutoGrid& table) {
+                             int orderY, int integratorOrder, TApproxTableAutoGrid& table,
+                             TProgressToken* token) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
@@ -255,12 +254,12 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
     ShowMessage("Ошибка! Входной ряд не синхронизирован с выходным.");
     return false;
   }
+  ThrowIfCancelled(token);
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
-  // Long series make their copies and the output's statistics meanwhile on a thread of their
-  // own; short ones when they are needed, after the fit.
-  const bool beside = UseSecondThread && output.Count() >= kParallelPoints;
-  std::future<TBeside> copies = std::async(
-      beside ? std::launch::async : std::launch::deferred,
+  // Long series make their copies and the output's statistics meanwhile beside the fit; short
+  // ones when they are needed, after the fit.
+  TBesideTask<TBeside> copies(
+      static_cast<std::size_t>(output.Count()) >= kSmallWork,
       [&input, &output, in = std::move(room_.Input), out = std::move(room_.Output)]() mutable {
         return CopiesAndStatistics(input, output, std::move(in), std::move(out));
       });
@@ -272,11 +271,14 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   } catch (const EDifferenceEquationError&) {
     return false;
   }
+  ReportProgress(token, 0.5);
+  ThrowIfCancelled(token);
 
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
   ComputeFit(*this, input, output, copies, room_);
   Identified = true;
+  ReportProgress(token, 1);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "analysis/leastsquares/uApprox.h"
+#include "core/concurrency/ProgressToken.h"
 #include "core/models/classDynamicModel.h"
 #include "core/series/classTimeSeries.h"
 
@@ -47,10 +48,6 @@ class TDynamicIdent {
   std::unique_ptr<TStatisticSeries> InputCopy;
   std::unique_ptr<TStatisticSeries> OutputCopy;
   bool Identified = false;  // a model is available
-  // Long series (64Ki points on) make their copies and the output's statistics on a second thread
-  // beside the fit. Callers that already keep every core busy (the channels of the multi-channel
-  // identification) turn it off; the results are the same either way.
-  bool UseSecondThread = true;
 
   // Not identified; the copies are freed, the model keeps its content.
   void Clear();
@@ -72,8 +69,11 @@ class TDynamicIdent {
   //   - a fit or conversion that cannot be made (EDifferenceEquationError), no message.
   // The table is the caller's; it is left cleared (TApproxTable::Clear) on every path that reaches
   // the fit.
+  // With a token: progress after the fit and at the end; a cancel, seen before the fit and before
+  // the model is taken over, throws ECancelled with everything (the output's statistics too) as
+  // it was.
   bool Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX, int orderY,
-                int integratorOrder, TApproxTableAutoGrid& table);
+                int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token = nullptr);
 
   // The identification of a pair whose output lags `delay` samples behind its input (a negative
   // delay: ahead), the delay's two halves around Identify:

@@ -1,7 +1,7 @@
 #include "analysis/identification/classDynamicMIMO.h"
 
 #include <algorithm>
-#include <atomic>
+#include <optional>
 #include <utility>
 
 #include "core/base/Messages.h"
@@ -16,9 +16,6 @@ bool Inside(int index, int count) {
   return static_cast<unsigned>(index) < static_cast<unsigned>(std::max(count, 0));
 }
 
-// Below this many points in all the channels together the channels run on the calling thread.
-constexpr std::size_t kParallelPoints = 1 << 16;
-
 }  // namespace
 
 TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_t numOrder,
@@ -27,13 +24,12 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
     : Delay(delay), NumOrder(numOrder), DenOrder(denOrder), IntegratorOrder(integratorOrder) {}
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
-                                       const TStatisticSeries& output, TApproxTableAutoGrid& table,
-                                       bool secondThread) {
+                                       const TStatisticSeries& output,
+                                       TApproxTableAutoGrid& table) {
   auto ident = std::make_unique<TDynamicIdent>();
   if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
-  ident->UseSecondThread = secondThread;
   if (!ident->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table)
            .Identified)
     return false;
@@ -131,54 +127,73 @@ void TDynMIMOIdentification::DeleteOutput(int index) {
 }
 
 bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
-                                      const ArrayOfStatSeries& outputs) {
+                                      const ArrayOfStatSeries& outputs, TProgressToken* token) {
   if (inputs.size() != At(inputCount_) || outputs.size() != At(outputCount_)) return false;
   // The channels in the order of the identification: input by input, output by output.
   struct TChannelRun {
     int Input;
     int Output;
     std::vector<TCollectedMessage> Messages;
+    std::unique_ptr<TDynamicIdent> Ident;  // the result, taken over when every channel has run
+    std::uint8_t Status = kChannelNoResult;
   };
   std::vector<TChannelRun> runs;
   std::size_t points = 0;
   for (int i = 0; i < inputCount_; ++i)
     for (int j = 0; j < outputCount_; ++j) {
-      runs.push_back({i, j, {}});
+      runs.push_back({i, j, {}, nullptr, kChannelNoResult});
       if (outputs[At(j)] != nullptr) points += At(outputs[At(j)]->Count());
     }
 
-  const int workers = points < kParallelPoints ? 1 : WorkerCount(0, runs.size());
+  // Below this many points in all the channels together the channels run on the calling thread.
+  const int workers = points < kSmallWork ? 1 : WorkerCount(0, runs.size());
+  // Without a token a channel is identified in place, on the memory of its last result. With one,
+  // on a channel of its own whose result is taken over when every channel has run, so that a
+  // cancel leaves every channel's last result.
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
-    TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
+    TDynIdentificationParam& target = *channels_[At(r.Output)][At(r.Input)];
+    std::optional<TDynIdentificationParam> staged;
+    if (token != nullptr)
+      staged.emplace(target.Delay, target.NumOrder, target.DenOrder, target.IntegratorOrder);
+    TDynIdentificationParam& channel = staged ? *staged : target;
     const TStatisticSeries* input = inputs[At(r.Input)];
     const TStatisticSeries* output = outputs[At(r.Output)];
     try {
       if (input == nullptr || output == nullptr || !SameTimeGrid(*input, *output, 0)) {
         channel.Ident.reset();
         channel.Status = kChannelNoResult;
-        return;
+      } else {
+        channel.Identify(*input, *output, table);
       }
-      channel.Identify(*input, *output, table, workers == 1);
     } catch (...) {  // any failure inside a channel is that channel's alone
       channel.Ident.reset();
       channel.Status = kChannelNoResult;
     }
+    r.Ident = std::move(channel.Ident);
+    r.Status = channel.Status;
   };
+  if (token != nullptr) token->SetSteps(runs.size());
 
   // Each worker takes the next channel in turn, on a table of its own (each channel starts its
   // table afresh, so the tables' history changes no result), and keeps the channel's messages.
-  std::atomic<std::size_t> next{0};
-  ParallelFor(
-      runs.size(), 1,
-      [&](int, std::size_t, std::size_t) {
-        TApproxTableAutoGrid table;
-        for (std::size_t c = next++; c < runs.size(); c = next++) {
-          TMessageCollector collector;
-          run(runs[c], table);
-          runs[c].Messages = collector.Take();
-        }
+  std::vector<std::unique_ptr<TApproxTableAutoGrid>> tables(At(workers));
+  ParallelForDynamic(
+      runs.size(),
+      [&](int slot, std::size_t c) {
+        std::unique_ptr<TApproxTableAutoGrid>& table = tables[At(slot)];
+        if (!table) table = std::make_unique<TApproxTableAutoGrid>();
+        ThrowIfCancelled(token);
+        TMessageCollector collector;
+        run(runs[c], *table);
+        runs[c].Messages = collector.Take();
+        if (token != nullptr) token->AddSteps();
       },
       workers);
+  for (TChannelRun& r : runs) {  // in place of the last results (moved out by the runs)
+    TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
+    channel.Ident = std::move(r.Ident);
+    channel.Status = r.Status;
+  }
   for (const TChannelRun& r : runs) ShowCollectedMessages(r.Messages);
   return true;
 }

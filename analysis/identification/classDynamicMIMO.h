@@ -37,10 +37,9 @@ class TDynIdentificationParam {
   // `table`. True when identified: Ident holds the model, whose DeadTime is Delay times its
   // SampleTime (minutes), and Status is 1, or 2 when a denominator coefficient 0..DenOrder is
   // negative. Otherwise (a delay that cannot be applied, fewer than 10 points left, a failed
-  // identification) no result and status 0. `secondThread`: the identification may use a second
-  // thread (TDynamicIdent::UseSecondThread); false while the channels share the cores.
+  // identification) no result and status 0.
   bool Identify(const TStatisticSeries& input, const TStatisticSeries& output,
-                TApproxTableAutoGrid& table, bool secondThread = true);
+                TApproxTableAutoGrid& table);
 };
 
 class TDynMIMOIdentification {
@@ -93,7 +92,11 @@ class TDynMIMOIdentification {
   // OutputCount() series; true otherwise, whatever the channels give. The channels run on the
   // machine's cores; the messages they show appear afterwards on the caller's thread, in the
   // order of the channels (input by input, output by output within each).
-  bool Identify(const ArrayOfStatSeries& inputs, const ArrayOfStatSeries& outputs);
+  // With a token: one progress step per channel; a cancel throws ECancelled with every channel's
+  // result and status as they were and no message shown (the channels' results are taken over
+  // only when all have run).
+  bool Identify(const ArrayOfStatSeries& inputs, const ArrayOfStatSeries& outputs,
+                TProgressToken* token = nullptr);
 
  private:
   std::unique_ptr<TDynIdentificationParam> DefaultChannel() const;

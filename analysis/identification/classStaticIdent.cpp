@@ -59,10 +59,13 @@ void TStaticIdentificationAll::Clear() {
 void TStaticIdentificationAll::Identify(const ArrayOfFragment& fragments,
                                         const ArrayOfStatSeries& inputs,
                                         const TStatisticSeries& output, bool withFreeTerm,
-                                        long double tolerance) {
+                                        long double tolerance, TProgressToken* token) {
+  ThrowIfCancelled(token);
   Identified = false;
   Tested = false;
   LoadCut(Data, fragments, inputs, output, tolerance);
+  ReportProgress(token, 0.25);
+  ThrowIfCancelled(token);
   if (Data.OutputCopy->Count() < 2) {
     ShowMessage(
         "Колличество точек выходного ряда на данных интервалах меньше 2. Расчет не проведен.");
@@ -72,8 +75,16 @@ void TStaticIdentificationAll::Identify(const ArrayOfFragment& fragments,
   // The least-squares table takes at most 99 inputs; with more the model would pair coefficients
   // with the wrong inputs. No model, as when no input is left; the page reports it.
   if (Data.InputCopies().empty() || Data.InputCopies().size() > kMaxRegressionInputs) return;
+  ReportProgress(token, 0.5);
+  ThrowIfCancelled(token);
   SolveRegression(inputs, output, withFreeTerm);
+  ReportProgress(token, 0.75);
+  if (CancelRequested(token)) {
+    Identified = false;
+    throw ECancelled();
+  }
   ComputeFit();
+  ReportProgress(token, 1);
 }
 
 void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/identification/classIdentData.h"
+#include "core/concurrency/ProgressToken.h"
 #include "core/models/classModel.h"
 
 class TStaticIdentification {
@@ -57,8 +58,12 @@ class TStaticIdentificationAll : public TStaticIdentification {
   // check (warning for every dropped input) leaves no input, or more than 99 (the caller then
   // reads Data.InputCopies() and Data.AllSynchronized). Otherwise fits the model (named after the
   // output), keeps the copies and sets R2 and R2Adjusted of the fit.
+  // With a token: progress after each step (cut, check, fit, rating). A cancel throws ECancelled:
+  // seen at the start, with everything as it was; between the steps, with Identified false. The
+  // caller's series are only read.
   void Identify(const ArrayOfFragment& fragments, const ArrayOfStatSeries& inputs,
-                const TStatisticSeries& output, bool withFreeTerm, long double tolerance);
+                const TStatisticSeries& output, bool withFreeTerm, long double tolerance,
+                TProgressToken* token = nullptr);
 
  private:
   void SolveRegression(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,

@@ -67,7 +67,8 @@ void TStaticIdentificationInterval::AddIntervalModel(const ArrayOfStatSeries& in
                                                      const TStatisticSeries& output,
                                                      bool withFreeTerm,
                                                      const std::string& intervalName,
-                                                     long double tolerance) {
+                                                     long double tolerance, TProgressToken* token) {
+  ThrowIfCancelled(token);
   std::unique_ptr<TStaticModel> fitted;
   try {
     fitted = IdentifyOnInterval(inputs, output, withFreeTerm, tolerance);
@@ -97,7 +98,9 @@ void TStaticIdentificationInterval::AddIntervalModel(const ArrayOfStatSeries& in
     rated = false;
   }
   if (!rated) return;
+  ThrowIfCancelled(token);
   IntervalModels.push_back(std::move(entry));
+  ReportProgress(token, 1);
 }
 
 bool TStaticIdentificationInterval::BuildAveragedModel() {

@@ -42,9 +42,11 @@ class TStaticIdentificationInterval : public TStaticIdentification {
   // Identifies the model of one interval and appends it, named `intervalName`, with R2 and
   // R2Adjusted of its evaluation on the interval and the weights of its inputs. An interval
   // whose fit or evaluation fails adds nothing, silently (no input gives the message of
-  // IdentifyOnInterval).
+  // IdentifyOnInterval). With a token: a cancel before the fit, or before the model is appended,
+  // throws ECancelled and adds nothing.
   void AddIntervalModel(const ArrayOfStatSeries& inputs, const TStatisticSeries& output,
-                        bool withFreeTerm, const std::string& intervalName, long double tolerance);
+                        bool withFreeTerm, const std::string& intervalName, long double tolerance,
+                        TProgressToken* token = nullptr);
 
   // The model fitted on the series as they are (copies, no cutting, no synchronisation check):
   // InputCount, OutputCount, HasFreeTerm, OutputName, CoefCount, Coefficients and InputNames set;

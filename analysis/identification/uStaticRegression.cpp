@@ -1,7 +1,6 @@
 #include "analysis/identification/uStaticRegression.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "analysis/leastsquares/uApprox.h"
 #include "core/concurrency/ParallelFor.h"
@@ -28,23 +27,13 @@ std::size_t TotalPoints(const ArrayOfStatSeries& series) {
 
 void ForEachSeries(std::size_t count, std::size_t totalPoints,
                    const std::function<void(std::size_t)>& body) {
-  // Below this the threads cost more than the copies.
-  constexpr std::size_t kParallelPoints = std::size_t{1} << 16;
-  const int workers = totalPoints >= kParallelPoints ? MemoryBoundWorkers() : 1;
   // A failure (no memory for a copy) passes on from the calling thread, as without threads.
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(WorkerCount(workers, count)));
   ParallelFor(
       count, 1,
-      [&](int worker, std::size_t begin, std::size_t end) {
-        try {
-          for (std::size_t i = begin; i < end; ++i) body(i);
-        } catch (...) {
-          failures[static_cast<std::size_t>(worker)] = std::current_exception();
-        }
+      [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) body(i);
       },
-      workers);
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+      totalPoints >= kSmallWork ? MemoryBoundWorkers() : 1);
 }
 
 }  // namespace detail

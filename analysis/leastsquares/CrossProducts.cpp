@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "core/concurrency/ParallelFor.h"
 
@@ -261,14 +260,13 @@ std::vector<double> RunCrossProducts(std::span<const TRegressor> regs, std::size
   auto share = [&](int w) {
     return tiles.size() * static_cast<std::size_t>(w) / static_cast<std::size_t>(workers);
   };
-  auto work = [&](int w) {
-    std::span<const Tile> mine(tiles.data() + share(w), share(w + 1) - share(w));
-    TileWorker(regs, mine, sums, stride).Run(rowCount);
-  };
-  std::vector<std::thread> pool;
-  for (int w = 1; w < workers; ++w) pool.emplace_back(work, w);
-  work(0);
-  for (auto& t : pool) t.join();
+  ParallelFor(
+      static_cast<std::size_t>(workers), 1,
+      [&](int w, std::size_t, std::size_t) {
+        std::span<const Tile> mine(tiles.data() + share(w), share(w + 1) - share(w));
+        TileWorker(regs, mine, sums, stride).Run(rowCount);
+      },
+      workers);
   std::vector<double> out(p * p);
   for (std::size_t a = 0; a < p; ++a)
     for (std::size_t b = a; b < p; ++b) out[a * p + b] = out[b * p + a] = sums[a * stride + b];

@@ -81,7 +81,7 @@ double MeanModelError(std::span<const TRegressor> regs, std::span<const double> 
   std::unique_ptr<double[]> terms(new double[rows]);
   constexpr std::size_t kPiece = 4096;
   ParallelFor(
-      rows, 1 << 16,
+      rows, kSmallWork,
       [&](int, std::size_t begin, std::size_t end) {
         std::vector<TRegressor> piece(regs.begin(), regs.end());
         for (std::size_t c0 = begin; c0 < end; c0 += kPiece) {

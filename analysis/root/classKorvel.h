@@ -24,6 +24,7 @@
 #include "analysis/identification/classStaticIdent.h"
 #include "analysis/identification/classStaticIdentInterval.h"
 #include "analysis/identification/classXYStatistic.h"
+#include "core/concurrency/ProgressToken.h"
 #include "core/project/classProject.h"
 #include "core/series/classFilteringObject.h"
 #include "core/series/classTimeSeries.h"
@@ -108,8 +109,10 @@ class TKorvel {
 
   // Correlation(*series[i], *series[j]) for every i and j (the diagonal included), to the bit,
   // computed with each series' mean and deviation formed once and each pair's sum of products
-  // once, shared among the cores.
-  static TCorrelationMatrix CorrelationMatrix(const ArrayOfStatSeries& series);
+  // once, shared among the cores. With a token: progress as the chunks of points are summed, and
+  // ECancelled thrown on a cancel (the series are only read).
+  static TCorrelationMatrix CorrelationMatrix(const ArrayOfStatSeries& series,
+                                              TProgressToken* token = nullptr);
 
  private:
   // Created and freed by the constructor and the destructor, in the orders they name.

@@ -219,9 +219,9 @@ void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
   for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
   // Values whose text the nearest double does not render again are stored as texts afterwards,
   // on this thread (the text store is not shared).
-  constexpr std::size_t kGrain = 1 << 16;
-  std::vector<std::vector<std::size_t>> asText(WorkerCount(0, (count + kGrain - 1) / kGrain));
-  ParallelFor(count, kGrain, [&](int worker, std::size_t begin, std::size_t end) {
+  std::vector<std::vector<std::size_t>> asText(
+      WorkerCount(0, (count + kSmallWork - 1) / kSmallWork));
+  ParallelFor(count, kSmallWork, [&](int worker, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       double v = values(i);
       if (!std::isfinite(v)) {

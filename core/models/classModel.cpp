@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
 #include "core/models/classModelCommon.h"
 #include "core/series/uCompHelper.h"
 
@@ -127,8 +129,8 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries
   // on long series the simulation, and then the error sums, run meanwhile on a thread of their
   // own. Nothing run beside writes what this thread reads or writes: they read points, and the
   // statistics write only the cached statistics.
-  const bool parallel = count >= detail::kParallelPoints;
-  std::unique_ptr<TStatisticSeries> output = detail::RunBeside(
+  const bool parallel = static_cast<std::size_t>(count) >= kSmallWork;
+  std::unique_ptr<TStatisticSeries> output = RunBeside(
       parallel, [this, &inputs] { return Simulate(inputs); },
       [&actual] { CalcSeriesStatistics(actual); });
   const TErrorSums sums =

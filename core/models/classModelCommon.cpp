@@ -3,6 +3,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
+
 namespace detail {
 
 int CommonInputLength(const ArrayOfStatSeries& inputs, std::size_t needed) {
@@ -57,7 +60,7 @@ TErrorSums MetricSums(const TStatisticSeries& model, const TStatisticSeries& act
   assert(model.Count() >= actual.Count());
   // The background reads points only; `statistics` writes the cached statistics only.
   TErrorSums sums = RunBeside(
-      actual.Count() >= kParallelPoints,
+      static_cast<std::size_t>(actual.Count()) >= kSmallWork,
       [&model, &actual, errorDeviation] { return Errors(model, actual, errorDeviation); },
       statistics);
   DeviationSums(model, actual, sums);

@@ -1,12 +1,9 @@
 #pragma once
-// What both model kinds share: the check of their input series, all the sums of their quality
-// metrics at once, and running independent steps of an evaluation side by side. Internal to the
-// models.
+// What both model kinds share: the check of their input series and all the sums of their quality
+// metrics at once. Internal to the models.
 
 #include <cstddef>
 #include <functional>
-#include <future>
-#include <utility>
 #include <vector>
 
 #include "core/models/ModelMetrics.h"
@@ -25,25 +22,6 @@ inline long double ElementOrZero(const std::vector<long double>& values, long lo
   return k >= 0 && static_cast<unsigned long long>(k) < values.size()
              ? values[static_cast<std::size_t>(k)]
              : 0;
-}
-
-// Series from this many points on are worth a second thread for the independent steps of an
-// evaluation; below, the thread costs more than it saves.
-constexpr int kParallelPoints = 1 << 16;
-
-// Runs `background` and `here` and returns what `background` returns. With `parallel`, background
-// runs meanwhile on a thread of its own; it must show no message (messages belong to the caller's
-// thread) and write nothing that `here` reads or writes.
-template <class Background, class Here>
-auto RunBeside(bool parallel, Background background, Here here) {
-  if (!parallel) {
-    auto result = background();
-    here();
-    return result;
-  }
-  auto result = std::async(std::launch::async, std::move(background));
-  here();
-  return result.get();
 }
 
 // `statistics` (run on the caller's thread: it may show messages) computes the statistics the

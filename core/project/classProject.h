@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/concurrency/ProgressToken.h"
 #include "core/models/classDynamicModel.h"
 #include "core/models/classModel.h"
 #include "core/series/classFragment.h"
@@ -128,16 +129,19 @@ class TProject {
   // and CR line ends read alike. Then OnSeriesChanged,
   // OnIntervalsChanged, OnStaticModelsChanged and OnDynamicModelsChanged fire; only a complete
   // read sets Folder, Name and HasLocation and fires OnProjectChanged.
-  void LoadFromFile(const std::string& fileName);
+  // With a token: progress over the series files, and on a cancel ECancelled with the project as
+  // it was before (nothing added, no event).
+  void LoadFromFile(const std::string& fileName, TProgressToken* token = nullptr);
   // False without a location, writing nothing. Otherwise writes the project into Folder
   // (WriteProjectFiles) and returns true; throws EInOutError when that fails.
-  bool Save();
+  bool Save(TProgressToken* token = nullptr);
   // Creates the folder named after the chosen file (without its extension) beside it, or that
   // name with "(n)", n = 1, 2, ..., while the name is taken, and writes the project into it under
   // the main file name + ".prj"; the project then has that folder, name and location. Throws
   // EInOutError, leaving the project's name, folder and location as they were and removing the
-  // new folder, when the folder cannot be created or the project cannot be written.
-  void SaveAs(const std::string& fileName);
+  // new folder, when the folder cannot be created or the project cannot be written (or on a
+  // cancel, ECancelled).
+  void SaveAs(const std::string& fileName, TProgressToken* token = nullptr);
   // Writes every data file and the main file into Folder. Every file name is checked before
   // anything is written; the new files are written beside the old ones under scratch names,
   // flushed to the disk, and swapped in by renames of which the last (the main file's) commits, so
@@ -146,8 +150,10 @@ class TProject {
   // Names are written so that they read back as written (control characters made blanks, a ";"
   // in a list of names made ","). On success the folder holds exactly the new data folder and
   // main file (beside whatever else the user keeps there), HasLocation is set, and
-  // OnProjectChanged fires (also when writing the main file failed).
-  void WriteProjectFiles();
+  // OnProjectChanged fires (also when writing the main file failed). With a token: progress over
+  // the files; a cancel, seen before the main file is written, throws ECancelled with the folder
+  // and the project as they were and no event.
+  void WriteProjectFiles(TProgressToken* token = nullptr);
 
  private:
   friend class TProjectFolderReader;  // stores the series it reads without copying them

@@ -20,6 +20,7 @@
 
 #include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/ProgressToken.h"
 #include "core/project/ProjectFiles.h"
 #include "core/project/classProject.h"
 #include "core/text/DateTimeText.h"
@@ -166,25 +167,19 @@ void FinishInterruptedSave(const fs::path& given, const fs::path& mainFile) {
 
 // Every series file, the cores sharing the series; the first failure in list order is thrown.
 void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folder,
-                      const TFormatSettings& settings) {
+                      const TFormatSettings& settings, TProgressToken* token) {
   TFileOperations& ops = FileOperations();
-  std::vector<std::exception_ptr> errors(series.size());
   ParallelFor(series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
     TTimeStampWriter stamps(settings);
     std::string text;
     for (std::size_t i = begin; i < end; ++i) {
-      try {
-        text.clear();
-        AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
-        ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
-      } catch (...) {
-        errors[i] = std::current_exception();
-        return;
-      }
+      ThrowIfCancelled(token);
+      text.clear();
+      AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
+      ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
+      if (token != nullptr) token->AddSteps();
     }
   });
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
 }
 
 // Removes the scratch of a save that did not reach its swap: .project.new first, .data.new only
@@ -226,10 +221,14 @@ void SwapIn(const fs::path& folder, const fs::path& mainFile) {
 }
 
 // Writes the project into `folder` under the main file name + ".prj". `reachedMain` tells whether
-// the main file was being written when it failed.
+// the main file was being written when it failed. A cancel (ECancelled) is seen before the main
+// file is written; the scratch is removed then and the folder keeps the previous project.
 void WriteFolder(const TProject& project, const fs::path& folder, const std::string& name,
-                 bool& reachedMain) {
+                 bool& reachedMain, TProgressToken* token) {
   const TFolderPlan plan = PlanFolder(project, name);
+  if (token != nullptr)
+    token->SetSteps(project.Series.size() + project.StaticModels.size() +
+                    project.DynamicModels.size() + 1);
   const TFormatSettings settings = FormatSettings();
   const char separator = settings.DecimalSeparator;
   const fs::path mainFile = folder / (name + ".prj");
@@ -240,16 +239,23 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
   try {
     for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
       ops.CreateFolder((data / sub).string());
-    WriteSeriesFiles(project.Series, data / "series", settings);
-    for (std::size_t i = 0; i < plan.StaticStems.size(); ++i)
+    WriteSeriesFiles(project.Series, data / "series", settings, token);
+    for (std::size_t i = 0; i < plan.StaticStems.size(); ++i) {
+      ThrowIfCancelled(token);
       ops.WriteFile((data / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
                     StaticModelFileText(*project.StaticModels[i], separator));
-    for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i)
+      if (token != nullptr) token->AddSteps();
+    }
+    for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i) {
+      ThrowIfCancelled(token);
       ops.WriteFile((data / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
                     DynamicModelFileText(*project.DynamicModels[i], true, separator));
+      if (token != nullptr) token->AddSteps();
+    }
     for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
       ops.SyncFolder((data / sub).string());
     ops.SyncFolder(data.string());
+    ThrowIfCancelled(token);
     reachedMain = true;
     ops.WriteFile((folder / kNewMain).string(), MainFileText(project, plan, settings));
     ops.SyncFolder(folder.string());
@@ -258,6 +264,7 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
     throw;
   }
   SwapIn(folder, mainFile);
+  if (token != nullptr) token->AddSteps();
 }
 
 // The path made absolute against the current folder (the empty path is the current folder).
@@ -275,13 +282,38 @@ std::string FolderText(const fs::path& path) {
   return text;
 }
 
+// The lengths of the lists a reading adds to, to take a cancelled reading back.
+struct TProjectContents {
+  std::size_t Series, Fragments, StaticModels, DynamicModels;
+  bool IntervalSeriesDirty;
+};
+
+TProjectContents ContentsOf(const TProject& project) {
+  return {project.Series.size(), project.Fragments.size(), project.StaticModels.size(),
+          project.DynamicModels.size(), project.IntervalSeriesDirty};
+}
+
+template <class TList>
+void TruncateList(TList& list, std::size_t size) {
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
+}
+
+void TruncateTo(TProject& project, const TProjectContents& before) {
+  TruncateList(project.Series, before.Series);
+  TruncateList(project.Fragments, before.Fragments);
+  TruncateList(project.StaticModels, before.StaticModels);
+  TruncateList(project.DynamicModels, before.DynamicModels);
+  project.IntervalSeriesDirty = before.IntervalSeriesDirty;
+}
+
 }  // namespace
 
 // Reads a project folder into a project; any failure is thrown (EConvertError, EInOutError).
 class TProjectFolderReader {
  public:
-  TProjectFolderReader(TProject& project, const std::string& fileName)
-      : project_(project),
+  TProjectFolderReader(TProject& project, const std::string& fileName, TProgressToken* token)
+      : token_(token),
+        project_(project),
         fileName_(fileName),
         data_(fs::path(fileName).parent_path() / "data"),
         settings_(FormatSettings()),
@@ -313,23 +345,28 @@ class TProjectFolderReader {
 
  private:
   struct TReadSeries {
+    bool Read = false;                         // not read: the reading failed here or before
     std::unique_ptr<TStatisticSeries> Series;  // none: the file has no line
     std::vector<TCollectedMessage> Messages;   // of its statistics, shown when it is stored
-    std::exception_ptr Error;
+  };
+  struct TReadAhead {
+    std::vector<TReadSeries> Files;
+    std::exception_ptr Failure;  // of the first file in list order that could not be read
   };
 
   // The series section: the files it names up to its "*" are read, parsed and given their
   // statistics side by side beforehand, then taken in order; a file without any line ends the
-  // section.
+  // section, so a failure after it is not one of the section's.
   void ReadSeries(TLineCursor& lines) {
-    std::vector<TReadSeries> files = ReadSeriesFiles(TitlesAhead(lines));
+    TReadAhead ahead = ReadSeriesFiles(TitlesAhead(lines));
+    ThrowIfCancelled(token_);  // also when the failure it caused lies after the section's end
     std::size_t next = 0;
     std::string_view line, title;
     while (lines.Next(line)) {
       if (line == "*") return;
       if (!NextToken(line, title)) continue;
-      TReadSeries& file = files[next++];
-      if (file.Error) std::rethrow_exception(file.Error);
+      TReadSeries& file = ahead.Files[next++];
+      if (!file.Read) std::rethrow_exception(ahead.Failure);
       if (!file.Series) return;
       ShowCollectedMessages(file.Messages);
       const bool lab = file.Series->IsLab;
@@ -345,28 +382,35 @@ class TProjectFolderReader {
     return titles;
   }
 
-  std::vector<TReadSeries> ReadSeriesFiles(const std::vector<std::string>& titles) const {
-    std::vector<TReadSeries> files(titles.size());
-    ParallelFor(titles.size(), 1, [&](int, std::size_t begin, std::size_t end) {
-      TTimeStampReader stamps(settings_);
-      std::string text;
-      for (std::size_t i = begin; i < end; ++i) {
-        try {
+  // Every file before the first failure in list order is read.
+  TReadAhead ReadSeriesFiles(const std::vector<std::string>& titles) const {
+    if (token_ != nullptr) token_->SetSteps(titles.size());
+    TReadAhead ahead;
+    ahead.Files.resize(titles.size());
+    try {
+      ParallelFor(titles.size(), 1, [&](int, std::size_t begin, std::size_t end) {
+        TTimeStampReader stamps(settings_);
+        std::string text;
+        for (std::size_t i = begin; i < end; ++i) {
+          ThrowIfCancelled(token_);
           ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
           auto series = std::make_unique<TStatisticSeries>();
-          if (!ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) continue;
-          series->Title = titles[i];
-          // On the cores too; its message waits for the series' turn in the list.
-          TMessageCollector collector;
-          CalcSeriesStatistics(*series);
-          files[i].Messages = collector.Take();
-          files[i].Series = std::move(series);
-        } catch (...) {
-          files[i].Error = std::current_exception();
+          if (ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) {
+            series->Title = titles[i];
+            // On the cores too; its message waits for the series' turn in the list.
+            TMessageCollector collector;
+            CalcSeriesStatistics(*series);
+            ahead.Files[i].Messages = collector.Take();
+            ahead.Files[i].Series = std::move(series);
+          }
+          ahead.Files[i].Read = true;
+          if (token_ != nullptr) token_->AddSteps();
         }
-      }
-    });
-    return files;
+      });
+    } catch (...) {
+      ahead.Failure = std::current_exception();
+    }
+    return ahead;
   }
 
   // Name, start, end and kind per line up to "*"; the file's last line is not read as one.
@@ -395,6 +439,7 @@ class TProjectFolderReader {
     while (lines.Next(line)) {
       if (line == "*") return;
       if (!NextToken(line, stem)) continue;
+      ThrowIfCancelled(token_);
       const std::string text =
           ReadTextFile((data_ / folder / (std::string(stem) + extension)).string());
       auto model = std::make_unique<TModel>();
@@ -403,6 +448,7 @@ class TProjectFolderReader {
     }
   }
 
+  TProgressToken* token_;
   TProject& project_;
   std::string fileName_;
   fs::path data_;
@@ -410,17 +456,22 @@ class TProjectFolderReader {
   TTimeStampReader stamps_;
 };
 
-void TProject::LoadFromFile(const std::string& fileName) {
+void TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) {
   bool complete = false;
   std::string folder;
+  const TProjectContents before = ContentsOf(*this);
   try {
     FinishInterruptedSave(fs::path(fileName).parent_path(), fileName);
-    TProjectFolderReader(*this, fileName).Read();
+    TProjectFolderReader(*this, fileName, token).Read();
     folder = FolderText(fs::path(fileName).parent_path());
     complete = true;
   } catch (const EConvertError&) {
   } catch (const EInOutError&) {
+  } catch (const ECancelled&) {
+    TruncateTo(*this, before);
+    throw;
   }
+  ReportProgress(token, 1);
   DoSeriesChanged();
   DoIntervalsChanged();
   DoStaticModelsChanged();
@@ -433,18 +484,18 @@ void TProject::LoadFromFile(const std::string& fileName) {
   DoProjectChanged();
 }
 
-bool TProject::Save() {
+bool TProject::Save(TProgressToken* token) {
   if (!HasLocation) return false;
-  WriteProjectFiles();
+  WriteProjectFiles(token);
   return true;
 }
 
-void TProject::WriteProjectFiles() {
+void TProject::WriteProjectFiles(TProgressToken* token) {
   if (Folder.empty()) throw EInOutError("Папка проекта не задана");
   const std::string folder = FolderText(Folder);
   bool reachedMain = false;
   try {
-    WriteFolder(*this, folder, Name, reachedMain);
+    WriteFolder(*this, folder, Name, reachedMain, token);
   } catch (...) {
     if (reachedMain) DoProjectChanged();
     throw;
@@ -454,7 +505,7 @@ void TProject::WriteProjectFiles() {
   DoProjectChanged();
 }
 
-void TProject::SaveAs(const std::string& fileName) {
+void TProject::SaveAs(const std::string& fileName, TProgressToken* token) {
   const fs::path chosen(fileName);
   const std::string name(WithoutExtension(chosen.filename().string()));
   if (name.empty()) throw EInOutError("Не задано имя файла проекта: «" + fileName + "»");
@@ -470,7 +521,7 @@ void TProject::SaveAs(const std::string& fileName) {
   }
   bool reachedMain = false;
   try {
-    WriteFolder(*this, created, name, reachedMain);
+    WriteFolder(*this, created, name, reachedMain, token);
   } catch (...) {
     std::error_code ignored;
     fs::remove(created, ignored);  // only while it is empty: nothing of ours stays in it

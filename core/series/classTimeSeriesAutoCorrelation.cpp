@@ -4,13 +4,12 @@
 // on how the lags are shared among the worker threads.
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/concurrency/ParallelFor.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/series/classTimeSeries.h"
 
@@ -42,20 +41,14 @@ long double CoefficientAtLag(const std::vector<double>& y, std::size_t k) {
   return (sumAB / count - meanA * meanB) / sigmas;
 }
 
-// Fills r[k] for every lag, the lags taken one by one from a shared counter by all threads.
+// Fills r[k] for every lag, the lags handed out one by one to the workers.
 void CoefficientsOnAllCores(const std::vector<double>& y, std::vector<long double>& r) {
   const std::size_t lags = r.size();
   // Below about a million products the threads would cost more than they save.
   const std::size_t work = lags * y.size();
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = work < (std::size_t{1} << 20) ? 1 : std::min(cores, lags);
-  std::atomic<std::size_t> next{0};
-  const auto worker = [&] {
-    for (std::size_t k = next++; k < lags; k = next++) r[k] = CoefficientAtLag(y, k);
-  };
-  std::vector<std::jthread> pool;
-  for (std::size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
-  worker();
+  ParallelForDynamic(
+      lags, [&](int, std::size_t k) { r[k] = CoefficientAtLag(y, k); },
+      work < (std::size_t{1} << 20) ? 1 : 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/concurrency/ProgressToken.h"
 #include "core/text/FormatSettings.h"
 #include "core/xlsx/SheetCells.h"
 
@@ -25,6 +26,9 @@ struct TXlsxReadOptions {
   // Decimal separator, short date and long time of the cell texts.
   TFormatSettings Settings = FormatSettings();
   TXlsxProgress Progress;
+  // The read's progress (the fraction of the worksheet read) and cancel; none: not cancellable
+  // through a token.
+  TProgressToken* Token = nullptr;
   // A part that inflates beyond this is refused (OpenFailed).
   std::uint64_t MaxPartBytes = std::uint64_t{8} << 30;
   // The longest text of one cell or shared string, and the most markup of the sheet part (a tag,

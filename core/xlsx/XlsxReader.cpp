@@ -43,6 +43,11 @@ void ReadWorkbook(const TXlsxReadOptions& options, TXlsxReadResult& result) {
   context.Date1904 = parts.Date1904;
   context.Settings = options.Settings;
   context.MaxTextBytes = maxTextBytes;
+  if (CancelRequested(options.Token)) {
+    result.Status = TXlsxStatus::Cancelled;
+    result.Error = "cancelled";
+    return;
+  }
   ReadSheetPart(zip, parts.FirstSheet, context, options, result);
 }
 

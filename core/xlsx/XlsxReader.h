@@ -33,7 +33,8 @@
 // - Status ReadFailed: the sheet data broke off (bad compressed data, bad XML, a cell that does
 //   not read); FailedCell is the cell that could not be read, Cells hold every cell before it.
 //   A place in Error (line from 1, column in characters from 0) counts from the part's start.
-// - Status Cancelled: Progress returned false; nothing is returned.
+// - Status Cancelled: Progress returned false, or a cancel was asked through Token; nothing is
+//   returned.
 
 #include "core/xlsx/XlsxReadTypes.h"
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
 
 namespace xlsx_detail {
 
@@ -24,12 +25,18 @@ struct TChunkJob {
   std::string Why;
   TChunkCells Cells;
   TTextPosition End;  // where the bytes end, counted from line 1, column 0 (parsed chunks)
-  bool Done = false;  // parsed (or left to the sequential reading); under the mutex
 };
 
-// The calling thread inflates and cuts; worker threads parse chunks; one merging thread takes the
-// parsed chunks in document order into the result. A sheet data that is one chunk is read on the
-// calling thread alone.
+// A chunk on its way: its parse runs beside the reading (none for pieces and tails, which the
+// merging reads itself).
+struct TChunkInFlight {
+  std::unique_ptr<TChunkJob> Job;
+  std::unique_ptr<TBesideTask<bool>> Parse;
+};
+
+// The calling thread inflates and cuts; the worker pool parses the chunks beside it; the calling
+// thread takes the parsed chunks in document order into the result as they are ready. A sheet
+// data that is one chunk is read on the calling thread alone.
 class TSheetStreamReader {
  public:
   TSheetStreamReader(const TSheetContext& context, const TXlsxReadOptions& options,
@@ -40,7 +47,7 @@ class TSheetStreamReader {
         stats_(stats),
         chunkBytes_(std::max<std::size_t>(options.ChunkBytes, 1)),
         blockBytes_(std::clamp(chunkBytes_, kMinReadBlockBytes, kMaxReadBlockBytes)) {}
-  ~TSheetStreamReader() { StopThreads(true); }
+  ~TSheetStreamReader() { Abandon(); }
 
   void Run(const TZipArchive& zip, const std::string& sheetPart);
 
@@ -60,16 +67,17 @@ class TSheetStreamReader {
   void EndInput();
 
   // The merging side.
-  void MergeLoop();
+  void MergeReady(std::size_t limit);
+  void MergeFront();
   void Merge(TChunkJob& job);
   void Absorb(TChunkCells& cells);
   void FinishMerging();
   void TakeOutcome(const TChunkCells& cells);
   bool MergeFailed() const { return result_.Status != TXlsxStatus::Ok; }
 
-  void StartThreads();
-  void StopThreads(bool abandon);
-  void WorkerLoop();
+  void Abandon();
+  std::size_t InFlightLimit() const;
+  std::unique_ptr<TBesideTask<bool>> ParseBeside(TChunkJob& job);
   void ParseJob(TChunkJob& job, TCellScratch& scratch) const;
 
   void Refuse(std::string why) {
@@ -79,7 +87,7 @@ class TSheetStreamReader {
 
   const TSheetContext& context_;
   const TXlsxReadOptions& options_;
-  TXlsxReadResult& result_;  // written by the merging side while it runs
+  TXlsxReadResult& result_;
   TSheetReadStats& stats_;
   const std::size_t chunkBytes_;
   const std::size_t blockBytes_;
@@ -102,18 +110,13 @@ class TSheetStreamReader {
   TCellScratch sequentialScratch_;
 
   bool threaded_ = false;
-  std::vector<std::thread> workers_;
-  std::thread merger_;
-  std::mutex mutex_;
-  std::condition_variable work_;  // a job to parse, or stop
-  std::condition_variable done_;  // a job parsed or merged, the input ended, or stop
-  std::deque<std::unique_ptr<TChunkJob>> inFlight_;  // in document order
-  std::deque<TChunkJob*> queue_;                     // to parse
-  std::vector<std::string> spareBuffers_;            // chunk buffers to reuse
-  bool inputDone_ = false;
-  bool stop_ = false;
-  std::atomic<bool> skipParsing_{false};  // the reading turned sequential
+  std::mutex mutex_;                                         // guards spareScratch_
+  std::vector<std::unique_ptr<TCellScratch>> spareScratch_;  // parse scratch to reuse
+  std::vector<std::string> spareBuffers_;                    // chunk buffers to reuse
+  std::atomic<bool> skipParsing_{false};                     // the reading turned sequential
   std::atomic<bool> mergeFailed_{false};
+  bool tailMerged_ = false;
+  std::deque<TChunkInFlight> inFlight_;  // in document order
 };
 
 void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPart) {
@@ -152,10 +155,12 @@ TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
   }
   stats_.PeakPendingBytes = std::max(stats_.PeakPendingBytes, pending_.size());
   if (n < 0) return Read::Broken;
-  if (options_.Progress && stream_.DeclaredSize() > 0) {
+  if (CancelRequested(options_.Token)) return Read::Stop;
+  if (stream_.DeclaredSize() > 0) {
     double fraction = std::min(1.0, static_cast<double>(stream_.BytesRead()) /
                                         static_cast<double>(stream_.DeclaredSize()));
-    if (!options_.Progress(fraction)) return Read::Stop;
+    ReportProgress(options_.Token, fraction);
+    if (options_.Progress && !options_.Progress(fraction)) return Read::Stop;
   }
   return n == 0 ? Read::End : Read::Data;
 }
@@ -263,7 +268,7 @@ void TSheetStreamReader::ReadBody() {
       break;
     }
     if (r == Read::Broken && stream_.BeyondBound()) {
-      StopThreads(true);
+      Abandon();
       return Refuse(error_);
     }
     if (r == Read::Broken || r == Read::End) {
@@ -275,8 +280,8 @@ void TSheetStreamReader::ReadBody() {
     }
   }
   stats_.ExaminedBytes = cutter_.Examined();
-  if (cancelled) {
-    StopThreads(true);
+  if (cancelled || CancelRequested(options_.Token)) {
+    Abandon();
     result_.Status = TXlsxStatus::Cancelled;
     result_.Error = "cancelled";
     return;
@@ -336,12 +341,9 @@ std::string TSheetStreamReader::TakePendingUpTo(std::size_t count) {
 
 std::string TSheetStreamReader::SpareBuffer() {
   std::string buffer;
-  {
-    std::lock_guard lock(mutex_);
-    if (!spareBuffers_.empty()) {
-      buffer = std::move(spareBuffers_.back());
-      spareBuffers_.pop_back();
-    }
+  if (!spareBuffers_.empty()) {
+    buffer = std::move(spareBuffers_.back());
+    spareBuffers_.pop_back();
   }
   buffer.clear();
   buffer.reserve(chunkBytes_ + blockBytes_);
@@ -371,70 +373,83 @@ void TSheetStreamReader::Submit(std::string bytes, bool last, bool cut, bool tai
     if (!tail) FinishMerging();
     return;
   }
-  StartThreads();
-  std::unique_lock lock(mutex_);
-  TChunkJob* raw = job.get();
-  job->Done = !job->Cut;  // pieces and tails are read by the merging side itself
-  bool parse = job->Cut;
-  inFlight_.push_back(std::move(job));
-  if (parse) {
-    queue_.push_back(raw);
-    work_.notify_one();
-  }
-  done_.notify_all();
-  std::size_t limit = 2 * workers_.size() + 2;
-  done_.wait(lock, [&] { return inFlight_.size() <= limit || mergeFailed_.load(); });
+  threaded_ = true;
+  TChunkInFlight entry{std::move(job), nullptr};
+  if (entry.Job->Cut) entry.Parse = ParseBeside(*entry.Job);
+  inFlight_.push_back(std::move(entry));
+  MergeReady(InFlightLimit());
+}
+
+// Chunks parsed or waiting beside the reading: enough to keep the parsing threads busy, few
+// enough to bound the memory.
+std::size_t TSheetStreamReader::InFlightLimit() const {
+  int threads = options_.ParseThreads;
+  if (threads <= 0) threads = std::clamp(WorkerBudget() - 2, 1, 8);
+  return 2 * static_cast<std::size_t>(threads) + 2;
+}
+
+// The chunk's parse, started beside the reading; false when the reading turned sequential first.
+std::unique_ptr<TBesideTask<bool>> TSheetStreamReader::ParseBeside(TChunkJob& job) {
+  TChunkJob* raw = &job;
+  auto parse = [this, raw] {
+    if (skipParsing_.load()) return false;
+    std::unique_ptr<TCellScratch> scratch;
+    {
+      std::lock_guard lock(mutex_);
+      if (!spareScratch_.empty()) {
+        scratch = std::move(spareScratch_.back());
+        spareScratch_.pop_back();
+      }
+    }
+    if (!scratch) scratch = std::make_unique<TCellScratch>();
+    ParseJob(*raw, *scratch);
+    std::lock_guard lock(mutex_);
+    spareScratch_.push_back(std::move(scratch));
+    return true;
+  };
+  return std::make_unique<TBesideTask<bool>>(true, parse);
 }
 
 void TSheetStreamReader::EndInput() {
   if (!threaded_) return;
-  {
-    std::lock_guard lock(mutex_);
-    inputDone_ = true;
-  }
-  done_.notify_all();
-  StopThreads(false);
-}
-
-void TSheetStreamReader::MergeLoop() {
-  for (;;) {
-    std::unique_ptr<TChunkJob> job;
-    {
-      std::unique_lock lock(mutex_);
-      done_.wait(lock, [this] {
-        return stop_ || (!inFlight_.empty() && inFlight_.front()->Done) ||
-               (inputDone_ && inFlight_.empty());
-      });
-      if (stop_) return;
-      if (inFlight_.empty()) break;
-      job = std::move(inFlight_.front());
-      inFlight_.pop_front();
-    }
-    done_.notify_all();
-    bool tail = job->Tail;
-    try {
-      Merge(*job);
-    } catch (const std::exception& e) {
-      Refuse(std::string("cannot hold the sheet: ") + e.what());
-    }
-    if (MergeFailed() || tail) {
-      {
-        // Under the lock, so that a producer waiting for room cannot miss it.
-        std::lock_guard lock(mutex_);
-        mergeFailed_.store(MergeFailed());
-      }
-      done_.notify_all();
-      return;
-    }
-    std::lock_guard lock(mutex_);
-    job->Bytes.clear();
-    spareBuffers_.push_back(std::move(job->Bytes));
-  }
+  MergeReady(0);
+  if (MergeFailed() || tailMerged_) return;
   try {
     FinishMerging();
   } catch (const std::exception& e) {
     Refuse(std::string("cannot hold the sheet: ") + e.what());
   }
+}
+
+// Merges the chunks at the front whose parse has ended, and more while over `limit` chunks are on
+// their way (a chunk nobody has parsed yet is parsed here).
+void TSheetStreamReader::MergeReady(std::size_t limit) {
+  while (!inFlight_.empty() && !mergeFailed_.load()) {
+    TChunkInFlight& front = inFlight_.front();
+    if (inFlight_.size() <= limit && front.Parse && !front.Parse->Ready()) return;
+    MergeFront();
+  }
+}
+
+void TSheetStreamReader::MergeFront() {
+  TChunkInFlight entry = std::move(inFlight_.front());
+  inFlight_.pop_front();
+  if (entry.Parse) entry.Parse->Get();
+  TChunkJob& job = *entry.Job;
+  try {
+    Merge(job);
+  } catch (const std::exception& e) {
+    Refuse(std::string("cannot hold the sheet: ") + e.what());
+  }
+  if (MergeFailed() || job.Tail) {
+    // A failure ends the reading; a tail is the last chunk.
+    mergeFailed_.store(MergeFailed());
+    tailMerged_ = job.Tail;
+    Abandon();
+    return;
+  }
+  job.Bytes.clear();
+  spareBuffers_.push_back(std::move(job.Bytes));
 }
 
 void TSheetStreamReader::Merge(TChunkJob& job) {
@@ -492,57 +507,10 @@ void TSheetStreamReader::TakeOutcome(const TChunkCells& cells) {
   }
 }
 
-void TSheetStreamReader::StartThreads() {
-  if (threaded_) return;
-  threaded_ = true;
-  int count = options_.ParseThreads;
-  if (count <= 0) {
-    int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    count = std::clamp(hardware - 2, 1, 8);
-  }
-  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });
-  merger_ = std::thread([this] { MergeLoop(); });
-}
-
-// Waits for the merging side to end (or, with `abandon`, stops it at once), then stops the
-// workers.
-void TSheetStreamReader::StopThreads(bool abandon) {
-  if (!threaded_) return;
-  if (abandon) {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  done_.notify_all();
-  if (merger_.joinable()) merger_.join();
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  work_.notify_all();
-  for (std::thread& t : workers_) t.join();
-  workers_.clear();
+// Drops the chunks on their way: a parse not yet started never starts, one running is waited for.
+void TSheetStreamReader::Abandon() {
+  skipParsing_.store(true);
   inFlight_.clear();
-  threaded_ = false;
-}
-
-void TSheetStreamReader::WorkerLoop() {
-  TCellScratch scratch;
-  for (;;) {
-    TChunkJob* job = nullptr;
-    {
-      std::unique_lock lock(mutex_);
-      work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      job = queue_.front();
-      queue_.pop_front();
-    }
-    if (!skipParsing_.load()) ParseJob(*job, scratch);
-    {
-      std::lock_guard lock(mutex_);
-      job->Done = true;
-    }
-    done_.notify_all();
-  }
 }
 
 void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
