@@ -8,11 +8,6 @@
 #include "ui/app/mainform.h"
 #include "ui/widgets/GuiThread.h"
 
-bool TJobProgress::Report(double fraction) {
-  fraction_.store(std::clamp(fraction, 0.0, 1.0), std::memory_order_relaxed);
-  return !Cancelled();
-}
-
 TJobThread::TJobThread(TFormMain& form) : form_(form) {
   setStackSize(static_cast<uint>(kStackSize));
   connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -56,6 +51,12 @@ void TJobThread::EndOnGui(const std::exception_ptr& failure) {
 }
 
 void TJobThread::JobFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ECancelled&) {
+    return;  // the user stopped it; nothing changed
+  } catch (...) {
+  }
   const QString text = ExceptionText(failure);
   ShowError((FailureCaption.isEmpty() ? text : FailureCaption + QStringLiteral(":\n") + text)
                 .toStdString());
@@ -68,19 +69,19 @@ void TOneMoreThread::Execute() {
 }
 
 void TloadThread::CallMethod() {
-  if (Method) Method(FileName);
+  if (Method) Method(FileName, Progress().Token());
 }
 
 void TJustProcedureThread::CallFileProc() {
-  if (FileProc) FileProc(FileName);
+  if (FileProc) FileProc(FileName, Progress().Token());
 }
 
 void TJustProcedureThread::CallFirstProc() {
-  if (FirstProc) FirstProc();
+  if (FirstProc) FirstProc(Progress().Token());
 }
 
 void TJustProcedureThread::CallSecondProc() {
-  if (SecondProc) SecondProc();
+  if (SecondProc) SecondProc(Progress().Token());
 }
 
 void TJustProcedureThread::Execute() {

@@ -32,26 +32,41 @@
 #include <functional>
 #include <string>
 
+#include "core/concurrency/ProgressToken.h"
+
 class TFormMain;
 class TLoadData;
 
-// The progress of one job: written by the job on its worker, read by the GUI thread.
+// The progress of one job: written by the job on its worker, read by the GUI thread. It carries
+// the concurrency kit's token, which the long jobs of core take (project load and save, the
+// xlsx read, the analyses), so that the progress window shows their progress and "Отмена"
+// reaches them; a job that sees the cancel throws ECancelled, which ends it without a box.
 class TJobProgress {
  public:
-  // The fraction done (clamped to 0 ... 1); false once the user asked to stop. Any thread.
-  bool Report(double fraction);
-  bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
-  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
-  // The last fraction reported, -1 before the first report.
-  double Fraction() const { return fraction_.load(std::memory_order_relaxed); }
+  // The fraction done (clamped to 0 ... 1, never decreasing); false once the user asked to stop.
+  // Any thread.
+  bool Report(double fraction) {
+    token_.Report(fraction);
+    reported_.store(true, std::memory_order_relaxed);
+    return !Cancelled();
+  }
+  bool Cancelled() const { return token_.CancelRequested(); }
+  void Cancel() { token_.RequestCancel(); }
+  // The fraction reported so far, -1 before anything was reported.
+  double Fraction() const {
+    const double fraction = token_.Fraction();
+    return fraction > 0 || reported_.load(std::memory_order_relaxed) ? fraction : -1;
+  }
+  // For the jobs of core that take the token.
+  TProgressToken* Token() { return &token_; }
   // As a progress callback of core (TXlsxProgress and the like: false cancels).
   std::function<bool(double)> Callback() {
     return [this](double fraction) { return Report(fraction); };
   }
 
  private:
-  std::atomic<double> fraction_{-1};
-  std::atomic<bool> cancelled_{false};
+  TProgressToken token_;
+  std::atomic<bool> reported_{false};
 };
 
 // What a job shows while it runs.
@@ -87,7 +102,7 @@ class TJobThread : public QThread {
   // The job, on the worker thread.
   virtual void Execute() = 0;
   // Shows a failure that left the job, on the GUI thread after the unlock. By default one error
-  // box with FailureCaption and the failure's text.
+  // box with FailureCaption and the failure's text; a cancel (ECancelled) shows nothing.
   virtual void JobFailed(const std::exception_ptr& failure);
 
  private:
@@ -113,13 +128,13 @@ class TOneMoreThread : public TJobThread {
   void Execute() override;
 };
 
-// Loads a project: Method(FileName).
+// Loads a project: Method(FileName, the job's token).
 class TloadThread : public TJobThread {
   Q_OBJECT
 
  public:
   using TJobThread::TJobThread;
-  std::function<void(const std::string& fileName)> Method;
+  std::function<void(const std::string& fileName, TProgressToken* token)> Method;
   std::string FileName;
 
   void CallMethod();
@@ -128,15 +143,16 @@ class TloadThread : public TJobThread {
   void Execute() override { CallMethod(); }
 };
 
-// Saves a project: FirstProc, SecondProc, then FileProc(FileName), each only when set.
+// Saves a project: FirstProc, SecondProc, then FileProc(FileName), each only when set and each
+// given the job's token.
 class TJustProcedureThread : public TJobThread {
   Q_OBJECT
 
  public:
   using TJobThread::TJobThread;
-  std::function<void()> FirstProc;
-  std::function<void(const std::string& fileName)> FileProc;
-  std::function<void()> SecondProc;
+  std::function<void(TProgressToken* token)> FirstProc;
+  std::function<void(const std::string& fileName, TProgressToken* token)> FileProc;
+  std::function<void(TProgressToken* token)> SecondProc;
   std::string FileName;
 
   void CallFileProc();

@@ -36,6 +36,7 @@ class QTreeWidgetItem;
 class TAveragedModelPage;
 class TDynamicModel;
 class TJobThread;
+class TProgressToken;
 class TStaticModel;
 class TChartSeries;
 class TChartToolset;
@@ -249,8 +250,9 @@ class TFormMain : public QMainWindow {
   // The load job, on its worker: the project read (its events reach their handlers on the GUI
   // thread), the fragment chart refilled from the project's fragments on the GUI thread, and the
   // work intervals committed from them. The messages of the load come afterwards, each text
-  // once: "Пустое значение!" once, with the series that have empty values.
-  void DoLoadProject(const std::string& fileName);
+  // once: "Пустое значение!" once, with the series that have empty values. With a token: its
+  // progress, and a cancel leaves the project empty (ECancelled, no box).
+  void DoLoadProject(const std::string& fileName, TProgressToken* token = nullptr);
   // The fragment chart's fragments into the project's work intervals, when they are stale.
   void CommitFragments();
 

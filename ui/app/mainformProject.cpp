@@ -85,9 +85,12 @@ void TFormMain::N3Click() {
     return;
   }
   auto* job = new TloadThread(*this);
-  job->Method = [this](const std::string& name) { DoLoadProject(name); };
+  job->Method = [this](const std::string& name, TProgressToken* token) {
+    DoLoadProject(name, token);
+  };
   job->FileName = fileName.toStdString();
   job->Options.ShowProgress = true;
+  job->Options.CanCancel = true;
   job->Done = [this] {
     ShowCollectedMessages(loadMessages_);
     loadMessages_.clear();
@@ -95,11 +98,11 @@ void TFormMain::N3Click() {
   job->Start();
 }
 
-void TFormMain::DoLoadProject(const std::string& fileName) {
+void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token) {
   TProject& project = Korvel->Project();
   std::vector<TCollectedMessage> messages;
   TMessageCollector collector;
-  project.LoadFromFile(fileName);
+  project.LoadFromFile(fileName, token);
   // The chart is the window's; the work intervals are project data, made here on the worker
   // from the chart's fragments (the busy lock keeps everything else off the project meanwhile).
   ArrayOfFragment chartFragments;
@@ -132,8 +135,9 @@ void TFormMain::SaveProject() {
   }
   CommitFragments();
   auto* job = new TJustProcedureThread(*this);
-  job->SecondProc = [this] { Korvel->Project().Save(); };
+  job->SecondProc = [this](TProgressToken* token) { Korvel->Project().Save(token); };
   job->Options.ShowProgress = true;
+  job->Options.CanCancel = true;
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
   job->Start();
 }
@@ -143,8 +147,11 @@ void TFormMain::SaveProjectAs() {
   if (fileName.isEmpty()) return;
   CommitFragments();
   auto* job = new TJustProcedureThread(*this);
-  job->FileProc = [this](const std::string& name) { Korvel->Project().SaveAs(name); };
+  job->FileProc = [this](const std::string& name, TProgressToken* token) {
+    Korvel->Project().SaveAs(name, token);
+  };
   job->Options.ShowProgress = true;
+  job->Options.CanCancel = true;
   job->FileName = fileName.toStdString();
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
   job->Start();

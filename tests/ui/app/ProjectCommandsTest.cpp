@@ -270,6 +270,33 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(WindowEnabled(w));
     QCOMPARE(prompter->Texts(), std::vector<std::string>{"сбой"});
     QCOMPARE(prompter->Entries()[0].Thread, std::this_thread::get_id());
+
+    // A job the user stopped ends without a box.
+    RunJob(w, {}, [](TJobProgress& progress) {
+      progress.Cancel();
+      ThrowIfCancelled(progress.Token());
+    });
+    QVERIFY(WaitForJobs(w));
+    QVERIFY(WindowEnabled(w));
+    QCOMPARE(prompter->Texts().size(), std::size_t{1});
+  }
+
+  // A cancelled load leaves the project as the reset left it: empty, without a location.
+  void cancelledLoadLeavesTheProjectEmpty() {
+    ScopedRecordingPrompter prompter;
+    TempDir dir;
+    {
+      TProject source;
+      AddSeries(source, "T1", {1, 2, 3});
+      source.SaveAs(dir / "p.prj");
+    }
+    TFormMain w;
+    TProgressToken token;
+    token.RequestCancel();
+    QVERIFY_THROWS_EXCEPTION(ECancelled, w.DoLoadProject(dir / "p/p.prj", &token));
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 0);
+    QVERIFY(!w.ProjectLocation().has_value());
+    QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItemCount(), 0);
   }
 
   // A job that shows progress: the progress window follows its reports, and "Отмена" stops a
