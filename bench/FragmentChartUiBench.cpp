@@ -12,6 +12,7 @@
 #include <random>
 
 #include "bench/BenchPairs.h"
+#include "bench/UiBenchApplication.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/charts/uChartHelper.h"
 
@@ -22,23 +23,7 @@ constexpr int kPoints = 100'000;
 constexpr double kStart = 45000;      // a date in days
 constexpr double kStep = 1.0 / 1440;  // one minute
 
-// The application object, made before the first benchmark and destroyed after the last.
-std::unique_ptr<QApplication>& Application() {
-  static std::unique_ptr<QApplication> app;
-  return app;
-}
-
-// The widget benchmarks share one application object; the first that needs it makes it.
-void CreateApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "korvel_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  Application() = std::make_unique<QApplication>(argc, argv);
-}
-
-KORVEL_BENCH_ENVIRONMENT(CreateApplication, [] { Application().reset(); });
+KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyBenchApplication);
 
 // A shown fragment chart as the fragments page fills it: ten noisy series of different
 // magnitude in the common band, twenty fragments.

@@ -23,6 +23,7 @@
 
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
+#include "bench/UiBenchApplication.h"
 #include "core/base/Messages.h"
 #include "core/project/classProject.h"
 #include "ui/app/mainform.h"
@@ -38,32 +39,17 @@ constexpr double kStart = 45000;        // a date in days
 constexpr double kStep = 10.0 / 86400;  // ten seconds
 constexpr int kFrameInterval = 16;      // ms
 
-std::unique_ptr<QApplication>& Application() {
-  static std::unique_ptr<QApplication> app;
-  return app;
-}
-
 fs::path Root() {
   return fs::temp_directory_path() / ("korvel-bench-commands-" + std::to_string(::getpid()));
 }
 
-// The widget benchmarks share one application object; the first that needs it makes it.
-void CreateApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "korvel_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  Application() = std::make_unique<QApplication>(argc, argv);
-}
-
 void DestroyApplication() {
-  Application().reset();
+  DestroyBenchApplication();
   std::error_code ignored;
   fs::remove_all(Root(), ignored);
 }
 
-KORVEL_BENCH_ENVIRONMENT(CreateApplication, DestroyApplication);
+KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyApplication);
 
 // The main file of the project, written once: plant measurements with three decimals and a few
 // fragments.
