@@ -27,6 +27,16 @@ QString ExceptionText(const std::exception_ptr& error);
 // Shows the exception in an error box through the message seam.
 void ShowApplicationException(const std::exception_ptr& error);
 
+// Calls `handler` with the signal's arguments when it takes them, else without them. Both calls
+// depend on the template's types, so that only the one chosen is compiled.
+template <typename Handler, typename... Args>
+void CallWithSignalArguments(Handler& handler, Args&&... args) {
+  if constexpr (std::is_invocable_v<Handler&, Args...>)
+    handler(std::forward<Args>(args)...);
+  else
+    handler();
+}
+
 // `handler` wrapped so that an exception it throws is shown by ShowApplicationException instead
 // of leaving through the toolkit. For connect(): the wrapper takes the signal's arguments and
 // passes them on when the handler takes them, else calls it without.
@@ -34,10 +44,7 @@ template <class Handler>
 auto Guarded(Handler handler) {
   return [handler = std::move(handler)](auto&&... args) mutable {
     try {
-      if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
-        handler(std::forward<decltype(args)>(args)...);
-      else
-        handler();
+      CallWithSignalArguments(handler, std::forward<decltype(args)>(args)...);
     } catch (...) {
       ShowApplicationException(std::current_exception());
     }

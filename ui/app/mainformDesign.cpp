@@ -46,8 +46,6 @@
 namespace {
 
 constexpr int kFontPixels = 15;
-constexpr int kTreeWidth = TFormMain::kTreeWidth;
-constexpr int kTreeBorder = TFormMain::kTreeBorder;
 constexpr int kSplitterWidth = 5;
 constexpr int kNavigationPictureSize = 20;
 constexpr int kTimer2Interval = 500;  // ms

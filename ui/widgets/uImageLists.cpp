@@ -98,8 +98,8 @@ std::vector<QIcon> WorkSpacePictures() {
       QIcon(Picture(s, [](QPainter& p) { Chevron(p, false); })),
       QIcon(Picture(s, [k](QPainter& p) { Line(p, kViolet, k); })),
       QIcon(Picture(s, [k](QPainter& p) { Line(p, kBlue, k); })),
-      QIcon(Picture(s, [s](QPainter& p) { Letter(p, s, QStringLiteral("S"), kGreen); })),
-      QIcon(Picture(s, [s](QPainter& p) { Letter(p, s, QStringLiteral("D"), kOrange); })),
+      QIcon(Picture(s, [](QPainter& p) { Letter(p, s, QStringLiteral("S"), kGreen); })),
+      QIcon(Picture(s, [](QPainter& p) { Letter(p, s, QStringLiteral("D"), kOrange); })),
   };
 }
 
@@ -140,7 +140,7 @@ std::vector<QIcon> NavigationPictures() {
                       p.drawRect(QRectF(11, 3, 7, 15));
                       Line(p, kBlue, 1.0);
                     })),
-      QIcon(Picture(s, [s](QPainter& p) { Letter(p, s, QStringLiteral("W"), kBlue); })),
+      QIcon(Picture(s, [](QPainter& p) { Letter(p, s, QStringLiteral("W"), kBlue); })),
       QIcon(Picture(s, [](QPainter& p) { Funnel(p, 1.0); })),
       QIcon(Picture(s,
                     [](QPainter& p) {
