@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
@@ -100,7 +101,6 @@ void TFormMain::N3Click() {
 
 void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token) {
   TProject& project = Korvel->Project();
-  std::vector<TCollectedMessage> messages;
   TMessageCollector collector;
   project.LoadFromFile(fileName, token);
   // The chart is the window's; the work intervals are project data, made here on the worker
@@ -112,9 +112,9 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
     chartFragments = FragmentChart->Fragments();
   });
   CommitWorkIntervals(project, chartFragments);
-  messages = collector.Take();
-  RunOnGuiThread(
-      [this, &project, &messages] { loadMessages_ = JoinRepeatedMessages(messages, project); });
+  // Joined here on the worker: the empty-value message reads every point of every series.
+  std::vector<TCollectedMessage> joined = JoinRepeatedMessages(collector.Take(), project);
+  RunOnGuiThread([this, &joined] { loadMessages_ = std::move(joined); });
 }
 
 void TFormMain::RefillFragmentChart() {

@@ -54,6 +54,26 @@ TFileDialogOptions ExportDialog(TFileDialogOptions options, const std::string& m
   return options;
 }
 
+// The export of the selected model: the file chosen (cancel does nothing), the extension rule,
+// then `write` (ExportStaticModel or ExportDynamicModel).
+template <class TModel, class TWrite>
+void ExportModel(QWidget* owner, const TModel* model, const TFileDialogOptions& dialog,
+                 const QString& extension, const TWrite& write) {
+  if (model == nullptr) return;
+  const QString chosen = StandardDialogs().SaveFileName(owner, ExportDialog(dialog, model->Name));
+  if (chosen.isEmpty()) return;
+  write(*model, WithModelExtension(chosen, extension).toStdString());
+}
+
+// The question before the selected model of `tree` is deleted; false without a valid node.
+template <class TModel>
+bool ConfirmModelDeletion(const TWorkSpaceTree& tree,
+                          const std::vector<std::unique_ptr<TModel>>& list) {
+  const TModel* model = SelectedModel(tree, list);
+  return model != nullptr &&
+         ConfirmOkCancel("Вы действительно хотите удалить модель: " + model->Name + "?");
+}
+
 template <class TModel, class TCreate>
 void OpenViewer(QWidget* owner, TModel* model, const TCreate& create) {
   if (model == nullptr || !create) return;
@@ -200,43 +220,27 @@ void TFormMain::N24Click() {
 }
 
 void TFormMain::N29Click() {
-  const TStaticModel* model =
-      SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels);
-  if (model == nullptr) return;
-  const QString chosen =
-      StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogStatModel, model->Name));
-  if (chosen.isEmpty()) return;
-  ExportStaticModel(*model, WithModelExtension(chosen, QStringLiteral(".sm")).toStdString());
+  ExportModel(this, SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels),
+              SaveDialogStatModel, QStringLiteral(".sm"), ExportStaticModel);
 }
 
 void TFormMain::N28Click() {
-  const TDynamicModel* model =
-      SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels);
-  if (model == nullptr) return;
-  const QString chosen =
-      StandardDialogs().SaveFileName(this, ExportDialog(SaveDialogDynModel, model->Name));
-  if (chosen.isEmpty()) return;
-  ExportDynamicModel(*model, WithModelExtension(chosen, QStringLiteral(".dm")).toStdString());
+  ExportModel(this, SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels),
+              SaveDialogDynModel, QStringLiteral(".dm"), ExportDynamicModel);
 }
 
 void TFormMain::MenuItem2Click() {
   TProject& project = Korvel->Project();
-  const int index = PanelWorkSpace->TreeView3->SelectedIndex();
-  if (index < 0 || index >= project.StaticModelCount()) return;
-  if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
-                       project.StaticModels[static_cast<std::size_t>(index)]->Name + "?"))
-    return;
-  project.DeleteStaticModel(index, true);
+  const TWorkSpaceTree& tree = *PanelWorkSpace->TreeView3;
+  if (ConfirmModelDeletion(tree, project.StaticModels))
+    project.DeleteStaticModel(tree.SelectedIndex(), true);
 }
 
 void TFormMain::MenuItem1Click() {
   TProject& project = Korvel->Project();
-  const int index = PanelWorkSpace->TreeView4->SelectedIndex();
-  if (index < 0 || index >= project.DynamicModelCount()) return;
-  if (!ConfirmOkCancel("Вы действительно хотите удалить модель: " +
-                       project.DynamicModels[static_cast<std::size_t>(index)]->Name + "?"))
-    return;
-  project.DeleteDynamicModel(index, true);
+  const TWorkSpaceTree& tree = *PanelWorkSpace->TreeView4;
+  if (ConfirmModelDeletion(tree, project.DynamicModels))
+    project.DeleteDynamicModel(tree.SelectedIndex(), true);
 }
 
 void TFormMain::MenuItem3Click() {
