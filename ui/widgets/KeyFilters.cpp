@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
-#include <QValidator>
 #include <QWidget>
 
 #include "core/text/FormatSettings.h"
+#include "ui/widgets/CharacterFilter.h"
 
 namespace {
 
@@ -37,33 +37,11 @@ class KeyFilterObject final : public QObject {
   TKeyFilter filter_;
 };
 
-// Every other way text enters a line edit (paste, drop, the context menu): the edit's text is
-// kept free of swallowed characters. It never refuses a text, so a paste still happens, with
-// what the filter lets through.
-class KeyFilterValidator final : public QValidator {
- public:
-  KeyFilterValidator(TKeyFilter filter, QObject* parent) : QValidator(parent), filter_(filter) {}
-
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    kept.reserve(input.size());
-    int keptPos = 0;
-    for (int i = 0; i < input.size(); ++i) {
-      const QChar c = input[i];
-      if (IsControl(c) || !KeyFilterAccepts(filter_, c)) continue;
-      kept.push_back(c);
-      if (i < pos) ++keptPos;
-    }
-    if (kept.size() != input.size()) {
-      input = kept;
-      pos = keptPos;
-    }
-    return Acceptable;
-  }
-
- private:
-  TKeyFilter filter_;
-};
+// Every other way text enters a line edit (paste, drop, the context menu) meets the same rule
+// through the edit's validator; control characters cannot stand in a one-line field.
+TCharacterRule FieldRule(TKeyFilter filter) {
+  return [filter](QChar c) { return !IsControl(c) && KeyFilterAccepts(filter, c); };
+}
 
 QLineEdit* LineEditOf(QWidget* edit) {
   if (auto* line = qobject_cast<QLineEdit*>(edit)) return line;
@@ -89,15 +67,12 @@ bool KeyFilterAccepts(TKeyFilter filter, QChar typed) {
 }
 
 QString FilteredText(TKeyFilter filter, const QString& text) {
-  QString kept;
-  for (QChar c : text)
-    if (!IsControl(c) && KeyFilterAccepts(filter, c)) kept.push_back(c);
-  return kept;
+  return KeptCharacters(text, FieldRule(filter));
 }
 
 void InstallKeyFilter(QWidget* edit, TKeyFilter filter) {
   edit->installEventFilter(new KeyFilterObject(filter, edit));
   // A line edit that already checks its text (a spin box's) keeps its own validator.
   if (QLineEdit* line = LineEditOf(edit); line != nullptr && line->validator() == nullptr)
-    line->setValidator(new KeyFilterValidator(filter, line));
+    line->setValidator(new TCharacterFilterValidator(FieldRule(filter), line));
 }

@@ -2,32 +2,12 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
+
+#include "ui/widgets/CharacterFilter.h"
 
 namespace {
 
 constexpr char16_t kUnsafe[] = u"\"*/:<>?\\|";
-
-class ModelNameValidator final : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    kept.reserve(input.size());
-    int keptPos = 0;
-    for (int i = 0; i < input.size(); ++i) {
-      if (!ModelNameAccepts(input[i])) continue;
-      kept.push_back(input[i]);
-      if (i < pos) ++keptPos;
-    }
-    if (kept.size() != input.size()) {
-      input = kept;
-      pos = keptPos;
-    }
-    return Acceptable;
-  }
-};
 
 }  // namespace
 
@@ -38,15 +18,11 @@ bool ModelNameAccepts(QChar c) {
   return true;
 }
 
-QString ModelNameText(const QString& name) {
-  QString kept;
-  kept.reserve(name.size());
-  for (QChar c : name)
-    if (ModelNameAccepts(c)) kept.push_back(c);
-  return kept;
-}
+QString ModelNameText(const QString& name) { return KeptCharacters(name, ModelNameAccepts); }
 
-void InstallModelNameFilter(QLineEdit& edit) { edit.setValidator(new ModelNameValidator(&edit)); }
+void InstallModelNameFilter(QLineEdit& edit) {
+  edit.setValidator(new TCharacterFilterValidator(ModelNameAccepts, &edit));
+}
 
 QString WithModelExtension(const QString& fileName, const QString& extension) {
   const qsizetype nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;
