@@ -123,23 +123,6 @@ void FillModel(TDynamicModel& model, const TDifferenceEquationFit& fit,
   model.Denominator = Leading(fit.Denominator, orderY + 1);
 }
 
-// The five cached statistics of a series.
-struct TStatistics {
-  long double Mean, Median, Variance, StdDeviation, Variation;
-};
-
-TStatistics StatisticsOf(const TStatisticSeries& s) {
-  return {s.Mean, s.Median, s.Variance, s.StdDeviation, s.Variation};
-}
-
-void SetStatistics(TStatisticSeries& s, const TStatistics& v) {
-  s.Mean = v.Mean;
-  s.Median = v.Median;
-  s.Variance = v.Variance;
-  s.StdDeviation = v.StdDeviation;
-  s.Variation = v.Variation;
-}
-
 // What an identification needs besides the fit and the model's run, none of which they read:
 // the copies of the pair (made before the output's statistics are refreshed, so the output's
 // copy keeps the statistics it had), the output's refreshed statistics and the messages that
@@ -147,7 +130,7 @@ void SetStatistics(TStatisticSeries& s, const TStatistics& v) {
 struct TBeside {
   std::unique_ptr<TStatisticSeries> Input;
   std::unique_ptr<TStatisticSeries> Output;
-  TStatistics Refreshed{};
+  TSeriesStatistics Refreshed{};
   std::vector<TCollectedMessage> Messages;
 };
 
@@ -161,7 +144,7 @@ TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSerie
   b.Output = outputRoom ? std::move(outputRoom) : std::make_unique<TStatisticSeries>();
   CopyStatisticSeries(*b.Input, input);
   CopyStatisticSeries(*b.Output, output);
-  const TStatistics old = StatisticsOf(*b.Output);
+  const TSeriesStatistics old = StatisticsOf(*b.Output);
   CalcSeriesStatistics(*b.Output);
   b.Refreshed = StatisticsOf(*b.Output);
   SetStatistics(*b.Output, old);

@@ -186,21 +186,28 @@ long double MedianOf(std::span<const TSeriesPoint> points, TValueScan& scan) {
   return (upper + lower) * 0.5L;
 }
 
+// Mean of the non-empty values (0 without any) from one scan, which is returned for the other
+// statistics, and "Пустое значение!" once for a series with empty points, however many it has:
+// project loading computes the statistics of every series.
+TValueScan SetMeanOfValues(TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  TValueScan scan = ScanValues(points);
+  series.Mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
+  if (scan.Count < points.size()) ShowMessage("Пустое значение!");
+  return scan;
+}
+
 }  // namespace
 
 void CalcSeriesStatistics(TStatisticSeries& series) {
   const std::span<const TSeriesPoint> points = series.Points();
 
-  TValueScan scan = ScanValues(points);
-  series.Mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
+  TValueScan scan = SetMeanOfValues(series);
 
   series.Median = MedianOf(points, scan);
 
   series.Variance = 0;
   if (!points.empty()) {
-    // Reported once, however many gaps the series has: project loading computes the statistics of
-    // every series.
-    if (scan.Count < points.size()) ShowMessage("Пустое значение!");
     const long double mean = series.Mean;
     long double squares = 0;
     for (const TSeriesPoint& p : points) {
@@ -216,19 +223,22 @@ void CalcSeriesStatistics(TStatisticSeries& series) {
                                       : series.StdDeviation / series.Mean;
 }
 
-void CalcSeriesMean(TStatisticSeries& series) {
-  const std::span<const TSeriesPoint> points = series.Points();
-  const TValueScan scan = ScanValues(points);
-  series.Mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
-  if (!points.empty() && scan.Count < points.size()) ShowMessage("Пустое значение!");
+void CalcSeriesMean(TStatisticSeries& series) { SetMeanOfValues(series); }
+
+TSeriesStatistics StatisticsOf(const TStatisticSeries& series) {
+  return {series.Mean, series.Median, series.Variance, series.StdDeviation, series.Variation};
+}
+
+void SetStatistics(TStatisticSeries& series, const TSeriesStatistics& statistics) {
+  series.Mean = statistics.Mean;
+  series.Median = statistics.Median;
+  series.Variance = statistics.Variance;
+  series.StdDeviation = statistics.StdDeviation;
+  series.Variation = statistics.Variation;
 }
 
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source) {
-  dest.Mean = source.Mean;
-  dest.Median = source.Median;
-  dest.Variance = source.Variance;
-  dest.StdDeviation = source.StdDeviation;
-  dest.Variation = source.Variation;
+  SetStatistics(dest, StatisticsOf(source));
   dest.IsLab = source.IsLab;
   dest.Appearance = source.Appearance;
   dest.Title = source.Title;

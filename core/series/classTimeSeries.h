@@ -150,6 +150,13 @@ void CalcSeriesStatistics(TStatisticSeries& series);
 // other statistics stay as they were.
 void CalcSeriesMean(TStatisticSeries& series);
 
+// The five cached statistics of a series, as a value: to keep them aside and put them back.
+struct TSeriesStatistics {
+  long double Mean, Median, Variance, StdDeviation, Variation;
+};
+TSeriesStatistics StatisticsOf(const TStatisticSeries& series);
+void SetStatistics(TStatisticSeries& series, const TSeriesStatistics& statistics);
+
 // Everything of the source but its points: the five statistics, IsLab, appearance and title.
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source);
 
