@@ -131,8 +131,8 @@ std::int32_t TCompiledExpression::CompileOperand(std::string_view text, int dept
   return CompileText(OperandText(text, storage), depth + 1);
 }
 
-// The levels are counted as the evaluator counts them (EvaluateAt), so that a text too deep for
-// it fails here at the same place.
+// The levels are counted as the evaluator counts them (EvaluateAt) and bounded by the same
+// ShapeOf, so that a text too deep for it fails here at the same place.
 std::int32_t TCompiledExpression::CompileText(std::string_view text, int depth) {
   if (text.find(kSlot) == std::string_view::npos) {
     // Nothing in it changes from row to row: its result is the node.
@@ -140,7 +140,6 @@ std::int32_t TCompiledExpression::CompileText(std::string_view text, int depth) 
     node.Kind = EvaluateAt(text, node.Value, depth) ? NodeKind::Constant : NodeKind::Failure;
     return Add(node);
   }
-  if (depth > kMaxDepth) return AddFailure(0);
   TShape shape = ShapeOf(text, depth);
   switch (shape.Kind) {
     case ShapeKind::Empty:

@@ -238,6 +238,7 @@ FunctionId FunctionByName(std::string_view name) {
 TShape ShapeOf(std::string_view s, int depth) {
   TShape shape;
   shape.Depth = depth;
+  if (depth > kMaxDepth) return shape;
   if (s.empty()) {
     shape.Kind = ShapeKind::Empty;
     return shape;
@@ -356,7 +357,6 @@ bool EvaluateExpression(std::string_view prepared, long double& value) {
 
 bool expression_detail::EvaluateAt(std::string_view prepared, long double& value, int depth) {
   value = 0;
-  if (depth > kMaxDepth) return false;
   TShape shape = ShapeOf(prepared, depth);
   switch (shape.Kind) {
     case ShapeKind::Empty:

@@ -36,11 +36,12 @@ struct TShape {
 // within kMaxDepth passes over it.
 constexpr int kMaxDepth = 512;
 
-// The shape of a text at `depth` levels; a Failure when removing its enclosing brackets would go
-// beyond kMaxDepth.
+// The shape of a text at `depth` levels; a Failure when the text lies beyond kMaxDepth or removing
+// its enclosing brackets would go beyond it. The one place the bound is kept: the evaluator and
+// its compiled form both split through here, so that they fail alike at it.
 TShape ShapeOf(std::string_view text, int depth);
 
-// EvaluateExpression of a text at `depth` levels: fails beyond kMaxDepth.
+// EvaluateExpression of a text at `depth` levels: fails beyond kMaxDepth (ShapeOf).
 bool EvaluateAt(std::string_view prepared, long double& value, int depth);
 
 // The text an operand or a function argument is evaluated as: upper-cased (into `storage` when
