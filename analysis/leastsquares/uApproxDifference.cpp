@@ -85,6 +85,17 @@ TThetaFit FitTheta(const double* x, const double* y, int N, int m, int n, bool w
   return fit;
 }
 
+// What every form of the fit reads off theta for orders m and n: theta itself, its mean relative
+// error, a_i = -theta_i (A[1..n]) and b_k = theta_(n+1+k) (B[0..m]).
+TDifferenceEquationFit EquationOf(const TThetaFit& theta, int m, int n) {
+  TDifferenceEquationFit fit;
+  fit.Coefficients = theta.Theta;
+  fit.MeanRelError = theta.MeanRelError;
+  for (int i = 1; i <= n; ++i) fit.A[At(i)] = -theta.Theta.x[At(i)];
+  for (int k = 0; k <= m; ++k) fit.B[At(k)] = theta.Theta.x[At(n + 1 + k)];
+  return fit;
+}
+
 // The binomial matrix of `size` rows and columns: column j holds the coefficients of
 // (1 - w)^(j - 1), row i for w^(i - 1).
 matrica BinomialMatrix(int size) {
@@ -178,15 +189,9 @@ TDifferenceEquationFit FitOnArrays(std::span<const double> x, std::span<const do
   CheckFitOrders(m, n);
   const int N = static_cast<int>(std::min(x.size(), y.size()));
   const TThetaFit fit = FitTheta(x.data(), y.data(), N, m, n, withFreeTerm, errorTerm);
-  TDifferenceEquationFit out;
-  out.Coefficients = fit.Theta;
-  out.MeanRelError = fit.MeanRelError;
+  TDifferenceEquationFit out = EquationOf(fit, m, n);
   double gain = 1;
-  for (int i = 1; i <= n; ++i) {
-    out.A[At(i)] = -fit.Theta.x[At(i)];
-    gain = gain - fit.Theta.x[At(i)];
-  }
-  for (int k = 0; k <= m; ++k) out.B[At(k)] = fit.Theta.x[At(n + 1 + k)];
+  for (int i = 1; i <= n; ++i) gain = gain - fit.Theta.x[At(i)];
   if (withFreeTerm) out.Offset = fit.Theta.x[At(fit.Theta.n)] / gain;
   return out;
 }
@@ -197,11 +202,7 @@ TDifferenceEquationFit FitOnArrays(std::span<const double> x, std::span<const do
 TDifferenceEquationFit TableFit(const double* x, const double* y, int N, int m, int n,
                                 bool withFreeTerm, double T) {
   const TThetaFit theta = FitTheta(x, y, N, m, n, withFreeTerm, ZeroTestedError);
-  TDifferenceEquationFit fit;
-  for (int i = 1; i <= n; ++i) fit.A[At(i)] = -theta.Theta.x[At(i)];
-  for (int k = 0; k <= m; ++k) fit.B[At(k)] = theta.Theta.x[At(n + 1 + k)];
-  fit.MeanRelError = theta.MeanRelError;
-  fit.Coefficients = theta.Theta;
+  TDifferenceEquationFit fit = EquationOf(theta, m, n);
   fit.A[At(n + 1)] = withFreeTerm ? theta.Theta.x[At(m + n + 2)] : 0;
   DifferenceToTransferFunction(m, n, fit.B, fit.A, fit.Numerator, fit.Denominator, T);
   fit.Offset = fit.Denominator[At(n + 1)];
