@@ -212,17 +212,13 @@ bool TSheetDataParser::Feed(std::string_view bytes) {
   // Slices as kXmlSliceBytes says, counted in the part, so that the bound on the markup held does
   // not depend on where the sheet data was cut.
   while (!bytes.empty() && out_.Outcome == TChunkOutcome::Ok) {
-    std::uint64_t at = origin_.Offset + fed_;
-    auto n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(bytes.size(), kXmlSliceBytes - at % kXmlSliceBytes));
-    if (XML_Parse(parser_.get(), bytes.data(), static_cast<int>(n), XML_FALSE) ==
-            XML_STATUS_ERROR &&
-        out_.Outcome == TChunkOutcome::Ok)
+    const TXmlSlice slice = ParseXmlSlice(parser_.get(), bytes, origin_.Offset + fed_,
+                                          kWrapper.size() + fed_, false, context_.MaxTextBytes);
+    if (slice.Failed && out_.Outcome == TChunkOutcome::Ok)
       FailAtNextCell(XmlErrorTextAt(parser_.get(), Position()));
-    bytes.remove_prefix(n);
-    fed_ += n;
-    if ((at + n) % kXmlSliceBytes == 0 && out_.Outcome == TChunkOutcome::Ok &&
-        HeldBytes(parser_.get(), kWrapper.size() + fed_) > context_.MaxTextBytes)
+    bytes.remove_prefix(slice.Bytes);
+    fed_ += slice.Bytes;
+    if (slice.HeldTooMuch && out_.Outcome == TChunkOutcome::Ok)
       Fail(TChunkOutcome::Refused, 0, 0, "markup longer than the text limit");
   }
   return out_.Outcome == TChunkOutcome::Ok;

@@ -211,19 +211,14 @@ bool TSheetStreamReader::ReadHead() {
     // In slices ending at multiples of the slice size counted in the part, where the markup held
     // unfinished is measured, so that the bound does not depend on the size of the blocks read.
     for (std::size_t at = parsed; head.BodyStart < 0;) {
-      std::uint64_t offset = kept + at;
-      auto n = static_cast<std::size_t>(
-          std::min<std::uint64_t>(pending_.size() - at, kXmlSliceBytes - offset % kXmlSliceBytes));
-      bool final = last && at + n == pending_.size();
-      if (XML_Parse(parser.get(), pending_.data() + at, static_cast<int>(n), final) ==
-              XML_STATUS_ERROR &&
-          head.BodyStart < 0) {
+      const TXmlSlice slice = ParseXmlSlice(parser.get(), std::string_view(pending_).substr(at),
+                                            kept + at, kept + at, last, context_.MaxTextBytes);
+      if (slice.Failed && head.BodyStart < 0) {
         Refuse("worksheet: " + XmlErrorText(parser.get()));
         return false;
       }
-      at += n;
-      if ((offset + n) % kXmlSliceBytes == 0 && head.BodyStart < 0 &&
-          HeldBytes(parser.get(), kept + at) > context_.MaxTextBytes) {
+      at += slice.Bytes;
+      if (slice.HeldTooMuch && head.BodyStart < 0) {
         Refuse("worksheet: markup longer than the text limit");
         return false;
       }

@@ -21,6 +21,19 @@ std::uint64_t HeldBytes(XML_Parser parser, std::uint64_t given) {
   return given - std::min(from, given);
 }
 
+TXmlSlice ParseXmlSlice(XML_Parser parser, std::string_view bytes, std::uint64_t offset,
+                        std::uint64_t given, bool last, std::uint64_t maxHeld) {
+  TXmlSlice slice;
+  slice.Bytes = static_cast<std::size_t>(
+      std::min<std::uint64_t>(bytes.size(), kXmlSliceBytes - offset % kXmlSliceBytes));
+  const bool final = last && slice.Bytes == bytes.size();
+  slice.Failed =
+      XML_Parse(parser, bytes.data(), static_cast<int>(slice.Bytes), final) == XML_STATUS_ERROR;
+  slice.HeldTooMuch = !slice.Failed && (offset + slice.Bytes) % kXmlSliceBytes == 0 &&
+                      HeldBytes(parser, given + slice.Bytes) > maxHeld;
+  return slice;
+}
+
 std::string XmlErrorText(XML_Parser parser) {
   TTextPosition where;
   where.Line = XML_GetCurrentLineNumber(parser);

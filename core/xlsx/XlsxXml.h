@@ -49,6 +49,21 @@ constexpr std::uint64_t kXmlSliceBytes = std::uint64_t{1} << 16;
 // progress), between calls.
 std::uint64_t HeldBytes(XML_Parser parser, std::uint64_t given);
 
+// What giving a parser one slice of its input did.
+struct TXmlSlice {
+  std::size_t Bytes = 0;     // the bytes the slice took
+  bool Failed = false;       // the parse failed there (an error, or a handler stopped it)
+  bool HeldTooMuch = false;  // it did not fail, ends at a multiple of kXmlSliceBytes and leaves
+                             // more than the bound unfinished
+};
+
+// Gives `parser` the next slice of `bytes`, up to the next multiple of kXmlSliceBytes counted in
+// the part: `offset` is where bytes[0] lies in the part, `given` how many bytes the parser was
+// given before them, `maxHeld` the bound on the markup held; the slice is the final one of the
+// input when it takes the rest of `bytes` and `last` says they end the input.
+TXmlSlice ParseXmlSlice(XML_Parser parser, std::string_view bytes, std::uint64_t offset,
+                        std::uint64_t given, bool last, std::uint64_t maxHeld);
+
 // The text of expat's last error with its line and column.
 std::string XmlErrorText(XML_Parser parser);
 
