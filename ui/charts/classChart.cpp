@@ -276,18 +276,21 @@ std::optional<TChartPoint> TChart::PointAt(QPointF pos, double radius) const {
   double k1 = XImageToGraph(pos.x() - radius);
   double k2 = XImageToGraph(pos.x() + radius);
   if (k1 > k2) std::swap(k1, k2);
+  const double baseline = YGraphToImage(0);  // where the bars stand
   for (const auto& s : series_) {
     if (!s->Data().Appearance.Active) continue;
+    const bool bars = s->Kind() == TChartSeriesKind::Bar;
     const QSharedPointer<QCPGraphDataContainer> data = s->Graph()->data();
     const auto end = data->findEnd(k2, false);
     for (auto it = data->findBegin(k1, false); it != end; ++it) {
       if (!std::isfinite(it->value)) continue;
       const double dx = XGraphToImage(it->key) - pos.x();
-      double dy = YGraphToImage(it->value) - pos.y();
-      if (s->Kind() == TChartSeriesKind::Bar) {
+      const double y = YGraphToImage(it->value);
+      double dy = y - pos.y();
+      if (bars) {
         // Inside the bar's height counts as on it.
-        const double top = std::min(YGraphToImage(it->value), YGraphToImage(0));
-        const double bottom = std::max(YGraphToImage(it->value), YGraphToImage(0));
+        const double top = std::min(y, baseline);
+        const double bottom = std::max(y, baseline);
         dy = pos.y() < top ? top - pos.y() : (pos.y() > bottom ? pos.y() - bottom : 0);
       }
       const double d = std::hypot(dx, dy);
