@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +76,31 @@ bool ConfirmModelDeletion(const TWorkSpaceTree& tree,
          ConfirmOkCancel("Вы действительно хотите удалить модель: " + model->Name + "?");
 }
 
+// The nodes of a model tree: one per model of `list`, in list order, with `picture`.
+template <class TModel>
+TNodes ModelNodes(const std::vector<std::unique_ptr<TModel>>& list, int picture) {
+  TNodes nodes;
+  nodes.reserve(list.size());
+  for (const auto& model : list) nodes.emplace_back(model->Name, picture);
+  return nodes;
+}
+
+// A model tree's menu: its items for the selected model enabled only with a valid node,
+// "Удалить все модели" always.
+template <class TModel>
+void EnableModelMenu(const TWorkSpaceTree& tree, const std::vector<std::unique_ptr<TModel>>& list,
+                     std::initializer_list<QAction*> modelItems, QAction& deleteAll) {
+  const bool valid = SelectedModel(tree, list) != nullptr;
+  for (QAction* item : modelItems) item->setEnabled(valid);
+  deleteAll.setEnabled(true);
+}
+
+// The question before every model of a tree is deleted; false for an empty tree.
+bool ConfirmAllModelsDeletion(const TWorkSpaceTree& tree) {
+  return tree.topLevelItemCount() > 0 &&
+         ConfirmOkCancel("Вы действительно хотите удалить все модели? ");
+}
+
 template <class TModel, class TCreate>
 void OpenViewer(QWidget* owner, TModel* model, const TCreate& create) {
   if (model == nullptr || !create) return;
@@ -129,17 +156,13 @@ void TFormMain::RebuildSeriesTree() {
 }
 
 void TFormMain::RebuildStaticModelTree() {
-  TNodes nodes;
-  for (const auto& model : Korvel->Project().StaticModels)
-    nodes.emplace_back(model->Name, kStaticModelPicture);
-  PanelWorkSpace->TreeView3->Rebuild(nodes, ImageList1);
+  PanelWorkSpace->TreeView3->Rebuild(
+      ModelNodes(Korvel->Project().StaticModels, kStaticModelPicture), ImageList1);
 }
 
 void TFormMain::RebuildDynamicModelTree() {
-  TNodes nodes;
-  for (const auto& model : Korvel->Project().DynamicModels)
-    nodes.emplace_back(model->Name, kDynamicModelPicture);
-  PanelWorkSpace->TreeView4->Rebuild(nodes, ImageList1);
+  PanelWorkSpace->TreeView4->Rebuild(
+      ModelNodes(Korvel->Project().DynamicModels, kDynamicModelPicture), ImageList1);
 }
 
 void TFormMain::Image1Click() { PanelWorkSpace->Image1Click(); }
@@ -155,15 +178,13 @@ void TFormMain::PopupMenuSeriesPopup() {
 }
 
 void TFormMain::PopupMenuStatModelPopup() {
-  const bool valid = SelectedModel(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels);
-  for (QAction* item : {N19, N29, MenuItem2}) item->setEnabled(valid);
-  MenuItem3->setEnabled(true);
+  EnableModelMenu(*PanelWorkSpace->TreeView3, Korvel->Project().StaticModels, {N19, N29, MenuItem2},
+                  *MenuItem3);
 }
 
 void TFormMain::PopupMenuDynModelPopup() {
-  const bool valid = SelectedModel(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels);
-  for (QAction* item : {N24, N28, MenuItem1}) item->setEnabled(valid);
-  MenuItem4->setEnabled(true);
+  EnableModelMenu(*PanelWorkSpace->TreeView4, Korvel->Project().DynamicModels,
+                  {N24, N28, MenuItem1}, *MenuItem4);
 }
 
 void TFormMain::N16Click() {
@@ -244,15 +265,11 @@ void TFormMain::MenuItem1Click() {
 }
 
 void TFormMain::MenuItem3Click() {
-  if (PanelWorkSpace->TreeView3->topLevelItemCount() == 0) return;
-  if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
-  Korvel->Project().ClearStaticModels();
+  if (ConfirmAllModelsDeletion(*PanelWorkSpace->TreeView3)) Korvel->Project().ClearStaticModels();
 }
 
 void TFormMain::MenuItem4Click() {
-  if (PanelWorkSpace->TreeView4->topLevelItemCount() == 0) return;
-  if (!ConfirmOkCancel("Вы действительно хотите удалить все модели? ")) return;
-  Korvel->Project().ClearDynamicModels();
+  if (ConfirmAllModelsDeletion(*PanelWorkSpace->TreeView4)) Korvel->Project().ClearDynamicModels();
 }
 
 void TFormMain::N26Click() {
