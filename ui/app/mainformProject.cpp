@@ -29,6 +29,8 @@ constexpr const char* kOpenFailedText = "Ошибка при открытии ф
 constexpr const char* kSaveFailedText = "Проект не сохранен";
 // The series a joined empty-value message names at most.
 constexpr std::size_t kListedSeries = 20;
+// Every project command's job shows its progress and can be stopped.
+constexpr TJobOptions kStoppableProgress{.ShowProgress = true, .CanCancel = true};
 
 bool HasEmptyValue(const TStatisticSeries& series) {
   return std::any_of(series.Points().begin(), series.Points().end(),
@@ -67,6 +69,16 @@ std::vector<TCollectedMessage> JoinRepeatedMessages(const std::vector<TCollected
   return joined;
 }
 
+// The job of both save commands, after the fragments are committed: the caller gives it its
+// step and starts it.
+TJustProcedureThread& SaveJob(TFormMain& form) {
+  form.CommitFragments();
+  auto* job = new TJustProcedureThread(form);
+  job->Options = kStoppableProgress;
+  job->FailureCaption = QString::fromUtf8(kSaveFailedText);
+  return *job;
+}
+
 }  // namespace
 
 void TFormMain::N2Click() {
@@ -90,8 +102,7 @@ void TFormMain::N3Click() {
     DoLoadProject(name, token);
   };
   job->FileName = fileName.toStdString();
-  job->Options.ShowProgress = true;
-  job->Options.CanCancel = true;
+  job->Options = kStoppableProgress;
   job->Done = [this] {
     ShowCollectedMessages(loadMessages_);
     loadMessages_.clear();
@@ -133,28 +144,20 @@ void TFormMain::SaveProject() {
     SaveProjectAs();
     return;
   }
-  CommitFragments();
-  auto* job = new TJustProcedureThread(*this);
-  job->SecondProc = [this](TProgressToken* token) { Korvel->Project().Save(token); };
-  job->Options.ShowProgress = true;
-  job->Options.CanCancel = true;
-  job->FailureCaption = QString::fromUtf8(kSaveFailedText);
-  job->Start();
+  TJustProcedureThread& job = SaveJob(*this);
+  job.SecondProc = [this](TProgressToken* token) { Korvel->Project().Save(token); };
+  job.Start();
 }
 
 void TFormMain::SaveProjectAs() {
   const QString fileName = StandardDialogs().SaveFileName(this, SaveProjectDialog);
   if (fileName.isEmpty()) return;
-  CommitFragments();
-  auto* job = new TJustProcedureThread(*this);
-  job->FileProc = [this](const std::string& name, TProgressToken* token) {
+  TJustProcedureThread& job = SaveJob(*this);
+  job.FileProc = [this](const std::string& name, TProgressToken* token) {
     Korvel->Project().SaveAs(name, token);
   };
-  job->Options.ShowProgress = true;
-  job->Options.CanCancel = true;
-  job->FileName = fileName.toStdString();
-  job->FailureCaption = QString::fromUtf8(kSaveFailedText);
-  job->Start();
+  job.FileName = fileName.toStdString();
+  job.Start();
 }
 
 void TFormMain::OpenDataFile() {
@@ -164,8 +167,7 @@ void TFormMain::OpenDataFile() {
   auto* job = new TOneMoreThread(*this);
   job->FileName = fileName.toStdString();
   job->LoadDataRef = LoadData.get();
-  job->Options.ShowProgress = true;
-  job->Options.CanCancel = true;
+  job->Options = kStoppableProgress;
   TabSheet1->Edit1->setText(fileName);
   job->Start();
   PageControl1->setCurrentIndex(kLoadPageIndex);
