@@ -16,29 +16,12 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 
 TXlsxReadResult Read(const std::string& path, std::size_t chunk, int threads) {
-  TXlsxReadOptions options;
-  options.FileName = path;
-  options.Settings = TFormatSettings();
-  options.ChunkBytes = chunk;
-  options.ParseThreads = threads;
-  return ReadFirstWorksheet(options);
-}
-
-std::string Row(int r) {
-  const std::string n = std::to_string(r);
-  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>r" + n +
-         "</t></is></c></row>";
-}
-
-std::string Rows(int from, int to) {
-  std::string xml;
-  for (int r = from; r <= to; ++r) xml += Row(r);
-  return xml;
+  return ReadFirstWorksheet(ChunkedReading(path, chunk, threads));
 }
 
 TEST(XlsxChunkEnds, TheSheetDataEndSplitAcrossTwoBlocks) {
   TempDir dir;
-  const std::string head = "<worksheet><sheetData>" + Rows(1, 100);
+  const std::string head = "<worksheet><sheetData>" + InlineStringRows(1, 100);
   const std::string end = "</sheetData>";
   ASSERT_LT(head.size(), 2 * kChunk);
   for (std::size_t before = 0; before <= end.size(); ++before) {
@@ -71,7 +54,7 @@ TEST(XlsxChunkEnds, StyledRowsWithoutValuesAfterTheLastValue) {
   }
   const std::string path = dir / "styled.xlsx";
   TWorkbookXml workbook;
-  workbook.SheetData = Rows(1, 300) + styled;
+  workbook.SheetData = InlineStringRows(1, 300) + styled;
   workbook.Styles = StylesXml({0, 0});
   WriteWorkbook(path, workbook);
   const TXlsxReadResult whole = Read(path, std::size_t{2} << 20, 1);

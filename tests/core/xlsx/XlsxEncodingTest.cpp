@@ -136,12 +136,8 @@ TEST(XlsxEncoding, SheetPartsInOtherEncodingsReadAsTheirText) {
     w.Sheet = c.Part;
     WriteWorkbook(dir / "enc.xlsx", w);
     for (std::size_t chunk : {std::size_t{1} << 30, std::size_t{40}}) {
-      TXlsxReadOptions options;
-      options.FileName = dir / "enc.xlsx";
-      options.Settings = TFormatSettings();
-      options.ChunkBytes = chunk;
-      options.ParseThreads = chunk == 40 ? 3 : 1;
-      TXlsxReadResult r = ReadFirstWorksheet(options);
+      TXlsxReadResult r =
+          ReadFirstWorksheet(ChunkedReading(dir / "enc.xlsx", chunk, chunk == 40 ? 3 : 1));
       if (c.Text.empty()) {
         EXPECT_EQ(r.Status, TXlsxStatus::OpenFailed) << c.What;
         continue;

@@ -104,3 +104,24 @@ std::string XmlEscape(const std::string& text) {
   }
   return out;
 }
+
+std::string InlineStringRow(int r, const std::string& text) {
+  const std::string n = std::to_string(r);
+  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + text +
+         "</t></is></c></row>";
+}
+
+std::string InlineStringRows(int from, int to) {
+  std::string xml;
+  for (int r = from; r <= to; ++r) xml += InlineStringRow(r, "r" + std::to_string(r));
+  return xml;
+}
+
+TXlsxReadOptions ChunkedReading(const std::string& path, std::size_t chunkBytes, int threads) {
+  TXlsxReadOptions options;
+  options.FileName = path;
+  options.Settings = TFormatSettings();
+  options.ChunkBytes = chunkBytes;
+  options.ParseThreads = threads;
+  return options;
+}

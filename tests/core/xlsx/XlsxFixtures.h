@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/xlsx/XlsxReadTypes.h"
+
 struct TZipPart {
   std::string Name;
   std::string Content;
@@ -33,3 +35,12 @@ std::string StylesXml(const std::vector<int>& cellFormatIds,
 
 // Text with the XML specials escaped.
 std::string XmlEscape(const std::string& text);
+
+// Row r (from 1) holding `text` in column A as an inline string.
+std::string InlineStringRow(int r, const std::string& text);
+// Rows `from` to `to` (from 1), row r holding "r<r>" in column A as an inline string.
+std::string InlineStringRows(int from, int to);
+
+// The reading of `path` in chunks of `chunkBytes` on `threads` parsing threads, with the default
+// settings (not the process-wide ones).
+TXlsxReadOptions ChunkedReading(const std::string& path, std::size_t chunkBytes, int threads);

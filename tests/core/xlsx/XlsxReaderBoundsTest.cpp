@@ -20,11 +20,7 @@ constexpr std::size_t kChunk = 4096;
 
 TXlsxReadOptions Options(const std::string& path, std::size_t chunk, int threads,
                          std::size_t maxText) {
-  TXlsxReadOptions options;
-  options.FileName = path;
-  options.Settings = TFormatSettings();
-  options.ChunkBytes = chunk;
-  options.ParseThreads = threads;
+  TXlsxReadOptions options = ChunkedReading(path, chunk, threads);
   options.MaxTextBytes = maxText;
   return options;
 }
@@ -45,18 +41,6 @@ TXlsxReadResult ReadSheet(const std::string& path, xlsx_detail::TSheetReadStats&
   return result;
 }
 
-std::string Row(int r, const std::string& text) {
-  std::string n = std::to_string(r);
-  return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + text +
-         "</t></is></c></row>";
-}
-
-std::string Rows(int from, int to) {
-  std::string xml;
-  for (int r = from; r <= to; ++r) xml += Row(r, "r" + std::to_string(r));
-  return xml;
-}
-
 // Megabytes of blanks where the reader would cut or hold: between rows (no row end to cut at),
 // before the sheet data, inside a cell's value. The reading is right, holds a bounded number of
 // bytes whatever the size, and examines a bounded number of bytes per byte.
@@ -68,27 +52,28 @@ TEST(XlsxReaderBounds, LongRunsWithoutRowEndsAreReadInBoundedMemory) {
   const std::vector<Case> cases = {
       {"blanks between rows",
        [](const std::string& b) {
-         return "<worksheet><sheetData>" + Rows(1, 50) + b + Rows(51, 100) +
+         return "<worksheet><sheetData>" + InlineStringRows(1, 50) + b + InlineStringRows(51, 100) +
                 "</sheetData></worksheet>";
        }},
       {"blanks before the sheet data",
        [](const std::string& b) {
-         return "<worksheet><sheetPr/>" + b + "<sheetData>" + Rows(1, 100) +
+         return "<worksheet><sheetPr/>" + b + "<sheetData>" + InlineStringRows(1, 100) +
                 "</sheetData></worksheet>";
        }},
       {"a comment between rows",
        [](const std::string& b) {
-         return "<worksheet><sheetData>" + Rows(1, 50) + "<!--" + b + "-->" + Rows(51, 100) +
-                "</sheetData></worksheet>";
+         return "<worksheet><sheetData>" + InlineStringRows(1, 50) + "<!--" + b + "-->" +
+                InlineStringRows(51, 100) + "</sheetData></worksheet>";
        }},
       {"blanks between rows and in the end tag",
        [](const std::string& b) {
-         return "<worksheet><sheetData>" + Rows(1, 50) + b + Rows(51, 100) + "</sheetData" +
-                std::string(900, ' ') + "></worksheet>";
+         return "<worksheet><sheetData>" + InlineStringRows(1, 50) + b + InlineStringRows(51, 100) +
+                "</sheetData" + std::string(900, ' ') + "></worksheet>";
        }},
       {"blanks after the sheet data",
        [](const std::string& b) {
-         return "<worksheet><sheetData>" + Rows(1, 100) + "</sheetData>" + b + "</worksheet>";
+         return "<worksheet><sheetData>" + InlineStringRows(1, 100) + "</sheetData>" + b +
+                "</worksheet>";
        }},
   };
   TempDir dir;
@@ -130,21 +115,23 @@ TEST(XlsxReaderBounds, TextsAndMarkupBeyondTheBoundRefuseTheFile) {
     cases.push_back({what, w});
   };
   add("a shared string",
-      "<worksheet><sheetData>" + Rows(1, 20) +
+      "<worksheet><sheetData>" + InlineStringRows(1, 20) +
           R"(<row r="21"><c r="A21" t="s"><v>0</v></c></row></sheetData></worksheet>)",
       "<si><r><t>" + longText.substr(0, kBound / 2) + "</t></r><r><t>" +
           longText.substr(kBound / 2) + "</t></r></si>");
-  add("an inline string",
-      "<worksheet><sheetData>" + Rows(1, 20) + Row(21, longText) + "</sheetData></worksheet>");
-  add("a number's text", "<worksheet><sheetData>" + Rows(1, 20) +
+  add("an inline string", "<worksheet><sheetData>" + InlineStringRows(1, 20) +
+                              InlineStringRow(21, longText) + "</sheetData></worksheet>");
+  add("a number's text", "<worksheet><sheetData>" + InlineStringRows(1, 20) +
                              R"(<row r="21"><c r="A21" t="str"><v>)" + longText +
                              "</v></c></row></sheetData></worksheet>");
-  add("a tag of the sheet data", "<worksheet><sheetData>" + Rows(1, 20) + "<row r=\"21\"" +
-                                     longBlanks + ">" + "</row></sheetData></worksheet>");
-  add("a comment of the sheet data", "<worksheet><sheetData>" + Rows(1, 20) + "<!--" + longBlanks +
-                                         "-->" + Rows(21, 30) + "</sheetData></worksheet>");
+  add("a tag of the sheet data", "<worksheet><sheetData>" + InlineStringRows(1, 20) +
+                                     "<row r=\"21\"" + longBlanks + ">" +
+                                     "</row></sheetData></worksheet>");
+  add("a comment of the sheet data", "<worksheet><sheetData>" + InlineStringRows(1, 20) + "<!--" +
+                                         longBlanks + "-->" + InlineStringRows(21, 30) +
+                                         "</sheetData></worksheet>");
   add("a tag before the sheet data", "<worksheet><sheetPr" + longBlanks + "/><sheetData>" +
-                                         Rows(1, 20) + "</sheetData></worksheet>");
+                                         InlineStringRows(1, 20) + "</sheetData></worksheet>");
   TempDir dir;
   for (const Case& c : cases) {
     std::string path = dir / "long.xlsx";

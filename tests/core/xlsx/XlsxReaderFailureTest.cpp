@@ -26,11 +26,7 @@ const Reading kReadings[] = {{"sequential", std::size_t{1} << 30, 1}, {"chunked"
 
 TXlsxReadResult Read(const std::string& path, const Reading& how,
                      std::uint64_t maxPartBytes = std::uint64_t{8} << 30) {
-  TXlsxReadOptions options;
-  options.FileName = path;
-  options.Settings = TFormatSettings();
-  options.ChunkBytes = how.ChunkBytes;
-  options.ParseThreads = how.Threads;
+  TXlsxReadOptions options = ChunkedReading(path, how.ChunkBytes, how.Threads);
   options.MaxPartBytes = maxPartBytes;
   return ReadFirstWorksheet(options);
 }
