@@ -77,9 +77,9 @@ void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
 // The identification's fits always have a free term.
 constexpr bool kWithFreeTerm = true;
 
-// The fit and its conversion once more, on the fit's own difference equation, the integrators
-// imposed when asked for; the table's transfer function follows that conversion (without
-// integrators it gives the fit's own).
+// The fit with its transfer function; with integrators imposed, the transfer function converted
+// once more from the fit's own difference equation, and the table's following it. Without them
+// the fit's own conversion stands.
 TDifferenceEquationFit Fit(TApproxTableAutoGrid& table, int orderX, int orderY, int integratorOrder,
                            double T) {
   std::optional<TDifferenceEquationFit> fit =
@@ -90,9 +90,6 @@ TDifferenceEquationFit Fit(TApproxTableAutoGrid& table, int orderX, int orderY, 
                                                fit->Numerator, T, fit->Denominator);
     std::copy_n(fit->Numerator.begin(), orderX + 1, table.TFNumerator.begin());
     std::copy_n(fit->Denominator.begin(), orderY + 1, table.TFDenominator.begin());
-  } else {
-    DifferenceToTransferFunction(orderX, orderY, fit->B, fit->A, fit->Numerator, fit->Denominator,
-                                 T);
   }
   return *std::move(fit);
 }
