@@ -2,32 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/concurrency/ProgressToken.h"
 #include "core/project/classProject.h"
-#include "core/text/TextFiles.h"
+#include "tests/core/project/FolderSnapshot.h"
 #include "tests/support/ProjectEventLog.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// Every file and folder below `folder` with its contents ("/" for a folder).
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder).string()] =
-        entry.is_directory() ? "/" : ReadTextFile(entry.path().string());
-  return files;
-}
 
 void AddSeries(TProject& p, const std::string& title, double y) {
   TStatisticSeries s = SeriesOf({1, 2, 3}, {y, y + 1, y + 2});

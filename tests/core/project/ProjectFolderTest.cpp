@@ -17,6 +17,7 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextFiles.h"
+#include "tests/core/project/FolderSnapshot.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/ProjectEventLog.h"
 #include "tests/support/RecordingPrompter.h"
@@ -121,16 +122,6 @@ const std::map<std::string, std::string> kGoldenFiles = {
      "A-Lab_B;\nA;\nLab_B;\n1;1;\n1;\n2,5;\n3;\n0,5;1;\n1;4;\n0,1;0,2;\n1;-0,8;\n0,25;\n0,8;\n"
      "0,75;\n"},
 };
-
-// Every file under the folder with its contents, and every folder (as "/").
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    files[name] = entry.is_directory() ? "/" : ReadTextFile(entry.path().string());
-  }
-  return files;
-}
 
 std::map<std::string, std::string> WithFolders(std::map<std::string, std::string> files) {
   for (const char* f : {"data", "data/series", "data/staticmodels", "data/dynamicmodels"})

@@ -14,6 +14,7 @@
 #include "core/project/classProject.h"
 #include "core/text/FileOperations.h"
 #include "core/text/TextFiles.h"
+#include "tests/core/project/FolderSnapshot.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
@@ -89,15 +90,6 @@ class ScopedOperations {
  private:
   std::shared_ptr<TFileOperations> previous_;
 };
-
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    files[name] = entry.is_directory() ? "/" : ReadTextFile(entry.path().string());
-  }
-  return files;
-}
 
 TStatisticSeries Series(const std::string& title, double offset) {
   TStatisticSeries s = SeriesOf({45000, 45000.5, 45001}, {offset, offset + 1, offset + 2});
