@@ -158,7 +158,7 @@ class TEqualCountPairs {
               AddTile(tiles_[t], n);
           },
           workers);
-      if (token_ != nullptr) token_->AddSteps();
+      AddProgressSteps(token_);
     }
   }
 
@@ -245,12 +245,12 @@ TCorrelationMatrix TKorvel::CorrelationMatrix(const ArrayOfStatSeries& series,
   }
   ThrowIfCancelled(token);
   TSideMoments moments(sides);
-  if (token != nullptr) token->AddSteps();
+  AddProgressSteps(token);
   TProductSums sums(count);
   for (auto& entry : byCount) TEqualCountPairs(sides, std::move(entry.second), sums, token).Run();
   ThrowIfCancelled(token);
   SumUnequalPairs(sides, sums);
-  if (token != nullptr) token->AddSteps();
+  AddProgressSteps(token);
 
   TCorrelationMatrix matrix;
   matrix.Count = static_cast<int>(count);

@@ -172,7 +172,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
     r.Ident = std::move(channel.Ident);
     r.Status = channel.Status;
   };
-  if (token != nullptr) token->SetSteps(runs.size());
+  SetProgressSteps(token, runs.size());
 
   // Each worker takes the next channel in turn, on a table of its own (each channel starts its
   // table afresh, so the tables' history changes no result), and keeps the channel's messages.
@@ -186,7 +186,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         TMessageCollector collector;
         run(runs[c], *table);
         runs[c].Messages = collector.Take();
-        if (token != nullptr) token->AddSteps();
+        AddProgressSteps(token);
       },
       workers);
   for (TChannelRun& r : runs) {  // in place of the last results (moved out by the runs)

@@ -39,7 +39,7 @@ class TProgressToken {
   std::atomic<bool> cancel_{false};
 };
 
-// The checks of a job with an optional token.
+// The checks and the reports of a job with an optional token (none: nothing to check or report).
 inline bool CancelRequested(const TProgressToken* token) {
   return token != nullptr && token->CancelRequested();
 }
@@ -48,4 +48,10 @@ inline void ThrowIfCancelled(const TProgressToken* token) {
 }
 inline void ReportProgress(TProgressToken* token, double fraction) {
   if (token != nullptr) token->Report(fraction);
+}
+inline void SetProgressSteps(TProgressToken* token, std::uint64_t total) {
+  if (token != nullptr) token->SetSteps(total);
+}
+inline void AddProgressSteps(TProgressToken* token, std::uint64_t done = 1) {
+  if (token != nullptr) token->AddSteps(done);
 }

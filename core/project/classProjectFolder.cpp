@@ -177,7 +177,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
       text.clear();
       AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
       ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
-      if (token != nullptr) token->AddSteps();
+      AddProgressSteps(token);
     }
   });
 }
@@ -226,9 +226,8 @@ void SwapIn(const fs::path& folder, const fs::path& mainFile) {
 void WriteFolder(const TProject& project, const fs::path& folder, const std::string& name,
                  bool& reachedMain, TProgressToken* token) {
   const TFolderPlan plan = PlanFolder(project, name);
-  if (token != nullptr)
-    token->SetSteps(project.Series.size() + project.StaticModels.size() +
-                    project.DynamicModels.size() + 1);
+  SetProgressSteps(token, project.Series.size() + project.StaticModels.size() +
+                              project.DynamicModels.size() + 1);
   const TFormatSettings settings = FormatSettings();
   const char separator = settings.DecimalSeparator;
   const fs::path mainFile = folder / (name + ".prj");
@@ -244,13 +243,13 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
       ThrowIfCancelled(token);
       ops.WriteFile((data / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
                     StaticModelFileText(*project.StaticModels[i], separator));
-      if (token != nullptr) token->AddSteps();
+      AddProgressSteps(token);
     }
     for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i) {
       ThrowIfCancelled(token);
       ops.WriteFile((data / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
                     DynamicModelFileText(*project.DynamicModels[i], true, separator));
-      if (token != nullptr) token->AddSteps();
+      AddProgressSteps(token);
     }
     for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
       ops.SyncFolder((data / sub).string());
@@ -264,7 +263,7 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
     throw;
   }
   SwapIn(folder, mainFile);
-  if (token != nullptr) token->AddSteps();
+  AddProgressSteps(token);
 }
 
 // The path made absolute against the current folder (the empty path is the current folder).
@@ -384,7 +383,7 @@ class TProjectFolderReader {
 
   // Every file before the first failure in list order is read.
   TReadAhead ReadSeriesFiles(const std::vector<std::string>& titles) const {
-    if (token_ != nullptr) token_->SetSteps(titles.size());
+    SetProgressSteps(token_, titles.size());
     TReadAhead ahead;
     ahead.Files.resize(titles.size());
     try {
@@ -404,7 +403,7 @@ class TProjectFolderReader {
             ahead.Files[i].Series = std::move(series);
           }
           ahead.Files[i].Read = true;
-          if (token_ != nullptr) token_->AddSteps();
+          AddProgressSteps(token_);
         }
       });
     } catch (...) {
