@@ -257,14 +257,12 @@ std::vector<double> RunCrossProducts(std::span<const TRegressor> regs, std::size
   std::vector<double> storage(stride * stride + kTileCols, 0.0);
   double* sums = storage.data();
   while (reinterpret_cast<std::uintptr_t>(sums) % 64 != 0) ++sums;
-  auto share = [&](int w) {
-    return tiles.size() * static_cast<std::size_t>(w) / static_cast<std::size_t>(workers);
-  };
+  // One consecutive share of the tiles per worker (workers <= tileCount).
   ParallelFor(
-      static_cast<std::size_t>(workers), 1,
-      [&](int w, std::size_t, std::size_t) {
-        std::span<const Tile> mine(tiles.data() + share(w), share(w + 1) - share(w));
-        TileWorker(regs, mine, sums, stride).Run(rowCount);
+      tiles.size(), 1,
+      [&](int, std::size_t begin, std::size_t end) {
+        TileWorker(regs, std::span<const Tile>(tiles.data() + begin, end - begin), sums, stride)
+            .Run(rowCount);
       },
       workers);
   std::vector<double> out(p * p);
