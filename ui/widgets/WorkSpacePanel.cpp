@@ -126,7 +126,7 @@ void TWorkSpacePanel::FillSearchList(const QString& text) {
   for (int node = 0; node < TreeView1->topLevelItemCount(); ++node) {
     const QString title = TreeView1->topLevelItem(node)->text(0);
     if (!title.contains(text, Qt::CaseInsensitive)) continue;
-    ComboBox10->addItem(title, QVariant::fromValue(node));
+    ComboBox10->addItem(title);
     ComboBox10->setItemData(ComboBox10->count() - 1, seriesBuild_, kBuildRole);
     ComboBox10->setItemData(ComboBox10->count() - 1, node, kNodeRole);
     auto* match = new QStandardItem(title);
