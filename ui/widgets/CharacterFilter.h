@@ -12,6 +12,9 @@
 
 using TCharacterRule = std::function<bool(QChar)>;
 
+// True for a control character: below U+0020, or U+007F.
+inline bool IsControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
 // `text` with only the characters `accepts` lets through.
 QString KeptCharacters(const QString& text, const TCharacterRule& accepts);
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
-
 // Typed keys: the character a key press types is judged alone.
 class KeyFilterObject final : public QObject {
  public:
@@ -40,7 +38,7 @@ class KeyFilterObject final : public QObject {
 // Every other way text enters a line edit (paste, drop, the context menu) meets the same rule
 // through the edit's validator; control characters cannot stand in a one-line field.
 TCharacterRule FieldRule(TKeyFilter filter) {
-  return [filter](QChar c) { return !IsControl(c) && KeyFilterAccepts(filter, c); };
+  return [filter](QChar c) { return !IsControlCharacter(c) && KeyFilterAccepts(filter, c); };
 }
 
 QLineEdit* LineEditOf(QWidget* edit) {
@@ -53,7 +51,7 @@ QLineEdit* LineEditOf(QWidget* edit) {
 }  // namespace
 
 bool KeyFilterAccepts(TKeyFilter filter, QChar typed) {
-  if (IsControl(typed)) return true;
+  if (IsControlCharacter(typed)) return true;
   if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) return true;
   switch (filter) {
     case TKeyFilter::Digits:

@@ -12,7 +12,7 @@ constexpr char16_t kUnsafe[] = u"\"*/:<>?\\|";
 }  // namespace
 
 bool ModelNameAccepts(QChar c) {
-  if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  if (IsControlCharacter(c)) return false;
   for (char16_t unsafe : kUnsafe)
     if (unsafe != 0 && c.unicode() == unsafe) return false;
   return true;
