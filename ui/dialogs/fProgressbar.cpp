@@ -38,8 +38,7 @@ void TFormProgressbar::ShowProgress(std::function<double()> fraction,
   RefreshProgress();
   ButtonCancel->setVisible(static_cast<bool>(cancel_));
   ButtonCancel->setEnabled(true);
-  if (const QWidget* owner = parentWidget())
-    move(owner->frameGeometry().center() - rect().center());
+  CentreOnOwner(*this);
   show();
   raise();
   refresh_->start();

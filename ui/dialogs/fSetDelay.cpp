@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/uComponents.h"
@@ -49,9 +48,5 @@ void TFormSetDelay::Prepare(const QString& title, long long pointCount) {
 
 void TFormSetDelay::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Centred on the main window (its owner).
-  if (const QWidget* owner = parentWidget()) {
-    const QRect frame = owner->frameGeometry();
-    move(frame.center() - rect().center());
-  }
+  CentreOnOwner(*this);  // the main window
 }

@@ -172,3 +172,8 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control) {
   layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
   return Holder(parent, layout);
 }
+
+void CentreOnOwner(QWidget& window) {
+  if (const QWidget* owner = window.parentWidget())
+    window.move(owner->frameGeometry().center() - window.rect().center());
+}

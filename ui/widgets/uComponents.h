@@ -70,3 +70,7 @@ QHBoxLayout* HBoxOn(QWidget* owner, std::initializer_list<QWidget*> widgets);
 QWidget* Holder(QWidget* parent, QBoxLayout* layout);
 // `caption` above `control`, in a plain container.
 QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control);
+
+// Moves the window `window` so that its centre is that of its owner's (its parent widget's)
+// frame; nothing without an owner.
+void CentreOnOwner(QWidget& window);
