@@ -6,7 +6,6 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
-#include "core/xlsx/XlsxPlainXml.h"
 
 namespace xlsx_detail {
 
@@ -235,9 +234,8 @@ bool TSheetDataParser::ParsePlain(std::string_view bytes) {
   };
   // A tag that expat would hold long enough to be measured is left to expat.
   handlers.MaxTagBytes = std::min<std::uint64_t>(context_.MaxTextBytes, kXmlSliceBytes);
-  TPlainXmlScratch scratch;
   started_ = true;
-  return TokenizePlainXml(bytes, handlers, scratch);
+  return TokenizePlainXml(bytes, handlers, scratch_.Plain());
 }
 
 bool TSheetDataParser::Finish() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/text/FormatSettings.h"
+#include "core/xlsx/XlsxPlainXml.h"
 #include "core/xlsx/XlsxReadTypes.h"
 #include "core/xlsx/XlsxStrings.h"
 #include "core/xlsx/XlsxStyles.h"
@@ -86,11 +87,14 @@ class TCellScratch {
   // Moves exact copies of the runs into `out` and empties the scratch.
   void SealInto(TChunkCells& out);
   void Clear();
+  // The plain tokenizer's buffers, kept from one chunk to the next.
+  TPlainXmlScratch& Plain() { return plain_; }
 
  private:
   std::vector<TCellRun> byColumn_;
   std::vector<char> inUse_;
   std::vector<int> used_;
+  TPlainXmlScratch plain_;
 };
 
 class TSheetDataParser {
