@@ -46,7 +46,7 @@ class TBesideTask {
     std::shared_ptr<concurrency_detail::TJob> job = std::move(job_);
     job->Work();
     job->Wait();
-    if (std::exception_ptr failure = job->Failure()) std::rethrow_exception(failure);
+    if (std::exception_ptr failure = job->TakeFailure()) std::rethrow_exception(failure);
     return std::move(*state_->Value);
   }
 

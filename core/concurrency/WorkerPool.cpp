@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace concurrency_detail {
@@ -118,9 +119,9 @@ bool TJob::Ended() {
   return endedParts_ == parts_;
 }
 
-std::exception_ptr TJob::Failure() {
+std::exception_ptr TJob::TakeFailure() {
   std::lock_guard lock(mutex_);
-  return failure_;
+  return std::exchange(failure_, nullptr);
 }
 
 void Invite(const std::shared_ptr<TJob>& job, int helpers) {
@@ -132,7 +133,7 @@ void RunJob(const std::shared_ptr<TJob>& job, int helpers) {
   Invite(job, helpers);
   job->Work();
   job->Wait();
-  if (std::exception_ptr failure = job->Failure()) std::rethrow_exception(failure);
+  if (std::exception_ptr failure = job->TakeFailure()) std::rethrow_exception(failure);
 }
 
 }  // namespace concurrency_detail

@@ -44,8 +44,10 @@ class TJob {
   void Wait();
   // Whether every part has ended.
   bool Ended();
-  // The failure of the lowest part that failed, or none.
-  std::exception_ptr Failure();
+  // The failure of the lowest part that failed, or none; handed over once. The job keeps no
+  // reference to it afterwards, so the exception ends with the thread that took it, whichever
+  // thread lets go of the job last.
+  std::exception_ptr TakeFailure();
 
  private:
   bool FailedBefore(std::size_t part) const { return failedPart_.load() < part; }
