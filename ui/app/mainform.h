@@ -253,8 +253,15 @@ class TFormMain : public QMainWindow {
   // once: "Пустое значение!" once, with the series that have empty values. With a token: its
   // progress, and a cancel leaves the project empty (ECancelled, no box).
   void DoLoadProject(const std::string& fileName, TProgressToken* token = nullptr);
-  // The fragment chart's fragments into the project's work intervals, when they are stale.
+  // The fragment chart's fragments (the master copy while the program runs) into the project's
+  // Fragments, its work intervals and their sub-series (CommitWorkIntervals), when they are
+  // stale: the chart's fragments changed since the last commit, or the project's
+  // IntervalSeriesDirty is set (its series changed). The two flags are kept apart so that a
+  // rebuild of the sub-series elsewhere, which clears the project's flag, never drops a pending
+  // commit of new fragments. Every analysis that reads the work intervals calls it first.
   void CommitFragments();
+  // The chart's fragments changed since the last commit (FragmentsChanged sets it).
+  bool FragmentsChangedSinceCommit() const { return fragmentsChanged_; }
 
   // The job runner's steps on the GUI thread (JobThreads.h): the progress window of a job that
   // shows one, and the count of running jobs.
@@ -395,6 +402,7 @@ class TFormMain : public QMainWindow {
   void RefillFragmentChart();
 
   bool uiLocked_ = false;
+  bool fragmentsChanged_ = false;
   int runningJobs_ = 0;
   // The messages of the last load, each text once, shown after its unlock.
   std::vector<TCollectedMessage> loadMessages_;

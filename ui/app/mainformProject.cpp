@@ -121,6 +121,7 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
     RefillFragmentChart();
     project.IntervalSeriesDirty = true;
     chartFragments = FragmentChart->Fragments();
+    fragmentsChanged_ = false;  // these very fragments are committed below
   });
   CommitWorkIntervals(project, chartFragments);
   // Joined here on the worker: the empty-value message reads every point of every series.
@@ -136,7 +137,10 @@ void TFormMain::RefillFragmentChart() {
 }
 
 void TFormMain::CommitFragments() {
-  CommitWorkIntervals(Korvel->Project(), FragmentChart->Fragments());
+  TProject& project = Korvel->Project();
+  if (fragmentsChanged_) project.IntervalSeriesDirty = true;
+  CommitWorkIntervals(project, FragmentChart->Fragments());
+  fragmentsChanged_ = false;
 }
 
 void TFormMain::SaveProject() {
