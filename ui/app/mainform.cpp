@@ -17,6 +17,7 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/app/JobThreads.h"
 #include "ui/app/uControlSizes.h"
@@ -147,19 +148,7 @@ void TFormMain::CreateImportTable() {
   LoadDataGrid->OnTableChanged = [this] { TabSheet1->ShowLoadInfo(); };
 }
 
-void TFormMain::SetImportFormatSettings() {
-  TFormatSettings settings;
-  settings.DecimalSeparator = '\0';
-  settings.ShortMonthNames = {};
-  settings.LongMonthNames = {};
-  settings.ShortDayNames = {};
-  settings.LongDayNames = {};
-  settings.DateSeparator = '.';
-  settings.ShortDateFormat = "dd.mm.yyyy";
-  settings.TimeSeparator = ':';
-  settings.LongTimeFormat = "hh:mm:ss";
-  DateFormatSettings = settings;
-}
+void TFormMain::SetImportFormatSettings() { DateFormatSettings = ImportFormatSettings(); }
 
 void TFormMain::CreateLoadInfoGrid() {
   QWidget* host = TabSheet1->GroupBox9;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/uComponents.h"
 
@@ -60,6 +61,17 @@ TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLite
 }
 
 void TLoadPage::ClearPage() { Edit1->clear(); }
+
+TManualTimeStampControls TLoadPage::ManualControls() const {
+  return {CheckBox2, DateTimePicker1, DateTimePicker2, Edit18, DateTimePicker4};
+}
+
+TManualTimeStamps TLoadPage::ManualTimeStamps() const { return ManualControls().Read(); }
+
+void TLoadPage::SetManualTimeStamps(const TManualTimeStamps& manual) {
+  ManualControls().Write(manual);
+  DateSettingsGroup->setVisible(CheckBox2->isChecked());
+}
 
 void TLoadPage::ShowLoadInfo() {}
 

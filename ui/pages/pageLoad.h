@@ -3,6 +3,7 @@
 // information table and the manual time stamps. The import table and the information table are
 // the main window's run-time parts, placed here into GroupBox10 and GroupBox9.
 
+#include "core/xlsx/ImportTimeStamps.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QPushButton;
 class QTimeEdit;
 class TProgressGauge;
 class editingStringGrid;
+struct TManualTimeStampControls;
 
 class TLoadPage : public TMainPage {
   Q_OBJECT
@@ -42,6 +44,13 @@ class TLoadPage : public TMainPage {
   QTimeEdit* DateTimePicker4;  // step time of day
 
   void ClearPage() override;
+
+  // The manual time stamps as the page's controls hold them ("Ручной ввод даты", start date and
+  // time, step days text and step time), and their setting back into the controls (the
+  // visibility rule of "Настройки даты" applied).
+  TManualTimeStamps ManualTimeStamps() const;
+  void SetManualTimeStamps(const TManualTimeStamps& manual);
+  TManualTimeStampControls ManualControls() const;
 
   // The handlers of the run-time tables that lie on this page, bound at creation. The page's
   // own work (reading the table's marks and formats) is not built yet: they do nothing.
