@@ -33,7 +33,8 @@ set(module_rules
   "ui/charts             | core/*"
   "ui/widgets            | ui/charts core/*"
   "ui/dialogs            | ui/widgets ui/charts core/* analysis/* simulation"
-  "ui/pages              | ui/dialogs ui/widgets ui/charts core/* analysis/* simulation"
+  "ui/reports            | ui/widgets ui/charts core/*"
+  "ui/pages              | ui/reports ui/dialogs ui/widgets ui/charts core/* analysis/* simulation"
   "ui/app                | ui/* core/* analysis/* simulation")
 
 set(internal_headers

@@ -16,7 +16,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 320;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
-constexpr int kLogoSize = 96;
 
 QLabel* CentredLine(QWidget* parent, const char* name, const QString& text, int pixels, bool bold) {
   QLabel* label = MakeLabel(parent, name, text);
@@ -51,7 +50,7 @@ void TFormAbout::FormCreate() {
   Label2 = CentredLine(this, "Label2", kProductName, 19, true);
   Label3 = CentredLine(this, "Label3", VersionText(), 16, false);
   Image2 = MakeLabel(this, "Image2", {});
-  Image2->setPixmap(ProgramLogo(kLogoSize));
+  Image2->setPixmap(ProgramLogo(kProgramLogoSize));
   Image2->setAlignment(Qt::AlignCenter);
   Button1 = MakeButton(this, "Button1", QStringLiteral("Ok"));
   Button1->setFixedSize(kButtonWidth, kButtonHeight);

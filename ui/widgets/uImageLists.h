@@ -13,8 +13,9 @@ std::vector<QIcon> WorkSpacePictures();
 // transformation, 3 statistics, 4 correlation, 5 fragments, 6 identification, 7 data
 // preparation, 8 X-Y.
 std::vector<QIcon> NavigationPictures();
-// The logo of the About box and of the HTML reports.
+// The logo of the About box and of the HTML reports, and the size both show it at (pixels).
 QPixmap ProgramLogo(int size);
+inline constexpr int kProgramLogoSize = 96;
 // The filter picture of the model table's captions, 16 x 16.
 QPixmap FilterPicture();
 // The 30 pictures of the busy animation, `size` x `size`: a ring of dots whose bright head turns

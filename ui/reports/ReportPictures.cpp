@@ -1,0 +1,83 @@
+#include "ui/reports/ReportPictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+
+#include "core/series/uCompHelper.h"
+#include "ui/charts/classChart.h"
+#include "ui/widgets/uImageLists.h"
+
+namespace {
+
+// The series the copy draws: the first two of the page's chart.
+constexpr int kReportSeries = 2;
+
+QByteArray BmpOf(const QPixmap& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.toImage().convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP");
+  return bytes;
+}
+
+// The marks of `from` on `to`: date-time marks with their format and spacing where `from` has
+// them, and the same mark text handler.
+void CopyMarks(TChartAxis& from, TChartAxis& to) {
+  if (const auto* dates = dynamic_cast<const TDateTimeTicker*>(from.Ticker().data())) {
+    to.SetDateTimeMarks(dates->Format());
+    auto* copy = static_cast<TDateTimeTicker*>(to.Ticker().data());
+    copy->MaxMarkSpacing = dates->MaxMarkSpacing;
+    copy->MinMarkSpacing = dates->MinMarkSpacing;
+  }
+  to.SetMarkTextHandler(from.Ticker()->OnGetMarkText);
+  to.SetRange(from.Range());
+  QCPAxis& source = *from.Axis();
+  QCPAxis& target = *to.Axis();
+  target.setLabel(source.label());
+  target.setLabelFont(source.labelFont());
+  target.setTickLabelFont(source.tickLabelFont());
+}
+
+}  // namespace
+
+TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChart>()) {
+  TChart& copy = *copy_;
+  copy.SetAxesVisible(templateChart.AxesVisible());
+  CopyMarks(templateChart.BottomAxis(), copy.BottomAxis());
+  CopyMarks(templateChart.LeftAxis(), copy.LeftAxis());
+  copy.SetExtent(templateChart.Extent());
+  copy.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
+  copy.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  copy.SetLegendVisible(true);
+  for (int i = 0; i < kReportSeries; ++i) copy.AddSeries(std::make_unique<TStatisticSeries>());
+  // A chart never laid out may be smaller than it can be drawn.
+  copy.resize(std::max(templateChart.width(), templateChart.minimumWidth()),
+              std::max(templateChart.height(), templateChart.minimumHeight()));
+}
+
+TReportChart::~TReportChart() = default;
+
+void TReportChart::TakeSeriesOf(const TChart& chart) {
+  for (int i = 0; i < kReportSeries; ++i) {
+    TChartSeries& series = copy_->SeriesAt(i);
+    if (i < chart.SeriesCount()) {
+      CopySeries(series.Data(), chart.SeriesAt(i).Data());
+    } else {
+      CopySeries(series.Data(), TStatisticSeries());
+      series.Data().Appearance.ShowInLegend = false;
+    }
+    series.PointsChanged();
+    series.AppearanceChanged();
+  }
+}
+
+QByteArray TReportChart::Bmp() const {
+  const int width = std::max(copy_->width(), 1);
+  const int height = std::max(copy_->height(), 1);
+  return BmpOf(copy_->toPixmap(width, height));
+}
+
+QByteArray LogoBmp() { return BmpOf(ProgramLogo(kProgramLogoSize)); }

@@ -1,0 +1,34 @@
+#pragma once
+// The pictures of the HTML reports, as BMP file contents.
+//
+// A report picture is drawn on an off-screen copy of a page's chart: its settings (axes shown or
+// hidden, axis ranges and fixed extent, marks and their texts, axis labels) without its series, its
+// legend at the bottom centre, the size of the page's chart in pixels. The copy holds two line
+// series, which take the points and the whole appearance of the first two series of a chart
+// (CopySeries); a series the chart does not have stays empty and out of the legend.
+
+#include <QByteArray>
+
+#include <memory>
+
+class TChart;
+
+class TReportChart {
+ public:
+  // A copy of `templateChart`'s settings and size; no series are taken yet.
+  explicit TReportChart(TChart& templateChart);
+  ~TReportChart();
+  TReportChart(const TReportChart&) = delete;
+  TReportChart& operator=(const TReportChart&) = delete;
+
+  // The copy's two series take the first two series of `chart` (or become empty).
+  void TakeSeriesOf(const TChart& chart);
+  // The copy drawn at its size, as a BMP file.
+  QByteArray Bmp() const;
+
+ private:
+  std::unique_ptr<TChart> copy_;
+};
+
+// The About box's logo as a BMP file.
+QByteArray LogoBmp();
