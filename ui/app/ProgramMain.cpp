@@ -1,14 +1,20 @@
 #include "ui/app/ProgramMain.h"
 
+#include "analysis/root/classKorvel.h"
 #include "core/base/MemoryReuse.h"
 #include "ui/app/Application.h"
+#include "ui/app/JobThreads.h"
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSetDelay.h"
+#include "ui/dialogs/fSync.h"
+#include "ui/widgets/WorkSpaceTree.h"
 
 TApplicationForms CreateApplicationForms() {
   TApplicationForms forms;
@@ -19,11 +25,28 @@ TApplicationForms CreateApplicationForms() {
   // FormHelpWs and FormKorrMap come here.
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
-  // Then FormQuickLoad, FormSave, FormSaveModel, FormSaveSeries, FormEditDynModel,
-  // FormEditFragments, FormAutoFragment and FormChangeModelMIMO come here.
+  // Then FormQuickLoad and FormSave come here.
+  FormSaveModel = new TFormSaveModel(FormMain);
+  // Then FormSaveSeries, FormEditDynModel, FormEditFragments, FormAutoFragment and
+  // FormChangeModelMIMO come here.
   FormSetDelay = new TFormSetDelay(FormMain);
-  // FormSync comes here.
+  FormSync = new TFormSync(FormMain);
+  FormSync->Attach(FormMain->Korvel->Project(), FormMain->SeriesTree());
+  FormMain->AddLockedWindow(FormSync);
   return forms;
+}
+
+void InstallMainWindowJobRunner(TFormMain& form) {
+  InstallDialogJobRunner([&form](TDialogJob job) {
+    TJobOptions options;
+    options.ShowProgress = job.ShowProgress;
+    auto work = std::move(job.Work);
+    TJobThread* thread = RunJob(
+        form, options, [work](TJobProgress& progress) { work(progress.Token()); },
+        std::move(job.Finish));
+    // Read only by the thread's steps on the GUI thread, which run after this call returns.
+    thread->FailureCaption = job.FailureCaption;
+  });
 }
 
 int ProgramMain(int argc, char** argv) {
@@ -31,6 +54,7 @@ int ProgramMain(int argc, char** argv) {
   TKorvelApplication app(argc, argv);
   InitApplication(app);
   const TApplicationForms forms = CreateApplicationForms();
+  InstallMainWindowJobRunner(*forms.Main);
   forms.Main->PlaceRestoredWindow();
   forms.Main->showMaximized();
   return QApplication::exec();

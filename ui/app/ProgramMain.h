@@ -16,6 +16,9 @@ struct TApplicationForms {
 // Forms that later parts of the program bring are created here in their place of that order.
 TApplicationForms CreateApplicationForms();
 
+// The dialogs' long work (DialogJobs.h) runs through the job runner of `form` from now on.
+void InstallMainWindowJobRunner(TFormMain& form);
+
 // The main routine: initialises the application, creates the forms, shows the main window
 // maximised and runs the event loop until it closes. `argc` and `argv` go to the toolkit only;
 // the program reads no command line, environment or settings, and nothing is read from disk at

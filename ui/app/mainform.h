@@ -237,6 +237,8 @@ class TFormMain : public QMainWindow {
   void N25Click() { SaveProjectAs(); }
   // "О программме": the About box, modally.
   void N6Click();
+  // "Синхронизация": the synchronisation window with empty lists, in front (mainformDialogs.cpp).
+  void N27Click();
   // "Сохранить": without a location as SaveProjectAs; otherwise the fragments committed and the
   // project written into its folder on a worker. A save that fails is reported after the unlock
   // and leaves the folder as it was.

@@ -221,6 +221,7 @@ void TFormMain::BuildMenus() {
   connect(N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
   connect(N25, &QAction::triggered, this, Guarded([this] { N25Click(); }));
   connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
+  connect(N27, &QAction::triggered, this, Guarded([this] { N27Click(); }));
   // The loading page's "Обзор...".
   connect(TabSheet1->Button1, &QPushButton::clicked, this, Guarded([this] { OpenDataFile(); }));
 }

@@ -1,0 +1,8 @@
+// The main window's commands that open the synchronisation and series export dialogs.
+
+#include "ui/app/mainform.h"
+#include "ui/dialogs/fSync.h"
+
+void TFormMain::N27Click() {
+  if (FormSync != nullptr) FormSync->ShowEmpty();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The seam through which the dialogs run work on project data that can take long (a
+// synchronisation, an export): the program installs the main window's job runner (worker thread,
+// busy lock, progress window); while none is installed the work runs at once on the calling
+// thread, its failure shown in one error box, then Finish. GUI thread only.
+
+#include <QString>
+
+#include <functional>
+
+class TProgressToken;
+
+struct TDialogJob {
+  // The work, on the runner's thread, with the progress token of the progress window (or none).
+  std::function<void(TProgressToken* token)> Work;
+  // The last step on the user interface, on the GUI thread, also after a failed Work.
+  std::function<void()> Finish;
+  bool ShowProgress = true;
+  // Put before the failure's text in the error box.
+  QString FailureCaption;
+};
+
+using TDialogJobRunner = std::function<void(TDialogJob job)>;
+
+// Installs `runner` (empty: run at once) and returns the one it replaces.
+TDialogJobRunner InstallDialogJobRunner(TDialogJobRunner runner);
+
+void RunDialogJob(TDialogJob job);
