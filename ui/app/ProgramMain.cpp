@@ -11,6 +11,7 @@
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/dialogs/fSync.h"
@@ -25,7 +26,8 @@ TApplicationForms CreateApplicationForms() {
   // FormHelpWs and FormKorrMap come here.
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
-  // Then FormQuickLoad and FormSave come here.
+  FormQuickLoad = new TFormQuickLoad(FormMain);
+  // FormSave comes here.
   FormSaveModel = new TFormSaveModel(FormMain);
   // Then FormSaveSeries, FormEditDynModel, FormEditFragments, FormAutoFragment and
   // FormChangeModelMIMO come here.

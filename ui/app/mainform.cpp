@@ -20,6 +20,7 @@
 #include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/app/JobThreads.h"
+#include "ui/app/KorvelApplication.h"
 #include "ui/app/uControlSizes.h"
 #include "ui/charts/classChartToolset.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -108,6 +109,16 @@ void TFormMain::FormCreate() {
   CreateLoadInfoGrid();
   CreateSeriesRangeGrid();
   CreateModelGrid();
+  TabSheet1->Bind({.Table = LoadData.get(),
+                   .TableMenu = PopupMenuDataTable,
+                   .InfoGrid = LoadInfoGrid.get(),
+                   .Formats = &DateFormatSettings,
+                   .FilterPage = TabSheet7,
+                   .Korvel = [this]() -> TKorvel& { return *Korvel; },
+                   .OpenDataFile = [this] { OpenDataFile(); },
+                   .LockUI = [this] { LockUI(); },
+                   .UnlockUI = [this] { UnlockUI(); },
+                   .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   ShowStartState();
   SetGridTexts();
 
@@ -170,7 +181,13 @@ void TFormMain::CreateLoadInfoGrid() {
   LoadInfoGrid->SetEditingEnabled(false);
   LoadInfoGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
                                       const QString& value, bool& canWrite) {
-    TabSheet1->LoadInfoCellEdited(sender, col, row, value, canWrite);
+    // A number that does not convert stops the write and is shown by the general handler.
+    try {
+      TabSheet1->LoadInfoCellEdited(sender, col, row, value, canWrite);
+    } catch (...) {
+      canWrite = false;
+      ShowApplicationException(std::current_exception());
+    }
   };
   InstallCellHint(*LoadInfoGrid,
                   [this](int col, int row) { return TabSheet1->LoadInfoGridShowHint(col, row); });

@@ -1,6 +1,7 @@
 #include "ui/pages/pageLoad.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,9 +10,51 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/project/QuickLoad.h"
+#include "core/text/NumberText.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fQuickLoad.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
+
+namespace {
+
+const QString kDateLettersHint = QStringLiteral(
+    "г = Год представлен 2-мя цифрами (23)\n"
+    "гг = Год представлен 2-мя цифрами (23)\n"
+    "гггг = Год как 4 цифры (2023)\n"
+    "м = Номер месяца без 0 (1)\n"
+    "мм = Номер месяца как 2 цифры (01)\n"
+    "ммм = Имя месяца (укороченное) (Янв)\n"
+    "мммм =Имя месяца (полное) (Январь)\n"
+    "д = День без 0 (1)\n"
+    "дд = День как 2 цифры (01)\n"
+    "ддд = День недели (укороченный) (Воск)\n"
+    "дддд = День недели (полный) (Воскресенье)\n"
+    " \n"
+    "Пример: гггг/мм/д - 2023/01/1");
+const QString kTimeLettersHint = QStringLiteral(
+    "ч - Час без использования 0 (1)\n"
+    "чч - Час как 2 цифры (01)\n"
+    "м - Минута без использования 0 (1)\n"
+    "мм - Минута как 2 цифры (01)\n"
+    "с - Секунды без использования 0 (1)\n"
+    "сс - Секунды как 2 цифры (01)\n"
+    "з - Миллисекунды без использования 0 (1)\n"
+    "ззз - Миллисекунды как 3 цифры (001)\n"
+    " \n"
+    "Пример: чч:мм:с - 10:30:5");
+
+}  // namespace
 
 TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLiteral("Общая")) {
   LoadGroup = MakeGroupBox(this, nullptr, QStringLiteral("Загрузить ряды"));
@@ -48,6 +91,7 @@ TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLite
   step->addWidget(Edit18, 0, 1);
   step->addWidget(new QLabel(QStringLiteral("Время"), StepGroup), 1, 0);
   step->addWidget(DateTimePicker4, 1, 1);
+  InstallKeyFilter(Edit18, TKeyFilter::Digits);
   VBoxOn(DateSettingsGroup, {Label1})->addLayout(HBox({DateTimePicker1, DateTimePicker2}));
   DateSettingsGroup->layout()->addWidget(StepGroup);
   DateSettingsGroup->hide();
@@ -73,8 +117,159 @@ void TLoadPage::SetManualTimeStamps(const TManualTimeStamps& manual) {
   DateSettingsGroup->setVisible(CheckBox2->isChecked());
 }
 
-void TLoadPage::ShowLoadInfo() {}
+void TLoadPage::Bind(TLoadPageParts parts) { parts_ = std::move(parts); }
 
-void TLoadPage::LoadInfoCellEdited(editingStringGrid*, int, int, const QString&, bool&) {}
+void TLoadPage::Button1Click() {
+  if (parts_.OpenDataFile) parts_.OpenDataFile();
+}
 
-QString TLoadPage::LoadInfoGridShowHint(int, int) const { return {}; }
+TLoadDataGrid* TLoadPage::PopupTable() const {
+  if (parts_.TableMenu == nullptr) return nullptr;
+  return qobject_cast<TLoadDataGrid*>(PopupComponent(*parts_.TableMenu));
+}
+
+void TLoadPage::N8Click() {
+  if (TLoadDataGrid* grid = PopupTable()) grid->Data().SetTimeColumn(grid->Col());
+}
+
+void TLoadPage::N9Click() {
+  if (TLoadDataGrid* grid = PopupTable()) grid->Data().SetNameRow(grid->Row());
+}
+
+void TLoadPage::N10Click() {
+  if (TLoadDataGrid* grid = PopupTable()) grid->Data().SetFirstDataRow(grid->Row());
+}
+
+void TLoadPage::ShowLoadInfo() {
+  if (parts_.Table == nullptr || parts_.InfoGrid == nullptr) return;
+  const TLoadData& table = *parts_.Table;
+  const TFormatSettings& formats = *parts_.Formats;
+  editingStringGrid& info = *parts_.InfoGrid;
+  const QString values[] = {
+      QString::fromStdString(table.FileName()),
+      QString::number(table.TimeColumn()),
+      QString::number(table.NameRow()),
+      QString::number(table.FirstDataRow()),
+      QString::number(table.ColCount() - 1),
+      QString::number(table.RowCount() - 1),
+      QString::fromStdString(FormatLettersToRussian(formats.ShortDateFormat, true)),
+      QString::fromStdString(FormatLettersToRussian(formats.LongTimeFormat, false)),
+  };
+  for (int row = 0; row < 8; ++row) info.SetCells(1, row, values[row]);
+
+  QStringList names;
+  for (const std::string& name : table.ParamNames()) names << QString::fromStdString(name);
+  if (parts_.FilterPage == nullptr) return;
+  QComboBox& parameters = *parts_.FilterPage->ComboBox5;
+  const int position = parameters.currentIndex();
+  parameters.clear();
+  parameters.addItems(names);
+  if (position >= 0 && position < parameters.count()) {
+    parameters.setCurrentIndex(position);
+  } else {
+    parameters.setCurrentIndex(-1);
+    if (parameters.isEditable()) parameters.clearEditText();
+  }
+  QComboBox& formulaNames = *parts_.FilterPage->ComboBox6;
+  formulaNames.clear();
+  formulaNames.addItems(names);
+}
+
+void TLoadPage::LoadInfoCellEdited(editingStringGrid*, int, int row, const QString& value,
+                                   bool& canWrite) {
+  if (parts_.Table == nullptr) return;
+  TLoadData& table = *parts_.Table;
+  const std::string text = value.toStdString();
+  switch (row) {
+    case 1:
+      table.SetTimeColumn(ParseInteger(text));
+      break;
+    case 2:
+      table.SetNameRow(ParseInteger(text));
+      break;
+    case 3:
+      table.SetFirstDataRow(ParseInteger(text));
+      break;
+    case 6:
+      canWrite = CheckDateFormat(text, *parts_.Formats);
+      break;
+    case 7:
+      canWrite = CheckTimeFormat(text, *parts_.Formats);
+      break;
+    default:
+      break;
+  }
+  ShowLoadInfo();
+}
+
+QString TLoadPage::LoadInfoGridShowHint(int col, int row) const {
+  if (col != 0) return {};
+  if (row == 6) return kDateLettersHint;
+  if (row == 7) return kTimeLettersHint;
+  return {};
+}
+
+void TLoadPage::CheckBox2Click() { DateSettingsGroup->setVisible(CheckBox2->isChecked()); }
+
+void TLoadPage::Edit18Exit() {
+  if (Edit18->text().isEmpty()) Edit18->setText(QStringLiteral("0"));
+}
+
+bool TLoadPage::CheckDateColumn() {
+  if (parts_.Table == nullptr || !parts_.Table->Loaded()) return false;
+  const TLoadData& table = *parts_.Table;
+  const TTimeColumnCheck check = ::CheckDateColumn(table, *parts_.Formats);
+  if (!check.Message.empty()) ShowMessage(check.Message);
+  return check.Passed;
+}
+
+void TLoadPage::Button4Click() {
+  CheckDateColumn();
+  QuickLoadSeries();
+}
+
+void TLoadPage::QuickLoadSeries() {
+  if (parts_.Table == nullptr || !parts_.Table->Loaded() || FormQuickLoad == nullptr ||
+      !parts_.Korvel)
+    return;
+  const TLoadData& table = *parts_.Table;
+  TFormQuickLoad& dialog = *FormQuickLoad;
+  dialog.Prepare(table.ParamNames(), table.RowCount() - table.FirstDataRow(), ManualTimeStamps());
+  if (ShowModal(dialog) != QDialog::Accepted) return;
+
+  // Every entry is read before anything changes: a text that is no whole number stops here.
+  TQuickLoadOptions options;
+  options.Parameters = dialog.CheckedParameters();
+  options.FillMode = dialog.FillMode();
+  options.SmoothWindow = dialog.SmoothWindow();
+  options.Manual = dialog.ManualTimeStamps();
+  if (options.Manual.Enabled) options.Manual.Step();
+  options.ImportSettings = *parts_.Formats;
+  options.OnColumnDone = [this](int done) {
+    Gauge1->setValue(1 + done);
+    Gauge1->repaint();
+  };
+
+  Gauge1->setRange(1, static_cast<int>(options.Parameters.size()) + 1);
+  Gauge1->setValue(0);
+  TQuickLoadResult result;
+  TKorvel& korvel = parts_.Korvel();
+  parts_.LockUI();
+  Gauge1->show();
+  try {
+    result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
+  } catch (...) {
+    EndQuickLoad(dialog);
+    throw;
+  }
+  EndQuickLoad(dialog);
+  for (const std::string& message : result.Messages()) ShowMessage(message);
+}
+
+void TLoadPage::EndQuickLoad(const TFormQuickLoad& dialog) {
+  Gauge1->hide();
+  parts_.UnlockUI();
+  parts_.RebuildSeriesTree();
+  SetManualTimeStamps(dialog.ManualTimeStamps());
+  if (parts_.FilterPage != nullptr) ClearChartSeries(*parts_.FilterPage->Chart1);
+}

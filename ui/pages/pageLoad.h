@@ -3,6 +3,9 @@
 // information table and the manual time stamps. The import table and the information table are
 // the main window's run-time parts, placed here into GroupBox10 and GroupBox9.
 
+#include <functional>
+
+#include "core/text/FormatSettings.h"
 #include "core/xlsx/ImportTimeStamps.h"
 #include "ui/pages/MainPage.h"
 
@@ -13,9 +16,31 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+class QMenu;
+class TFilterPage;
+class TFormQuickLoad;
+class TKorvel;
+class TLoadData;
+class TLoadDataGrid;
 class TProgressGauge;
 class editingStringGrid;
 struct TManualTimeStampControls;
+
+// What the page works on that the main window owns: the import table and its view's pop-up
+// menu, the information table, the import format settings, the analysis root, the filter page
+// (its name lists and chart follow the table), and the window's steps the page calls.
+struct TLoadPageParts {
+  TLoadData* Table = nullptr;
+  QMenu* TableMenu = nullptr;
+  editingStringGrid* InfoGrid = nullptr;
+  TFormatSettings* Formats = nullptr;
+  TFilterPage* FilterPage = nullptr;
+  std::function<TKorvel&()> Korvel;
+  std::function<void()> OpenDataFile;
+  std::function<void()> LockUI;
+  std::function<void()> UnlockUI;
+  std::function<void()> RebuildSeriesTree;
+};
 
 class TLoadPage : public TMainPage {
   Q_OBJECT
@@ -44,6 +69,8 @@ class TLoadPage : public TMainPage {
   QTimeEdit* DateTimePicker4;  // step time of day
 
   void ClearPage() override;
+  // The main window's parts, given once they exist (FormCreate).
+  void Bind(TLoadPageParts parts);
 
   // The manual time stamps as the page's controls hold them ("Ручной ввод даты", start date and
   // time, step days text and step time), and their setting back into the controls (the
@@ -52,10 +79,42 @@ class TLoadPage : public TMainPage {
   void SetManualTimeStamps(const TManualTimeStamps& manual);
   TManualTimeStampControls ManualControls() const;
 
-  // The handlers of the run-time tables that lie on this page, bound at creation. The page's
-  // own work (reading the table's marks and formats) is not built yet: they do nothing.
+  // "Обзор...": the spreadsheet chosen and read on a worker (TFormMain::OpenDataFile).
+  void Button1Click();
+  // The import table's pop-up menu, on the table that opened it: the current column becomes the
+  // time column, the current row the name row or the first data row (the table's setters check
+  // the range and fire its change event).
+  void N8Click();
+  void N9Click();
+  void N10Click();
+  // The import table's change event (also after each edit of the information table and when
+  // the filter page is shown): column 1 of the information table, then the filter page's two
+  // lists of parameter names (the parameter list keeps its position while it exists, else its
+  // text is cleared).
   void ShowLoadInfo();
+  // The information table's write: rows 1-3 a whole number for the time column, the name row or
+  // the first data row (a text that is no whole number throws EConvertError before anything
+  // changes); rows 6 and 7 the date and time formats, a refused one vetoing the write.
   void LoadInfoCellEdited(editingStringGrid* sender, int col, int row, const QString& value,
                           bool& canWrite);
+  // The letter legend over column 0 of rows 6 and 7; empty elsewhere.
   QString LoadInfoGridShowHint(int col, int row) const;
+  // "Ручной ввод даты": "Настройки даты" is visible exactly while it is checked.
+  void CheckBox2Click();
+  // The days edit left: an empty text becomes "0".
+  void Edit18Exit();
+  // The time column's check; its message shown. Nothing without a loaded table.
+  bool CheckDateColumn();
+  // "Выбрать ряды": the time column's check, then the quick import.
+  void Button4Click();
+  // The quick import through FormQuickLoad (nothing without a loaded table or dialog): the
+  // chosen columns become project series under the busy lock, the gauge advancing per column;
+  // the dialog's manual time stamps come back to the page; the filter chart is emptied; the
+  // messages come last. Cancelling the dialog changes nothing.
+  void QuickLoadSeries();
+
+ private:
+  TLoadDataGrid* PopupTable() const;
+  TLoadPageParts parts_;
+  void EndQuickLoad(const TFormQuickLoad& dialog);
 };

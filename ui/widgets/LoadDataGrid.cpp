@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -10,8 +11,7 @@
 
 class TLoadDataModel final : public QAbstractTableModel {
  public:
-  TLoadDataModel(const TLoadData& data, QObject* parent)
-      : QAbstractTableModel(parent), data_(data) {}
+  TLoadDataModel(TLoadData& data, QObject* parent) : QAbstractTableModel(parent), data_(data) {}
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : std::max(data_.RowCount() - 1, 0);
@@ -25,6 +25,7 @@ class TLoadDataModel final : public QAbstractTableModel {
     const int row = index.row() + 1;
     switch (role) {
       case Qt::DisplayRole:
+      case Qt::EditRole:
         return Text(data_.Cells(col, row));
       case Qt::BackgroundRole:
         if (const std::optional<TColor> color = data_.DrawCellColor(col, row))
@@ -43,8 +44,31 @@ class TLoadDataModel final : public QAbstractTableModel {
     return orientation == Qt::Horizontal ? Text(data_.Cells(section + 1, 0))
                                          : Text(data_.Cells(0, section + 1));
   }
-  void Reset() {
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  }
+  // A cell typed by the user: the table keeps the text; the parameter list is not rebuilt.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    data_.SetCells(index.column() + 1, index.row() + 1, value.toString().toStdString());
+    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+  }
+  // A change of the table: a new size resets the view, the same size only repaints it (the
+  // scroll position and the current cell stay where the user left them).
+  void TableChanged() {
+    if (rows_ == data_.RowCount() && cols_ == data_.ColCount()) {
+      if (rowCount() > 0 && columnCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+      }
+      return;
+    }
     beginResetModel();
+    rows_ = data_.RowCount();
+    cols_ = data_.ColCount();
     endResetModel();
   }
 
@@ -53,19 +77,22 @@ class TLoadDataModel final : public QAbstractTableModel {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
 
-  const TLoadData& data_;
+  TLoadData& data_;
+  int rows_ = 1;
+  int cols_ = 1;
 };
 
 TLoadDataGrid::TLoadDataGrid(TLoadData& data, QWidget* parent)
     : QTableView(parent), data_(data), model_(new TLoadDataModel(data, this)) {
   setModel(model_);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::SingleSelection);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   data_.OnChange = [this](TLoadData&) {
-    model_->Reset();
+    model_->TableChanged();
     if (OnTableChanged) OnTableChanged();
   };
   data_.OnRepaint = [this](TLoadData&) { viewport()->update(); };
@@ -93,6 +120,22 @@ int TLoadDataGrid::Col() const {
 }
 
 int TLoadDataGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() + 1 : -1; }
+
+void TLoadDataGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() &&
+        data_.GridMouseDownSelects(TMouseButton::Right, index.column() + 1, index.row() + 1))
+      setCurrentIndex(index);
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void TLoadDataGrid::SetCurrentCell(int col, int row) {
+  const QModelIndex index = model_->index(row - 1, col - 1);
+  if (index.isValid()) setCurrentIndex(index);
+}
 
 void TLoadDataGrid::Detach() {
   if (!attached_) return;

@@ -4,8 +4,12 @@
 // The table's row 0 and column 0 (the numbers of the sheet's rows and columns) are the view's
 // column and row headers and stay in place while the cells scroll; cell (column, row) of the
 // table is the view's cell (column - 1, row - 1). Cells are painted with the table's colours
-// (TLoadData::DrawCellColor), the text in black at the cell's top left corner. The view takes the
-// table's change and repaint events for as long as it is attached.
+// (TLoadData::DrawCellColor), the text in black at the cell's top left corner. The user may edit
+// any cell (double click, F2 or typing); the text goes into the table (TLoadData::SetCells). A
+// right click on a cell makes it current when the table's rule says so
+// (TLoadData::GridMouseDownSelects), before the pop-up menu opens. The view takes the table's
+// change and repaint events for as long as it is attached; a change that keeps the table's size
+// keeps the scroll position and the current cell.
 
 #include <QTableView>
 
@@ -34,9 +38,13 @@ class TLoadDataGrid : public QTableView {
   // The table's current cell (-1 while there is none), in the table's coordinates.
   int Col() const;
   int Row() const;
+  void SetCurrentCell(int col, int row);
 
   // Gives the table's events back: the view no longer follows it.
   void Detach();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   TLoadData& data_;

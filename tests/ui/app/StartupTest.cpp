@@ -23,6 +23,7 @@
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/dialogs/fSync.h"
@@ -77,21 +78,22 @@ class StartupTest : public QObject {
       QCOMPARE(windows,
                QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
                             QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar"),
-                            QStringLiteral("FormSaveModel"), QStringLiteral("FormSetDelay"),
-                            QStringLiteral("FormSync")}));
+                            QStringLiteral("FormQuickLoad"), QStringLiteral("FormSaveModel"),
+                            QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
-              FormSaveModel != nullptr && FormSetDelay != nullptr && FormSync != nullptr);
+              FormQuickLoad != nullptr && FormSaveModel != nullptr && FormSetDelay != nullptr &&
+              FormSync != nullptr);
       for (QWidget* form :
            std::initializer_list<QWidget*>{FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar,
-                                           FormSaveModel, FormSetDelay, FormSync})
+                                           FormQuickLoad, FormSaveModel, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
-            FormLoad == nullptr && FormProgressbar == nullptr && FormSaveModel == nullptr &&
-            FormSetDelay == nullptr && FormSync == nullptr);
+            FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
+            FormSaveModel == nullptr && FormSetDelay == nullptr && FormSync == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on

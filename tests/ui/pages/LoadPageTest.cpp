@@ -1,0 +1,412 @@
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/text/FormatSettings.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "tests/core/xlsx/XlsxFixtures.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/ScopedFormatSettings.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingStandardDialogs.h"
+#include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/classChart.h"
+#include "ui/dialogs/fQuickLoad.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/pages/pageLoad.h"
+#include "ui/widgets/LoadDataGrid.h"
+#include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/WorkSpacePanel.h"
+#include "ui/widgets/classEditingStringGrid.h"
+
+namespace {
+
+constexpr int kJobTimeout = 20000;  // ms
+
+using TRows = std::vector<std::vector<std::string>>;
+
+// A workbook of inline strings, row by row ("" leaves the cell out).
+void WriteSheet(const std::string& path, const TRows& rows) {
+  std::string xml;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    xml += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c].empty()) continue;
+      xml += "<c r=\"" + std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1) +
+             "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlEscape(rows[r][c]) +
+             "</t></is></c>";
+    }
+    xml += "</row>";
+  }
+  TWorkbookXml workbook;
+  workbook.SheetData = xml;
+  WriteWorkbook(path, workbook);
+}
+
+// A time column of one-minute steps, a column with a gap, a text column and a header with a
+// line break.
+TRows PlantSheet() {
+  return {
+      {"Время", "T1", "Текст", "P\nвход"},     {"01.01.2023 00:00:00", "1", "a", "10"},
+      {"01.01.2023 00:01:00", "", "b", "20"},  {"01.01.2023 00:02:00", "4", "c", "30"},
+      {"01.01.2023 00:03:00", "7", "d", "40"},
+  };
+}
+
+// The window with a sheet opened through "Обзор..." as the user opens it.
+struct Window {
+  ScopedFormatSettings settings;  // decimal separator "."
+  ScopedRecordingPrompter prompter;
+  ScopedRecordingStandardDialogs dialogs;
+  ScopedModalRunner modal;
+  TempDir dir;
+  TFormMain w;
+  TFormQuickLoad quick{&w};  // as made at start-up
+
+  Window() { FormQuickLoad = &quick; }
+
+  bool Open(const std::string& name, const TRows& rows) {
+    const std::string path = dir / name;
+    WriteSheet(path, rows);
+    return OpenFile(path);
+  }
+  bool OpenFile(const std::string& path) {
+    dialogs->QueueFileName(QString::fromStdString(path));
+    QTest::mouseClick(w.TabSheet1->Button1, Qt::LeftButton);
+    return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
+  }
+  QString Info(int row) const { return w.LoadInfoGrid->Cells(1, row); }
+  QStringList InfoValues() const {
+    QStringList values;
+    for (int row = 0; row < 8; ++row) values << Info(row);
+    return values;
+  }
+  // A right click on table cell (col, row), then the pop-up menu's item.
+  void RightClickAndChoose(int col, int row, QAction* item) {
+    TLoadDataGrid& grid = *w.LoadDataGrid;
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, col - 1));
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
+    // The pop-up menu opens on the context-menu request that follows a right press.
+    Q_EMIT grid.customContextMenuRequested(cell.center());
+    item->trigger();
+    w.PopupMenuDataTable->hide();
+  }
+  // Types `text` into the information table's value cell of `row` and presses Enter.
+  void TypeInfo(int row, const QString& text) {
+    editingStringGrid& grid = *w.LoadInfoGrid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, row).center());
+    QLineEdit* editor = grid.Editor();
+    QVERIFY(editor != nullptr && editor->isVisible());
+    editor->setFocus();
+    editor->clear();
+    editor->insert(text);  // as typed or pasted (key clicks know only Latin letters)
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  std::vector<std::string> SeriesTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& series : w.Korvel->Project().Series) titles.push_back(series->Title);
+    return titles;
+  }
+};
+
+QColor Background(const TLoadDataGrid& grid, int col, int row) {
+  return grid.model()
+      ->data(grid.model()->index(row - 1, col - 1), Qt::BackgroundRole)
+      .value<QColor>();
+}
+
+// Plays the user on the quick-import dialog: ticks the given list items, sets the fill mode and
+// the smoothing, then presses "Загрузка".
+ScopedModalRunner::TAnswer Tick(std::vector<int> items, int fillMode = 0, int smooth = 0) {
+  return [items, fillMode, smooth](QDialog& dialog) {
+    auto& quick = static_cast<TFormQuickLoad&>(dialog);
+    for (int item : items) quick.CheckListBox1->item(item)->setCheckState(Qt::Checked);
+    quick.RadioGroup1->SetItemIndex(fillMode);
+    if (smooth > 0) {
+      quick.CheckBox1->setChecked(true);
+      quick.Edit2->setText(QString::number(smooth));
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+}
+
+}  // namespace
+
+class LoadPageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The sheet read through "Обзор...": the information table, the table's colours, the filter
+  // page's name lists; the marks then set by right click and pop-up menu.
+  void sheetShownAndMarksSetByRightClick() {
+    Window t;
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    TLoadData& table = *t.w.LoadData;
+    QCOMPARE(t.InfoValues(),
+             QStringList({QStringLiteral("plant.xlsx"), QStringLiteral("1"), QStringLiteral("1"),
+                          QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"),
+                          QStringLiteral("дд.мм.гггг"), QStringLiteral("чч:мм:сс")}));
+    QCOMPARE(t.w.TabSheet1->Edit1->text().endsWith(QStringLiteral("plant.xlsx")), true);
+    const TLoadDataGrid& grid = *t.w.LoadDataGrid;
+    QCOMPARE(grid.model()->headerData(2, Qt::Horizontal), QVariant(QStringLiteral("3")));
+    QCOMPARE(grid.model()->headerData(4, Qt::Vertical), QVariant(QStringLiteral("5")));
+    QCOMPARE(Background(grid, 1, 3), QColor(0xC6, 0xFF, 0xD9));  // time column: light green
+    QCOMPARE(Background(grid, 2, 1), QColor(0xEF, 0xC6, 0xFF));  // names: light violet
+    QCOMPARE(Background(grid, 2, 3), QColor(0xB3, 0xBD, 0xFF));  // data: light blue
+    QComboBox& names = *t.w.TabSheet7->ComboBox5;
+    QCOMPARE(names.count(), 3);
+    QCOMPARE(names.itemText(0), QStringLiteral("T1"));
+    QCOMPARE(t.w.TabSheet7->ComboBox6->count(), 3);
+
+    // A right click on a header selects nothing; on a cell it makes the cell current.
+    TLoadDataGrid& view = *t.w.LoadDataGrid;
+    view.SetCurrentCell(2, 2);
+    t.RightClickAndChoose(3, 4, t.w.N8);
+    QCOMPARE(view.Col(), 3);
+    QCOMPARE(view.Row(), 4);
+    QCOMPARE(table.TimeColumn(), 3);
+    QCOMPARE(t.Info(1), QStringLiteral("3"));
+    QCOMPARE(names.count(), 3);
+    QCOMPARE(names.itemText(0), QStringLiteral("Время"));  // the former time column is back
+    t.RightClickAndChoose(2, 3, t.w.N9);
+    QCOMPARE(table.NameRow(), 3);
+    t.RightClickAndChoose(2, 4, t.w.N10);
+    QCOMPARE(table.FirstDataRow(), 4);
+    QCOMPARE(t.Info(2), QStringLiteral("3"));
+    QCOMPARE(t.Info(3), QStringLiteral("4"));
+    QCOMPARE(Background(grid, 2, 3), QColor(0xEF, 0xC6, 0xFF));
+    QCOMPARE(Background(grid, 3, 4), QColor(0xC6, 0xFF, 0xD9));
+
+    // A cell typed in the table keeps its text; the parameter list is not rebuilt.
+    const QModelIndex name = grid.model()->index(2, 1);  // table cell (2, 3)
+    QVERIFY(t.w.LoadDataGrid->model()->setData(name, QStringLiteral("Новое"), Qt::EditRole));
+    QCOMPARE(std::string(table.Cells(2, 3)), std::string("Новое"));
+    QCOMPARE(table.ParamNames()[0], std::string("01.01.2023 00:01:00"));
+    QVERIFY(t.prompter->Texts().empty());
+  }
+
+  // The information table's edits: marks by number, formats in Russian letters, refusals.
+  void marksAndFormatsTypedIntoTheInformationTable() {
+    Window t;
+    t.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    TLoadData& table = *t.w.LoadData;
+    struct Case {
+      int Row;
+      QString Typed;
+      QString Shown;  // the cell afterwards
+      std::vector<std::string> Messages;
+    };
+    const std::vector<Case> cases = {
+        {2, QStringLiteral("2"), QStringLiteral("2"), {}},
+        {3, QStringLiteral("4"), QStringLiteral("4"), {}},
+        {1, QStringLiteral("3"), QStringLiteral("3"), {}},
+        {1, QStringLiteral("9"), QStringLiteral("9"), {}},  // out of range: ignored, text stands
+        {6, QStringLiteral("дд/мм/гг"), QStringLiteral("дд/мм/гг"), {}},
+        {6,
+         QStringLiteral("дд.мм/гггг"),
+         QStringLiteral("дд/мм/гг"),
+         {"Ошибка ввода формата даты!"}},
+        {7, QStringLiteral(".."), QStringLiteral("чч:мм:сс"), {"Ошибка ввода формата времени!"}},
+        {7, QStringLiteral("чч-мм"), QStringLiteral("чч-мм"), {}},
+    };
+    for (const Case& c : cases) {
+      t.prompter->Clear();
+      t.TypeInfo(c.Row, c.Typed);
+      QCOMPARE(t.Info(c.Row), c.Shown);
+      QCOMPARE(t.prompter->Texts(), c.Messages);
+    }
+    QCOMPARE(table.NameRow(), 2);
+    QCOMPARE(table.FirstDataRow(), 4);
+    QCOMPARE(table.TimeColumn(), 3);
+    QCOMPARE(t.w.DateFormatSettings.ShortDateFormat, std::string("dd/mm/yy"));
+    QCOMPARE(t.w.DateFormatSettings.DateSeparator, '/');
+    QCOMPARE(t.w.DateFormatSettings.LongTimeFormat, std::string("hh-mm"));
+    QCOMPARE(t.w.DateFormatSettings.TimeSeparator, '-');
+
+    // A number that does not convert: the general error box, nothing changes.
+    t.prompter->Clear();
+    t.TypeInfo(2, QStringLiteral("x"));
+    QCOMPARE(table.NameRow(), 2);
+    QCOMPARE(t.Info(2), QStringLiteral("2"));
+    QCOMPARE(t.prompter->Entries().size(), std::size_t{1});
+    QCOMPARE(t.prompter->Entries()[0].MessageKind, TMessageKind::Error);
+
+    // The letter legends over the captions of rows 6 and 7 only.
+    QVERIFY(t.w.TabSheet1->LoadInfoGridShowHint(0, 6).startsWith(
+        QStringLiteral("г = Год представлен 2-мя цифрами (23)\n")));
+    QVERIFY(t.w.TabSheet1->LoadInfoGridShowHint(0, 7).endsWith(
+        QStringLiteral("\n \nПример: чч:мм:с - 10:30:5")));
+    QVERIFY(t.w.TabSheet1->LoadInfoGridShowHint(1, 6).isEmpty());
+    QVERIFY(t.w.TabSheet1->LoadInfoGridShowHint(0, 5).isEmpty());
+  }
+
+  // "Выбрать ряды": the chosen columns become project series with their titles, values and
+  // colours; a text column is left out with its message; the window is unlocked and the tree
+  // rebuilt; the dialog's manual settings come back.
+  void quickImportMakesTheProjectSeries() {
+    Window t;
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    t.w.TabSheet7->Chart1->AddSeries(std::make_unique<TStatisticSeries>());
+    // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P.
+    t.modal.Queue(Tick({1, 2, 3}));
+    QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
+    QCOMPARE(t.SeriesTitles(), (std::vector<std::string>{"T1", "P вход"}));
+    const TProject& project = t.w.Korvel->Project();
+    std::vector<double> ys;
+    for (const TSeriesPoint& p : project.Series[0]->Points()) ys.push_back(p.Y);
+    QCOMPARE(ys, (std::vector<double>{1, 4, 4, 7}));  // the gap filled with the mean
+    QCOMPARE(t.prompter->Texts(), std::vector<std::string>{"Ошибка! Ряд (Текст) не загружен!"});
+    QCOMPARE(t.w.PanelWorkSpace->TreeView1->topLevelItemCount(), 2);
+    QVERIFY(!t.w.UILocked());
+    QVERIFY(!t.w.TabSheet1->Gauge1->isVisible());
+    QCOMPARE(t.w.TabSheet1->Gauge1->maximum(), 4);
+    QCOMPARE(t.w.TabSheet1->Gauge1->value(), 4);
+    QCOMPARE(t.w.TabSheet7->Chart1->SeriesCount(), 0);  // the filter chart shows nothing
+
+    // The dialog as it was prepared: the names and the data-row count.
+    TFormQuickLoad& dialog = *FormQuickLoad;
+    QCOMPARE(dialog.CheckListBox1->count(), 4);
+    QCOMPARE(dialog.CheckListBox1->item(3)->text(), QStringLiteral("P\nвход"));
+    QCOMPARE(dialog.Label5->text(), QStringLiteral("4"));
+
+    // Manual stamps with smoothing: the dialog's settings come back to the page.
+    t.prompter->Clear();
+    t.modal.Queue([](QDialog& d) {
+      auto& quick = static_cast<TFormQuickLoad&>(d);
+      quick.CheckListBox1->item(1)->setCheckState(Qt::Checked);
+      quick.CheckBox2->setChecked(true);
+      quick.DateTimePicker1->setDate(QDate(2024, 2, 3));
+      quick.DateTimePicker2->setTime(QTime(0, 0, 0));
+      quick.Edit1->setText(QStringLiteral("1"));
+      quick.CheckBox1->setChecked(true);
+      quick.Edit2->setText(QStringLiteral("4"));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    t.w.TabSheet1->QuickLoadSeries();
+    QCOMPARE(t.SeriesTitles().back(), std::string("T1_av4"));
+    QCOMPARE(project.Series.back()->Points().size(), std::size_t{1});
+    QVERIFY(t.w.TabSheet1->CheckBox2->isChecked());
+    QVERIFY(!t.w.TabSheet1->DateSettingsGroup->isHidden());
+    QCOMPARE(t.w.TabSheet1->DateTimePicker1->date(), QDate(2024, 2, 3));
+    QCOMPARE(t.w.TabSheet1->Edit18->text(), QStringLiteral("1"));
+    QVERIFY(t.prompter->Texts().empty());
+  }
+
+  // "Выбрать все" ticks and unticks every column; a single column leaves it alone. Cancelling
+  // changes nothing.
+  void selectAllAndCancel() {
+    Window t;
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    t.w.TabSheet1->CheckBox2->setChecked(true);
+    t.w.TabSheet1->Edit18->setText(QStringLiteral("3"));
+    QStringList seen;
+    t.modal.Queue([&seen](QDialog& d) {
+      auto& quick = static_cast<TFormQuickLoad&>(d);
+      auto states = [&quick] {
+        QString s;
+        for (int i = 0; i < quick.CheckListBox1->count(); ++i)
+          s += quick.CheckListBox1->item(i)->checkState() == Qt::Checked ? u'x' : u'.';
+        return s;
+      };
+      seen << QString::number(quick.CheckBox2->isChecked()) + quick.Edit1->text();
+      quick.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+      seen << states();
+      quick.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+      seen << states();
+      quick.CheckListBox1->item(2)->setCheckState(Qt::Checked);
+      seen << states();
+      quick.CheckBox2->setChecked(false);
+      quick.Edit1->setText(QStringLiteral("7"));
+      return static_cast<int>(QDialog::Rejected);
+    });
+    t.w.TabSheet1->Button4Click();
+    QCOMPARE(seen, QStringList({QStringLiteral("13"), QStringLiteral("xxxx"),
+                                QStringLiteral("...."), QStringLiteral("..x.")}));
+    QCOMPARE(t.w.Korvel->Project().SeriesCount(), 0);
+    QVERIFY(t.w.TabSheet1->CheckBox2->isChecked());
+    QCOMPARE(t.w.TabSheet1->Edit18->text(), QStringLiteral("3"));
+    QVERIFY(t.prompter->Texts().empty());
+  }
+
+  // The time column's check runs before the dialog, whatever the manual switch.
+  void timeColumnCheckedBeforeTheDialog() {
+    Window t;
+    TRows rows = PlantSheet();
+    rows[4][0] = "01.01.2023 00:03:20";
+    QVERIFY(t.Open("irregular.xlsx", rows));
+    t.w.TabSheet1->CheckBox2->setChecked(true);
+    t.w.TabSheet1->Button4Click();
+    QCOMPARE(t.prompter->Texts(),
+             std::vector<std::string>{
+                 "Ошибка периодичности даты! Рекомендуется использовать ручной ввод даты.(5)"});
+    QCOMPARE(t.modal.Shown().size(), std::size_t{1});
+  }
+
+  // A damaged file: its message, and the table and the project as they were.
+  void damagedFileLeavesTableAndProject() {
+    Window t;
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    t.modal.Queue(Tick({1}));
+    t.w.TabSheet1->QuickLoadSeries();
+    const QStringList before = t.InfoValues();
+    const std::string broken = t.dir / "broken.xlsx";
+    {
+      std::FILE* f = std::fopen(broken.c_str(), "wb");
+      std::fputs("PK\x03\x04 this is no workbook", f);
+      std::fclose(f);
+    }
+    t.prompter->Clear();
+    QVERIFY(t.OpenFile(broken));
+    QCOMPARE(t.prompter->Texts(), std::vector<std::string>{"Ошибка открытия файла!"});
+    const TLoadData& table = *t.w.LoadData;
+    QCOMPARE(table.RowCount(), 6);
+    QCOMPARE(table.ColCount(), 5);
+    QCOMPARE(std::string(table.Cells(2, 1)), std::string("T1"));
+    QCOMPARE(table.TimeColumn(), 1);
+    QCOMPARE(t.InfoValues(), before);
+    QCOMPARE(t.SeriesTitles(), std::vector<std::string>{"T1"});
+  }
+
+  // "Ручной ввод даты" shows its group; the days edit takes digits only and is never left empty.
+  void manualDateControls() {
+    Window t;
+    TLoadPage& page = *t.w.TabSheet1;
+    QVERIFY(page.DateSettingsGroup->isHidden());
+    page.CheckBox2->setChecked(true);
+    QVERIFY(!page.DateSettingsGroup->isHidden());
+    page.CheckBox2->setChecked(false);
+    QVERIFY(page.DateSettingsGroup->isHidden());
+    page.Edit18->clear();
+    QTest::keyClicks(page.Edit18, QStringLiteral("1a2"));
+    QCOMPARE(page.Edit18->text(), QStringLiteral("12"));
+    page.Edit18->clear();
+    Q_EMIT page.Edit18->editingFinished();
+    QCOMPARE(page.Edit18->text(), QStringLiteral("0"));
+    const TManualTimeStamps manual = page.ManualTimeStamps();
+    QCOMPARE(manual.Start(), TManualTimeStamps().Start());
+    QCOMPARE(manual.Step(), TManualTimeStamps().Step());
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(LoadPageTest);
+
+#include "LoadPageTest.moc"
