@@ -8,6 +8,7 @@
 #include "ui/app/mainform.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -29,8 +30,8 @@ TApplicationForms CreateApplicationForms() {
   FormQuickLoad = new TFormQuickLoad(FormMain);
   // FormSave comes here.
   FormSaveModel = new TFormSaveModel(FormMain);
-  // Then FormSaveSeries, FormEditDynModel, FormEditFragments, FormAutoFragment and
-  // FormChangeModelMIMO come here.
+  // Then FormSaveSeries, FormEditDynModel, FormEditFragments and FormAutoFragment come here.
+  FormChangeModelMIMO = new TFormChangeModelMIMO(FormMain);
   FormSetDelay = new TFormSetDelay(FormMain);
   FormSync = new TFormSync(FormMain);
   FormSync->Attach(FormMain->Korvel->Project(), FormMain->SeriesTree());

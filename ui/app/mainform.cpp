@@ -119,6 +119,7 @@ void TFormMain::FormCreate() {
                    .LockUI = [this] { LockUI(); },
                    .UnlockUI = [this] { UnlockUI(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
+  BindMIMOPage();
   ShowStartState();
   SetGridTexts();
 

@@ -386,6 +386,8 @@ class TFormMain : public QMainWindow {
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();
+  // The multi-channel page's controls and what it needs of the window (mainformMIMO.cpp).
+  void BindMIMOPage();
   void ShowStartState();
   void SetGridTexts();
 

@@ -1,18 +1,38 @@
 #include "ui/pages/pageMIMO.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "analysis/identification/classDynamicMIMO.h"
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextUtils.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kChannelColWidth = 150;
 constexpr int kChannelRowHeight = 100;
@@ -24,6 +44,74 @@ TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
   grid->SetDefaultRowHeight(kChannelRowHeight);
   grid->SetColSizing(true);
   return grid;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kSeriesIndexRole = Qt::UserRole;
+constexpr int kSeriesIdentityRole = Qt::UserRole + 1;
+constexpr int kResultsTabIndex = 1;
+// The text rectangle inside a cell, and the step from one line of a channel text to the next.
+constexpr int kTextLeft = 10;
+constexpr int kTextRight = 2;
+constexpr int kTextTopBottom = 2;
+constexpr int kChannelTextTop = 5;
+constexpr double kLineSpacing = 1.5;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+std::string Number(long long value) { return IntegerText(value); }
+
+std::string SettingsText(const TDynIdentificationParam& channel) {
+  return "num=" + Number(channel.NumOrder) + ";\rdenum=" + Number(channel.DenOrder) +
+         ";\rdelay=" + Number(channel.Delay) + ";\ri=" + Number(channel.IntegratorOrder) + ";";
+}
+
+std::string ResultsText(const TDynIdentificationParam& channel) {
+  if (!channel.Ident) return "Ошибка расчета!;";
+  const TDynamicModel& model = channel.Ident->Model;
+  std::string numerator;
+  std::string denominator;
+  model.GetTransferFunction(numerator, denominator);
+  return "R2=" + FormatValue(model.R2) + ";\nnum=" + numerator + ";\ndenum=" + denominator +
+         ";\ndelay=" + Number(channel.Delay) + ";";
+}
+
+// Step 5 of the page: sizes, names, the channel cells, then the fixed column and row.
+void LayOutChannelGrid(TStringGrid& grid, const TDynMIMOIdentification& engine,
+                       const std::function<std::string(const TDynIdentificationParam&)>& text) {
+  const int inputs = engine.InputCount();
+  const int outputs = engine.OutputCount();
+  grid.SetFixedCols(0);
+  grid.SetFixedRows(0);
+  grid.SetRowCount(inputs + 1);
+  grid.SetColCount(outputs + 1);
+  grid.SetCells(0, 0, {});
+  for (int i = 0; i < inputs; ++i) grid.SetCells(0, i + 1, Text(engine.InputNames()[At(i)]));
+  for (int j = 0; j < outputs; ++j) grid.SetCells(j + 1, 0, Text(engine.OutputNames()[At(j)]));
+  if (inputs > 0 && outputs > 0)
+    for (int j = 0; j < outputs; ++j)
+      for (int i = 0; i < inputs; ++i)
+        grid.SetCells(j + 1, i + 1, Text(text(*engine.Channels()[At(j)][At(i)])));
+  grid.SetFixedCols(grid.ColCount() > 1 ? 1 : 0);
+  grid.SetFixedRows(grid.RowCount() > 1 ? 1 : 0);
+}
+
+// The pieces of a channel text that end at a ";", without it and without a leading CR or LF.
+// The first ";" is looked for from the second character on; text after the last is dropped.
+QStringList ChannelTextLines(const QString& text) {
+  QStringList lines;
+  qsizetype from = 0;
+  qsizetype search = 1;
+  for (qsizetype end; (end = text.indexOf(QLatin1Char(';'), from + search)) >= 0;
+       from = end + 1, search = 0) {
+    QString line = text.mid(from, end - from);
+    if (line.startsWith(QLatin1Char('\r')) || line.startsWith(QLatin1Char('\n'))) line.remove(0, 1);
+    lines << line;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -65,9 +153,286 @@ TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("
 }
 
 void TMIMOPage::ClearPage() {
-  ClearGridAll(*StringGrid11);
-  ClearGridAll(*StringGrid12);
+  ClearChannels();
   Combobox11->clear();
-  ListBox5->clear();
+}
+
+void TMIMOPage::ClearChannels() {
+  for (TStringGrid* grid : {StringGrid11, StringGrid12}) {
+    ClearGridAll(*grid);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+  }
   ListBox6->clear();
+  ListBox5->clear();
+  resultsShown_ = false;
+}
+
+void TMIMOPage::Bind(TMIMOPageBinding binding) {
+  binding_ = std::move(binding);
+  for (TStringGrid* grid : {StringGrid11, StringGrid12})
+    grid->OnDrawCell = [this, grid](QPainter& painter, const QRect& rect, int col, int row) {
+      StringGrid11DrawCell(*grid, painter, rect, col, row);
+    };
+}
+
+TKorvel* TMIMOPage::Root() const {
+  return binding_.AnalysisRoot ? binding_.AnalysisRoot() : nullptr;
+}
+
+TDynMIMOIdentification* TMIMOPage::Engine() const {
+  TKorvel* root = Root();
+  return root != nullptr ? &root->MIMO() : nullptr;
+}
+
+void TMIMOPage::PageShown() {
+  if (Root() == nullptr) return;
+  if (binding_.CommitFragments) binding_.CommitFragments();
+  const int chosen = Combobox11->currentIndex();
+  Combobox11->clear();
+  for (const TFragment& interval : Root()->Project().Intervals)
+    Combobox11->addItem(Text(interval.Name));
+  Combobox11->setCurrentIndex(chosen < Combobox11->count() ? chosen : -1);
+}
+
+void TMIMOPage::SeriesDeleted(int index) {
+  for (QListWidget* list : {ListBox6, ListBox5})
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem& item = *list->item(i);
+      item.setData(kSeriesIndexRole,
+                   SeriesIndexAfterDeletion(item.data(kSeriesIndexRole).toInt(), index));
+    }
+}
+
+int TMIMOPage::SeriesIndexOf(const QListWidgetItem& item) const {
+  const TKorvel* root = Root();
+  if (root == nullptr) return -1;
+  const int index = item.data(kSeriesIndexRole).toInt();
+  const TProject& project = root->Project();
+  // The index follows deletions; the identity guards against any change it did not follow.
+  if (index < 0 || index >= project.SeriesCount()) return -1;
+  const auto identity = reinterpret_cast<quintptr>(project.Series[At(index)].get());
+  return item.data(kSeriesIdentityRole).value<quintptr>() == identity ? index : -1;
+}
+
+void TMIMOPage::ListBox6DragDrop(QListWidget& list, const TSeriesDrop& drop) {
+  TKorvel* root = Root();
+  if (root == nullptr) return;
+  const TProject& project = root->Project();
+  bool appended = false;
+  for (int index : drop.Selected) {
+    if (index < 0 || index >= project.SeriesCount()) continue;
+    bool listed = false;
+    for (int i = 0; i < list.count() && !listed; ++i)
+      listed = SeriesIndexOf(*list.item(i)) == index;
+    if (listed) continue;
+    const TStatisticSeries& series = *project.Series[At(index)];
+    auto* item = new QListWidgetItem(Text(series.Title), &list);
+    item->setData(kSeriesIndexRole, index);
+    item->setData(kSeriesIdentityRole, QVariant::fromValue(reinterpret_cast<quintptr>(&series)));
+    appended = true;
+  }
+  if (appended) UpdateMIMOChannels();
+}
+
+void TMIMOPage::RemoveSelected(QListWidget& list, bool outputs) {
+  TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr) return;
+  bool removed = false;
+  for (int i = 0; i < list.count();) {
+    if (!list.item(i)->isSelected()) {
+      ++i;
+      continue;
+    }
+    if (outputs)
+      engine->DeleteOutput(i);
+    else
+      engine->DeleteInput(i);
+    delete list.takeItem(i);
+    removed = true;
+  }
+  UpdateMIMOChannels();
+  // The results still on show move with their channels, so that a cell's text, colour and viewer
+  // belong to one channel.
+  if (removed && resultsShown_) ShowMIMOResults();
+}
+
+void TMIMOPage::ListBox5DblClick() { RemoveSelected(*ListBox5, true); }
+void TMIMOPage::ListBox6DblClick() { RemoveSelected(*ListBox6, false); }
+
+void TMIMOPage::UpdateMIMOChannels() {
+  TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr) return;
+  engine->SetInputCount(ListBox6->count());
+  engine->SetOutputCount(ListBox5->count());
+  const auto name = [](const QListWidgetItem& item) {
+    return std::string(Utf8Prefix(item.text().toStdString(), kMaxNameBytes));
+  };
+  for (int i = 0; i < ListBox6->count(); ++i) engine->SetInputName(i, name(*ListBox6->item(i)));
+  for (int j = 0; j < ListBox5->count(); ++j) engine->SetOutputName(j, name(*ListBox5->item(j)));
+  ShowMIMOSettings();
+}
+
+void TMIMOPage::ShowMIMOSettings() {
+  if (const TDynMIMOIdentification* engine = Engine())
+    LayOutChannelGrid(*StringGrid11, *engine, SettingsText);
+}
+
+void TMIMOPage::ShowMIMOResults() {
+  const TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr) return;
+  LayOutChannelGrid(*StringGrid12, *engine, ResultsText);
+  resultsShown_ = true;
+}
+
+void TMIMOPage::StringGrid11DblClick(int col, int row) {
+  TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr || FormChangeModelMIMO == nullptr || col < 1 || row < 1 ||
+      col > engine->OutputCount() || row > engine->InputCount())
+    return;
+  const QString caption = Text(engine->InputNames()[At(row - 1)]) + QStringLiteral("-") +
+                          Text(engine->OutputNames()[At(col - 1)]);
+  FormChangeModelMIMO->Prepare(caption, engine->Channels()[At(col - 1)][At(row - 1)].get());
+  const int result = ShowModal(*FormChangeModelMIMO);
+  FormChangeModelMIMO->Prepare({}, nullptr);
+  if (result == QDialog::Accepted) ShowMIMOSettings();
+}
+
+void TMIMOPage::Button26Click() {
+  TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr || FormChangeModelMIMO == nullptr) return;
+  TDynIdentificationParam common(engine->DefaultDelay, engine->DefaultNumOrder,
+                                 engine->DefaultDenOrder, engine->DefaultIntegratorOrder);
+  FormChangeModelMIMO->Prepare(QStringLiteral("Общая модель"), &common);
+  const int result = ShowModal(*FormChangeModelMIMO);
+  FormChangeModelMIMO->Prepare({}, nullptr);
+  if (result != QDialog::Accepted) return;
+  engine->SetDefaults(common.Delay, common.NumOrder, common.DenOrder, common.IntegratorOrder);
+  engine->ApplyDefaultsToAll();
+  ShowMIMOSettings();
+}
+
+void TMIMOPage::Button22Click() {
+  TKorvel* root = Root();
+  if (root == nullptr) return;
+  if (ListBox5->count() == 0 || ListBox6->count() == 0 || Combobox11->currentIndex() < 0) {
+    ShowMessage("Заполните все поля!");
+    return;
+  }
+  // The sub-series are made afresh when the series changed since the page was shown.
+  if (binding_.CommitFragments) binding_.CommitFragments();
+  TProject& project = root->Project();
+  const int interval = Combobox11->currentIndex();
+  const auto subSeries = [&](const QListWidgetItem& item) -> TStatisticSeries* {
+    const int series = SeriesIndexOf(item);
+    if (series < 0 || At(series) >= project.IntervalSeries.size()) return nullptr;
+    const TProject::TSeriesList& row = project.IntervalSeries[At(series)];
+    return At(interval) < row.size() ? row[At(interval)].get() : nullptr;
+  };
+  ArrayOfStatSeries inputs;
+  ArrayOfStatSeries outputs;
+  for (int i = 0; i < ListBox6->count(); ++i) inputs.push_back(subSeries(*ListBox6->item(i)));
+  for (int j = 0; j < ListBox5->count(); ++j) outputs.push_back(subSeries(*ListBox5->item(j)));
+  // A listed series that has left the project, or an interval that is gone.
+  const auto missing = [](const ArrayOfStatSeries& list) {
+    return std::find(list.begin(), list.end(), nullptr) != list.end();
+  };
+  if (interval >= project.IntervalCount() || missing(inputs) || missing(outputs)) {
+    ShowMessage("Заполните все поля!");
+    return;
+  }
+
+  TDynMIMOIdentification& engine = root->MIMO();
+  std::vector<std::vector<std::uint8_t>> statuses;
+  for (const auto& row : engine.Channels()) {
+    statuses.emplace_back();
+    for (const auto& channel : row) statuses.back().push_back(channel->Status);
+  }
+  frozenStatuses_ = std::move(statuses);
+  auto identified = std::make_shared<std::optional<bool>>();
+  const auto work = [&engine, inputs, outputs, identified](TProgressToken* token) {
+    *identified = engine.Identify(inputs, outputs, token);
+  };
+  const auto done = [this, identified] {
+    frozenStatuses_.reset();
+    StringGrid12->viewport()->update();
+    if (!identified->has_value()) return;  // failed (the runner showed it) or cancelled
+    if (**identified) {
+      ShowMIMOResults();
+      ShowMessage("Расчет проведен!");
+      PageControl7->setCurrentIndex(kResultsTabIndex);
+    } else {
+      ShowMessage("Not Ok!");
+    }
+  };
+  if (binding_.RunJob) {
+    binding_.RunJob(work, done);
+  } else {
+    work(nullptr);
+    done();
+  }
+}
+
+void TMIMOPage::Button24Click() {
+  if (TDynMIMOIdentification* engine = Engine()) engine->Clear();
+  ClearChannels();
+}
+
+void TMIMOPage::StringGrid12DblClick(int col, int row) {
+  const TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr || engine->OutputCount() < 1 || engine->InputCount() < 1 || col < 1 ||
+      row < 1 || col > engine->OutputCount() || row > engine->InputCount())
+    return;
+  const TDynIdentificationParam& channel = *engine->Channels()[At(col - 1)][At(row - 1)];
+  if (!channel.Ident || !CreateChannelViewer) return;
+  std::unique_ptr<QDialog> viewer = CreateChannelViewer(window(), *channel.Ident);
+  if (viewer) ShowModal(*viewer);
+}
+
+std::uint8_t TMIMOPage::ChannelStatus(int input, int output) const {
+  if (frozenStatuses_) {
+    const auto& statuses = *frozenStatuses_;
+    return At(output) < statuses.size() && At(input) < statuses[At(output)].size()
+               ? statuses[At(output)][At(input)]
+               : std::uint8_t{kChannelNoResult};
+  }
+  return Engine()->Channels()[At(output)][At(input)]->Status;
+}
+
+QColor TMIMOPage::CellColor(const TStringGrid& grid, int col, int row) const {
+  const bool results = &grid == StringGrid12;
+  if (results && (grid.FixedCols() == 0 || grid.FixedRows() == 0))
+    return grid.palette().base().color();
+  if (grid.IsFixedCell(col, row)) return kCaptionColor;
+  const bool current = col == grid.Col() && row == grid.Row();
+  if (!results) return current ? kCurrentColor : kPlainColor;
+  const TDynMIMOIdentification* engine = Engine();
+  if (engine == nullptr || col > engine->OutputCount() || row > engine->InputCount())
+    return kPlainColor;
+  switch (ChannelStatus(row - 1, col - 1)) {
+    case kChannelIdentified:
+      return current ? kIdentifiedCurrentColor : kIdentifiedColor;
+    case kChannelNegativeDenominator:
+      return current ? kNegativeCurrentColor : kNegativeColor;
+    default:
+      return current ? kCurrentColor : kPlainColor;
+  }
+}
+
+void TMIMOPage::StringGrid11DrawCell(const TStringGrid& grid, QPainter& painter, const QRect& rect,
+                                     int col, int row) {
+  painter.fillRect(rect, CellColor(grid, col, row));
+  QRect text = rect.adjusted(kTextLeft, kTextTopBottom, -kTextRight, -kTextTopBottom);
+  if (row == 0 || col == 0) {
+    DrawCellAligned(painter, text, grid.Cells(col, row), 2, kCaptionColor, Qt::black);
+    return;
+  }
+  text.translate(0, kChannelTextTop);
+  painter.setPen(grid.palette().text().color());
+  const int step =
+      static_cast<int>(std::trunc(QFontMetrics(painter.font()).height() * kLineSpacing));
+  for (const QString& line : ChannelTextLines(grid.Cells(col, row))) {
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+    text.setTop(text.top() + step);
+  }
 }

@@ -20,6 +20,7 @@
 #include "ui/charts/classChartToolset.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -79,21 +80,23 @@ class StartupTest : public QObject {
                QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
                             QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar"),
                             QStringLiteral("FormQuickLoad"), QStringLiteral("FormSaveModel"),
-                            QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
+                            QStringLiteral("FormChangeModelMIMO"), QStringLiteral("FormSetDelay"),
+                            QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
-              FormQuickLoad != nullptr && FormSaveModel != nullptr && FormSetDelay != nullptr &&
-              FormSync != nullptr);
-      for (QWidget* form :
-           std::initializer_list<QWidget*>{FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar,
-                                           FormQuickLoad, FormSaveModel, FormSetDelay, FormSync})
+              FormQuickLoad != nullptr && FormSaveModel != nullptr &&
+              FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr);
+      for (QWidget* form : std::initializer_list<QWidget*>{
+               FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar, FormQuickLoad, FormSaveModel,
+               FormChangeModelMIMO, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
             FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
-            FormSaveModel == nullptr && FormSetDelay == nullptr && FormSync == nullptr);
+            FormSaveModel == nullptr && FormChangeModelMIMO == nullptr && FormSetDelay == nullptr &&
+            FormSync == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on
