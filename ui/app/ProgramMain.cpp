@@ -43,12 +43,14 @@ void InstallMainWindowJobRunner(TFormMain& form) {
   InstallDialogJobRunner([&form](TDialogJob job) {
     TJobOptions options;
     options.ShowProgress = job.ShowProgress;
+    options.CanCancel = job.CanCancel;
     auto work = std::move(job.Work);
     TJobThread* thread = RunJob(
         form, options, [work](TJobProgress& progress) { work(progress.Token()); },
         std::move(job.Finish));
     // Read only by the thread's steps on the GUI thread, which run after this call returns.
     thread->FailureCaption = job.FailureCaption;
+    thread->Done = std::move(job.Done);
   });
 }
 

@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/app/JobThreads.h"
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
 #include "ui/pages/pageMIMO.h"
@@ -13,9 +12,6 @@
 #include "ui/widgets/WorkSpaceTree.h"
 
 namespace {
-
-// A calculation can run for seconds: the progress window with "Отмена".
-constexpr TJobOptions kChannelsJob{true, true};
 
 // Double-clicks on the cells of `grid` that are not fixed, with the cell.
 template <class Handler>
@@ -34,12 +30,6 @@ void TFormMain::BindMIMOPage() {
   TMIMOPageBinding binding;
   binding.AnalysisRoot = [this] { return Korvel.get(); };
   binding.CommitFragments = [this] { CommitFragments(); };
-  binding.RunJob = [this](std::function<void(TProgressToken*)> work, std::function<void()> done) {
-    TJobThread* job =
-        ::RunJob(*this, kChannelsJob,
-                 [work = std::move(work)](TJobProgress& progress) { work(progress.Token()); });
-    job->Done = std::move(done);  // read by the job's end, which runs after this handler
-  };
   page.Bind(std::move(binding));
 
   for (QListWidget* list : {page.ListBox6, page.ListBox5})

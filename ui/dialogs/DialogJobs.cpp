@@ -43,10 +43,10 @@ void RunDialogJob(TDialogJob job) {
     failure = std::current_exception();
   }
   if (job.Finish) job.Finish();
-  if (!failure) return;
-  const QString text = FailureText(failure);
-  if (text.isEmpty()) return;
-  ShowError(
-      (job.FailureCaption.isEmpty() ? text : job.FailureCaption + QStringLiteral(":\n") + text)
-          .toStdString());
+  const QString text = failure ? FailureText(failure) : QString();
+  if (!text.isEmpty())
+    ShowError(
+        (job.FailureCaption.isEmpty() ? text : job.FailureCaption + QStringLiteral(":\n") + text)
+            .toStdString());
+  if (job.Done) job.Done();
 }

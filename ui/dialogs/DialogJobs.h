@@ -1,8 +1,9 @@
 #pragma once
-// The seam through which the dialogs run work on project data that can take long (a
-// synchronisation, an export): the program installs the main window's job runner (worker thread,
-// busy lock, progress window); while none is installed the work runs at once on the calling
-// thread, its failure shown in one error box, then Finish. GUI thread only.
+// The seam through which the dialogs and pages run work on project data that can take long (a
+// synchronisation, an export, a multi-channel identification): the program installs the main
+// window's job runner (worker thread, busy lock, progress window); while none is installed the work
+// runs at once on the calling thread, its failure shown in one error box, then Finish. GUI thread
+// only.
 
 #include <QString>
 
@@ -15,7 +16,13 @@ struct TDialogJob {
   std::function<void(TProgressToken* token)> Work;
   // The last step on the user interface, on the GUI thread, also after a failed Work.
   std::function<void()> Finish;
+  // After the busy lock is given back and a failure shown, on the GUI thread, also after a failed
+  // Work: the boxes that tell how the work went.
+  std::function<void()> Done;
   bool ShowProgress = true;
+  // "Отмена" in the progress window: the token's cancel, which ends the work with ECancelled (no
+  // box).
+  bool CanCancel = false;
   // Put before the failure's text in the error box.
   QString FailureCaption;
 };

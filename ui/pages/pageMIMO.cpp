@@ -20,9 +20,11 @@
 #include "analysis/identification/classDynamicMIMO.h"
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/ProgressToken.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/pages/uPageHelpers.h"
@@ -350,12 +352,16 @@ void TMIMOPage::Button22Click() {
   }
   frozenStatuses_ = std::move(statuses);
   auto identified = std::make_shared<std::optional<bool>>();
-  const auto work = [&engine, inputs, outputs, identified](TProgressToken* token) {
+  TDialogJob job;
+  job.Work = [&engine, inputs, outputs, identified](TProgressToken* token) {
     *identified = engine.Identify(inputs, outputs, token);
   };
-  const auto done = [this, identified] {
+  job.CanCancel = true;
+  job.Finish = [this] {
     frozenStatuses_.reset();
     StringGrid12->viewport()->update();
+  };
+  job.Done = [this, identified] {
     if (!identified->has_value()) return;  // failed (the runner showed it) or cancelled
     if (**identified) {
       ShowMIMOResults();
@@ -365,12 +371,7 @@ void TMIMOPage::Button22Click() {
       ShowMessage("Not Ok!");
     }
   };
-  if (binding_.RunJob) {
-    binding_.RunJob(work, done);
-  } else {
-    work(nullptr);
-    done();
-  }
+  RunDialogJob(std::move(job));
 }
 
 void TMIMOPage::Button24Click() {

@@ -11,7 +11,9 @@
 // the inputs, and cell (j + 1, i + 1) shows the channel from input i to output j.
 //
 // The page reaches the main window only through its binding (Bind), made once the analysis root
-// exists; the main window connects the controls to the handlers below.
+// exists; the main window connects the controls to the handlers below. The calculation runs
+// through the dialogs' job seam (RunDialogJob): on the main window's worker under the busy lock,
+// with progress and "Отмена".
 
 #include <QColor>
 
@@ -35,7 +37,6 @@ class QTabWidget;
 class TDynamicIdent;
 class TDynMIMOIdentification;
 class TKorvel;
-class TProgressToken;
 class TStringGrid;
 struct TSeriesDrop;
 
@@ -45,11 +46,6 @@ struct TMIMOPageBinding {
   std::function<TKorvel*()> AnalysisRoot;
   // The fragment chart's fragments into the project's work intervals, when they are stale.
   std::function<void()> CommitFragments;
-  // Runs `work` on a worker under the busy lock, with the progress window and "Отмена" fed by the
-  // token, then `done` on the GUI thread after the unlock. A failure of `work` is shown by the
-  // runner before `done`; a cancel shows nothing.
-  std::function<void(std::function<void(TProgressToken* token)> work, std::function<void()> done)>
-      RunJob;
 };
 
 class TMIMOPage : public TMainPage {

@@ -20,8 +20,10 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/pages/pageMIMO.h"
 #include "ui/widgets/StringGrid.h"
@@ -68,7 +70,9 @@ struct TPlantWindow {
   TFormMain W;
   TFormChangeModelMIMO Dialog{&W};
   TMIMOPage& Page = *W.MIMO;
+  TDialogJobRunner PreviousRunner = InstallDialogJobRunner({});
   TPlantWindow() {
+    InstallMainWindowJobRunner(W);  // the calculation runs as the program runs it
     FormChangeModelMIMO = &Dialog;
     W.resize(1400, 800);
     W.show();
@@ -81,7 +85,10 @@ struct TPlantWindow {
     W.FragmentsChanged();
     W.PageControl1->setCurrentIndex(kMIMOPageIndex);
   }
-  ~TPlantWindow() { FormChangeModelMIMO = nullptr; }
+  ~TPlantWindow() {
+    FormChangeModelMIMO = nullptr;
+    InstallDialogJobRunner(PreviousRunner);
+  }
 
   // The series of the tree's nodes dropped on `list`, selected in that order.
   bool Drop(QListWidget& list, const std::vector<int>& nodes) {
@@ -112,7 +119,9 @@ struct TPlantWindow {
   void Calculate() {
     Page.Combobox11->setCurrentIndex(0);
     QTest::mouseClick(Page.Button22, Qt::LeftButton);
+    QVERIFY(!W.JobRunning() || W.UILocked());  // a job on the worker, under the busy lock
     QTRY_VERIFY(!W.JobRunning());
+    QVERIFY(!W.UILocked());
   }
   const TDynMIMOIdentification& Engine() const { return W.Korvel->MIMO(); }
 };
