@@ -55,6 +55,10 @@ struct TXlsxReadResult {
   // Largest row and column (from 0) of the cells that carry a value; -1 for an empty sheet.
   int LastRow = -1;
   int LastColumn = -1;
+  // The last cell (from 0) of the worksheet's <dimension>, -1 without one: the size the sheet
+  // declares, which the import table keeps after a failed reading.
+  int DeclaredLastRow = -1;
+  int DeclaredLastColumn = -1;
   // ReadFailed: the cell (from 0) that could not be read.
   int FailedRow = -1;
   int FailedColumn = -1;

@@ -8,7 +8,8 @@
 //   dialog and macro sheets are skipped), resolved through the workbook's relationships
 //   (relative or absolute targets).
 // - LastRow / LastColumn are the largest row and column of the cells that carry a value; the
-//   <dimension> element and styled empty cells do not count. A cell's position comes from its r
+//   <dimension> element and styled empty cells do not count; the <dimension>'s last cell is
+//   reported apart (DeclaredLastRow / DeclaredLastColumn). A cell's position comes from its r
 //   attribute, or is the next column (the next row for a <row> without r) when r is absent.
 // - Texts: shared strings (every run of rich text, phonetic runs skipped, _xHHHH_ escapes
 //   decoded), inline strings, formula string results; booleans "TRUE" / "FALSE"; errors as

@@ -155,6 +155,17 @@ bool IsGeneralText(std::string_view v, std::size_t& point) {
 
 }  // namespace
 
+bool ParseDimensionRef(std::string_view ref, int& lastRow, int& lastColumn) {
+  const std::size_t colon = ref.find(':');
+  if (colon != std::string_view::npos) ref = ref.substr(colon + 1);
+  int row = 0;
+  int column = 0;
+  if (ParseCellReference(ref, row, column) != RefParse::Ok) return false;
+  lastRow = row;
+  lastColumn = column;
+  return true;
+}
+
 void TCellScratch::SealInto(TChunkCells& out) {
   for (int column : used_) {
     TCellRun& scratch = byColumn_[static_cast<std::size_t>(column)];

@@ -19,6 +19,10 @@
 
 namespace xlsx_detail {
 
+// The last cell of a <dimension> reference ("A1:C100" or "B2"), from 0; false for a reference
+// that does not read or lies beyond the sheet limits.
+bool ParseDimensionRef(std::string_view ref, int& lastRow, int& lastColumn);
+
 // What every parser of one sheet shares (read only).
 struct TSheetContext {
   const TSharedStrings* Strings = nullptr;

@@ -128,6 +128,7 @@ void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPar
     result_.Cells.Clear();
     result_.Warnings.clear();
     result_.LastRow = result_.LastColumn = -1;
+    result_.DeclaredLastRow = result_.DeclaredLastColumn = -1;
   }
 }
 
@@ -175,8 +176,16 @@ bool TSheetStreamReader::ReadHead() {
     std::int64_t TagStart = -1;  // the start tag <sheetData>: its first byte and its end
     std::int64_t BodyStart = -1;
     TTextPosition TagPlace;
-    static void Start(void* user, const char* name, const char**) {
+    TXlsxReadResult* Result = nullptr;
+    static void Start(void* user, const char* name, const char** attributes) {
       auto* self = static_cast<Head*>(user);
+      if (LocalName(name) == "dimension") {
+        for (const char** a = attributes; a[0] != nullptr; a += 2)
+          if (std::string_view(a[0]) == "ref")
+            ParseDimensionRef(a[1], self->Result->DeclaredLastRow,
+                              self->Result->DeclaredLastColumn);
+        return;
+      }
       if (LocalName(name) != "sheetData") return;
       self->TagStart = XML_GetCurrentByteIndex(self->Parser);
       self->BodyStart = self->TagStart + XML_GetCurrentByteCount(self->Parser);
@@ -187,6 +196,7 @@ bool TSheetStreamReader::ReadHead() {
   };
   TExpatParser parser;
   Head head;
+  head.Result = &result_;
   std::uint64_t kept = 0;  // offset in the part of pending_'s first byte
   for (;;) {
     std::size_t parsed = pending_.size();

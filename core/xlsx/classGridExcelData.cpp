@@ -29,13 +29,14 @@ void TLoadData::ApplyRead(const std::string& fileName, TXlsxReadResult&& read) {
     return;
   }
 
-  // The table covers the cells read and, after a failure, the cell that could not be read.
+  // The table covers the cells read and, after a failure, the cell that could not be read and
+  // the size the sheet declares (the cells after the failure empty).
   int rows = read.LastRow + 1;
   int cols = read.LastColumn + 1;
   bool failed = read.Status == TXlsxStatus::ReadFailed;
   if (failed) {
-    rows = std::max(rows, read.FailedRow + 1);
-    cols = std::max(cols, read.FailedColumn + 1);
+    rows = std::max({rows, read.FailedRow + 1, read.DeclaredLastRow + 1});
+    cols = std::max({cols, read.FailedColumn + 1, read.DeclaredLastColumn + 1});
   }
   rowCount_ = rows + 1;
   colCount_ = cols + 1;

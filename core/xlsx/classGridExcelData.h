@@ -50,7 +50,8 @@ class TLoadData {
   //   Not readable as a workbook: "Ошибка открытия файла!"; cells, counts and marks stay, Loaded
   //   becomes true, FileName names the file, no OnChange.
   //   A cell that cannot be read: "Ошибка загрузки!" + table row + "/" + table column; the table
-  //   has the cells before it (the rest empty), the default marks are set and OnChange fires.
+  //   has the size the sheet declares (at least up to the failing cell) with the cells before the
+  //   failure (the rest empty), the default marks are set and OnChange fires.
   //   An empty worksheet gives the 1 x 1 table with no marks and no parameters.
   //   Cancelled through `progress`: the table stays as it was.
   void LoadFromFile(const std::string& fileName, const TXlsxProgress& progress = {});

@@ -153,6 +153,8 @@ TEST(XlsxReader, PositionsAndTheExtentOfValues) {
   WriteWorkbook(dir / "pos.xlsx", w);
   TXlsxReadResult r = Read(dir / "pos.xlsx");
   ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  EXPECT_EQ(r.DeclaredLastRow, 99);  // the declared size is reported beside
+  EXPECT_EQ(r.DeclaredLastColumn, 25);
   EXPECT_EQ(r.Cells.Get(0, 0), "1");
   EXPECT_EQ(r.Cells.Get(1, 0), "2");
   EXPECT_EQ(r.Cells.Get(4, 0), "5");

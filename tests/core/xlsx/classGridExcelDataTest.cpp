@@ -236,6 +236,44 @@ TEST(LoadData, ReadErrorKeepsTheCellsBefore) {
   EXPECT_GE(events.Changes, 1);
 }
 
+// After a read error the table keeps the size the sheet declares, the cells after the failure
+// empty; a declaration that does not read, or none, leaves the size of what was read.
+TEST(LoadData, ReadErrorKeepsTheDeclaredSize) {
+  struct Case {
+    std::string Dimension;
+    int Rows;
+    int Cols;
+  };
+  const std::vector<Case> cases = {
+      {R"(<dimension ref="A1:C5"/>)", 6, 4},
+      {R"(<dimension ref="A1:F30"/>)", 31, 7},
+      {R"(<dimension ref="A1"/>)", 5, 4},     // smaller than what was read
+      {R"(<dimension ref="A1:??"/>)", 5, 4},  // does not read
+      {"", 5, 4},
+  };
+  for (const Case& c : cases) {
+    ScopedRecordingPrompter recorder;
+    TempDir dir;
+    std::string path = dir / "broken.xlsx";
+    TWorkbookXml w;
+    w.Sheet = "<worksheet>" + c.Dimension + "<sheetData>" +
+              SheetOf(k3x5).substr(0, SheetOf(k3x5).find("<row r=\"4\">")) +
+              R"(<row r="4"><c r="A4" t="inlineStr"><is><t>t3</t></is></c><c r="B4"><v>x</v></c>)" +
+              "</row></sheetData></worksheet>";
+    WriteWorkbook(path, w);
+    TLoadData table;
+    table.LoadFromFile(path);
+    EXPECT_EQ(recorder->Texts(), (std::vector<std::string>{"Ошибка загрузки!4/2"})) << c.Dimension;
+    EXPECT_EQ(table.RowCount(), c.Rows) << c.Dimension;
+    EXPECT_EQ(table.ColCount(), c.Cols) << c.Dimension;
+    EXPECT_EQ(table.Cells(1, 4), "t3");
+    EXPECT_EQ(table.Cells(2, 4), "");
+    EXPECT_EQ(table.Cells(3, 4), "");
+    EXPECT_EQ(table.Cells(0, c.Rows - 1), std::to_string(c.Rows - 1));
+    EXPECT_EQ(table.Cells(c.Cols - 1, 0), std::to_string(c.Cols - 1));
+  }
+}
+
 TEST(LoadData, EmptySheetResetsTheMarks) {
   TempDir dir;
   TLoadData table;
