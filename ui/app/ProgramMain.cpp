@@ -10,6 +10,7 @@
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
@@ -24,7 +25,8 @@ TApplicationForms CreateApplicationForms() {
   FormMain = forms.Main.get();
   FormAbout = new TFormAbout(FormMain);
   FormDateTimeHelp = new TFormDateTimeHelp(FormMain);
-  // FormHelpWs and FormKorrMap come here.
+  // FormHelpWs comes here.
+  FormKorrMap = new TFormKorrMap(FormMain);
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
   FormQuickLoad = new TFormQuickLoad(FormMain);

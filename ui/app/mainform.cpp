@@ -106,6 +106,7 @@ void TFormMain::FormCreate() {
   CreateImportTable();
   SetImportFormatSettings();
   CreateAnalysisRoot();
+  BindAnalysisPages();
   CreateLoadInfoGrid();
   CreateSeriesRangeGrid();
   CreateModelGrid();

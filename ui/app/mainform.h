@@ -383,6 +383,9 @@ class TFormMain : public QMainWindow {
   // intervals event stays unbound). A project loaded or saved on a worker thread fires them
   // there: the handlers run on the GUI thread, and the worker waits for them.
   void CreateAnalysisRoot();
+  // The analysis pages get the root and the series tree; their buttons are bound
+  // (mainformAnalysisPages.cpp).
+  void BindAnalysisPages();
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();

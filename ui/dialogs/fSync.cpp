@@ -264,7 +264,7 @@ void TFormSync::Button1Click() {
   job.Work = [&project, request, failed](TProgressToken* token) {
     *failed = SynchronizeSeries(project, request, token);
   };
-  job.Finish = [failed] {
+  job.Done = [failed] {
     if (failed->empty())
       ShowInformation(kSyncDoneText.toStdString());
     else

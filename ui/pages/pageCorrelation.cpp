@@ -5,8 +5,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/DialogJobs.h"
+#include "ui/dialogs/fKorrMap.h"
+#include "ui/pages/CorrelationCharts.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/SeriesDrag.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 TCorrelationPage::TCorrelationPage(TFormMain& form)
@@ -17,6 +29,7 @@ TCorrelationPage::TCorrelationPage(TFormMain& form)
   Edit3->setPlaceholderText(QStringLiteral("Параметр2"));
   Label9 = MakeLabel(this, "Label9", QStringLiteral("Лаг:"));
   Edit5 = MakeEdit(this, "Edit5", QStringLiteral("0"));
+  InstallKeyFilter(Edit5, TKeyFilter::Digits);
   Button6 =
       MakeButton(this, "Button6", QStringLiteral("Расчет"), QStringLiteral("Расчет корреляций"));
   Button5 = MakeButton(this, "Button5", QStringLiteral("Тепловая карта"),
@@ -53,4 +66,145 @@ void TCorrelationPage::ClearPage() {
   Edit5->setText(QStringLiteral("0"));
 }
 
-void TCorrelationPage::SetCorrelationPair() {}
+namespace {
+
+bool NamesSeries(const TProject& project, int index) {
+  return index >= 0 && index < project.SeriesCount();
+}
+
+QString TitleOf(const TProject& project, int index) {
+  return QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title);
+}
+
+}  // namespace
+
+void TCorrelationPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
+  korvel_ = &korvel;
+  seriesTree_ = &seriesTree;
+  InstallSeriesDropTarget(*Edit2, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit2DragDrop(drop.Focused); });
+  InstallSeriesDropTarget(*Edit3, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit3DragDrop(drop.Focused); });
+}
+
+void TCorrelationPage::Edit2DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->FirstParamIndex = series;
+  Edit2->setText(TitleOf(korvel_->Project(), series));
+}
+
+void TCorrelationPage::Edit3DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->SecondParamIndex = series;
+  Edit3->setText(TitleOf(korvel_->Project(), series));
+}
+
+void TCorrelationPage::SetCorrelationPair() {
+  if (korvel_ == nullptr) return;
+  const int selected = seriesTree_->SelectedIndex();
+  if (!NamesSeries(korvel_->Project(), selected)) return;
+  if (!Edit3->text().isEmpty()) {
+    Edit2DragDrop(selected);
+    Edit3->clear();
+    korvel_->SecondParamIndex = -1;
+  } else if (!Edit2->text().isEmpty()) {
+    Edit3DragDrop(selected);
+  } else {
+    Edit2DragDrop(selected);
+    korvel_->SecondParamIndex = -1;
+  }
+}
+
+void TCorrelationPage::PageShown() { ShowChosenSeries(); }
+
+void TCorrelationPage::ShowChosenSeries() {
+  if (korvel_ == nullptr) return;
+  const TProject& project = korvel_->Project();
+  const auto show = [&project](std::int32_t& index, QLineEdit& field, TChart& autoChart,
+                               TChart& cross) {
+    if (NamesSeries(project, index)) {
+      field.setText(TitleOf(project, index));
+      return;
+    }
+    index = -1;
+    field.clear();
+    for (TChart* chart : {&autoChart, &cross}) ClearChartSeries(*chart);
+  };
+  show(korvel_->FirstParamIndex, *Edit2, *Chart2, *Chart4);
+  show(korvel_->SecondParamIndex, *Edit3, *Chart3, *Chart4);
+}
+
+void TCorrelationPage::CalcCorrelation() {
+  if (korvel_ == nullptr) return;
+  const int lag = ReadLag(Edit5->text());
+  const TProject& project = korvel_->Project();
+  const int first = korvel_->FirstParamIndex;
+  const int second = korvel_->SecondParamIndex;
+  QString tooShort;
+  const auto autoCorrelation = [&](int index, TChart& chart, const QString& defaultTitle,
+                                   const QString& separator) {
+    const bool named = NamesSeries(project, index);
+    chart.SetAxesVisible(named);
+    if (!named) return;
+    const TStatisticSeries& series = *project.Series[static_cast<std::size_t>(index)];
+    SetChartTitle(chart, {});
+    if (ShowAutoCorrelation(chart, series, lag)) {
+      SetChartTitle(chart, QString::fromStdString(series.Title));
+    } else {
+      tooShort += QString::fromStdString(series.Title) + separator;
+      SetChartTitle(chart, defaultTitle);
+    }
+  };
+  autoCorrelation(first, *Chart2, kFirstTitle, QStringLiteral(" "));
+  autoCorrelation(second, *Chart3, kSecondTitle, {});
+
+  Chart4->SetAxesVisible(false);
+  if (!NamesSeries(project, first) || !NamesSeries(project, second)) return;
+  Chart4->RemoveAllSeries();
+  SetChartTitle(*Chart4, {});
+  if (!tooShort.isEmpty()) {
+    ShowMessage((kLagTooLargeText + tooShort).toStdString());
+    SetChartTitle(*Chart4, kCrossTitle);
+    return;
+  }
+  const TStatisticSeries& a = *project.Series[static_cast<std::size_t>(first)];
+  const TStatisticSeries& b = *project.Series[static_cast<std::size_t>(second)];
+  if (ShowCrossCorrelation(*Chart4, a, b, lag)) ShowMessage(kLengthsDifferText.toStdString());
+  SetChartTitle(*Chart4, QStringLiteral("Кросс-корреляция ") + QString::fromStdString(a.Title) +
+                             QStringLiteral(" и ") + QString::fromStdString(b.Title));
+  Chart4->SetAxesVisible(true);
+}
+
+void TCorrelationPage::ShowCorrelationHeatMap() {
+  if (korvel_ == nullptr || FormKorrMap == nullptr) return;
+  TProject& project = korvel_->Project();
+  if (project.SeriesCount() == 0) return;
+  std::vector<int> chosen;
+  for (int index : seriesTree_->SelectionOrder())
+    if (NamesSeries(project, index)) chosen.push_back(index);
+  if (chosen.size() < 2) {
+    chosen.clear();
+    for (int i = 0; i < project.SeriesCount(); ++i) chosen.push_back(i);
+  }
+  if (chosen.size() < 2) {
+    ShowMessage(kTooFewSeriesText.toStdString());
+    return;
+  }
+  ArrayOfStatSeries series;
+  std::vector<std::string> titles;
+  for (int index : chosen) {
+    series.push_back(project.Series[static_cast<std::size_t>(index)].get());
+    titles.push_back(series.back()->Title);
+  }
+  auto matrix = std::make_shared<TCorrelationMatrix>();
+  TDialogJob job;
+  job.CanCancel = true;
+  job.Work = [series, matrix](TProgressToken* token) {
+    *matrix = TKorvel::CorrelationMatrix(series, token);
+  };
+  job.Finish = [titles, matrix] {
+    if (FormKorrMap != nullptr && matrix->Count == static_cast<int>(titles.size()))
+      FormKorrMap->ShowMatrix(titles, *matrix);
+  };
+  RunDialogJob(std::move(job));
+}

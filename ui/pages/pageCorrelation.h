@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TChart;
+class TKorvel;
+class TWorkSpaceTree;
 
 class TCorrelationPage : public TMainPage {
   Q_OBJECT
@@ -25,8 +27,39 @@ class TCorrelationPage : public TMainPage {
   TChart* Chart3;        // autocorrelation of the second series
   TChart* Chart4;        // cross-correlation
 
-  void ClearPage() override;
+  inline static const QString kFirstTitle = QStringLiteral("Автокорреляция первого параметра");
+  inline static const QString kSecondTitle = QStringLiteral("Автокорреляция второго параметра");
+  inline static const QString kCrossTitle =
+      QStringLiteral("Кросс-корреляция первого и второго параметра");
+  // The heat map of fewer than two series.
+  inline static const QString kTooFewSeriesText =
+      QStringLiteral("Для тепловой карты нужны хотя бы два ряда!");
 
-  // The series chosen in the series tree becomes the first or the second; not built yet.
+  void ClearPage() override;
+  // The chosen series into the fields; a choice that no longer names a project series is
+  // forgotten and its charts emptied.
+  void PageShown() override;
+
+  // The analysis root and the series tree the page works with (the main window's); until then
+  // the page's operations do nothing. Makes Edit2 and Edit3 drop targets of the series tree.
+  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
+
+  // The series chosen in the series tree fills the fields in turn: the first, then the second,
+  // then the first again with the second cleared.
   void SetCorrelationPair();
+  // A drop: the series becomes the first (Edit2) or the second (Edit3).
+  void Edit2DragDrop(int series);
+  void Edit3DragDrop(int series);
+  // "Расчет": the autocorrelations of both series up to the lag and their cross-correlation.
+  void CalcCorrelation();
+  // "Тепловая карта": the correlation of every pair of the series selected in the series tree
+  // (at least two), else of every project series, in the heat map window. Computed on the
+  // worker with the busy state (DialogJobs.h); nothing without project series.
+  void ShowCorrelationHeatMap();
+
+ private:
+  void ShowChosenSeries();
+
+  TKorvel* korvel_ = nullptr;
+  TWorkSpaceTree* seriesTree_ = nullptr;
 };

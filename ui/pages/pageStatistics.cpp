@@ -5,8 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+#include <limits>
+
+#include "analysis/root/classKorvel.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 TStatisticsPage::TStatisticsPage(TFormMain& form)
@@ -41,4 +50,70 @@ void TStatisticsPage::ClearPage() {
   Edit16->clear();
 }
 
-void TStatisticsPage::ShowSeriesStatistics() {}
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The largest and the smallest of the values that are not empty; "-" when there are none.
+std::pair<QString, QString> ValueRange(const TStatisticSeries& series) {
+  double largest = -std::numeric_limits<double>::infinity();
+  double smallest = std::numeric_limits<double>::infinity();
+  bool any = false;
+  for (const TSeriesPoint& p : series.Points()) {
+    if (std::isnan(p.Y)) continue;
+    any = true;
+    largest = std::max(largest, p.Y);
+    smallest = std::min(smallest, p.Y);
+  }
+  if (!any) return {QStringLiteral("-"), QStringLiteral("-")};
+  return {Text(FormatValue(largest)), Text(FormatValue(smallest))};
+}
+
+}  // namespace
+
+void TStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
+  korvel_ = &korvel;
+  seriesTree_ = &seriesTree;
+  InstallSeriesDropTarget(*Edit16, seriesTree,
+                          [this](const TSeriesDrop&) { ShowSeriesStatistics(); });
+}
+
+void TStatisticsPage::ShowSeriesStatistics() {
+  if (korvel_ == nullptr || seriesTree_->topLevelItemCount() == 0) return;
+  TProject& project = korvel_->Project();
+  int index = seriesTree_->SelectedIndex();
+  if (index <= 0) {
+    seriesTree_->SelectIndex(0);
+    index = 0;
+  }
+  if (index >= project.SeriesCount()) return;
+  TStatisticSeries& series = *project.Series[static_cast<std::size_t>(index)];
+  Edit16->setText(Text(series.Title));
+  CalcSeriesStatistics(series);
+
+  const auto [largest, smallest] = ValueRange(series);
+  StringGrid3->SetCells(1, 0, Text(series.Title));
+  StringGrid3->SetCells(1, 1, QString::number(series.Count()));
+  StringGrid3->SetCells(1, 2, largest);
+  StringGrid3->SetCells(1, 3, smallest);
+  StringGrid3->SetCells(1, 4, Text(FormatValue(series.Mean)));
+  StringGrid4->SetCells(1, 1, Text(FormatValue(series.Median)));
+  StringGrid4->SetCells(1, 2, Text(FormatValue(series.Variance)));
+  StringGrid4->SetCells(1, 3, Text(FormatValue(series.StdDeviation)));
+  StringGrid4->SetCells(1, 4, Text(FormatValue(series.Variation)));
+
+  if (series.Count() == 0) {
+    StringGrid5->SetRowCount(2);
+    for (int col = 0; col < 3; ++col) StringGrid5->SetCells(col, 1, QStringLiteral("-"));
+    return;
+  }
+  StringGrid5->SetRowCount(series.Count() + 1);
+  TTimeStampWriter stamps(FormatSettings());
+  int row = 1;
+  for (const TSeriesPoint& p : series.Points()) {
+    StringGrid5->SetCells(0, row, QString::number(row));
+    StringGrid5->SetCells(1, row, Text(std::string(stamps.Text(p.X))));
+    StringGrid5->SetCells(2, row, Text(FormatValue(p.Y)));
+    ++row;
+  }
+}

@@ -6,7 +6,9 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class TKorvel;
 class TStringGrid;
+class TWorkSpaceTree;
 
 class TStatisticsPage : public TMainPage {
   Q_OBJECT
@@ -25,6 +27,17 @@ class TStatisticsPage : public TMainPage {
 
   void ClearPage() override;
 
-  // The series chosen in the series tree into the page (its statistics); not built yet.
+  // The analysis root and the series tree the page works with (the main window's); until then
+  // the page's operations do nothing. Makes Edit16 a drop target of the series tree.
+  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
+
+  // Only while the series tree has nodes: the tree's selected node (the first node when none is
+  // selected) names the series, whose statistics are recomputed and shown with its points (one
+  // row "-" | "-" | "-" for a series without points). The points grid is filled in one pass over
+  // compact storage.
   void ShowSeriesStatistics();
+
+ private:
+  TKorvel* korvel_ = nullptr;
+  TWorkSpaceTree* seriesTree_ = nullptr;
 };

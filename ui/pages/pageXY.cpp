@@ -6,9 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 TXYPage::TXYPage(TFormMain& form) : TMainPage(form, "TabSheet21", QStringLiteral("XY")) {
@@ -51,4 +59,128 @@ void TXYPage::ClearPage() {
   Edit24->clear();
 }
 
-void TXYPage::SetXYPair() {}
+namespace {
+
+bool NamesSeries(const TProject& project, int index) {
+  return index >= 0 && index < project.SeriesCount();
+}
+
+void SetDecorationsVisible(TChart& chart, bool visible) {
+  chart.SetAxesVisible(visible);
+  chart.SetLegendVisible(visible);
+  for (QCPAxis* axis : {chart.BottomAxis().Axis(), chart.LeftAxis().Axis()})
+    axis->setLabel(visible ? axis->label() : QString());
+}
+
+}  // namespace
+
+void TXYPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
+  korvel_ = &korvel;
+  seriesTree_ = &seriesTree;
+  InstallSeriesDropTarget(*Edit22, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit22DragDrop(drop.Focused); });
+  InstallSeriesDropTarget(*Edit23, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit23DragDrop(drop.Focused); });
+  Chart12->legend->setWrap(2);
+  Chart12->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  Chart12->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
+}
+
+void TXYPage::Edit22DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->XSeriesIndex = series;
+  Edit22->setText(
+      QString::fromStdString(korvel_->Project().Series[static_cast<std::size_t>(series)]->Title));
+}
+
+void TXYPage::Edit23DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->YSeriesIndex = series;
+  Edit23->setText(
+      QString::fromStdString(korvel_->Project().Series[static_cast<std::size_t>(series)]->Title));
+}
+
+void TXYPage::SetXYPair() {
+  if (korvel_ == nullptr) return;
+  const int selected = seriesTree_->SelectedIndex();
+  if (!NamesSeries(korvel_->Project(), selected)) return;
+  if (!Edit23->text().isEmpty()) {
+    Edit22DragDrop(selected);
+    Edit23->clear();
+    korvel_->YSeriesIndex = -1;
+  } else if (!Edit22->text().isEmpty()) {
+    Edit23DragDrop(selected);
+  } else {
+    Edit22DragDrop(selected);
+    korvel_->YSeriesIndex = -1;
+  }
+}
+
+void TXYPage::PageShown() {
+  if (korvel_ == nullptr) return;
+  const TProject& project = korvel_->Project();
+  const auto show = [&project](std::int32_t& index, QLineEdit& field) {
+    if (NamesSeries(project, index)) {
+      field.setText(QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title));
+    } else {
+      index = -1;
+      field.clear();
+    }
+  };
+  show(korvel_->XSeriesIndex, *Edit22);
+  show(korvel_->YSeriesIndex, *Edit23);
+}
+
+void TXYPage::Button23Click() {
+  if (korvel_ == nullptr) return;
+  Chart12->RemoveAllSeries();
+  Edit24->clear();
+  if (Edit22->text().isEmpty() || Edit23->text().isEmpty()) {
+    ShowMessage(kChooseSeriesText.toStdString());
+    return;
+  }
+  if (!korvel_->CalculateXY(CheckBox12->isChecked())) {
+    SetDecorationsVisible(*Chart12, false);
+    return;
+  }
+  const TCalcXY& xy = korvel_->CalcXY();
+  const TProject& project = korvel_->Project();
+  Chart12->BottomAxis().Axis()->setLabel(QString::fromStdString(xy.XCopy->Title));
+  Chart12->LeftAxis().Axis()->setLabel(QString::fromStdString(xy.YCopy->Title));
+
+  auto scatter = std::make_unique<TStatisticSeries>();
+  scatter->Title = "X-Y";
+  const int n = std::min(xy.XCopy->Count(), xy.YCopy->Count());
+  scatter->Reserve(n);
+  for (int i = 0; i < n; ++i) scatter->AddXY(xy.XCopy->YValue(i), xy.YCopy->YValue(i));
+  scatter->Appearance.ShowLines = false;
+  scatter->Appearance.ShowPoints = true;
+  scatter->Appearance.PointerHorizSize = 2;
+  scatter->Appearance.PointerVertSize = 2;
+  scatter->Appearance.SeriesColor = clBlue;
+  Chart12->AddSeries(std::move(scatter));
+
+  auto curve = std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*curve, *xy.Curve);
+  curve->Title = "Аппроксимация";
+  curve->Appearance.SeriesColor = clRed;
+  curve->Appearance.ShowLines = true;
+  curve->Appearance.ShowPoints = CheckBox10->isChecked();
+  Chart12->AddSeries(std::move(curve));
+
+  Edit24->setText(QString::fromStdString(xy.Model->GetFormula()));
+  StringGrid10->SetCells(1, 1, QString::fromStdString(FormatGeneralExtended(xy.Metrics[0], 15)));
+  const TStatisticSeries& x = *project.Series[static_cast<std::size_t>(korvel_->XSeriesIndex)];
+  const TStatisticSeries& y = *project.Series[static_cast<std::size_t>(korvel_->YSeriesIndex)];
+  StringGrid10->SetCells(1, 2, QString::fromStdString(FormatValue(TKorvel::Correlation(x, y))));
+  SetDecorationsVisible(*Chart12, true);
+}
+
+void TXYPage::CheckBox10Click() {
+  if (Chart12->SeriesCount() < 2) return;
+  for (int i = 1; i < Chart12->SeriesCount(); ++i) {
+    TChartSeries& series = Chart12->SeriesAt(i);
+    series.Data().Appearance.ShowPoints = CheckBox10->isChecked();
+    series.AppearanceChanged();
+  }
+}

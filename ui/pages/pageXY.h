@@ -8,7 +8,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TChart;
+class TKorvel;
 class TStringGrid;
+class TWorkSpaceTree;
 
 class TXYPage : public TMainPage {
   Q_OBJECT
@@ -25,8 +27,28 @@ class TXYPage : public TMainPage {
   TStringGrid* StringGrid10;
   TChart* Chart12;
 
-  void ClearPage() override;
+  inline static const QString kChooseSeriesText =
+      QStringLiteral("Выберите ряды для расчета статистики!");
 
-  // The series chosen in the series tree becomes X or Y; not built yet.
+  void ClearPage() override;
+  // The fields show the chosen series' titles; a choice that no longer names a project series
+  // is forgotten.
+  void PageShown() override;
+
+  // The analysis root and the series tree the page works with (the main window's); until then
+  // the page's operations do nothing. Makes Edit22 and Edit23 drop targets of the series tree.
+  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
+
+  // The series chosen in the series tree fills X, then Y, then X again with Y cleared.
   void SetXYPair();
+  void Edit22DragDrop(int series);
+  void Edit23DragDrop(int series);
+  // "Расчет": the regression of Y on X with its scatter, fitted line, formula and coefficients.
+  void Button23Click();
+  // "Маркеры": every series after the first shows its point markers while the box is checked.
+  void CheckBox10Click();
+
+ private:
+  TKorvel* korvel_ = nullptr;
+  TWorkSpaceTree* seriesTree_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
@@ -78,17 +79,18 @@ class StartupTest : public QObject {
           windows << w->objectName();
       QCOMPARE(windows,
                QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                            QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar"),
-                            QStringLiteral("FormQuickLoad"), QStringLiteral("FormSaveModel"),
-                            QStringLiteral("FormChangeModelMIMO"), QStringLiteral("FormSetDelay"),
-                            QStringLiteral("FormSync")}));
+                            QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
+                            QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
+                            QStringLiteral("FormSaveModel"), QStringLiteral("FormChangeModelMIMO"),
+                            QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
               FormQuickLoad != nullptr && FormSaveModel != nullptr &&
-              FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr);
+              FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr &&
+              FormKorrMap != nullptr);
       for (QWidget* form : std::initializer_list<QWidget*>{
-               FormAbout, FormDateTimeHelp, FormLoad, FormProgressbar, FormQuickLoad, FormSaveModel,
-               FormChangeModelMIMO, FormSetDelay, FormSync})
+               FormAbout, FormDateTimeHelp, FormKorrMap, FormLoad, FormProgressbar, FormQuickLoad,
+               FormSaveModel, FormChangeModelMIMO, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
@@ -96,7 +98,7 @@ class StartupTest : public QObject {
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
             FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
             FormSaveModel == nullptr && FormChangeModelMIMO == nullptr && FormSetDelay == nullptr &&
-            FormSync == nullptr);
+            FormSync == nullptr && FormKorrMap == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on
