@@ -121,6 +121,7 @@ void TFormMain::FormCreate() {
                    .UnlockUI = [this] { UnlockUI(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   BindMIMOPage();
+  BindRegressionPage();
   ShowStartState();
   SetGridTexts();
 

@@ -61,6 +61,7 @@ class TWorkSpacePanel;
 class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
+struct TSeriesDrop;
 
 // The pages of PageControl1, by index.
 enum TMainPageIndex : int {
@@ -301,6 +302,20 @@ class TFormMain : public QMainWindow {
   // The fragment chart takes series dropped from the series tree (SeriesDrag.h).
   void FragmentChartDragDrop();
 
+  // The regression page (mainformRegression.cpp), thin calls into TabSheet5. Shown: the work
+  // intervals committed, the interval lists following them. The identification and the test run
+  // as jobs under the busy lock, with their progress and "Отмена".
+  void TabSheet5Show();
+  void ListBox2DragDrop(const TSeriesDrop& drop);
+  void ListBox3DragDrop(const TSeriesDrop& drop);
+  void ListBox3DblClick();
+  void Button2Click();        // "Расчет" (training)
+  void Button12Click();       // "Расчет" (test)
+  void Button13Click();       // "Отчет": the file from SaveDialog1
+  void SpeedButton10Click();  // store the model
+  void CheckBox4Click();      // "Маркеры" of the training chart
+  void CheckBox3Click();      // "Маркеры" of the test chart
+
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
   // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
   // here by the pages that bring them; without one "Открыть" does nothing.
@@ -393,6 +408,8 @@ class TFormMain : public QMainWindow {
   void BindMIMOPage();
   void ShowStartState();
   void SetGridTexts();
+  // The regression page's drops, buttons, check boxes, seams and model viewer.
+  void BindRegressionPage();
 
   // ClearAll's reset of the analysis root (the project, the engines, the selected-series
   // indexes); the project's change events then rebuild the trees and the data node's caption.

@@ -10,8 +10,17 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "analysis/identification/classStaticIdent.h"
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
+#include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -20,8 +29,52 @@ namespace {
 constexpr const char* kOutputHint = "Перетащите выбранные ряды";
 constexpr const char* kInputHint =
     "Перетащите выбранные ряды. Для удаления дважды кликните по выбранному параметру.";
+constexpr const char* kSyncOffer =
+    "Некоторые входные ряды не синхронизированы с выходным. Запустить модуль синхронизации?";
+
+constexpr int kSeriesRole = Qt::UserRole;
+
+// The list rebuilt with `names`, each keeping the tick of the same name (its n-th occurrence that
+// of the n-th before); a new name gets `newTick`.
+void RebuildCheckList(QListWidget& list, const std::vector<std::string>& names, bool newTick) {
+  std::map<QString, std::vector<bool>> ticks;
+  for (int row = list.count() - 1; row >= 0; --row)
+    ticks[list.item(row)->text()].push_back(list.item(row)->checkState() == Qt::Checked);
+  list.clear();
+  for (const std::string& name : names) {
+    const QString text = QString::fromStdString(name);
+    bool ticked = newTick;
+    if (auto found = ticks.find(text); found != ticks.end() && !found->second.empty()) {
+      ticked = found->second.back();
+      found->second.pop_back();
+    }
+    auto* item = new QListWidgetItem(text, &list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// The line series a result chart draws: `series` titled and coloured, with markers as the box
+// says.
+void AddResultSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, const char* title,
+                     TColor color, bool markers) {
+  series->Title = title;
+  series->Appearance.SeriesColor = color;
+  series->Appearance.ShowPoints = markers;
+  chart.AddSeries(std::move(series));
+}
+
+void ShowChartFrame(TChart& chart, bool show) {
+  chart.SetAxesVisible(show);
+  chart.SetLegendVisible(show);
+}
 
 }  // namespace
+
+int ListedSeriesIndex(const QListWidget& list, int row) {
+  const QListWidgetItem* item = list.item(row);
+  return item != nullptr ? item->data(kSeriesRole).toInt() : -1;
+}
 
 TRegressionPage::TRegressionPage(TFormMain& form)
     : TMainPage(form, "TabSheet5", QStringLiteral("Статическая идентификация")) {
@@ -95,4 +148,172 @@ void TRegressionPage::ClearPage() {
   ListBox3->clear();
   CheckListBox1->clear();
   CheckListBox2->clear();
+  listedIntervals_.clear();
+}
+
+void TRegressionPage::SeriesDeleted(int index) {
+  for (QListWidget* list : {ListBox2, ListBox3}) {
+    for (int row = list->count() - 1; row >= 0; --row) {
+      QListWidgetItem* item = list->item(row);
+      const int now = SeriesIndexAfterDeletion(item->data(kSeriesRole).toInt(), index);
+      if (now < 0)
+        delete item;
+      else
+        item->setData(kSeriesRole, now);
+    }
+  }
+}
+
+void TRegressionPage::PageShown() {
+  if (OnPageShown) OnPageShown();
+}
+
+void TRegressionPage::ShowProject(const TProject& project) {
+  FollowWorkIntervals(project);
+  for (QListWidget* list : {ListBox2, ListBox3})
+    for (int row = 0; row < list->count(); ++row) {
+      const int index = ListedSeriesIndex(*list, row);
+      if (index >= 0 && index < project.SeriesCount())
+        list->item(row)->setText(
+            QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title));
+    }
+}
+
+void TRegressionPage::FollowWorkIntervals(const TProject& project) {
+  std::vector<std::string> names;
+  names.reserve(project.Intervals.size());
+  for (const TFragment& interval : project.Intervals) names.push_back(interval.Name);
+  if (names == listedIntervals_ && CheckListBox1->count() == static_cast<int>(names.size()) &&
+      CheckListBox2->count() == static_cast<int>(names.size()))
+    return;
+  RebuildCheckList(*CheckListBox1, names, true);
+  RebuildCheckList(*CheckListBox2, names, false);
+  listedIntervals_ = std::move(names);
+}
+
+void TRegressionPage::AddSeriesItem(QListWidget& list, const TProject& project, int index) {
+  auto* item = new QListWidgetItem(
+      QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title), &list);
+  item->setData(kSeriesRole, index);
+}
+
+void TRegressionPage::OutputDropped(const TProject& project, const TSeriesDrop& drop) {
+  if (drop.Focused < 0 || drop.Focused >= project.SeriesCount()) return;
+  ListBox2->clear();
+  AddSeriesItem(*ListBox2, project, drop.Focused);
+}
+
+void TRegressionPage::InputsDropped(const TProject& project, const TSeriesDrop& drop) {
+  for (const int index : drop.Selected) {
+    if (index < 0 || index >= project.SeriesCount()) continue;
+    bool listed = false;
+    for (int row = 0; row < ListBox3->count() && !listed; ++row)
+      listed = ListedSeriesIndex(*ListBox3, row) == index;
+    if (!listed) AddSeriesItem(*ListBox3, project, index);
+  }
+}
+
+void TRegressionPage::RemoveSelectedInputs() { qDeleteAll(ListBox3->selectedItems()); }
+
+void TRegressionPage::ShowMarkers(TChart& chart, bool show) {
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    TChartSeries& series = chart.SeriesAt(i);
+    series.Data().Appearance.ShowPoints = show;
+    series.AppearanceChanged();
+  }
+  chart.Repaint();
+}
+
+std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentification(
+    const TProject& project) const {
+  auto run = std::make_unique<TRegressionIdentification>();
+  for (int row = 0; row < CheckListBox1->count(); ++row)
+    if (CheckListBox1->item(row)->checkState() == Qt::Checked && row < project.IntervalCount())
+      run->Fragments.push_back(project.Intervals[static_cast<std::size_t>(row)]);
+  std::string message;
+  if (run->Fragments.empty()) message = "Выберите хотя бы 1 интервал!";
+  if (ListBox2->count() == 0) message = "Нет выходной перменной!";
+  if (ListBox3->count() == 0) message = "Нет входных перменных!";
+  if (!message.empty()) {
+    ShowMessage(message);
+    return nullptr;
+  }
+  for (int row = 0; row < ListBox3->count(); ++row) {
+    const int index = ListedSeriesIndex(*ListBox3, row);
+    run->InputIndexes.push_back(index);
+    run->Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
+  }
+  run->OutputIndex = ListedSeriesIndex(*ListBox2, 0);
+  run->Output = project.Series[static_cast<std::size_t>(run->OutputIndex)].get();
+  if (run->Output->Count() == 0) {
+    ShowMessage("Пустой выходной ряд!");
+    return nullptr;
+  }
+  run->WithFreeTerm = CheckBox11->isChecked();
+  return run;
+}
+
+void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIdentification& run,
+                               TProgressToken* token) {
+  engine.Identify(run.Fragments, run.Inputs, *run.Output, run.WithFreeTerm,
+                  kIdentificationTolerance, token);
+  run.CheckRan = engine.Data.OutputCopy != nullptr && engine.Data.OutputCopy->Count() >= 2;
+  if (engine.Identified) {
+    run.Measured = std::make_unique<TStatisticSeries>();
+    CopySeries(*run.Measured, *engine.OutputCopy);
+    run.Modelled =
+        engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy, run.Metrics);
+  }
+  run.Completed = true;
+}
+
+void TRegressionPage::ShowMetrics(TStringGrid& grid, int col, const arrayOfExtended& metrics) {
+  for (int row = 1; row <= kRegressionMetricRows; ++row)
+    grid.SetCells(col, row, QString::fromStdString(RegressionMetricText(metrics, row)));
+}
+
+void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
+                                         TRegressionIdentification& run) {
+  if (!run.Completed) {
+    ShowChartFrame(*Chart8, false);
+    return;
+  }
+  if (engine.Identified && run.Measured != nullptr && run.Modelled != nullptr) {
+    ShowChartFrame(*Chart8, true);
+    const QString formula = QString::fromStdString(engine.Model.GetFormula());
+    Edit12->setText(formula);
+    Edit13->setText(formula);
+    ClearChartSeries(*Chart8);
+    const bool markers = CheckBox4->isChecked();
+    AddResultSeries(*Chart8, std::move(run.Measured), "Выходное значение", clBlue, markers);
+    AddResultSeries(*Chart8, std::move(run.Modelled), "Расчетное значение", clRed, markers);
+    ClearChartSeries(*Chart9);
+    ClearValueColumn(*StringGrid8);
+    ShowMetrics(*StringGrid1, 1, run.Metrics);
+  } else {
+    ShowMessage(engine.Data.InputCopies().empty() ? "Отсутствуют входные ряды!"
+                                                  : "Ошибка расчета!");
+    ShowChartFrame(*Chart8, false);
+  }
+  if (run.CheckRan && !engine.Data.AllSynchronized && ConfirmOkCancel(kSyncOffer)) {
+    if (OfferSynchronization) OfferSynchronization(run.InputIndexes, run.OutputIndex);
+    ListBox2->clear();
+    ListBox3->clear();
+  }
+}
+
+std::string RegressionMetricText(const arrayOfExtended& metrics, int row) {
+  static constexpr int kMetricOfRow[kRegressionMetricRows + 1] = {-1,
+                                                                  smDetermination,
+                                                                  smDeterminationAdjusted,
+                                                                  smMeanActual,
+                                                                  smMeanModel,
+                                                                  smStdDevActual,
+                                                                  smStdDevModel,
+                                                                  smIndex,
+                                                                  smErrorStdDev,
+                                                                  smMeanAbsoluteError};
+  if (row < 1 || row > kRegressionMetricRows) return {};
+  const auto metric = static_cast<std::size_t>(kMetricOfRow[row]);
+  return metric < metrics.size() ? FormatValue(metrics[metric]) : std::string();
 }

@@ -1,7 +1,27 @@
 #pragma once
 // Page 6 "Статическая идентификация": a regression model over the ticked work intervals (tab
-// "Модель") and its test on other intervals (tab "Статистики").
+// "Модель") and its test on other intervals (tab "Статистики"), the stored model and its report.
+//
+// The lists refer to project series by index (the item's data), titles shown; a deleted series
+// leaves them (SeriesDeleted) and the others follow their new indexes. The interval lists mirror
+// the project's work intervals: rebuilt whenever they differ from them (the page shown, a
+// command run after a commit), each name keeping its tick; a new name is ticked in the training
+// list and not in the test list.
+//
+// The identification and the test run in three steps, so that the long part runs on a worker
+// under the main window's busy lock: Prepare (GUI thread: the checks and their messages, the
+// request), the work (any thread: the engine's run and what the page will show, made ready), and
+// Show (GUI thread: charts, grids, formulas, the synchronisation offer). The engine's own messages
+// come through the message seam while the work runs.
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/models/classModel.h"
+#include "core/series/classFragment.h"
+#include "core/series/classTimeSeries.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -11,7 +31,43 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TChart;
+class TProgressToken;
+class TProject;
+class TStaticIdentificationAll;
 class TStringGrid;
+struct TSeriesDrop;
+
+// One identification: the request the page made and what the work made ready for Show.
+struct TRegressionIdentification {
+  ArrayOfFragment Fragments;      // the ticked work intervals, in list order
+  ArrayOfStatSeries Inputs;       // project series, in list order
+  std::vector<int> InputIndexes;  // their project indexes
+  TStatisticSeries* Output = nullptr;
+  int OutputIndex = -1;
+  bool WithFreeTerm = true;
+
+  bool Completed = false;  // the work ran to its end (not cancelled, nothing thrown)
+  bool CheckRan = false;   // the synchronisation check ran (the output kept 2 points or more)
+  // With a model: the measured output the model was fitted on and the model output.
+  std::unique_ptr<TStatisticSeries> Measured;
+  std::unique_ptr<TStatisticSeries> Modelled;
+  arrayOfExtended Metrics;
+};
+
+// One test on the ticked test intervals.
+struct TRegressionTest {
+  ArrayOfFragment Fragments;         // in list order
+  std::vector<int> IntervalIndexes;  // their work-interval indexes
+
+  bool Completed = false;
+  std::unique_ptr<TStatisticSeries> Measured;  // none: the engine refused the test
+  std::unique_ptr<TStatisticSeries> Modelled;
+  arrayOfExtended Metrics;
+  // The per-interval columns: row 0 and rows 1-9 of each, in list order; empty when the model's
+  // output or an input is no longer a project series.
+  std::vector<std::vector<std::string>> Columns;
+  bool ColumnsFilled = false;
+};
 
 class TRegressionPage : public TMainPage {
   Q_OBJECT
@@ -40,5 +96,83 @@ class TRegressionPage : public TMainPage {
   QPushButton* Button13;       // "Отчет"
   QListWidget* CheckListBox2;  // "Тестовые интервалы"
 
+  // The time tolerances of the identification and of the test, days.
+  static constexpr long double kIdentificationTolerance = 0.001L;
+  static constexpr long double kTestTolerance = 0.01L;
+
   void ClearPage() override;
+  void SeriesDeleted(int index) override;
+  // Runs OnPageShown (the main window's TabSheet5Show: the commit, then ShowProject).
+  void PageShown() override;
+  std::function<void()> OnPageShown;
+
+  // The page shown, after the work intervals were committed: the interval lists follow the
+  // project's work intervals, and the listed series their project titles.
+  void ShowProject(const TProject& project);
+  // The interval lists rebuilt when their names differ from the project's work intervals.
+  void FollowWorkIntervals(const TProject& project);
+
+  // Drops from the series tree: the output list takes the focused series alone; the input list
+  // appends every selected series not yet listed, in selection order.
+  void OutputDropped(const TProject& project, const TSeriesDrop& drop);
+  void InputsDropped(const TProject& project, const TSeriesDrop& drop);
+  // Double click on the input list: its selected items leave it.
+  void RemoveSelectedInputs();
+  // "Маркеры": every series of `chart` shows point markers exactly when `show`.
+  static void ShowMarkers(TChart& chart, bool show);
+
+  // "Расчет" (training). Prepare shows the first failing check's message (the last check wins:
+  // "Выберите хотя бы 1 интервал!", "Нет выходной перменной!", "Нет входных перменных!"), or
+  // "Пустой выходной ряд!", and gives none; otherwise the request.
+  std::unique_ptr<TRegressionIdentification> PrepareIdentification(const TProject& project) const;
+  // The engine's identification and, with a model, its output and metrics on the fitted copies.
+  // Any thread; the project is not changed.
+  static void Identify(TStaticIdentificationAll& engine, TRegressionIdentification& run,
+                       TProgressToken* token);
+  // The result on the page; then, when the check ran and dropped an input, the offer of the
+  // synchronisation window.
+  // The series of `run` move onto the training chart.
+  void ShowIdentification(const TStaticIdentificationAll& engine, TRegressionIdentification& run);
+
+  // "Расчет" (test). Prepare: "Сначала произведите идентификацию модели." without a model,
+  // "Выберите тестовые интервалы!" without a ticked interval.
+  std::unique_ptr<TRegressionTest> PrepareTest(const TProject& project,
+                                               const TStaticIdentificationAll& engine);
+  // The engine's test and the per-interval columns. Any thread; brings the project's sub-series
+  // up to date.
+  static void Test(TStaticIdentificationAll& engine, TProject& project, TRegressionTest& run,
+                   TProgressToken* token);
+  // The series of `run` move onto the test chart; a completed test sets the engine's Tested.
+  void ShowTest(TStaticIdentificationAll& engine, TRegressionTest& run);
+
+  // Storing the model: only with a model; the name asked through AskModelName (proposed: the
+  // model's name; empty: "model"), then the project stores a copy under a unique name.
+  void StoreModel(TProject& project, TStaticIdentificationAll& engine);
+  // "Отчет": false after "Необходимо выполнить тестовый просчет!" when the model was not tested;
+  // the caller then asks for the file.
+  bool ReportAllowed(const TStaticIdentificationAll& engine) const;
+  void WriteReport(const TStaticIdentificationAll& engine, const std::string& fileName);
+  // "y=A1*X1 + A2*X2 + A0" for the model.
+  static std::string StructureText(const TStaticModel& model);
+
+  // The model-name dialog: the name confirmed, or false when cancelled. Set by the main window.
+  std::function<bool(std::string& name)> AskModelName;
+  // The synchronisation window offered the page's inputs and output (project indexes). Set by
+  // the main window.
+  std::function<void(const std::vector<int>& inputs, int output)> OfferSynchronization;
+
+ private:
+  void AddSeriesItem(QListWidget& list, const TProject& project, int index);
+  void ShowMetrics(TStringGrid& grid, int col, const arrayOfExtended& metrics);
+
+  // The work-interval names the interval lists were built from.
+  std::vector<std::string> listedIntervals_;
 };
+
+// The metric rows of the training and test grids: rows 1-9 show the metrics [0]-[7] and [9] of
+// TStaticModel::Evaluate, each as FormatValue (the empty text for a metric the vector lacks).
+inline constexpr int kRegressionMetricRows = 9;
+std::string RegressionMetricText(const arrayOfExtended& metrics, int row);
+
+// The series index an item of a series list refers to.
+int ListedSeriesIndex(const QListWidget& list, int row);
