@@ -6,11 +6,15 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "analysis/root/classKorvel.h"
 #include "ui/app/JobThreads.h"
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
+#include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/widgets/SeriesDrag.h"
@@ -39,6 +43,22 @@ void TFormMain::BindRegressionPage() {
           Guarded([this] { SpeedButton10Click(); }));
   connect(page.CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
   connect(page.CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
+  page.AskModelName = [](std::string& name) {
+    QString text = QString::fromStdString(name);
+    if (FormSaveModel == nullptr || !FormSaveModel->Ask(text)) return false;
+    name = text.toStdString();
+    return true;
+  };
+  // The synchronisation window closed and shown again: refreshed and in front.
+  page.OfferSynchronization = [](const std::vector<int>& inputs, int output) {
+    if (FormSync == nullptr) return;
+    FormSync->ListBox1->clear();
+    FormSync->ListBox1DragDrop(inputs);
+    FormSync->ListBox2DragDrop(output);
+    FormSync->close();
+    FormSync->show();
+    FormSync->raise();
+  };
   if (!CreateStaticModelViewer)
     CreateStaticModelViewer = [](QWidget* owner, const TStaticModel& model) {
       return std::unique_ptr<QDialog>(std::make_unique<TFormViewStatModel>(owner, model));

@@ -28,6 +28,7 @@
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/widgets/StringGrid.h"
@@ -251,6 +252,34 @@ class RegressionPageTest : public QObject {
     QCOMPARE(page.StringGrid8->Cells(1, 1), QString());
     window.Click(page.Button13);
     QCOMPARE(prompter->Texts(), std::vector<std::string>{"Необходимо выполнить тестовый просчет!"});
+  }
+
+  // The model-name dialog proposes the model's name; the name typed there is the stored one.
+  void storingThroughTheNameDialog() {
+    ScopedRecordingPrompter prompter;
+    ScopedModalRunner runner;
+    Window window;
+    TFormSaveModel dialog;
+    FormSaveModel = &dialog;
+    AddPlant(window);
+    TRegressionPage& page = window.Page();
+    QVERIFY(DropSeries(window.w, *page.ListBox2, {2}));
+    QVERIFY(DropSeries(window.w, *page.ListBox3, {0, 1}));
+    window.Click(page.Button2);
+    QString proposed;
+    runner.Queue([&proposed](QDialog& shown) {
+      auto& names = dynamic_cast<TFormSaveModel&>(shown);
+      proposed = names.Edit1->text();
+      names.Edit1->setText(QStringLiteral("Печь 1"));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    QTest::mouseClick(page.SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(page.SpeedButton10, Qt::LeftButton);  // cancelled: nothing stored
+    FormSaveModel = nullptr;
+    QCOMPARE(proposed, QStringLiteral("Y"));
+    const TProject& project = window.w.Korvel->Project();
+    QCOMPARE(project.StaticModelCount(), 1);
+    QCOMPARE(project.StaticModels[0]->Name, std::string("Печь 1"));
   }
 
   // The checks before any work, each overwriting the one before, and those of the test.
