@@ -220,6 +220,11 @@ void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
   room_.Output = std::move(previous.OutputCopy ? previous.OutputCopy : previous.room_.Output);
 }
 
+void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
+  room_.Input = std::move(other.room_.Input);
+  room_.Output = std::move(other.room_.Output);
+}
+
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table,
                              TProgressToken* token) {

@@ -54,6 +54,9 @@ class TDynamicIdent {
   // Takes the memory of `previous`'s copies (which it loses) as room for this one's next copies,
   // so that they are written into pages already in use; the results do not change.
   void ReuseMemoryOf(TDynamicIdent& previous);
+  // Takes only the spare memory of `other` (what its last identification replaced), leaving its
+  // model and copies as they are.
+  void TakeRoomOf(TDynamicIdent& other);
 
   // Identifies the model of `output` on `input` with the orders of the input part (numerator),
   // of the output part (denominator) and the number of pure integrators (0: none). True when a

@@ -153,8 +153,15 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
     TDynIdentificationParam& target = *channels_[At(r.Output)][At(r.Input)];
     std::optional<TDynIdentificationParam> staged;
-    if (token != nullptr)
+    if (token != nullptr) {
       staged.emplace(target.Delay, target.NumOrder, target.DenOrder, target.IntegratorOrder);
+      // The staged channel writes its copies into the memory the last result spared, leaving
+      // that result whole.
+      if (target.Ident) {
+        staged->Ident = std::make_unique<TDynamicIdent>();
+        staged->Ident->TakeRoomOf(*target.Ident);
+      }
+    }
     TDynIdentificationParam& channel = staged ? *staged : target;
     const TStatisticSeries* input = inputs[At(r.Input)];
     const TStatisticSeries* output = outputs[At(r.Output)];
@@ -191,6 +198,8 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
       workers);
   for (TChannelRun& r : runs) {  // in place of the last results (moved out by the runs)
     TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
+    // A result replaced after a staged run leaves its copies' memory to the next run.
+    if (channel.Ident && r.Ident) r.Ident->ReuseMemoryOf(*channel.Ident);
     channel.Ident = std::move(r.Ident);
     channel.Status = r.Status;
   }

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "core/concurrency/ProgressToken.h"
 #include "core/expression/UnitStringExpression.h"
 #include "tests/analysis/identification/DynamicPlants.h"
 #include "tests/support/FloatCompare.h"
@@ -318,6 +319,55 @@ TEST_F(DynamicMIMO, ChannelsOnTheCoresGiveTheResultsAndMessagesOfOneByOne) {
     EXPECT_EQ(shown[k].Thread, std::this_thread::get_id());
   }
   EXPECT_EQ(shown.back().Text, "Ошибка! Загружен неоднородный выходной ряд.98");
+}
+
+// Runs with a token stage every channel apart (so that a cancel keeps the last results) and
+// still write their copies into the memory the results they replace leave: the results are those
+// of a run without a token, and the copies of the third run lie where those of the first did.
+TEST_F(DynamicMIMO, RunsWithATokenGiveThePlainResultsOnTheLastResultsMemory) {
+  constexpr std::size_t kPoints = 40000;
+  std::vector<TStatisticSeries> in;
+  std::vector<TStatisticSeries> out;
+  for (unsigned k = 0; k < 2; ++k) {
+    const std::vector<double> x = Steps(kPoints, 30 + k);
+    in.push_back(Series("X" + std::to_string(k), x));
+    out.push_back(Series("Y" + std::to_string(k), Plant(x, {0.7}, {1.0}, 0.1, k, 0.05, 40 + k)));
+  }
+  const ArrayOfStatSeries inputs{&in[0], &in[1]};
+  const ArrayOfStatSeries outputs{&out[0], &out[1]};
+  const auto sized = [](TDynMIMOIdentification& m) {
+    m.SetDefaults(1, 0, 1, 0);
+    m.SetInputCount(2);
+    m.SetOutputCount(2);
+  };
+  TDynMIMOIdentification plain;
+  sized(plain);
+  ASSERT_TRUE(plain.Identify(inputs, outputs));
+  TDynMIMOIdentification staged;
+  sized(staged);
+  std::vector<const TSeriesPoint*> firstMemory;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    TProgressToken token;
+    ASSERT_TRUE(staged.Identify(inputs, outputs, &token));
+    for (std::size_t j = 0; j < 2; ++j)
+      for (std::size_t i = 0; i < 2; ++i) {
+        const TDynIdentificationParam& a = *plain.Channels()[j][i];
+        const TDynIdentificationParam& b = *staged.Channels()[j][i];
+        ASSERT_TRUE(a.Ident && b.Ident);
+        EXPECT_EQ(a.Status, b.Status);
+        EXPECT_EQ(a.Ident->Model.CoefX, b.Ident->Model.CoefX);
+        EXPECT_EQ(a.Ident->Model.CoefY, b.Ident->Model.CoefY);
+        EXPECT_TRUE(SameBits(a.Ident->Model.R2, b.Ident->Model.R2));
+        EXPECT_EQ(Ys(*a.Ident->OutputCopy), Ys(*b.Ident->OutputCopy));
+        EXPECT_EQ(Xs(*a.Ident->InputCopy), Xs(*b.Ident->InputCopy));
+        const TSeriesPoint* memory = b.Ident->OutputCopy->Points().data();
+        if (run == 1) firstMemory.push_back(memory);
+        if (run == 3) {
+          EXPECT_EQ(memory, firstMemory[j * 2 + i]);
+        }
+      }
+  }
 }
 
 }  // namespace
