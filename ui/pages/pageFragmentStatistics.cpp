@@ -8,9 +8,21 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/DateTimeText.h"
 #include "ui/charts/classChart.h"
+#include "ui/pages/CorrelationCharts.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
@@ -37,6 +49,7 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
   Edit10->setPlaceholderText(QStringLiteral("Параметр2"));
   ComboBox1 = MakeComboBox(TabSheet11, "ComboBox1");
   Edit11 = MakeEdit(TabSheet11, "Edit11", QStringLiteral("0"));
+  InstallKeyFilter(Edit11, TKeyFilter::Digits);
   Button7 = MakeButton(TabSheet11, "Button7", QStringLiteral("Загрузить"));
   Chart5 = MakeChart(TabSheet11, "Chart5");
   Chart6 = MakeChart(TabSheet11, "Chart6");
@@ -76,4 +89,190 @@ void TFragmentStatisticsPage::ClearPage() {
   ComboBox1->clear();
 }
 
-void TFragmentStatisticsPage::SetFragmentCorrelationPair() {}
+namespace {
+
+const QString kFirstTitle = QStringLiteral("Автокорреляция первого ряда");
+const QString kSecondTitle = QStringLiteral("Автокорреляция второго ряда");
+const QString kCrossTitle = QStringLiteral("Кросс-корреляция первого и второго рядов");
+
+bool NamesSeries(const TProject& project, int index) {
+  return index >= 0 && index < project.SeriesCount();
+}
+
+QString TitleOf(const TProject& project, int index) {
+  return QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title);
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The project's sub-series of series k on work interval m, if it has one.
+const TStatisticSeries* SubSeries(const TProject& project, int k, int m) {
+  if (k < 0 || m < 0 || static_cast<std::size_t>(k) >= project.IntervalSeries.size())
+    return nullptr;
+  const TProject::TSeriesList& row = project.IntervalSeries[static_cast<std::size_t>(k)];
+  return static_cast<std::size_t>(m) < row.size() ? row[static_cast<std::size_t>(m)].get()
+                                                  : nullptr;
+}
+
+// The ten texts below the title of one interval's column.
+QStringList IntervalColumn(const TFragment& interval, const TStatisticSeries* sub) {
+  QStringList texts = {Text(DateTimeText(static_cast<double>(interval.StartTime))),
+                       Text(DateTimeText(static_cast<double>(interval.EndTime)))};
+  if (sub == nullptr || sub->Count() == 0) {
+    texts << QStringLiteral("0");
+    for (int i = 0; i < 7; ++i) texts << QStringLiteral("-");
+    return texts;
+  }
+  double largest = -std::numeric_limits<double>::infinity();
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const TSeriesPoint& p : sub->Points()) {
+    if (std::isnan(p.Y)) continue;
+    largest = std::max(largest, p.Y);
+    smallest = std::min(smallest, p.Y);
+  }
+  const bool any = largest >= smallest;
+  texts << QString::number(sub->Count()) << (any ? Text(FormatValue(largest)) : QStringLiteral("-"))
+        << (any ? Text(FormatValue(smallest)) : QStringLiteral("-")) << Text(FormatValue(sub->Mean))
+        << Text(FormatValue(sub->Variance)) << Text(FormatValue(sub->StdDeviation))
+        << Text(FormatValue(sub->Variation)) << Text(FormatValue(sub->Median));
+  return texts;
+}
+
+// Refills the list with `texts`, keeping the chosen item while it still exists.
+void Refill(QComboBox& list, const QStringList& texts) {
+  const int chosen = list.currentIndex();
+  const QString chosenText = list.currentText();
+  list.clear();
+  list.addItems(texts);
+  list.setCurrentIndex(chosen >= 0 && chosen < texts.size() && texts[chosen] == chosenText ? chosen
+                                                                                           : -1);
+}
+
+}  // namespace
+
+void TFragmentStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree,
+                                     std::function<void()> commitFragments) {
+  korvel_ = &korvel;
+  seriesTree_ = &seriesTree;
+  commitFragments_ = std::move(commitFragments);
+  InstallSeriesDropTarget(*Edit4, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit4DragDrop(drop.Focused); });
+  InstallSeriesDropTarget(*Edit10, seriesTree,
+                          [this](const TSeriesDrop& drop) { Edit10DragDrop(drop.Focused); });
+  SetChartTitle(*Chart5, kFirstTitle);
+  SetChartTitle(*Chart6, kSecondTitle);
+  SetChartTitle(*Chart7, kCrossTitle);
+}
+
+void TFragmentStatisticsPage::FillLists() {
+  if (korvel_ == nullptr) return;
+  const TProject& project = korvel_->Project();
+  QStringList series;
+  for (const auto& s : project.Series) series << Text(s->Title);
+  QStringList intervals;
+  for (const TFragment& interval : project.Intervals) intervals << Text(interval.Name);
+  Refill(*ComboBox2, series);
+  Refill(*ComboBox1, intervals);
+}
+
+void TFragmentStatisticsPage::Edit4DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->FirstParamIndex = series;
+  Edit4->setText(TitleOf(korvel_->Project(), series));
+}
+
+void TFragmentStatisticsPage::Edit10DragDrop(int series) {
+  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
+  korvel_->SecondParamIndex = series;
+  Edit10->setText(TitleOf(korvel_->Project(), series));
+}
+
+void TFragmentStatisticsPage::SetFragmentCorrelationPair() {
+  if (korvel_ == nullptr) return;
+  const int selected = seriesTree_->SelectedIndex();
+  if (!NamesSeries(korvel_->Project(), selected)) return;
+  if (!Edit10->text().isEmpty()) {
+    Edit4DragDrop(selected);
+    Edit10->clear();
+    korvel_->SecondParamIndex = -1;
+  } else if (!Edit4->text().isEmpty()) {
+    Edit10DragDrop(selected);
+  } else {
+    Edit4DragDrop(selected);
+    korvel_->SecondParamIndex = -1;
+  }
+}
+
+void TFragmentStatisticsPage::PageShown() {
+  if (korvel_ == nullptr) return;
+  // The lists show the work intervals of the chart's current fragments.
+  if (commitFragments_) commitFragments_();
+  FillLists();
+  const TProject& project = korvel_->Project();
+  const auto show = [&project, this](std::int32_t& index, QLineEdit& field, TChart& autoChart) {
+    if (NamesSeries(project, index)) {
+      field.setText(TitleOf(project, index));
+      return;
+    }
+    index = -1;
+    field.clear();
+    for (TChart* chart : {&autoChart, Chart7}) ClearChartSeries(*chart);
+  };
+  show(korvel_->FirstParamIndex, *Edit4, *Chart5);
+  show(korvel_->SecondParamIndex, *Edit10, *Chart6);
+}
+
+void TFragmentStatisticsPage::Button3Click() {
+  if (korvel_ == nullptr) return;
+  const int index = ComboBox2->currentIndex();
+  if (index < 0 || !NamesSeries(korvel_->Project(), index)) return;
+  if (commitFragments_) commitFragments_();
+  const TProject& project = korvel_->Project();
+  const int intervals = project.IntervalCount();
+  for (int col = 1; col < StringGrid7->ColCount(); ++col)
+    for (int row = 0; row < StringGrid7->RowCount(); ++row) StringGrid7->SetCells(col, row, {});
+  StringGrid7->SetColCount(intervals + 1);
+  for (int m = 0; m < intervals; ++m) {
+    const TFragment& interval = project.Intervals[static_cast<std::size_t>(m)];
+    const TStatisticSeries* sub = SubSeries(project, index, m);
+    StringGrid7->SetCells(m + 1, 0, sub != nullptr ? Text(sub->Title) : Text(interval.Name));
+    const QStringList texts = IntervalColumn(interval, sub);
+    for (int row = 0; row < texts.size(); ++row) StringGrid7->SetCells(m + 1, row + 1, texts[row]);
+  }
+  StringGrid7->SetFixedCols(StringGrid7->ColCount() > 1 ? 1 : 0);
+  StringGrid7->SetFixedRows(StringGrid7->RowCount() > 1 ? 1 : 0);
+}
+
+void TFragmentStatisticsPage::Button7Click() {
+  if (korvel_ == nullptr) return;
+  const int lag = ReadLag(Edit11->text());
+  const int first = korvel_->FirstParamIndex;
+  const int second = korvel_->SecondParamIndex;
+  const int interval = ComboBox1->currentIndex();
+  const TProject& project = korvel_->Project();
+  if (!NamesSeries(project, first) || !NamesSeries(project, second) || interval < 0 ||
+      interval >= project.IntervalCount()) {
+    ShowMessage(kFillAllFieldsText.toStdString());
+    return;
+  }
+  if (commitFragments_) commitFragments_();
+  const TStatisticSeries* a = SubSeries(project, first, interval);
+  const TStatisticSeries* b = SubSeries(project, second, interval);
+  if (a == nullptr || b == nullptr) {
+    // The commit left fewer work intervals than the list shows.
+    FillLists();
+    ShowMessage(kFillAllFieldsText.toStdString());
+    return;
+  }
+  QString tooShort;
+  if (!ShowAutoCorrelation(*Chart5, *a, lag)) tooShort += Text(a->Title) + QStringLiteral(" ");
+  if (!ShowAutoCorrelation(*Chart6, *b, lag)) tooShort += Text(b->Title);
+  Chart5->SetAxesVisible(true);
+  Chart6->SetAxesVisible(true);
+  if (!tooShort.isEmpty()) {
+    ShowMessage((kLagTooLargeText + tooShort).toStdString());
+    return;
+  }
+  if (ShowCrossCorrelation(*Chart7, *a, *b, lag)) ShowMessage(kLengthsDifferText.toStdString());
+  Chart7->SetAxesVisible(true);
+}

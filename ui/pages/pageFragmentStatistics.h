@@ -2,6 +2,8 @@
 // Page 5 "Статистика по фрагментам": statistics of one series on every work interval (tab
 // "Статистики") and the correlation of two series on one work interval (tab "Корреляция").
 
+#include <functional>
+
 #include "ui/pages/MainPage.h"
 
 class QComboBox;
@@ -9,7 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TChart;
+class TKorvel;
 class TStringGrid;
+class TWorkSpaceTree;
 
 class TFragmentStatisticsPage : public TMainPage {
   Q_OBJECT
@@ -34,9 +38,33 @@ class TFragmentStatisticsPage : public TMainPage {
   TChart* Chart6;            // "Автокорреляция второго ряда"
   TChart* Chart7;  // "Кросс-корреляция первого и второго рядов"
 
-  void ClearPage() override;
+  inline static const QString kFillAllFieldsText = QStringLiteral("Заполните все поля!");
 
-  // The series chosen in the series tree becomes the first or the second of the correlation tab;
-  // not built yet.
+  void ClearPage() override;
+  // The fragments committed and the lists refilled from the project (keeping their choice while
+  // it still exists); the
+  // correlation fields show the chosen series, a choice that no longer names a project series
+  // is forgotten and its charts emptied.
+  void PageShown() override;
+
+  // The analysis root, the series tree and the step that commits the fragment chart's fragments
+  // to work intervals (the main window's); until then the operations do nothing.
+  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree, std::function<void()> commitFragments);
+
+  // The series chosen in the series tree fills the first, then the second field, then the first
+  // again with the second cleared (the same indexes as the correlation page's).
   void SetFragmentCorrelationPair();
+  void Edit4DragDrop(int series);
+  void Edit10DragDrop(int series);
+  // "Загрузить" of "Статистики": the statistics of the chosen series on every work interval.
+  void Button3Click();
+  // "Загрузить" of "Корреляция": the correlations of the two series on the chosen interval.
+  void Button7Click();
+  // ComboBox2 with the project's series, ComboBox1 with its work intervals, in order.
+  void FillLists();
+
+ private:
+  TKorvel* korvel_ = nullptr;
+  TWorkSpaceTree* seriesTree_ = nullptr;
+  std::function<void()> commitFragments_;
 };

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -22,10 +24,12 @@
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
+#include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/pages/CorrelationCharts.h"
 #include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/pageStatistics.h"
 #include "ui/pages/pageXY.h"
 #include "ui/widgets/StringGrid.h"
@@ -414,6 +418,88 @@ class AnalysisPagesTest : public QObject {
     QVERIFY(!page.Chart12->AxesVisible() && !page.Chart12->LegendVisible());
     QCOMPARE(page.Chart12->BottomAxis().Axis()->label(), QString());
     QCOMPARE(page.Edit24->text(), QString());
+  }
+
+  // The statistics of one series on every work interval (committed from the chart's fragments
+  // first); an interval without points shows "0" and "-".
+  void intervalStatistics() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    TFragmentStatisticsPage& page = *w.TabSheet2;
+    AddSeries(w, "A", {5, 1, 4, 2, 8, 6, 7, 3, 9, 0});
+    w.FragmentChart->AddNamedFragment("I1", TFragment::kGood, 2, 5);
+    w.FragmentChart->AddNamedFragment("I2", TFragment::kGood, 20, 30);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    page.Button3->click();  // no series chosen: nothing
+    QCOMPARE(page.StringGrid7->ColCount(), 1);
+    QCOMPARE(page.ComboBox2->count(), 1);
+    page.ComboBox2->setCurrentIndex(0);
+    page.Button3->click();
+    const TProject& project = w.Korvel->Project();
+    QCOMPARE(project.IntervalCount(), 2);
+    QCOMPARE(page.StringGrid7->ColCount(), 3);
+    QCOMPARE(page.StringGrid7->FixedCols(), 1);
+    const TStatisticSeries& sub = *project.IntervalSeries[0][0];
+    const QStringList first = {QString::fromStdString(sub.Title),
+                               QString::fromStdString(DateTimeText(2)),
+                               QString::fromStdString(DateTimeText(5)),
+                               QStringLiteral("4"),
+                               QStringLiteral("8"),
+                               QStringLiteral("2"),
+                               QStringLiteral("5"),
+                               QString::fromStdString(FormatValue(sub.Variance)),
+                               QString::fromStdString(FormatValue(sub.StdDeviation)),
+                               QString::fromStdString(FormatValue(sub.Variation)),
+                               QStringLiteral("5")};
+    for (int row = 0; row < 11; ++row) QCOMPARE(Cell(*page.StringGrid7, 1, row), first[row]);
+    QCOMPARE(Cell(*page.StringGrid7, 2, 3), QStringLiteral("0"));
+    for (int row = 4; row < 11; ++row)
+      QCOMPARE(Cell(*page.StringGrid7, 2, row), QStringLiteral("-"));
+    QVERIFY(prompter->Texts().empty());
+  }
+
+  // The correlations of two series on one work interval; a missing series or interval asks to
+  // fill every field; a lag too large keeps the cross-correlation as it was.
+  void intervalCorrelation() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    TFragmentStatisticsPage& page = *w.TabSheet2;
+    AddSeries(w, "A", Ramp(40));
+    AddSeries(w, "B", Ramp(40, -1, 2));
+    w.FragmentChart->AddNamedFragment("I1", TFragment::kGood, 10, 29);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    page.PageControl3->setCurrentIndex(TFragmentStatisticsPage::kCorrelationTab);
+    page.Button7->click();
+    QCOMPARE(prompter->Texts(),
+             std::vector<std::string>{TFragmentStatisticsPage::kFillAllFieldsText.toStdString()});
+
+    DoubleClickSeries(w, 0);
+    DoubleClickSeries(w, 1);
+    QCOMPARE(page.Edit4->text(), QStringLiteral("A"));
+    QCOMPARE(page.Edit10->text(), QStringLiteral("B"));
+    QCOMPARE(w.Korvel->SecondParamIndex, 1);
+    page.ComboBox1->setCurrentIndex(0);
+    page.Edit11->setText(QStringLiteral("4"));
+    prompter->Clear();
+    page.Button7->click();
+    QVERIFY(prompter->Texts().empty());
+    QCOMPARE(BarCount(*page.Chart5), 5);
+    QCOMPARE(BarCount(*page.Chart7), 5);
+    const TProject& project = w.Korvel->Project();
+    const TBarList expected =
+        TKorvel::CrossCorrelation(4, *project.IntervalSeries[0][0], *project.IntervalSeries[1][0]);
+    QCOMPARE(page.Chart7->SeriesAt(0).Data().YValue(4), expected[4].Y);
+    QCOMPARE(ChartTitle(*page.Chart7), QStringLiteral("Кросс-корреляция первого и второго рядов"));
+
+    page.Edit11->setText(QStringLiteral("19"));
+    page.Button7->click();
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{kLagTooLargeText.toStdString() +
+                                                         project.IntervalSeries[0][0]->Title + " " +
+                                                         project.IntervalSeries[1][0]->Title});
+    QCOMPARE(BarCount(*page.Chart7), 5);
+    QCOMPARE(BarCount(*page.Chart5), 0);
   }
 };
 
