@@ -8,8 +8,10 @@
 #include "ui/app/mainform.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fEditFragments.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -32,7 +34,10 @@ TApplicationForms CreateApplicationForms() {
   FormQuickLoad = new TFormQuickLoad(FormMain);
   // FormSave comes here.
   FormSaveModel = new TFormSaveModel(FormMain);
-  // Then FormSaveSeries, FormEditDynModel, FormEditFragments and FormAutoFragment come here.
+  // Then FormSaveSeries and FormEditDynModel come here.
+  FormEditFragments = new TFormEditFragments(FormMain);
+  FormMain->AddLockedWindow(FormEditFragments);
+  FormAutoFragment = new TFormAutoFragment(FormMain);
   FormChangeModelMIMO = new TFormChangeModelMIMO(FormMain);
   FormSetDelay = new TFormSetDelay(FormMain);
   FormSync = new TFormSync(FormMain);

@@ -122,6 +122,7 @@ void TFormMain::FormCreate() {
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   BindMIMOPage();
   BindRegressionPage();
+  BindFragmentsPage();
   ShowStartState();
   SetGridTexts();
 
@@ -146,8 +147,9 @@ void TFormMain::CreateFragmentChart() {
   FragmentChart->SetSelectionMode(false);
   FragmentChart->OnFragmentsChanged = [this](TSmartChart&) { FragmentsChanged(); };
   // FragmentChartDragOver is the drop contract itself: series from the series tree only.
-  InstallSeriesDropTarget(*FragmentChart, SeriesTree(),
-                          [this](const TSeriesDrop&) { FragmentChartDragDrop(); });
+  InstallSeriesDropTarget(*FragmentChart, SeriesTree(), [this](const TSeriesDrop& drop) {
+    FragmentChartDragDrop(drop.Selected);
+  });
   AttachPopupMenu(*FragmentChart, *copyPicture);
 }
 
@@ -536,6 +538,10 @@ void TFormMain::PlaceRestoredWindow() {
 void TFormMain::PageChanged(int index) {
   if (TMainPage* previous = Page(currentPage_)) previous->PageHidden();
   currentPage_ = index;
+  // The analysis pages find the work intervals up to date when they are shown.
+  if (index == kRegressionPageIndex || index == kAveragedModelPageIndex ||
+      index == kDynamicsPageIndex || index == kMIMOPageIndex)
+    CommitFragments();
   if (TMainPage* shown = Page(index)) shown->PageShown();
 }
 

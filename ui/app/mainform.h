@@ -299,8 +299,9 @@ class TFormMain : public QMainWindow {
   // "Скопировать в буфер": the chart the menu was opened on as a picture; for a grid, its
   // visible area; nothing for anything else.
   void N26Click();
-  // The fragment chart takes series dropped from the series tree (SeriesDrag.h).
-  void FragmentChartDragDrop();
+  // The fragment chart takes series dropped from the series tree (SeriesDrag.h), in the order
+  // they were selected.
+  void FragmentChartDragDrop(const std::vector<int>& selected);
 
   // The regression page (mainformRegression.cpp), thin calls into TabSheet5. Shown: the work
   // intervals committed, the interval lists following them. The identification and the test run
@@ -406,6 +407,8 @@ class TFormMain : public QMainWindow {
   void CreateModelGrid();
   // The multi-channel page's controls and what it needs of the window (mainformMIMO.cpp).
   void BindMIMOPage();
+  // The fragments page gets its parts and its handlers (mainformFragments.cpp).
+  void BindFragmentsPage();
   void ShowStartState();
   void SetGridTexts();
   // The regression page's drops, buttons, check boxes, seams and model viewer.

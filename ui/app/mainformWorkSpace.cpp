@@ -281,4 +281,6 @@ void TFormMain::N26Click() {
   }
 }
 
-void TFormMain::FragmentChartDragDrop() { TabSheet4->AddSelectedSeriesToFragmentChart(); }
+void TFormMain::FragmentChartDragDrop(const std::vector<int>& selected) {
+  TabSheet4->AddSeriesToFragmentChart(selected);
+}

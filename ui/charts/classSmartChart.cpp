@@ -30,6 +30,15 @@ void TSmartChart::AddFragment(long double startTime, long double endTime) {
   DoFragmentsChanged();
 }
 
+void TSmartChart::AddFragments(const std::vector<std::pair<long double, long double>>& spans) {
+  if (spans.empty()) return;
+  fragments_.reserve(fragments_.size() + spans.size());
+  for (const auto& [startTime, endTime] : spans)
+    fragments_.emplace_back(NewFragmentKind, NewFragmentEnabled, startTime, endTime);
+  NumberFragments();
+  DoFragmentsChanged();
+}
+
 void TSmartChart::AddNamedFragment(const std::string& name, std::uint8_t kind,
                                    long double startTime, long double endTime) {
   TFragment& f = fragments_.emplace_back(kind, true, startTime, endTime);

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/series/classFragment.h"
 #include "ui/charts/classChart.h"
@@ -46,6 +48,9 @@ class TSmartChart : public TChart {
   // Appends a fragment of NewFragmentKind and NewFragmentEnabled over [start, end] with an empty
   // name, renumbers, DoFragmentsChanged.
   void AddFragment(long double startTime, long double endTime);
+  // AddFragment for each [start, end] in turn, with one renumbering and one DoFragmentsChanged at
+  // the end (the same fragments and names; nothing, and no event, for none).
+  void AddFragments(const std::vector<std::pair<long double, long double>>& spans);
   // Appends an enabled fragment of that kind and name; no renumbering; DoFragmentsChanged.
   void AddNamedFragment(const std::string& name, std::uint8_t kind, long double startTime,
                         long double endTime);

@@ -2,13 +2,95 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/FormatSettings.h"
+#include "core/text/NumberText.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fAutoFragment.h"
+#include "ui/dialogs/fEditFragments.h"
+#include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
+#include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
+
+namespace {
+
+constexpr const char* kValueErrorText = "Ошибка значения!";
+constexpr const char* kRangeErrorText = "Значения YMin и YMax должны различаться!";
+// The visible range is narrowed or widened by this share of it at each end.
+constexpr double kZoomShare = 0.1;
+// A pan moves the view by this share of its width.
+constexpr double kPanShare = 0.5;
+
+struct TValueRange {
+  double Min;
+  double Max;
+};
+
+// The smallest and largest finite value of `value`(point) over the series' points; none when no
+// point has one.
+template <class Value>
+std::optional<TValueRange> FiniteRange(const TStatisticSeries& series, Value value) {
+  std::optional<TValueRange> range;
+  for (const TSeriesPoint& p : series.Points()) {
+    const double v = value(p);
+    if (!std::isfinite(v)) continue;
+    if (!range) {
+      range = TValueRange{v, v};
+    } else {
+      range->Min = std::min(range->Min, v);
+      range->Max = std::max(range->Max, v);
+    }
+  }
+  return range;
+}
+
+std::optional<TValueRange> XRange(const TStatisticSeries& series) {
+  return FiniteRange(series, [](const TSeriesPoint& p) { return p.X; });
+}
+
+std::optional<TValueRange> YRange(const TStatisticSeries& series) {
+  return FiniteRange(series, [](const TSeriesPoint& p) { return p.Y; });
+}
+
+QString KindText(std::uint8_t kind) {
+  if (kind == TFragment::kBad) return QStringLiteral("Плохой");
+  if (kind == TFragment::kGood) return QStringLiteral("Хороший");
+  return QString::number(kind);
+}
+
+QString TimeStampText(long double value) {
+  return QString::fromStdString(DateTimeText(static_cast<double>(value)));
+}
+
+// The list gets `items`; the item chosen before stays chosen while the list still holds it.
+void RefillList(QComboBox& list, const QStringList& items) {
+  const QString chosen = list.currentText();
+  list.clear();
+  list.addItems(items);
+  list.setCurrentIndex(chosen.isEmpty() ? -1 : static_cast<int>(items.indexOf(chosen)));
+}
+
+}  // namespace
 
 TFragmentsPage::TFragmentsPage(TFormMain& form)
     : TMainPage(form, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
@@ -79,12 +161,341 @@ TFragmentsPage::TFragmentsPage(TFormMain& form)
   layout->addWidget(PageControl2);
 }
 
+void TFragmentsPage::SetParts(TFragmentsPageParts parts) { parts_ = std::move(parts); }
+
 void TFragmentsPage::ClearPage() { ClearGridRows(*StringGrid6, 2); }
 
-void TFragmentsPage::FragmentsChanged() {}
+void TFragmentsPage::PageHidden() {
+  if (parts_.CommitFragments) parts_.CommitFragments();
+  if (parts_.FragmentStatistics == nullptr || parts_.Project == nullptr) return;
+  QStringList titles;
+  for (const auto& series : parts_.Project->Series) titles << QString::fromStdString(series->Title);
+  QStringList intervals;
+  for (const TFragment& interval : parts_.Project->Intervals)
+    intervals << QString::fromStdString(interval.Name);
+  RefillList(*parts_.FragmentStatistics->ComboBox2, titles);
+  RefillList(*parts_.FragmentStatistics->ComboBox1, intervals);
+}
 
-void TFragmentsPage::SeriesRangeCellEdited(editingStringGrid*, int, int, const QString&, bool&) {}
+// Zoom ----------------------------------------------------------------------------------------
 
-void TFragmentsPage::SeriesRangeRowSelected(editingStringGrid*, int, int) {}
+void TFragmentsPage::SetFixedX(double min, double max) {
+  TChartExtent extent = parts_.Chart->Extent();
+  extent.XMin = {min, true};
+  extent.XMax = {max, true};
+  parts_.Chart->SetExtent(extent);
+}
 
-void TFragmentsPage::AddSelectedSeriesToFragmentChart() {}
+void TFragmentsPage::SetFixedY(double min, double max) {
+  TChartExtent extent = parts_.Chart->Extent();
+  extent.YMin = {min, true};
+  extent.YMax = {max, true};
+  parts_.Chart->SetExtent(extent);
+}
+
+void TFragmentsPage::BitBtn5Click() {
+  if (parts_.Chart->SeriesCount() == 0) return;
+  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  const double d = kZoomShare * (view.XMax - view.XMin);
+  SetFixedX(view.XMin + d, view.XMax - d);
+}
+
+void TFragmentsPage::BitBtn9Click() {
+  if (parts_.Chart->SeriesCount() == 0) return;
+  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  const double d = kZoomShare * (view.XMax - view.XMin);
+  SetFixedX(view.XMin - d, view.XMax + d);
+}
+
+void TFragmentsPage::BitBtn10Click() {
+  if (parts_.Chart->SeriesCount() == 0) return;
+  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  const double d = kZoomShare * (view.YMax - view.YMin);
+  SetFixedY(view.YMin + d, view.YMax - d);
+}
+
+void TFragmentsPage::BitBtn11Click() {
+  if (parts_.Chart->SeriesCount() == 0) return;
+  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  const double d = kZoomShare * (view.YMax - view.YMin);
+  SetFixedY(view.YMin - d, view.YMax + d);
+}
+
+void TFragmentsPage::BitBtn12Click() {
+  TChartExtent extent = parts_.Chart->Extent();
+  extent.XMin = {};
+  extent.XMax = {};
+  parts_.Chart->SetExtent(extent);
+}
+
+void TFragmentsPage::BitBtn13Click() {
+  TChartExtent extent = parts_.Chart->Extent();
+  extent.YMin = {};
+  extent.YMax = {};
+  parts_.Chart->SetExtent(extent);
+}
+
+// Modes and marking ---------------------------------------------------------------------------
+
+void TFragmentsPage::ApplyMode() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (SpeedButton8->isChecked()) {
+    chart.SetSelectionMode(true);
+    chart.NewFragmentKind = TFragment::kGood;
+  } else if (SpeedButton7->isChecked()) {
+    chart.SetSelectionMode(true);
+    chart.NewFragmentKind = TFragment::kBad;
+  } else {
+    chart.SetSelectionMode(false);
+  }
+}
+
+void TFragmentsPage::SpeedButton6Click() {
+  SpeedButton6->setChecked(true);
+  ApplyMode();
+}
+
+void TFragmentsPage::SpeedButton8Click() {
+  SpeedButton8->setChecked(true);
+  ApplyMode();
+}
+
+void TFragmentsPage::SpeedButton7Click() {
+  SpeedButton7->setChecked(true);
+  ApplyMode();
+}
+
+void TFragmentsPage::SpeedButton1Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (chart.SeriesCount() == 0) return;
+  const std::optional<TValueRange> range = XRange(chart.SeriesAt(0).Data());
+  if (!range) return;
+  chart.NewFragmentKind = TFragment::kGood;
+  chart.AddFragment(range->Min, range->Max);
+  // The pressed mode button keeps its meaning: a drag afterwards marks (or zooms) as it shows.
+  ApplyMode();
+}
+
+void TFragmentsPage::SpeedButton9Click() {
+  TProject& project = *parts_.Project;
+  if (project.SeriesCount() == 0 || FormAutoFragment == nullptr) return;
+  TFormAutoFragment& dialog = *FormAutoFragment;
+  QStringList titles;
+  for (const auto& series : project.Series) titles << QString::fromStdString(series->Title);
+  dialog.ComboBox1->clear();
+  dialog.ComboBox1->addItems(titles);
+  dialog.ComboBox1->setCurrentIndex(0);
+  dialog.Edit1->setText(QString::number(project.Series.front()->Count() / 10));
+  if (ShowModal(dialog) != QDialog::Accepted) return;
+
+  const std::int64_t count = ParseInteger(dialog.Edit1->text().toStdString());
+  const int chosen = dialog.ComboBox1->currentIndex();
+  if (chosen < 0 || chosen >= project.SeriesCount()) return;
+  const std::int64_t n = std::max<std::int64_t>(count, 1);
+  const TStatisticSeries& series = *project.Series[static_cast<std::size_t>(chosen)];
+  const std::int64_t points = series.Count();
+  std::vector<std::pair<long double, long double>> spans;
+  std::int64_t k = 0;
+  for (; k * n + n - 1 <= points - 1; ++k)
+    spans.emplace_back(series.XValue(static_cast<int>(k * n)),
+                       series.XValue(static_cast<int>(k * n + n - 1)));
+  if (k * n < points)
+    spans.emplace_back(series.XValue(static_cast<int>(k * n)),
+                       series.XValue(static_cast<int>(points - 1)));
+  TFragmentChart& chart = *parts_.Chart;
+  chart.NewFragmentKind = TFragment::kGood;
+  chart.AddFragments(spans);
+  ApplyMode();
+  chart.Repaint();
+}
+
+void TFragmentsPage::SpeedButton11Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  chart.SetAxesVisible(false);
+  chart.SetLegendVisible(false);
+  if (chart.SeriesCount() > 0) {
+    for (int i = chart.SeriesCount() - 1; i >= 0; --i) chart.RemoveSeries(chart.SeriesAt(i));
+    chart.ClearScales();
+  }
+  FillSeriesRangeGrid();
+}
+
+// Navigation ----------------------------------------------------------------------------------
+
+void TFragmentsPage::SpeedButton3Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (chart.SeriesCount() == 0) return;
+  const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
+  const TDoubleRect view = chart.CurrentExtent();
+  if (data && data->Min < view.XMin) SetFixedX(data->Min, data->Min + (view.XMax - view.XMin));
+}
+
+void TFragmentsPage::SpeedButton5Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (chart.SeriesCount() == 0) return;
+  const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
+  const TDoubleRect view = chart.CurrentExtent();
+  if (data && data->Max > view.XMax) SetFixedX(data->Max - (view.XMax - view.XMin), data->Max);
+}
+
+void TFragmentsPage::SpeedButton2Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (chart.SeriesCount() == 0) return;
+  const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
+  const TDoubleRect view = chart.CurrentExtent();
+  if (!data || !(data->Min < view.XMin)) return;
+  const TChartExtent& fixed = chart.Extent();
+  const double step = (view.XMax - view.XMin) * kPanShare;
+  SetFixedX((fixed.XMin.Use ? fixed.XMin.Value : view.XMin) - step,
+            (fixed.XMax.Use ? fixed.XMax.Value : view.XMax) - step);
+}
+
+void TFragmentsPage::SpeedButton4Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  if (chart.SeriesCount() == 0) return;
+  const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
+  const TDoubleRect view = chart.CurrentExtent();
+  if (!data || !(data->Max > view.XMax)) return;
+  const TChartExtent& fixed = chart.Extent();
+  const double step = (view.XMax - view.XMin) * kPanShare;
+  SetFixedX((fixed.XMin.Use ? fixed.XMin.Value : view.XMin) + step,
+            (fixed.XMax.Use ? fixed.XMax.Value : view.XMax) + step);
+}
+
+void TFragmentsPage::CheckBox9Click() {
+  TFragmentChart& chart = *parts_.Chart;
+  const bool markers = CheckBox9->isChecked();
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    TChartSeries& series = chart.SeriesAt(i);
+    series.Data().Appearance.ShowPoints = markers;
+    series.AppearanceChanged();
+  }
+  chart.Repaint();
+}
+
+// The fragment list ---------------------------------------------------------------------------
+
+int TFragmentsPage::SelectedFragment() const {
+  const int row = StringGrid6->Row();
+  return row >= 1 && row - 1 < parts_.Chart->FragmentCount() ? row - 1 : -1;
+}
+
+void TFragmentsPage::N13Click() {
+  const int index = SelectedFragment();
+  if (index < 0) return;
+  const TFragment& fragment = parts_.Chart->Fragments()[static_cast<std::size_t>(index)];
+  const double start = static_cast<double>(fragment.StartTime);
+  const double end = static_cast<double>(fragment.EndTime);
+  const double d = kZoomShare * std::abs(start - end);
+  TChartExtent extent = parts_.Chart->Extent();
+  extent.XMin = {start - d, true};
+  extent.XMax = {end + d, true};
+  extent.YMin = {};
+  extent.YMax = {};
+  parts_.Chart->SetExtent(extent);
+}
+
+void TFragmentsPage::N12Click() {
+  const int index = SelectedFragment();
+  if (index < 0 || FormEditFragments == nullptr) return;
+  FormEditFragments->EditFragment(*parts_.Chart, index);
+}
+
+void TFragmentsPage::N11Click() {
+  const int index = SelectedFragment();
+  if (index >= 0) parts_.Chart->DeleteFragment(index);
+}
+
+void TFragmentsPage::N14Click() { parts_.Chart->ClearFragments(); }
+
+void TFragmentsPage::FragmentsChanged() {
+  const ArrayOfFragment& fragments = parts_.Chart->Fragments();
+  const int rows = static_cast<int>(fragments.size()) + 1;
+  ClearGridRows(*StringGrid6, std::max(rows, 2));
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    const TFragment& fragment = fragments[i];
+    const int row = static_cast<int>(i) + 1;
+    StringGrid6->SetCells(0, row, QString::fromStdString(fragment.Name));
+    StringGrid6->SetCells(1, row, TimeStampText(fragment.StartTime));
+    StringGrid6->SetCells(2, row, TimeStampText(fragment.EndTime));
+    StringGrid6->SetCells(3, row, KindText(fragment.Kind()));
+  }
+}
+
+// The series on the chart and their ranges ---------------------------------------------------
+
+void TFragmentsPage::AddSelectedSeriesToFragmentChart() {
+  if (parts_.SeriesTree != nullptr) AddSeriesToFragmentChart(parts_.SeriesTree->SelectionOrder());
+}
+
+void TFragmentsPage::AddSeriesToFragmentChart(const std::vector<int>& indexes) {
+  TFragmentChart& chart = *parts_.Chart;
+  const TProject& project = *parts_.Project;
+  for (int index : indexes) {
+    if (chart.SeriesCount() >= kMaxChartSeries) break;
+    if (index < 0 || index >= project.SeriesCount()) continue;
+    const TStatisticSeries& source = *project.Series[static_cast<std::size_t>(index)];
+    bool onChart = false;
+    for (int i = 0; i < chart.SeriesCount() && !onChart; ++i)
+      onChart = chart.SeriesAt(i).Data().Title == source.Title;
+    if (onChart) continue;
+    auto copy = std::make_unique<TStatisticSeries>();
+    CopySeries(*copy, source);
+    copy->Appearance.ShowPoints = CheckBox9->isChecked();
+    const TValueRange range = YRange(source).value_or(TValueRange{0, 0});
+    chart.AddSeries(std::move(copy));
+    chart.AddSeriesScale(range.Min, range.Max);
+    chart.SetAxesVisible(true);
+  }
+  FillSeriesRangeGrid();
+}
+
+void TFragmentsPage::FillSeriesRangeGrid() {
+  editingStringGrid& grid = *parts_.RangeGrid;
+  const TFragmentChart& chart = *parts_.Chart;
+  const int count = std::min(chart.SeriesCount(), chart.ScaleCount());
+  ClearGridRows(grid, std::max(count + 1, 2));
+  for (int i = 0; i < count; ++i) {
+    const TFragmentChart::TRange& range = chart.Ranges(i);
+    grid.SetCells(0, i + 1, QString::fromStdString(chart.SeriesAt(i).Data().Title));
+    grid.SetCells(1, i + 1, QString::fromStdString(FormatValue(range.Min)));
+    grid.SetCells(2, i + 1, QString::fromStdString(FormatValue(range.Max)));
+  }
+  if (count > 0) grid.SetFixedRows(1);
+}
+
+void TFragmentsPage::SeriesRangeCellEdited(editingStringGrid* sender, int col, int row,
+                                           const QString& value, bool& canWrite) {
+  canWrite = false;
+  if (sender == nullptr) return;
+  long double typed = 0;
+  if (!TryParseReal(value.toStdString(), FormatSettings().DecimalSeparator, typed)) {
+    ShowMessage(kValueErrorText);
+    return;
+  }
+  const QString before = sender->Cells(col, row);
+  sender->SetCells(col, row, value);
+  if (!ApplySeriesRange()) {
+    sender->SetCells(col, row, before);
+    ShowMessage(kRangeErrorText);
+  }
+}
+
+bool TFragmentsPage::ApplySeriesRange() {
+  editingStringGrid& grid = *parts_.RangeGrid;
+  const int row = grid.Row();
+  double min = 0;
+  double max = 0;
+  const char separator = FormatSettings().DecimalSeparator;
+  if (row < 1 || !TryParseDouble(grid.Cells(1, row).toStdString(), separator, min) ||
+      !TryParseDouble(grid.Cells(2, row).toStdString(), separator, max))
+    return true;  // nothing to apply
+  if (row - 1 >= parts_.Chart->ScaleCount()) return true;
+  if (!parts_.Chart->SetSeriesScale(row - 1, min, max)) return false;
+  parts_.Chart->Repaint();
+  return true;
+}
+
+void TFragmentsPage::SeriesRangeRowSelected(editingStringGrid*, int, int row) {
+  if (row >= 1) parts_.Chart->SelectSeriesIndex(row - 1);
+}

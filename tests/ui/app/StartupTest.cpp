@@ -20,8 +20,10 @@
 #include "ui/charts/classChartToolset.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/fAbout.h"
+#include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fEditFragments.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -77,28 +79,33 @@ class StartupTest : public QObject {
         if (auto* w = qobject_cast<QWidget*>(child);
             w != nullptr && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr)
           windows << w->objectName();
-      QCOMPARE(windows,
-               QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                            QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
-                            QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
-                            QStringLiteral("FormSaveModel"), QStringLiteral("FormChangeModelMIMO"),
-                            QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
+      QCOMPARE(
+          windows,
+          QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
+                       QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
+                       QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
+                       QStringLiteral("FormSaveModel"), QStringLiteral("FormEditFragments"),
+                       QStringLiteral("FormAutoFragment"), QStringLiteral("FormChangeModelMIMO"),
+                       QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
               FormQuickLoad != nullptr && FormSaveModel != nullptr &&
+              FormEditFragments != nullptr && FormAutoFragment != nullptr &&
               FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr &&
               FormKorrMap != nullptr);
       for (QWidget* form : std::initializer_list<QWidget*>{
                FormAbout, FormDateTimeHelp, FormKorrMap, FormLoad, FormProgressbar, FormQuickLoad,
-               FormSaveModel, FormChangeModelMIMO, FormSetDelay, FormSync})
+               FormSaveModel, FormEditFragments, FormAutoFragment, FormChangeModelMIMO,
+               FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
             FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
-            FormSaveModel == nullptr && FormChangeModelMIMO == nullptr && FormSetDelay == nullptr &&
-            FormSync == nullptr && FormKorrMap == nullptr);
+            FormSaveModel == nullptr && FormEditFragments == nullptr &&
+            FormAutoFragment == nullptr && FormChangeModelMIMO == nullptr &&
+            FormSetDelay == nullptr && FormSync == nullptr && FormKorrMap == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on

@@ -1,0 +1,80 @@
+#pragma once
+// The fragment editing window (global FormEditFragments): a non-modal tool window "Редактировать
+// фрагмент", centred on its owner, that shows one fragment of the fragment chart (name, start and
+// end as date and time fields in the system's date and time text, kind, colour) and writes it
+// back with "Сохранить". It stays open after saving; the busy lock disables it with the main
+// window.
+//
+// The window remembers the fragment itself, not only its row: a fragment is found again by its
+// times and kind (at its last row first, then anywhere in the list, so that rows deleted above it
+// or a renumbering of the default names do not lose it). When it is gone, "Сохранить" changes
+// nothing. Typed start and end must be time stamps in the system's date and time text, the start
+// before the end; a refused entry is reported and keeps the fragment as it was. A ";" in the name
+// is stored as ",": the project lists fragment names with ";" between the fields.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+
+#include "core/series/classFragment.h"
+#include "ui/charts/classSmartChart.h"
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+class TFormEditFragments : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormEditFragments(QWidget* owner = nullptr);
+  ~TFormEditFragments() override;
+
+  QGroupBox* GroupBox1;        // "Имя фрагмента"
+  QLineEdit* Edit1;            // the name
+  QGroupBox* GroupBox2;        // "Начальная точка"
+  QLineEdit* DateTimePicker1;  // start time, 24 hours with seconds
+  QLineEdit* DateTimePicker2;  // start date, the system's short date
+  QGroupBox* GroupBox3;        // "Тип"
+  QComboBox* ComboBox1;        // "Плохой", "Хороший": item index = kind
+  QGroupBox* GroupBox4;        // "Конечная точка"
+  QLineEdit* DateTimePicker3;  // end time
+  QLineEdit* DateTimePicker4;  // end date
+  QGroupBox* GroupBox5;        // "Цвет"
+  QFrame* Panel1;              // the kind's colour
+  QPushButton* Button1;        // "Сохранить"
+
+  // Fragment `index` of `chart` becomes the one edited, and the window is shown loaded with it
+  // (also while it is already open). An index that names no fragment closes the window.
+  void EditFragment(TSmartChart& chart, int index);
+  // The row of the fragment edited, as last found; -1 before the first EditFragment.
+  int FragmentIndex() const { return fragmentIndex_; }
+  // The row where the fragment edited is now, -1 when it is gone.
+  int FindFragment() const;
+
+  // Loads the fragment into the fields; closes the window when it is gone.
+  void FormShow();
+  // The colour panel shows the colour of the chosen kind.
+  void ComboBox1Change();
+  // "Сохранить": the fields into the fragment on the chart (SetFragment), after the checks above.
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShowColor(std::uint8_t kind);
+
+  QPointer<TSmartChart> chart_;
+  int fragmentIndex_ = -1;
+  // The fragment as the window last loaded or saved it; none when it was given no fragment.
+  std::optional<TFragment> edited_;
+  // The texts the four time fields were loaded with.
+  QString startDate_, startTime_, endDate_, endTime_;
+};
+
+extern TFormEditFragments* FormEditFragments;
