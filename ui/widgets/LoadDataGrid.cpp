@@ -88,6 +88,7 @@ TLoadDataGrid::TLoadDataGrid(TLoadData& data, QWidget* parent)
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setWordWrap(false);  // a cell's text on one line from its top left corner, as a string grid
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
