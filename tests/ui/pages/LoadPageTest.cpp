@@ -311,6 +311,42 @@ class LoadPageTest : public QObject {
     QVERIFY(t.prompter->Texts().empty());
   }
 
+  // A count or a step that is no whole number stops the import before anything changes: the
+  // general error box, no series, the page's manual settings as they were.
+  void entriesThatAreNoNumbersStopTheImport() {
+    Window t;
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    struct Case {
+      bool Manual;
+      QString Days;
+      bool Smooth;
+      QString Count;
+    };
+    const std::vector<Case> cases = {
+        {false, QStringLiteral("0"), true, QString()},
+        {true, QString(), false, QStringLiteral("0")},
+    };
+    for (const Case& c : cases) {
+      t.prompter->Clear();
+      t.modal.Queue([c](QDialog& d) {
+        auto& quick = static_cast<TFormQuickLoad&>(d);
+        quick.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        quick.CheckBox2->setChecked(c.Manual);
+        quick.Edit1->setText(c.Days);
+        quick.CheckBox1->setChecked(c.Smooth);
+        quick.Edit2->setText(c.Count);
+        return static_cast<int>(QDialog::Accepted);
+      });
+      QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
+      QCOMPARE(t.prompter->Entries().size(), std::size_t{1});
+      QCOMPARE(t.prompter->Entries()[0].MessageKind, TMessageKind::Error);
+      QCOMPARE(t.w.Korvel->Project().SeriesCount(), 0);
+      QVERIFY(!t.w.UILocked());
+      QVERIFY(!t.w.TabSheet1->CheckBox2->isChecked());
+      QCOMPARE(t.w.TabSheet1->Edit18->text(), QStringLiteral("0"));
+    }
+  }
+
   // "Выбрать все" ticks and unticks every column; a single column leaves it alone. Cancelling
   // changes nothing.
   void selectAllAndCancel() {
