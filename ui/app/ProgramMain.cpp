@@ -17,6 +17,7 @@
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSaveSeries.h"
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/dialogs/fSync.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -34,7 +35,8 @@ TApplicationForms CreateApplicationForms() {
   FormQuickLoad = new TFormQuickLoad(FormMain);
   // FormSave comes here.
   FormSaveModel = new TFormSaveModel(FormMain);
-  // Then FormSaveSeries and FormEditDynModel come here.
+  FormSaveSeries = new TFormSaveSeries(FormMain);
+  // FormEditDynModel comes here.
   FormEditFragments = new TFormEditFragments(FormMain);
   FormMain->AddLockedWindow(FormEditFragments);
   FormAutoFragment = new TFormAutoFragment(FormMain);

@@ -125,6 +125,7 @@ void TFormMain::FormCreate() {
   BindFragmentsPage();
   ShowStartState();
   SetGridTexts();
+  BindFilterPage();
 
   TabSheet17->ComboBox8->setCurrentIndex(0);
   TabSheet17->ComboBox9->setCurrentIndex(0);

@@ -272,6 +272,20 @@ class TFormMain : public QMainWindow {
   void JobEnded(TJobThread& job);
   bool JobRunning() const { return runningJobs_ > 0; }
 
+  // The filter page (mainformFilter.cpp): its context and its controls bound at creation; the
+  // handlers are calls into the page.
+  void BindFilterPage();
+  void Button8Click();      // "Загрузить" (a column)
+  void Button21Click();     // "Загрузить" (the formula)
+  void Button9Click();      // "Отфильтровать"
+  void Button11Click();     // "Показать ряд"
+  void Button10Click();     // "Сохранить"
+  void Button19Click();     // "Добавить" (a name into the formula)
+  void Button20Click();     // "Проверка"
+  void CheckBox5Click();    // "Сгладить ряд"
+  void CheckBox6Click();    // "Преобразовать ряд"
+  void RadioGroup1Click();  // the fill choice
+
   // The workspace trees (mainformWorkSpace.cpp). Commands act on the tree's selected node and
   // do nothing without a valid one.
   TWorkSpaceTree& SeriesTree() const;

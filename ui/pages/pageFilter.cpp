@@ -2,22 +2,118 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/charts/classChart.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/project/PreparationSource.h"
+#include "core/series/classFilteringObject.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/NumberText.h"
+#include "core/xlsx/ImportTimeStamps.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "ui/dialogs/DialogJobs.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fSaveSeries.h"
+#include "ui/pages/FilterChart.h"
+#include "ui/pages/pageLoad.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
 
 constexpr int kLimitLetterMargin = 20;  // pixels right of the plot for "H" and "L"
 constexpr int kLegendListWidth = 180;
+constexpr int kLimitDigits = 15;
+
+enum TFillChoice : int { kFillMean = 0, kFillMedian = 1, kFillPrevious = 2, kFillValue = 3 };
+
+const char* const kFormulaSeriesName = "mod";
+const char* const kFormulaErrorText = "Ошибка выражения. Не найдены переменные: ";
+const char* const kFormulaOkText = "Проверка проведена успешно!";
+const char* const kTimeUnreadableText =
+    "Внимание! Загружены не все значения. Ошибка чтения времени.";
+const char* const kFilterTitleSuffix = " фильтр.";
+const char* const kPreviewFilteredSuffix = "_фильтрованное";
+const char* const kPreviewFilledSuffix = " без сглаживания";
+const char* const kPreviewSmoothedSuffix = " со сглаживанием";
+const char* const kSmoothedNameSuffix = "_av";
+
+constexpr int kSourcePosition = 0;
+constexpr int kFilteredPosition = 1;
+constexpr int kFilledPosition = 2;
+constexpr int kSmoothedPosition = 3;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The smallest and largest value of the points (NaN for none).
+std::pair<double, double> ValueRange(const TStatisticSeries& series) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  double high = low;
+  for (const TSeriesPoint& p : series.Points()) {
+    if (std::isnan(p.Y)) continue;
+    if (!(p.Y >= low)) low = p.Y;
+    if (!(p.Y <= high)) high = p.Y;
+  }
+  return {low, high};
+}
+
+// A step of the preparation as a job under the busy lock (DialogJobs): `work` on the worker,
+// `finish` on the GUI thread also after a failure, `done` after the unlock.
+void RunPreparationJob(bool progress, std::function<void(TProgressToken*)> work,
+                       std::function<void()> finish, std::function<void()> done = {}) {
+  TDialogJob job;
+  job.Work = std::move(work);
+  job.Finish = std::move(finish);
+  job.Done = std::move(done);
+  job.ShowProgress = progress;
+  job.CanCancel = progress;
+  RunDialogJob(std::move(job));
+}
+
+// Swallows every key typed into a drop-down list: its entries are chosen, never typed.
+class TTypedKeyEater final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty())
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Calls `left` when the watched widget loses the focus.
+class TFocusOutWatcher final : public QObject {
+ public:
+  TFocusOutWatcher(QObject* parent, std::function<void(QObject*)> left)
+      : QObject(parent), left_(std::move(left)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) left_(watched);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(QObject*)> left_;
+};
 
 }  // namespace
 
@@ -51,7 +147,10 @@ TFilterPage::TFilterPage(TFormMain& form)
   VBoxOn(Panel15, {FormulaGroup})->setContentsMargins(0, 0, 0, 0);
   Panel15->hide();
 
-  Chart1 = MakeChart(this, "Chart1");
+  Chart1 = Named(new TFilterChart(this), "Chart1");
+  Chart1->SetAxesVisible(false);
+  Chart1->setMinimumSize(200, 150);
+  Chart1->setBackground(Qt::white);
   Chart1->axisRect()->setMinimumMargins(QMargins(0, 0, kLimitLetterMargin, 0));
   ChartListbox1 = MakeListBox(this, "ChartListbox1");
   ChartListbox1->setFixedWidth(kLegendListWidth);
@@ -99,12 +198,333 @@ TFilterPage::TFilterPage(TFormMain& form)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(centre, 1);
   layout->addLayout(settings);
+  BindControls();
+}
+
+void TFilterPage::BindControls() {
+  InstallKeyFilter(Edit6, TKeyFilter::Number);
+  InstallKeyFilter(Edit7, TKeyFilter::Number);
+  InstallKeyFilter(Edit8, TKeyFilter::Number);
+  InstallKeyFilter(Edit9, TKeyFilter::Digits);
+  auto* eater = new TTypedKeyEater(this);
+  ComboBox5->installEventFilter(eater);
+  ComboBox6->installEventFilter(eater);
+
+  auto* watcher = new TFocusOutWatcher(
+      this, [this](QObject* edit) { RestoreLimitText(static_cast<QLineEdit*>(edit)); });
+  for (QLineEdit* edit : {Edit7, Edit8}) edit->installEventFilter(watcher);
+
+  Chart1->OnLimits = [this]() -> std::optional<TChartLimits> {
+    // A job may be changing the preparation on its worker while the lock is held.
+    if ((Context.Busy && Context.Busy()) || !SourceShown()) return std::nullopt;
+    return TChartLimits{static_cast<double>(Preparer().UpperLimit),
+                        static_cast<double>(Preparer().LowerLimit)};
+  };
+  connect(ChartListbox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    LegendItemChanged(ChartListbox1->row(item), item->checkState() == Qt::Checked);
+  });
+}
+
+TPrepareSeries& TFilterPage::Preparer() const { return Context.Korvel->Preparer(); }
+
+bool TFilterPage::SourceShown() const {
+  return Context.Korvel != nullptr && Preparer().SourceLoaded &&
+         Chart1->SeriesCount() > kSourcePosition;
 }
 
 void TFilterPage::ClearPage() {
-  ClearChartSeries(*Chart1);
+  DetachPreparedSeries();
+  Chart1->SetAxesVisible(false);
   Edit7->clear();
   Edit8->clear();
   Edit9->clear();
   ComboBox5->clear();
+}
+
+void TFilterPage::DetachPreparedSeries() {
+  ClearChartSeries(*Chart1);
+  RefreshLegendList();
+  Button11->setEnabled(false);
+  Button10->setEnabled(false);
+}
+
+void TFilterPage::PageShown() {
+  if (Context.LoadPage != nullptr) Context.LoadPage->ShowLoadInfo();
+  if (!SourceShown()) DetachPreparedSeries();
+}
+
+void TFilterPage::CheckBox6Click() {
+  const bool formula = CheckBox6->isChecked();
+  ParamGroup->setVisible(!formula);
+  Panel15->setVisible(formula);
+  if (formula && Edit17->text().isEmpty() && ComboBox5->currentIndex() >= 0)
+    Edit17->setText(ComboBox5->currentText());
+  ComboBox5->setEnabled(!formula);
+  Button8->setEnabled(!formula);
+}
+
+void TFilterPage::Button19Click() {
+  if (ComboBox6->count() == 0 || ComboBox6->currentIndex() < 0) return;
+  Edit17->setText(Edit17->text() + ComboBox6->currentText());
+}
+
+void TFilterPage::Button20Click() {
+  std::string message;
+  Preparer().Expression.Check(message, Edit17->text().toStdString(), *Context.Table);
+  if (Preparer().Expression.Valid())
+    ShowInformation(kFormulaOkText);
+  else
+    ShowWarning(kFormulaErrorText + message);
+}
+
+void TFilterPage::LoadButtonClick() {
+  if (Context.Table != nullptr && Context.TimeSettings != nullptr && Context.LoadPage != nullptr &&
+      !Context.LoadPage->CheckBox2->isChecked()) {
+    const TTimeColumnCheck check = CheckDateColumn(*Context.Table, *Context.TimeSettings);
+    if (!check.Message.empty()) ShowMessage(check.Message);
+  }
+  LoadColumnToFilter();
+}
+
+void TFilterPage::LoadColumnToFilter() {
+  if (ComboBox5->isEnabled() && ComboBox5->currentIndex() < 0) return;
+  if (Context.Korvel == nullptr || Context.Table == nullptr || Context.LoadPage == nullptr ||
+      Context.TimeSettings == nullptr)
+    return;
+  TLoadData& table = *Context.Table;
+  TPrepareSeries& preparer = Preparer();
+  const bool formula = CheckBox6->isChecked();
+
+  auto options = std::make_shared<TPreparationSourceOptions>();
+  options->Table = &table;
+  std::string name;
+  if (formula) {
+    std::string message;
+    preparer.Expression.Check(message, Edit17->text().toStdString(), table);
+    if (!preparer.Expression.Valid()) {
+      ShowWarning(kFormulaErrorText + message);
+      return;
+    }
+    options->Formula = &preparer.Expression;
+    name = kFormulaSeriesName;
+  } else {
+    const int parameter = ComboBox5->currentIndex();
+    if (parameter < 0 || parameter >= table.ParamCount()) return;
+    options->Column = table.ParamColumns()[static_cast<std::size_t>(parameter)];
+    name = table.ParamNames()[static_cast<std::size_t>(parameter)];
+  }
+  options->Manual = Context.LoadPage->ManualTimeStamps();
+  if (options->Manual.Enabled) options->Manual.Step();  // a step that is no number stops here
+  options->TimeSettings = *Context.TimeSettings;
+  options->DecimalSeparator = FormatSettings().DecimalSeparator;
+
+  // What the job got done, read on the GUI thread when it ends.
+  struct TOutcome {
+    bool Reset = false;
+    bool TimeUnreadable = false;
+    bool Shown = false;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  RunPreparationJob(
+      true,
+      [options, outcome, &preparer, name](TProgressToken* token) {
+        options->Token = token;
+        TPreparationSourceResult read = ReadPreparationSource(*options);
+        outcome->TimeUnreadable = read.TimeUnreadable;
+        preparer.Reset();
+        outcome->Reset = true;
+        preparer.SeriesName = name;
+        preparer.Source.AssignPoints(std::move(read.Points));
+        preparer.SourceLoaded = true;
+        CopySeriesPoints(preparer.Filtered, preparer.Source);
+        const auto [low, high] = ValueRange(preparer.Source);
+        try {
+          preparer.SetLimits(static_cast<long double>(low) - 1, static_cast<long double>(high) + 1);
+        } catch (...) {
+          // No value to filter: the source is not taken as loaded.
+          preparer.SourceLoaded = false;
+          throw;
+        }
+      },
+      [this, outcome] {
+        if (!outcome->Reset) return;  // cancelled while reading: nothing changed
+        DetachPreparedSeries();
+        if (!Preparer().SourceLoaded) return;
+        ShowStage(kSourcePosition, Preparer().Source, Preparer().SeriesName);
+        Chart1->SetAxesVisible(true);
+        RadioGroup1->SetItemIndex(kFillMean);
+        ShowFilterLimits();
+        outcome->Shown = true;
+      },
+      [outcome] {
+        if (outcome->Shown && outcome->TimeUnreadable) ShowMessage(kTimeUnreadableText);
+      });
+}
+
+void TFilterPage::RadioGroup1Click() {
+  const int choice = RadioGroup1->ItemIndex();
+  Edit6->setEnabled(choice == kFillValue);
+  if (choice == kFillMean)
+    Edit6->setText(Text(FormatGeneralExtended(Preparer().Mean, kLimitDigits)));
+  else if (choice == kFillMedian)
+    Edit6->setText(Text(FormatGeneralExtended(Preparer().Median, kLimitDigits)));
+}
+
+void TFilterPage::ShowFilterLimits() {
+  if (!SourceShown()) return;
+  Chart1->Repaint();
+  const TPrepareSeries& preparer = Preparer();
+  const int choice = RadioGroup1->ItemIndex();
+  if (choice == kFillMean)
+    Edit6->setText(Text(FormatGeneralExtended(preparer.Mean, kLimitDigits)));
+  else if (choice == kFillMedian)
+    Edit6->setText(Text(FormatGeneralExtended(preparer.Median, kLimitDigits)));
+  Edit7->setText(Text(FormatGeneralExtended(preparer.UpperLimit, kLimitDigits)));
+  Edit8->setText(Text(FormatGeneralExtended(preparer.LowerLimit, kLimitDigits)));
+}
+
+void TFilterPage::StoreLimit(QLineEdit* edit) {
+  const long double value = ParseReal(edit->text().toStdString());
+  (edit == Edit7 ? Preparer().UpperLimit : Preparer().LowerLimit) = value;
+  Chart1->Repaint();
+}
+
+void TFilterPage::RestoreLimitText(QLineEdit* edit) {
+  if (!SourceShown()) return;
+  const long double limit = edit == Edit7 ? Preparer().UpperLimit : Preparer().LowerLimit;
+  edit->setText(Text(FormatGeneralExtended(limit, kLimitDigits)));
+}
+
+void TFilterPage::CheckBox5Click() {
+  SmoothLabel->setEnabled(CheckBox5->isChecked());
+  Edit9->setEnabled(CheckBox5->isChecked());
+}
+
+void TFilterPage::ApplyFilter() {
+  if (!SourceShown() || Preparer().Filtered.Count() == 0) return;
+  auto filtered = std::make_shared<bool>(false);
+  RunPreparationJob(
+      false,
+      [this, filtered](TProgressToken*) {
+        Preparer().Filter();
+        *filtered = true;
+      },
+      [this, filtered] {
+        if (!*filtered || !SourceShown()) return;
+        ShowStage(kFilteredPosition, Preparer().Filtered,
+                  Chart1->SeriesAt(kSourcePosition).Data().Title + kFilterTitleSuffix);
+        ShowFilterLimits();
+        Button11->setEnabled(true);
+      });
+}
+
+void TFilterPage::PreviewFilter() {
+  if (!SourceShown()) return;
+  // The entries are read before anything changes: a text that is no number stops here.
+  const int choice = RadioGroup1->ItemIndex();
+  const long double userValue =
+      choice == kFillValue ? ParseReal(Edit6->text().toStdString()) : 0.0L;
+  const bool smooth = CheckBox5->isChecked();
+  const int window = smooth ? ParseInteger(Edit9->text().toStdString()) : 0;
+
+  struct TOutcome {
+    bool Filtered = false;
+    bool Filled = false;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  RunPreparationJob(
+      false,
+      [this, outcome, choice, userValue, smooth, window](TProgressToken*) {
+        TPrepareSeries& preparer = Preparer();
+        preparer.Filter();
+        outcome->Filtered = true;
+        if (choice == kFillPrevious)
+          preparer.FillGapsWithPrevious();
+        else
+          preparer.FillGapsWithValue(choice == kFillMean     ? preparer.Mean
+                                     : choice == kFillMedian ? preparer.Median
+                                                             : userValue);
+        outcome->Filled = true;
+        if (smooth)
+          preparer.SetSmoothWindow(window);
+        else
+          preparer.Smoothed = false;
+      },
+      [this, outcome] {
+        if (!outcome->Filtered || !SourceShown()) return;
+        const TPrepareSeries& preparer = Preparer();
+        ShowStage(kFilteredPosition, preparer.Filtered,
+                  preparer.SeriesName + kPreviewFilteredSuffix);
+        if (!outcome->Filled) return;
+        ShowStage(kFilledPosition, preparer.Filled, preparer.SeriesName + kPreviewFilledSuffix);
+        RemoveSmoothedCopy();
+        if (preparer.Smoothed)
+          ShowStage(kSmoothedPosition, preparer.Final,
+                    preparer.SeriesName + kPreviewSmoothedSuffix);
+        ShowFilterLimits();
+        Button10->setEnabled(true);
+      });
+}
+
+void TFilterPage::SaveFilteredSeries() {
+  if (!SourceShown() || Chart1->SeriesCount() <= kFilledPosition || FormSaveSeries == nullptr)
+    return;
+  std::string proposed = Chart1->SeriesAt(kSourcePosition).Data().Title;
+  if (Preparer().Smoothed) proposed += kSmoothedNameSuffix;
+  FormSaveSeries->Edit1->setText(Text(proposed));
+  if (ShowModal(*FormSaveSeries) != QDialog::Accepted) return;
+
+  TChartSeries& last = Chart1->SeriesAt(Chart1->SeriesCount() - 1);
+  last.Data().Title = FormSaveSeries->Edit1->text().toStdString();
+  last.Data().Appearance.SeriesColor = FormSaveSeries->Color();
+  last.AppearanceChanged();
+  RefreshLegendList();
+  Context.Korvel->Project().AddSeries(last.Data(), FormSaveSeries->CheckBox1->isChecked(), true);
+  if (Context.WorkSpace != nullptr && Context.WorkSpace->Collapsed())
+    Context.WorkSpace->Image1Click();
+}
+
+void TFilterPage::ShowStage(int position, const TStatisticSeries& stage, const std::string& title) {
+  if (position < Chart1->SeriesCount()) {
+    TChartSeries& shown = Chart1->SeriesAt(position);
+    const bool active = shown.Data().Appearance.Active;
+    CopySeries(shown.Data(), stage);
+    shown.Data().Title = title;
+    shown.Data().Appearance.Active = active;
+    shown.PointsChanged();
+    shown.AppearanceChanged();
+  } else if (position == Chart1->SeriesCount()) {
+    auto copy = std::make_unique<TStatisticSeries>();
+    CopySeries(*copy, stage);
+    copy->Title = title;
+    Chart1->AddSeries(std::move(copy));
+  }
+  RefreshLegendList();
+}
+
+void TFilterPage::RemoveSmoothedCopy() {
+  if (Chart1->SeriesCount() > kSmoothedPosition)
+    Chart1->RemoveSeries(Chart1->SeriesAt(kSmoothedPosition));
+  RefreshLegendList();
+}
+
+void TFilterPage::RefreshLegendList() {
+  refreshingLegend_ = true;
+  ChartListbox1->clear();
+  for (int i = 0; i < Chart1->SeriesCount(); ++i) {
+    const TStatisticSeries& series = Chart1->SeriesAt(i).Data();
+    auto* item = new QListWidgetItem(Text(series.Title), ChartListbox1);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(series.Appearance.Active ? Qt::Checked : Qt::Unchecked);
+    item->setForeground(QBrush(ToQColor(series.Appearance.SeriesColor)));
+  }
+  refreshingLegend_ = false;
+}
+
+void TFilterPage::LegendItemChanged(int row, bool checked) {
+  if (refreshingLegend_ || row < 0 || row >= Chart1->SeriesCount()) return;
+  TChartSeries& series = Chart1->SeriesAt(row);
+  if (series.Data().Appearance.Active == checked) return;
+  series.Data().Appearance.Active = checked;
+  series.AppearanceChanged();
 }

@@ -1,7 +1,22 @@
 #pragma once
 // Page 1 "Фильтрация": one column of the import table (or a formula over its columns) on a chart,
 // with the limit filter, gap filling, smoothing and saving as a project series.
+//
+// The work is the analysis root's preparation (TPrepareSeries); the chart shows copies of its
+// stages, in this order: 0 the source, 1 the filtered stage, 2 the gap-filled stage, 3 the
+// smoothed stage (only after a smoothed preview). The steps follow the order load → "Отфильтровать"
+// (enables "Показать ряд") → "Показать ряд" (enables "Сохранить") → "Сохранить"; a new load
+// restarts it. Loading, filtering and the preview run as jobs on a worker under the busy lock
+// (their entries are read first, on the GUI thread, so a bad entry changes nothing); the chart is
+// brought up to date on the GUI thread when the job ends. Without a loaded source (after "Новый",
+// after the quick import, after a load whose limits failed) the three steps do nothing and the
+// two action buttons are disabled.
 
+#include <functional>
+#include <string>
+
+#include "core/text/FormatSettings.h"
+#include "ui/pages/FilterChart.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -11,7 +26,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TChart;
+class TChartSeries;
+class TKorvel;
+class TLoadData;
+class TLoadPage;
+class TWorkSpacePanel;
+class TPrepareSeries;
+class TStatisticSeries;
 class TRadioGroup;
 
 class TFilterPage : public TMainPage {
@@ -19,6 +40,18 @@ class TFilterPage : public TMainPage {
 
  public:
   explicit TFilterPage(TFormMain& form);
+
+  // What the page works on, set by the main window once its run-time parts exist.
+  struct TContext {
+    TKorvel* Korvel = nullptr;                      // the preparation and the project
+    TLoadData* Table = nullptr;                     // the import table
+    const TFormatSettings* TimeSettings = nullptr;  // the import's date and time formats
+    TLoadPage* LoadPage = nullptr;                  // its information and its manual time stamps
+    TWorkSpacePanel* WorkSpace = nullptr;
+    // The busy lock is held (a job may be changing the preparation).
+    std::function<bool()> Busy;
+  };
+  TContext Context;
 
   QCheckBox* CheckBox6;     // "Преобразовать ряд"
   QGroupBox* ParamGroup;    // "Выбор параметра"
@@ -31,7 +64,7 @@ class TFilterPage : public TMainPage {
   QPushButton* Button21;    // "Загрузить"
   QComboBox* ComboBox6;     // the names for the formula ("Добавить переменную")
   QPushButton* Button19;    // "Добавить"
-  TChart* Chart1;
+  TFilterChart* Chart1;
   QListWidget* ChartListbox1;  // the legend list beside the chart
   TRadioGroup* RadioGroup1;    // " Заполнять пропуски"
   QLineEdit* Edit6;            // the user's fill value
@@ -49,4 +82,68 @@ class TFilterPage : public TMainPage {
   QPushButton* Button10;  // "Сохранить"
 
   void ClearPage() override;
+  // The page shown (TabSheet7Show): the load page's information (ShowLoadInfo, which also
+  // refills both name lists of this page); without a loaded source the chart is emptied and the
+  // action buttons disabled.
+  void PageShown() override;
+
+  // The table's parameter names into both lists, in order. The parameter list keeps its chosen
+  // position while it still exists, else nothing is chosen; the formula's list likewise.
+  void ShowParameterNames();
+
+  // "Преобразовать ряд": the formula group instead of the parameter group; an empty formula
+  // takes the chosen parameter's name.
+  void CheckBox6Click();
+  // "Добавить": the chosen name appended to the formula.
+  void Button19Click();
+  // "Проверка": the formula checked on the import table: "Проверка проведена успешно!" or the
+  // warning with the check's message.
+  void Button20Click();
+  // Both "Загрузить": the time column checked (its message shown) unless the time stamps are
+  // manual, then LoadColumnToFilter.
+  void LoadButtonClick();
+  // The chosen column, or the formula, into the preparation and onto the chart (a job). Nothing
+  // without a chosen parameter; a formula that fails its check is refused with the check's
+  // message and leaves what is loaded as it was.
+  void LoadColumnToFilter();
+  // The fill choice: the value edit enabled only for "Пользовательским значением"; the mean or
+  // the median written into it for the first two choices.
+  void RadioGroup1Click();
+  // While a source is loaded: the chart repainted; the mean or median in the value edit for the
+  // first two fill choices; both limits in their edits (15 digits).
+  void ShowFilterLimits();
+  // Enter in a limit edit: its number becomes the upper (Edit7) or lower (Edit8) limit; the
+  // filter does not run again. A text that is no number throws EConvertError, nothing changed.
+  void StoreLimit(QLineEdit* edit);
+  // Leaving a limit edit: it shows the limit held again (a value without Enter is discarded).
+  void RestoreLimitText(QLineEdit* edit);
+  // "Сгладить ряд": the count label and edit enabled exactly while it is checked.
+  void CheckBox5Click();
+  // "Отфильтровать": the limit filter again, its stage on the chart as series 1 titled after
+  // series 0 with " фильтр.", the limits shown, "Показать ряд" enabled.
+  void ApplyFilter();
+  // "Показать ряд": filter, fill the gaps as chosen, smooth when asked; the stages on the chart
+  // (the smoothed copy replacing the previous one), "Сохранить" enabled.
+  void PreviewFilter();
+  // "Сохранить": the chart's last series stored in the project under the name, colour and
+  // laboratory flag given in FormSaveSeries, proposed as series 0's title (with "_av" after a
+  // smoothed preview).
+  void SaveFilteredSeries();
+  // Every series taken off the chart and both action buttons disabled (the quick import uses the
+  // preparation for its own columns).
+  void DetachPreparedSeries();
+
+  // The preparation holds a loaded source that this chart shows.
+  bool SourceShown() const;
+
+ private:
+  TPrepareSeries& Preparer() const;
+  void BindControls();
+  // Chart series `position` shows `stage` under `title`: added when the chart holds exactly
+  // `position` series, else its points and appearance renewed.
+  void ShowStage(int position, const TStatisticSeries& stage, const std::string& title);
+  void RemoveSmoothedCopy();
+  void RefreshLegendList();
+  void LegendItemChanged(int row, bool checked);
+  bool refreshingLegend_ = false;
 };

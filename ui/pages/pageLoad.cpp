@@ -271,5 +271,5 @@ void TLoadPage::EndQuickLoad(const TFormQuickLoad& dialog) {
   parts_.UnlockUI();
   parts_.RebuildSeriesTree();
   SetManualTimeStamps(dialog.ManualTimeStamps());
-  if (parts_.FilterPage != nullptr) ClearChartSeries(*parts_.FilterPage->Chart1);
+  if (parts_.FilterPage != nullptr) parts_.FilterPage->DetachPreparedSeries();
 }

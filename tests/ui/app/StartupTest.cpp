@@ -29,6 +29,7 @@
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSaveSeries.h"
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/dialogs/fSync.h"
 #include "ui/pages/pageAveragedModel.h"
@@ -79,31 +80,31 @@ class StartupTest : public QObject {
         if (auto* w = qobject_cast<QWidget*>(child);
             w != nullptr && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr)
           windows << w->objectName();
-      QCOMPARE(
-          windows,
-          QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                       QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
-                       QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
-                       QStringLiteral("FormSaveModel"), QStringLiteral("FormEditFragments"),
-                       QStringLiteral("FormAutoFragment"), QStringLiteral("FormChangeModelMIMO"),
-                       QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
+      QCOMPARE(windows,
+               QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
+                            QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
+                            QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
+                            QStringLiteral("FormSaveModel"), QStringLiteral("FormSaveSeries"),
+                            QStringLiteral("FormEditFragments"), QStringLiteral("FormAutoFragment"),
+                            QStringLiteral("FormChangeModelMIMO"), QStringLiteral("FormSetDelay"),
+                            QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
-              FormQuickLoad != nullptr && FormSaveModel != nullptr &&
+              FormQuickLoad != nullptr && FormSaveModel != nullptr && FormSaveSeries != nullptr &&
               FormEditFragments != nullptr && FormAutoFragment != nullptr &&
               FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr &&
               FormKorrMap != nullptr);
       for (QWidget* form : std::initializer_list<QWidget*>{
                FormAbout, FormDateTimeHelp, FormKorrMap, FormLoad, FormProgressbar, FormQuickLoad,
-               FormSaveModel, FormEditFragments, FormAutoFragment, FormChangeModelMIMO,
-               FormSetDelay, FormSync})
+               FormSaveModel, FormSaveSeries, FormEditFragments, FormAutoFragment,
+               FormChangeModelMIMO, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
             FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
-            FormSaveModel == nullptr && FormEditFragments == nullptr &&
+            FormSaveModel == nullptr && FormSaveSeries == nullptr && FormEditFragments == nullptr &&
             FormAutoFragment == nullptr && FormChangeModelMIMO == nullptr &&
             FormSetDelay == nullptr && FormSync == nullptr && FormKorrMap == nullptr);
   }
