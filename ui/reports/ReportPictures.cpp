@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
 #include "ui/widgets/uImageLists.h"
 
@@ -63,15 +62,25 @@ TReportChart::~TReportChart() = default;
 void TReportChart::TakeSeriesOf(const TChart& chart) {
   for (int i = 0; i < kReportSeries; ++i) {
     TChartSeries& series = copy_->SeriesAt(i);
+    TStatisticSeries& data = series.Data();
     if (i < chart.SeriesCount()) {
-      CopySeries(series.Data(), chart.SeriesAt(i).Data());
+      // The drawing shares the page series' graph points: the picture is the same as of a copy
+      // of them, without copying and re-sorting a million points per picture.
+      const TChartSeries& source = chart.SeriesAt(i);
+      data.Title = source.Data().Title;
+      data.Appearance = source.Data().Appearance;
+      series.AppearanceChanged();
+      series.Graph()->setData(source.Graph()->data());
     } else {
-      CopySeries(series.Data(), TStatisticSeries());
-      series.Data().Appearance.ShowInLegend = false;
+      data.Title.clear();
+      data.Appearance = TSeriesAppearance();
+      data.Appearance.ShowInLegend = false;
+      series.AppearanceChanged();
+      series.Graph()->setData(QSharedPointer<QCPGraphDataContainer>::create());
     }
-    series.PointsChanged();
-    series.AppearanceChanged();
   }
+  // What the copy would show of those points: the page chart's full extent (its own rules).
+  copy_->SetCurrentExtent(chart.FullExtent());
 }
 
 QByteArray TReportChart::Bmp() const {

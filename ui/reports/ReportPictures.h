@@ -4,8 +4,10 @@
 // A report picture is drawn on an off-screen copy of a page's chart: its settings (axes shown or
 // hidden, axis ranges and fixed extent, marks and their texts, axis labels) without its series, its
 // legend at the bottom centre, the size of the page's chart in pixels. The copy holds two line
-// series, which take the points and the whole appearance of the first two series of a chart
-// (CopySeries); a series the chart does not have stays empty and out of the legend.
+// series, which draw the points and take the title and the whole appearance of the first two
+// series of a chart (the points are shared with the chart's drawing, never copied); a series the
+// chart does not have stays empty and out of the legend. The copy shows the full extent of the
+// chart it took the series of (a mouse zoom on the page does not reach the picture).
 
 #include <QByteArray>
 
@@ -21,7 +23,8 @@ class TReportChart {
   TReportChart(const TReportChart&) = delete;
   TReportChart& operator=(const TReportChart&) = delete;
 
-  // The copy's two series take the first two series of `chart` (or become empty).
+  // The copy's two series take the first two series of `chart` (or become empty); `chart` must
+  // outlive the pictures drawn from them.
   void TakeSeriesOf(const TChart& chart);
   // The copy drawn at its size, as a BMP file.
   QByteArray Bmp() const;

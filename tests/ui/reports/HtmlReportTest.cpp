@@ -208,6 +208,23 @@ class HtmlReportTest : public QObject {
     for (const QString& name : taken) QCOMPARE(ReadAll(dir / name.toStdString()), std::string("x"));
   }
 
+  // A test chart with one series: the test picture draws it alone (the second curve empty, out of
+  // the legend), and the page's charts keep their points.
+  void missingSeriesStayEmpty() {
+    ScopedRecordingPrompter prompter;
+    TempDir dir;
+    PageChart train(400, 300, false);
+    PageChart test(400, 300, false);
+    test.chart.RemoveSeries(test.chart.SeriesAt(1));
+    WriteStaticReport(dir / "r", "Y", "s", "f", Values("a"), Values("b"), train.chart, test.chart);
+    QVERIFY(prompter->Texts().empty());
+    QVERIFY(HasColour(dir.Path() / "r" / "data" / "testPlot.bmp", QColor(0, 0, 255)));
+    QVERIFY(!HasColour(dir.Path() / "r" / "data" / "testPlot.bmp", QColor(255, 0, 0)));
+    QVERIFY(HasColour(dir.Path() / "r" / "data" / "educationPlot.bmp", QColor(255, 0, 0)));
+    QCOMPARE(train.chart.SeriesAt(1).Graph()->data()->size(), 4);
+    QCOMPARE(test.chart.SeriesAt(0).Graph()->data()->size(), 4);
+  }
+
   void handedTextsAreEscaped() {
     ScopedRecordingPrompter prompter;
     TempDir dir;
