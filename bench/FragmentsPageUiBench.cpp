@@ -1,0 +1,170 @@
+// The fragments page at the sizes designed for.
+//
+// The chart: ten series of 1,000,000 points each and 1,000 fragments, as the page fills it; one
+// move of the rubber band while a fragment is dragged beside one full replot. Goal: the move
+// within a tenth of the replot.
+//
+// The commit: 1,000 fragments on the chart (good ones, with bad ones cutting some of them) over a
+// project of 100 series of 100,000 points; the main window's CommitFragments (the project's
+// fragments copied from the chart, the good-minus-bad work intervals, the per-interval
+// sub-series) beside the core's UpdateIntervalSeries alone on the same work intervals. Goal:
+// within 1.5x. Runs without a display.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "bench/BenchPairs.h"
+#include "bench/UiBenchApplication.h"
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/classFragmentChartMulti.h"
+#include "ui/charts/uChartHelper.h"
+
+namespace {
+
+constexpr double kStart = 45000;      // a date in days
+constexpr double kStep = 1.0 / 1440;  // one minute
+constexpr int kFragments = 1000;
+
+KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyBenchApplication);
+
+TStatisticSeries NoisySeries(int points, int index, std::mt19937_64& rng) {
+  std::normal_distribution<double> noise(0, 1 + index % 7);
+  TStatisticSeries series;
+  series.Reserve(points);
+  for (int i = 0; i < points; ++i)
+    series.AddXY(kStart + i * kStep,
+                 std::pow(10.0, index % 6) * (std::sin(i * 1e-4 * (index + 1)) + 0.1 * noise(rng)));
+  series.Title = "S" + std::to_string(index);
+  return series;
+}
+
+// 1,000 fragments over [kStart, kStart + span]: good ones side by side, then bad ones, each
+// inside one of every third good fragment.
+void AddFragments(TSmartChart& chart, double span) {
+  const int goods = kFragments * 3 / 4;
+  const double width = span / goods;
+  std::vector<std::pair<long double, long double>> good;
+  std::vector<std::pair<long double, long double>> bad;
+  for (int k = 0; k < goods; ++k) good.emplace_back(kStart + k * width, kStart + (k + 0.9) * width);
+  for (int k = 0; goods + static_cast<int>(bad.size()) < kFragments; k += 3)
+    bad.emplace_back(kStart + (k + 0.4) * width, kStart + (k + 0.5) * width);
+  chart.NewFragmentEnabled = true;
+  chart.NewFragmentKind = TFragment::kGood;
+  chart.AddFragments(good);
+  chart.NewFragmentKind = TFragment::kBad;
+  chart.AddFragments(bad);
+}
+
+// The chart of the page: ten series of a million points in the common band, 1,000 fragments.
+std::unique_ptr<TFragmentChart> FilledChart() {
+  constexpr int kSeries = 10;
+  constexpr int kPoints = 1'000'000;
+  auto chart = std::make_unique<TFragmentChart>();
+  chart->resize(1200, 700);
+  SetAxisMin(chart->LeftAxis(), 0);
+  SetAxisMax(chart->LeftAxis(), 100);
+  chart->BottomAxis().SetDateTimeMarks();
+  std::mt19937_64 rng(5);
+  for (int s = 0; s < kSeries; ++s) {
+    auto series = std::make_unique<TStatisticSeries>(NoisySeries(kPoints, s, rng));
+    double lo = INFINITY;
+    double hi = -INFINITY;
+    for (const TSeriesPoint& p : series->Points()) {
+      lo = std::min(lo, p.Y);
+      hi = std::max(hi, p.Y);
+    }
+    chart->AddSeries(std::move(series));
+    chart->AddSeriesScale(lo, hi);
+  }
+  AddFragments(*chart, kPoints * kStep);
+  chart->show();
+  chart->replot(QCustomPlot::rpImmediateRefresh);
+  QCoreApplication::processEvents();
+  return chart;
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPointF pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, pos, widget.mapToGlobal(pos), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &event);
+}
+
+void BM_FragmentsPage_FullReplot(benchmark::State& state) {
+  const std::unique_ptr<TFragmentChart> chart = FilledChart();
+  for (auto _ : state) chart->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_FragmentsPage_FullReplot)->Unit(benchmark::kMillisecond);
+
+void BM_FragmentsPage_RubberBandMove(benchmark::State& state) {
+  const std::unique_ptr<TFragmentChart> chart = FilledChart();
+  chart->SetSelectionMode(true);
+  const QRect plot = chart->PlotRect();
+  const double y = plot.center().y();
+  SendMouse(*chart, QEvent::MouseButtonPress, QPointF(plot.left() + 100, y), Qt::LeftButton,
+            Qt::LeftButton);
+  int step = 0;
+  for (auto _ : state) {
+    const double x = plot.left() + 200 + (step++ % 500);
+    SendMouse(*chart, QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::LeftButton);
+    chart->repaint();
+  }
+  SendMouse(*chart, QEvent::MouseButtonPress, QPointF(plot.left() + 300, y), Qt::RightButton,
+            Qt::LeftButton | Qt::RightButton);
+  if (chart->FragmentCount() != kFragments) state.SkipWithError("the drag added a fragment");
+}
+BENCHMARK(BM_FragmentsPage_RubberBandMove)->Unit(benchmark::kMillisecond);
+
+KORVEL_BENCH_PAIR("BM_FragmentsPage_RubberBandMove", "BM_FragmentsPage_FullReplot", 0.1);
+
+// The main window with a project of 100 series of 100,000 points and 1,000 fragments on its
+// chart, committed once.
+struct TCommitScene {
+  static constexpr int kSeries = 100;
+  static constexpr int kPoints = 100'000;
+  TFormMain Form;
+  TProject& Project = Form.Korvel->Project();
+  TCommitScene() {
+    std::mt19937_64 rng(9);
+    for (int s = 0; s < kSeries; ++s) Project.AddSeries(NoisySeries(kPoints, s, rng), false, false);
+    AddFragments(*Form.FragmentChart, kPoints * kStep);
+    Form.CommitFragments();
+  }
+};
+
+void BM_FragmentsPage_Commit(benchmark::State& state) {
+  TMessageCollector quiet;  // the statistics' gap messages, if any, are not shown
+  TCommitScene scene;
+  for (auto _ : state) {
+    scene.Project.IntervalSeriesDirty = true;  // as after a change of the chart's fragments
+    scene.Form.CommitFragments();
+  }
+  state.counters["intervals"] = static_cast<double>(scene.Project.IntervalCount());
+}
+BENCHMARK(BM_FragmentsPage_Commit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FragmentsPage_UpdateIntervalSeries(benchmark::State& state) {
+  TMessageCollector quiet;
+  TCommitScene scene;
+  for (auto _ : state) {
+    scene.Project.IntervalSeriesDirty = true;
+    scene.Project.UpdateIntervalSeries();
+  }
+  state.counters["intervals"] = static_cast<double>(scene.Project.IntervalCount());
+}
+BENCHMARK(BM_FragmentsPage_UpdateIntervalSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+KORVEL_BENCH_PAIR("BM_FragmentsPage_Commit/real_time",
+                  "BM_FragmentsPage_UpdateIntervalSeries/real_time", 1.5);
+
+}  // namespace
