@@ -3,6 +3,8 @@
 // dialogs, every message answered through the seams. Nothing is put into the project behind the
 // pages' backs; the checks read what the user sees and what the project holds.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,18 +13,26 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/identification/classDynamicMIMO.h"
+#include "analysis/identification/classStaticIdent.h"
 #include "analysis/root/classKorvel.h"
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
+#include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
+#include "core/text/TextFiles.h"
 #include "tests/core/project/FolderSnapshot.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
@@ -35,11 +45,16 @@
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fQuickLoad.h"
+#include "ui/dialogs/fSaveModel.h"
 #include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
+#include "ui/pages/pageMIMO.h"
+#include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStatistics.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -92,7 +107,7 @@ struct TProgram {
     return -1;
   }
   // The series titled `titles` selected in the series tree in that order and dragged onto
-  // `target` (a widget or an item view's viewport); whether the drop was taken.
+  // `target` (an item view takes it on its viewport); whether the drop was taken.
   bool Drop(QWidget& target, const std::vector<std::string>& titles) {
     TWorkSpaceTree& tree = *w.PanelWorkSpace->TreeView1;
     tree.clearSelection();
@@ -104,12 +119,15 @@ struct TProgram {
     }
     std::unique_ptr<QMimeData> data(
         tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-    const QPointF centre = QRectF(target.rect()).center();
+    QWidget* surface = &target;
+    if (auto* view = qobject_cast<QAbstractItemView*>(&target)) surface = view->viewport();
+    const QPointF centre = QRectF(surface->rect()).center();
     QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&target, &enter);
+    QApplication::sendEvent(surface, &enter);
     if (!enter.isAccepted()) return false;
     QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&target, &drop);
+    QApplication::sendEvent(surface, &drop);
+    QCoreApplication::processEvents();
     return drop.isAccepted();
   }
   // Types `text` into the value cell of `row` of the load page's information table.
@@ -122,6 +140,11 @@ struct TProgram {
     editor->clear();
     editor->insert(text);
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // A click on `button`, then the end of the job it started, if any.
+  void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(WaitForJob());
   }
   std::vector<std::string> SeriesTitles() const {
     std::vector<std::string> titles;
@@ -158,6 +181,118 @@ void LoadThePlant(TProgram& p) {
   QCOMPARE(p.prompter->Texts(), std::vector<std::string>{"Ошибка! Ряд (Режим) не загружен!"});
   for (const auto& series : p.Project().Series) QCOMPARE(series->Count(), TPlantWorkbook::kRows);
   QCOMPARE(p.w.PanelWorkSpace->TreeView1->topLevelItemCount(), 5);
+}
+
+// Ticks exactly the items of `list` whose rows `ticked` names.
+void TickOnly(QListWidget& list, const std::vector<int>& ticked) {
+  for (int row = 0; row < list.count(); ++row)
+    list.item(row)->setCheckState(
+        std::count(ticked.begin(), ticked.end(), row) > 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+// 5: on the fragments page, with y1 on the chart, two good intervals marked by mouse and one bad
+// one inside the first; leaving the page commits them.
+void MarkTheIntervals(TProgram& p) {
+  p.Go(kFragmentsPageIndex);
+  p.w.PanelWorkSpace->SetCollapsed(false);
+  TFragmentChart& chart = *p.w.FragmentChart;
+  QVERIFY(p.Drop(chart, {"y1"}));
+  chart.replot(QCustomPlot::rpImmediateRefresh);
+  QCoreApplication::processEvents();
+  const QRect plot = chart.PlotRect();
+  auto at = [&plot](double fraction) {
+    return QPoint(plot.left() + static_cast<int>(std::lround(fraction * plot.width())),
+                  plot.center().y());
+  };
+  auto drag = [&](double from, double to) {
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, at(from));
+    QTest::mouseMove(&chart, at((from + to) / 2));
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, at(to));
+  };
+  TFragmentsPage& page = *p.w.TabSheet4;
+  QTest::mouseClick(page.SpeedButton8, Qt::LeftButton);  // good intervals
+  drag(0.05, 0.45);
+  drag(0.55, 0.95);
+  QTest::mouseClick(page.SpeedButton7, Qt::LeftButton);  // bad intervals
+  drag(0.30, 0.35);
+  QCOMPARE(chart.FragmentCount(), 3);
+  QCOMPARE(page.StringGrid6->Cells(3, 3), QStringLiteral("Плохой"));
+  p.Go(kStatisticsPageIndex);  // leaving the page
+  const ArrayOfFragment& intervals = p.Project().Intervals;
+  QCOMPARE(intervals.size(), std::size_t{3});  // the first good one cut in two by the bad one
+  QVERIFY(intervals[0].EndTime < intervals[1].StartTime);
+  QVERIFY(!p.Project().IntervalSeriesDirty);
+}
+
+// 7: y1 from u1 and u2 over the first two work intervals, the model stored, tested on the third
+// interval, reported.
+void IdentifyTheStaticPlant(TProgram& p) {
+  p.Go(kRegressionPageIndex);
+  TRegressionPage& page = *p.w.TabSheet5;
+  QVERIFY(p.Drop(*page.ListBox2, {"y1"}));
+  QVERIFY(p.Drop(*page.ListBox3, {"u1", "u2"}));
+  QCOMPARE(page.CheckListBox1->count(), 3);
+  TickOnly(*page.CheckListBox1, {0, 1});
+  p.prompter->Clear();
+  p.Click(page.Button2);
+  QVERIFY(p.prompter->Texts().empty());
+  const TStaticModel& model = p.w.Korvel->StaticIdentAll().Model;
+  // Within the plant's noise (0.05 on y1; the inputs move by tens).
+  QVERIFY(std::abs(model.Coefficients[1] - 1.5) < 0.01);
+  QVERIFY(std::abs(model.Coefficients[2] + 0.7) < 0.01);
+  QVERIFY(std::abs(model.FreeTerm - 2) < 0.5);
+  QVERIFY(model.R2 > 0.99);
+  QCOMPARE(page.Edit12->text(), QString::fromStdString(model.GetFormula()));
+
+  p.modal.Queue([](QDialog& d) {
+    auto& names = dynamic_cast<TFormSaveModel&>(d);
+    names.Edit1->clear();
+    QTest::keyClicks(names.Edit1, QStringLiteral("y1 static"));
+    QTest::mouseClick(names.Button1, Qt::LeftButton);
+    return d.result();
+  });
+  QTest::mouseClick(page.SpeedButton10, Qt::LeftButton);
+  QCOMPARE(p.Project().StaticModelCount(), 1);
+  QCOMPARE(p.Project().StaticModels[0]->Name, std::string("y1 static"));
+  QCOMPARE(p.w.PanelWorkSpace->TreeView3->topLevelItemCount(), 1);
+
+  page.PageControl4->setCurrentWidget(page.TabSheet13);
+  TickOnly(*page.CheckListBox2, {2});
+  p.Click(page.Button12);
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(page.StringGrid8->ColCount(), 3);  // all test intervals, then the one ticked
+  p.dialogs->QueueFileName(QString::fromStdString(p.dir / "y1.html"));
+  p.Click(page.Button13);
+  QVERIFY(p.prompter->Texts().empty());
+  const std::string html = ReadTextFile((p.dir.Path() / "y1" / "y1.html.html").string());
+  // The report is a fragment of well-formed markup: every element closed, every text escaped.
+  QXmlStreamReader markup(QStringLiteral("<div>") + QString::fromStdString(html) +
+                          QStringLiteral("</div>"));
+  while (!markup.atEnd()) markup.readNext();
+  QVERIFY2(!markup.hasError(), qPrintable(markup.errorString()));
+  QVERIFY(html.find("Модель: y1") != std::string::npos);
+  QVERIFY(html.find("y=A1*X1 + A2*X2 + A0") != std::string::npos);
+  QVERIFY(std::filesystem::is_regular_file(p.dir.Path() / "y1" / "data" / "testPlot.bmp"));
+}
+
+// 10: the 3 x 2 matrix of u1..u3 to y1, y2 on the first work interval.
+void IdentifyTheMatrix(TProgram& p) {
+  p.Go(kMIMOPageIndex);
+  TMIMOPage& page = *p.w.MIMO;
+  QVERIFY(p.Drop(*page.ListBox6, {"u1", "u2", "u3"}));
+  QVERIFY(p.Drop(*page.ListBox5, {"y1", "y2"}));
+  page.Combobox11->setCurrentIndex(0);
+  p.prompter->Clear();
+  p.Click(page.Button22);
+  const TDynMIMOIdentification& engine = p.w.Korvel->MIMO();
+  QCOMPARE(engine.InputCount(), 3);
+  QCOMPARE(engine.OutputCount(), 2);
+  for (int output = 0; output < 2; ++output)
+    for (int input = 0; input < 3; ++input)
+      QVERIFY(engine.Channels()[std::size_t(output)][std::size_t(input)]->Status !=
+              kChannelNoResult);
+  QCOMPARE(page.StringGrid12->Cells(1, 0), QStringLiteral("y1"));  // a column per output
+  QCOMPARE(page.StringGrid12->Cells(0, 3), QStringLiteral("u3"));  // a row per input
 }
 
 // 6: the statistics of y1, the correlation of u1 and y2 with its lag, the heat map of every
@@ -201,7 +336,8 @@ void StudyTheSeries(TProgram& p) {
 }
 
 // The project as the checks compare it: every series' title and points (to the 15 digits the
-// project's files keep), the fragments, the work intervals, the models' names.
+// project's files keep), the fragments and the work intervals (to the second, as the main file
+// keeps their time stamps), the models' names.
 struct TProjectContents {
   std::vector<std::string> Titles;
   std::vector<std::vector<std::string>> Points;  // as the series files hold them: 15 digits
@@ -218,10 +354,9 @@ struct TProjectContents {
     }
     for (const TFragment& f : project.Fragments)
       Fragments.push_back(f.Name + ";" + std::to_string(f.Kind()) + ";" +
-                          FormatGeneral(f.StartTime, 15) + ";" + FormatGeneral(f.EndTime, 15));
+                          DateTimeText(f.StartTime) + ";" + DateTimeText(f.EndTime));
     for (const TFragment& f : project.Intervals)
-      Intervals.push_back(f.Name + ";" + FormatGeneral(f.StartTime, 15) + ";" +
-                          FormatGeneral(f.EndTime, 15));
+      Intervals.push_back(f.Name + ";" + DateTimeText(f.StartTime) + ";" + DateTimeText(f.EndTime));
     for (const auto& model : project.StaticModels) Models.push_back("s " + model->Name);
     for (const auto& model : project.DynamicModels) Models.push_back("d " + model->Name);
   }
@@ -264,7 +399,13 @@ class PlantWorkflowTest : public QObject {
     TProgram p;
     LoadThePlant(p);
     if (QTest::currentTestFailed()) return;
+    MarkTheIntervals(p);
+    if (QTest::currentTestFailed()) return;
     StudyTheSeries(p);
+    if (QTest::currentTestFailed()) return;
+    IdentifyTheStaticPlant(p);
+    if (QTest::currentTestFailed()) return;
+    IdentifyTheMatrix(p);
     if (QTest::currentTestFailed()) return;
     SaveNewAndLoad(p);
   }
