@@ -27,6 +27,7 @@ namespace {
 constexpr int kNumOrderCount = 3;  // "0" ... "2"
 constexpr int kDenOrderCount = 5;  // "0" ... "4"
 constexpr int kResetDenOrder = 1;
+constexpr int kCaptionWidth = 260;  // room for two series titles
 
 QStringList OrderItems(int count) {
   QStringList items;
@@ -43,6 +44,7 @@ TFormChangeModelMIMO::TFormChangeModelMIMO(QWidget* owner) : QDialog(owner) {
   setModal(true);
 
   Edit4 = MakeEdit(this, "Edit4", {}, true);
+  Edit4->setMinimumWidth(kCaptionWidth);
   Edit3 = MakeEdit(this, "Edit3");
   InstallKeyFilter(Edit3, TKeyFilter::Integer);
   Edit3->installEventFilter(this);

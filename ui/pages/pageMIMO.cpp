@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,7 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kChannelColWidth = 150;
 constexpr int kChannelRowHeight = 100;
+constexpr int kChannelFontPixels = 15;
 constexpr int kListPanelWidth = 220;
 
 TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
@@ -45,6 +47,10 @@ TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
   grid->SetDefaultColWidth(kChannelColWidth);
   grid->SetDefaultRowHeight(kChannelRowHeight);
   grid->SetColSizing(true);
+  // The window's 15-pixel font, with which four lines of a channel fit a row.
+  QFont font = grid->font();
+  font.setPixelSize(kChannelFontPixels);
+  grid->setFont(font);
   return grid;
 }
 
