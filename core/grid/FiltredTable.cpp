@@ -63,8 +63,25 @@ bool TFilter::Accepts(std::string_view cellText) const {
   return ReadCellNumber(cellText, c) && AcceptsValue(c);
 }
 
+namespace {
+
+// The exponent of a general-format text written with at least four digits ("1E-9" becomes
+// "1E-0009", "1.5E15" "1.5E0015"); a text without exponent stays.
+std::string WithFourDigitExponent(std::string text) {
+  const std::size_t mark = text.find('E');
+  if (mark == std::string::npos) return text;
+  std::size_t digits = mark + 1;
+  if (digits < text.size() && text[digits] == '-') ++digits;
+  const std::size_t count = text.size() - digits;
+  if (count < 4) text.insert(digits, 4 - count, '0');
+  return text;
+}
+
+}  // namespace
+
 std::string TFilter::GetText() const {
-  return std::string(FilterKindSign(Kind)) + " " + FormatGeneralExtended(Value, 8);
+  return std::string(FilterKindSign(Kind)) + " " +
+         WithFourDigitExponent(FormatGeneralExtended(Value, 8));
 }
 
 // ---- sort values ------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ struct TFilter {
   // (exactly, in extended precision). A text that is no number is rejected by every kind.
   bool Accepts(std::string_view cellText) const;
   bool AcceptsValue(long double cellValue) const;
-  // The operator sign, a blank and Value in general format with 8 digits: "≤ 0.9".
+  // The operator sign, a blank and Value in general format with 8 digits, an exponent written
+  // with at least four digits: "≤ 0.9", "> 1E-0009".
   std::string GetText() const;
 
   bool Active = true;

@@ -5,7 +5,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "core/grid/StringTable.h"
 
@@ -205,4 +209,35 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QTableView::mouseReleaseEvent(event);
+}
+
+void TStringGrid::SetGridLineWidth(int width) {
+  gridLineWidth_ = std::max(width, 0);
+  setShowGrid(gridLineWidth_ == 1);
+  viewport()->update();
+}
+
+QColor TStringGrid::GridLineColor() const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  return QColor::fromRgba(
+      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+}
+
+void TStringGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (gridLineWidth_ <= 1 || ColCount() == 0 || RowCount() == 0) return;
+  QPainter painter(viewport());
+  const QColor colour = GridLineColor();
+  const int right = columnViewportPosition(ColCount() - 1) + columnWidth(ColCount() - 1);
+  const int bottom = rowViewportPosition(RowCount() - 1) + rowHeight(RowCount() - 1);
+  // Each line ends at its cell's right or bottom edge and lies inside the cell.
+  for (int col = 0; col < ColCount(); ++col) {
+    const int x = columnViewportPosition(col) + columnWidth(col) - gridLineWidth_;
+    painter.fillRect(QRect(x, 0, gridLineWidth_, bottom), colour);
+  }
+  for (int row = 0; row < RowCount(); ++row) {
+    const int y = rowViewportPosition(row) + rowHeight(row) - gridLineWidth_;
+    painter.fillRect(QRect(0, y, right, gridLineWidth_), colour);
+  }
 }

@@ -10,6 +10,7 @@
 // has no in-cell editor: cells change only through SetCells. With column sizing on, the user drags
 // a column's right edge in a fixed row (anywhere when there is none) to resize it.
 
+#include <QColor>
 #include <QTableView>
 
 #include <functional>
@@ -54,6 +55,12 @@ class TStringGrid : public QTableView {
   void SetDefaultRowHeight(int height);
   void SetColSizing(bool on) { colSizing_ = on; }
   bool ColSizing() const { return colSizing_; }
+  // The width of the lines between the cells, in pixels (1 at start; 0 draws none). Lines wider
+  // than one pixel are drawn over the cells' right and bottom edges.
+  void SetGridLineWidth(int width);
+  int GridLineWidth() const { return gridLineWidth_; }
+  // The style's colour of the lines, as the view draws its own.
+  QColor GridLineColor() const;
 
   // Called after a cell has been drawn the standard way, with the cell's rectangle (the painter is
   // restored afterwards): the owner's drawing of a coloured or aligned cell.
@@ -67,6 +74,7 @@ class TStringGrid : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The column whose right edge lies within a few pixels of the point, where sizing may start.
@@ -74,6 +82,7 @@ class TStringGrid : public QTableView {
 
   TStringGridModel* model_;  // owned through the Qt parent
   bool colSizing_ = false;
+  int gridLineWidth_ = 1;
   int sizingCol_ = -1;
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;

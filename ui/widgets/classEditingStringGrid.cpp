@@ -158,11 +158,13 @@ void editingStringGrid::ShowEditor(int col, int row) {
   editor_->raise();
 }
 
-// Exactly over the cell, in the coordinates of the editor's parent.
+// The cell's size, its left and top edges kEditorInset px inside the cell's, in the coordinates
+// of the editor's parent.
 void editingStringGrid::PlaceEditor() {
   const QRect cell = CellRect(editorCol_, editorRow_);
+  const QPoint inset(kEditorInset, kEditorInset);
   editor_->setGeometry(
-      QRect(viewport()->mapTo(editor_->parentWidget(), cell.topLeft()), cell.size()));
+      QRect(viewport()->mapTo(editor_->parentWidget(), cell.topLeft()) + inset, cell.size()));
 }
 
 void editingStringGrid::EditorKeyPress() {

@@ -53,6 +53,9 @@ class editingStringGrid : public TStringGrid {
   Q_OBJECT
 
  public:
+  // The editor's left and top edges lie this far inside the cell's (its size is the cell's).
+  static constexpr int kEditorInset = 2;
+
   explicit editingStringGrid(QWidget* owner = nullptr);
   ~editingStringGrid() override;
 

@@ -86,10 +86,22 @@ TEST(TFilter, AcceptsByKind) {
 
 TEST(TFilter, Text) {
   ScopedFormatSettings settings;
-  EXPECT_EQ(TFilter(TFilter::kLessOrEqual, true, 0.9L).GetText(), "≤ 0.9");
-  EXPECT_EQ(TFilter(TFilter::kNotEqual, true, -2).GetText(), "≠ -2");
-  EXPECT_EQ(TFilter(TFilter::kGreater, true, 123456789).GetText(), "> 1.2345679E8");
-  EXPECT_EQ(TFilter(7, true, 1).GetText(), " 1");
+  const struct {
+    std::uint8_t Kind;
+    long double Value;
+    const char* Text;
+  } cases[] = {
+      {TFilter::kLessOrEqual, 0.9L, "≤ 0.9"},
+      {TFilter::kNotEqual, -2, "≠ -2"},
+      {TFilter::kGreater, 123456789, "> 1.2345679E0008"},
+      {TFilter::kLess, 1e-9L, "< 1E-0009"},
+      {TFilter::kEqual, -1.5e-12L, "= -1.5E-0012"},
+      {TFilter::kGreaterOrEqual, 2e123L, "≥ 2E0123"},
+      {TFilter::kGreaterOrEqual, 1e1234L, "≥ 1E1234"},
+      {TFilter::kLess, 0.00001L, "< 0.00001"},
+      {7, 1, " 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TFilter(c.Kind, true, c.Value).GetText(), c.Text);
 }
 
 TEST(TFiltredTable, ConditionsOfOneColumnAndTheirTicks) {

@@ -52,10 +52,11 @@ struct Window {
     QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Grid->CellRect(col, row).center());
   }
 
-  // The cell's rectangle in the coordinates of the grid's parent.
+  // Where the editor of a cell lies in the coordinates of the grid's parent: the cell's size, 2 px
+  // right of and below the cell's top left corner.
   QRect CellInHost(int col, int row) const {
     const QRect cell = Grid->CellRect(col, row);
-    return QRect(Grid->viewport()->mapTo(&Host, cell.topLeft()), cell.size());
+    return QRect(Grid->viewport()->mapTo(&Host, cell.topLeft()) + QPoint(2, 2), cell.size());
   }
 
   void OpenEditorWithFocus(int col, int row) {
@@ -283,6 +284,43 @@ class EditingStringGridTest : public QObject {
     QCOMPARE(recorder->Texts(), std::vector<std::string>{"Поменялась ячейка:3-2. Значение:x"});
     form.Button10->click();
     QVERIFY(!grid->EditingEnabled());
+  }
+
+  // The test window's grid draws 3 px lines over the right and bottom edges of its cells; its
+  // selection handler, used by no component, switches the grid's own editing on for column 1
+  // only.
+  void testWindowGridLinesAndSelectionHandler() {
+    ScopedRecordingPrompter recorder;
+    TForm7 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    editingStringGrid* grid = form.Grid();
+    QCOMPARE(grid->GridLineWidth(), 3);
+    QVERIFY(!grid->showGrid());
+    const QImage image = grid->viewport()->grab().toImage();
+    const QColor line = grid->GridLineColor();
+    QVERIFY(line.alpha() > 0);
+    const QRect cell = grid->CellRect(2, 2);
+    const int y = cell.center().y();
+    for (int x = cell.right() - 2; x <= cell.right(); ++x)
+      QCOMPARE(image.pixelColor(x, y).rgb(), line.rgb());
+    QVERIFY(image.pixelColor(cell.right() - 3, y).rgb() != line.rgb());
+    for (int yy = cell.bottom() - 2; yy <= cell.bottom(); ++yy)
+      QCOMPARE(image.pixelColor(cell.center().x(), yy).rgb(), line.rgb());
+
+    const struct {
+      int Col;
+      QAbstractItemView::EditTriggers Triggers;
+    } cases[] = {{1, QAbstractItemView::AllEditTriggers},
+                 {2, QAbstractItemView::NoEditTriggers},
+                 {1, QAbstractItemView::AllEditTriggers},
+                 {0, QAbstractItemView::NoEditTriggers}};
+    for (const auto& c : cases) {
+      bool canSelect = false;
+      form.StringGrid1SelectCell(c.Col, 3, canSelect);
+      QVERIFY(canSelect);
+      QCOMPARE(grid->editTriggers(), c.Triggers);
+    }
   }
 };
 
