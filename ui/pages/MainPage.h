@@ -9,6 +9,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
+#include "ui/pages/PageLinks.h"
+
 class TFormMain;
 
 class TMainPage : public QWidget {
@@ -20,6 +24,12 @@ class TMainPage : public QWidget {
   // The caption of the page's tab (the tabs themselves are hidden).
   const QString& Caption() const { return caption_; }
   TFormMain& Form() const { return form_; }
+  // What the page reaches of the main window, given by FormCreate (PageLinks.h).
+  const TPageLinks& Links() const { return links_; }
+  void SetLinks(TPageLinks links) {
+    links_ = std::move(links);
+    LinksSet();
+  }
 
   // The page's part of the general reset: its charts, grids, edits and lists return to their
   // start state; the captions set at creation stay.
@@ -30,9 +40,14 @@ class TMainPage : public QWidget {
   // and every index above it moves down by one (SeriesIndexAfterDeletion).
   virtual void SeriesDeleted(int index);
 
+ protected:
+  // The links were given (or taken back): the page binds what needs them (drop targets).
+  virtual void LinksSet() {}
+
  private:
   TFormMain& form_;
   QString caption_;
+  TPageLinks links_;
 };
 
 // An index of a project series after the series at `deleted` was removed: -1 when it named that
