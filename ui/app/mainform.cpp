@@ -123,6 +123,8 @@ void TFormMain::FormCreate() {
   BindMIMOPage();
   BindRegressionPage();
   BindFragmentsPage();
+  BindPageLinks();
+  BindModelPages();
   ShowStartState();
   SetGridTexts();
   BindFilterPage();
@@ -236,6 +238,26 @@ void TFormMain::CreateModelGrid() {
   AttachPopupMenu(*ModelGrid->Grid(), *PopupMenuFilter);
   ModelGrid->FormFilterShow()->setParent(host);
   ModelGrid->FormFilterShow()->hide();
+  TabSheet14->SetModelGrid(ModelGrid.get());
+}
+
+void TFormMain::BindPageLinks() {
+  TPageLinks links;
+  links.Korvel = Korvel.get();
+  links.SeriesTree = &SeriesTree();
+  links.CommitFragments = [this] { CommitFragments(); };
+  links.RunJob = [this](TPageJob job) {
+    TJobOptions options;
+    options.ShowProgress = job.ShowProgress;
+    options.CanCancel = job.ShowProgress;
+    RunJob(
+        *this, options,
+        [work = std::move(job.Work)](TJobProgress& progress) {
+          if (work) work(progress.Token());
+        },
+        std::move(job.Finish));
+  };
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 
 void TFormMain::ShowStartState() {
@@ -380,6 +402,7 @@ void TFormMain::FormDestroy() {
   LoadDataGrid.reset();
   LoadData.reset();
 
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
   FreeAnalysisRoot();
 
   for (std::unique_ptr<editingStringGrid>* grid : {&LoadInfoGrid, &SeriesRangeGrid}) {
@@ -389,6 +412,7 @@ void TFormMain::FormDestroy() {
     grid->reset();
   }
 
+  TabSheet14->SetModelGrid(nullptr);
   Detach(*ModelGrid->FormFilterShow());
   DetachPopupMenu(*ModelGrid->Grid());
   ModelGrid->OnChooseChecked = nullptr;

@@ -331,6 +331,20 @@ class TFormMain : public QMainWindow {
   void CheckBox4Click();      // "Маркеры" of the training chart
   void CheckBox3Click();      // "Маркеры" of the test chart
 
+  // The averaged-model page and the factor page (mainformModelPages.cpp).
+  void Button14Click();       // "Расчет": the interval models
+  void Button15Click();       // "Расчет": the averaged model
+  void Button17Click();       // "Отчет"
+  void SpeedButton12Click();  // save the averaged model
+  void CheckBox7Click();      // "Маркеры"
+  void ListBox4DblClick();
+  void N20Click();  // "Очистить фильтры"
+  void N22Click();  // "По возрастанию"
+  void N23Click();  // "По убыванию"
+  void PopupMenuFilterPopup();
+  void Button27Click();  // "Расчет" of the factor page
+  void ListBox8DblClick();
+
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
   // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
   // here by the pages that bring them; without one "Открыть" does nothing.
@@ -423,6 +437,11 @@ class TFormMain : public QMainWindow {
   void BindMIMOPage();
   // The fragments page gets its parts and its handlers (mainformFragments.cpp).
   void BindFragmentsPage();
+
+  // Every page's links (PageLinks.h): the analysis root, the series tree, the commit of the
+  // fragments and the job runner. FormDestroy takes them back before the root is freed.
+  void BindPageLinks();
+  void BindModelPages();
   void ShowStartState();
   void SetGridTexts();
   // The regression page's drops, buttons, check boxes, seams and model viewer.

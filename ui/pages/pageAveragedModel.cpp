@@ -10,11 +10,41 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/concurrency/ProgressToken.h"
+#include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
+#include "ui/charts/classChartSeries.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/pages/uSeriesLists.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
+#include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 #include "ui/widgets/uComponents.h"
 #include "ui/widgets/uImageLists.h"
+
+namespace {
+
+// Days: the time stamps of an input and the output match within it.
+constexpr long double kSyncTolerance = 0.001;
+// The fixed columns of the model table: check, "Имя", "R", "Rнорм"; then V and K per input.
+constexpr int kFirstInputColumn = 4;
+constexpr int kFirstFilterableColumn = 2;
+// The metric rows 1 ... 9 show metrics 0 ... 7 and 9.
+constexpr int kShownMetrics[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+constexpr TColor kOutputColor = 0xFF0000;  // blue
+constexpr TColor kModelColor = 0x0000FF;   // red
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+}  // namespace
 
 TAveragedModelPage::TAveragedModelPage(TFormMain& form)
     : TMainPage(form, "TabSheet14", QStringLiteral("2 метод")) {
@@ -78,6 +108,20 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
   VBoxOn(this, {PageControl5});
 }
 
+void TAveragedModelPage::LinksSet() {
+  if (Links().SeriesTree == nullptr) {
+    RemoveSeriesDropTarget(*ListBox1);
+    RemoveSeriesDropTarget(*ListBox4);
+    return;
+  }
+  InstallSeriesDropTarget(*ListBox1, *Links().SeriesTree, [this](const TSeriesDrop& drop) {
+    ListBox1DragDrop(drop.Selected, drop.Focused);
+  });
+  InstallSeriesDropTarget(*ListBox4, *Links().SeriesTree, [this](const TSeriesDrop& drop) {
+    ListBox4DragDrop(drop.Selected, drop.Focused);
+  });
+}
+
 void TAveragedModelPage::ClearPage() {
   ClearChartSeries(*Chart10);
   ClearValueColumn(*StringGrid2);
@@ -86,8 +130,369 @@ void TAveragedModelPage::ClearPage() {
   ListBox1->clear();
   ListBox4->clear();
   CheckListBox3->clear();
+  used_ = {};
 }
 
-bool TAveragedModelPage::ModelRowSelected(int) const { return false; }
+void TAveragedModelPage::SeriesDeleted(int index) {
+  ListSeriesDeleted(*ListBox1, index);
+  ListSeriesDeleted(*ListBox4, index);
+  for (int& input : used_.Inputs) input = SeriesIndexAfterDeletion(input, index);
+  used_.Output = SeriesIndexAfterDeletion(used_.Output, index);
+}
 
-void TAveragedModelPage::ToggleModelRow(int) {}
+void TAveragedModelPage::PageShown() {
+  if (Links().CommitFragments) Links().CommitFragments();
+  RefillTrainingList(false);
+}
+
+// With work intervals: their names in project order; each ticked, or with `keepTicks` ticked as
+// the item of the same name was (a new name ticked). Without any the list stays as it was.
+void TAveragedModelPage::RefillTrainingList(bool keepTicks) {
+  if (Links().Korvel == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
+  if (project.IntervalCount() == 0) return;
+  std::vector<std::pair<QString, bool>> previous;
+  for (int i = 0; i < CheckListBox3->count(); ++i)
+    previous.emplace_back(CheckListBox3->item(i)->text(),
+                          CheckListBox3->item(i)->checkState() == Qt::Checked);
+  CheckListBox3->clear();
+  for (const TFragment& interval : project.Intervals) {
+    const QString name = QString::fromStdString(interval.Name);
+    bool ticked = true;
+    if (keepTicks) {
+      const auto same = std::find_if(previous.begin(), previous.end(),
+                                     [&name](const auto& item) { return item.first == name; });
+      if (same != previous.end()) ticked = same->second;
+    }
+    auto* item = new QListWidgetItem(name, CheckListBox3);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// The ticked positions that name a work interval, in list order.
+std::vector<int> TAveragedModelPage::TickedIntervals() const {
+  std::vector<int> ticked;
+  const int count = Links().Korvel != nullptr ? Links().Korvel->Project().IntervalCount() : 0;
+  for (int i = 0; i < CheckListBox3->count() && i < count; ++i)
+    if (CheckListBox3->item(i)->checkState() == Qt::Checked) ticked.push_back(i);
+  return ticked;
+}
+
+void TAveragedModelPage::ListBox1DragDrop(const std::vector<int>&, int focused) {
+  if (Links().Korvel != nullptr) ReplaceListSeries(*ListBox1, Links().Korvel->Project(), focused);
+}
+
+void TAveragedModelPage::ListBox4DragDrop(const std::vector<int>& selected, int) {
+  if (Links().Korvel != nullptr) AppendListSeries(*ListBox4, Links().Korvel->Project(), selected);
+}
+
+void TAveragedModelPage::ListBox4DblClick() { RemoveSelectedListItems(*ListBox4); }
+
+void TAveragedModelPage::Button14Click() {
+  if (Links().Korvel == nullptr) return;
+  TKorvel& korvel = *Links().Korvel;
+  TProject& project = korvel.Project();
+  ArrayOfStatSeries inputs;
+  ArrayOfStatSeries outputs;
+  if (ListBox4->count() < 1 || !ListedSeries(*ListBox4, project, inputs) || ListBox1->count() < 1 ||
+      !ListedSeries(*ListBox1, project, outputs)) {
+    ShowMessage(Utf8(kNoInputText));
+    return;
+  }
+  TStatisticSeries& output = *outputs.front();
+  // The sub-series are read below: the work intervals must be those of the chart's fragments.
+  if (Links().CommitFragments) Links().CommitFragments();
+  RefillTrainingList(true);
+  const std::vector<int> intervals = TickedIntervals();
+
+  TStaticIdentificationInterval& engine = korvel.StaticIdentInterval();
+  engine.Clear();
+  used_ = {};
+  EmptyModelTable();
+
+  const bool synchronized = std::all_of(inputs.begin(), inputs.end(), [&](const auto* input) {
+    return SameTimeGrid(*input, output, kSyncTolerance);
+  });
+  if (!synchronized) {
+    if (!ConfirmOkCancel(Utf8(kNotSynchronizedText))) return;
+    if (Links().OpenSynchronization) {
+      Links().OpenSynchronization(ListedSeriesIndexes(*ListBox4, project),
+                                  ListedSeriesIndexes(*ListBox1, project).front());
+      ListBox1->clear();
+      ListBox4->clear();
+    }
+    return;
+  }
+
+  // Each interval's sub-series, or the message of an interval with too few points.
+  struct TIntervalData {
+    ArrayOfStatSeries Inputs;
+    TStatisticSeries* Output = nullptr;
+    std::string Name;
+  };
+  const std::vector<int> inputIndexes = ListedSeriesIndexes(*ListBox4, project);
+  const int outputIndex = ListedSeriesIndexes(*ListBox1, project).front();
+  auto subSeries = [&project](int series, int interval) -> TStatisticSeries* {
+    if (series < 0 || static_cast<std::size_t>(series) >= project.IntervalSeries.size())
+      return nullptr;
+    auto& row = project.IntervalSeries[static_cast<std::size_t>(series)];
+    return static_cast<std::size_t>(interval) < row.size()
+               ? row[static_cast<std::size_t>(interval)].get()
+               : nullptr;
+  };
+  std::vector<TIntervalData> work;
+  for (int interval : intervals) {
+    TIntervalData data;
+    data.Name = project.Intervals[static_cast<std::size_t>(interval)].Name;
+    data.Output = subSeries(outputIndex, interval);
+    bool enough = data.Output != nullptr && data.Output->Count() >= 2;
+    for (int input : inputIndexes) {
+      TStatisticSeries* part = subSeries(input, interval);
+      enough = enough && part != nullptr && part->Count() >= 2;
+      data.Inputs.push_back(part);
+    }
+    if (!enough) {
+      ShowMessage(Utf8(kTooFewPointsText.arg(QString::fromStdString(data.Name))));
+      continue;
+    }
+    work.push_back(std::move(data));
+  }
+
+  // A cancelled run keeps no interval model: the table would read as a complete run.
+  auto cancelled = std::make_shared<bool>(false);
+  TPageJob job;
+  job.ShowProgress = true;
+  job.Work = [&engine, work = std::move(work), cancelled](TProgressToken* token) {
+    try {
+      // The engine reports each interval as a whole job done: the token goes only to the
+      // steps here, a cancel seen between intervals.
+      for (std::size_t i = 0; i < work.size(); ++i) {
+        ThrowIfCancelled(token);
+        engine.AddIntervalModel(work[i].Inputs, *work[i].Output, true, work[i].Name,
+                                kSyncTolerance);
+        ReportProgress(token, static_cast<double>(i + 1) / static_cast<double>(work.size()));
+      }
+    } catch (const ECancelled&) {
+      *cancelled = true;
+      engine.Clear();
+      throw;
+    }
+  };
+  job.Finish = [this, &engine, inputIndexes, outputIndex, cancelled] {
+    if (*cancelled) return;
+    if (engine.ModelCount() == 0) {
+      EmptyModelTable();
+      ShowMessage(Utf8(kNoModelsText));
+      return;
+    }
+    used_.Inputs = inputIndexes;
+    used_.Output = outputIndex;
+    FillModelTable();
+  };
+  RunPageJob(Links(), std::move(job));
+}
+
+void TAveragedModelPage::EmptyModelTable() {
+  if (modelGrid_ == nullptr) return;
+  TStringTable& source = modelGrid_->SourceGrid();
+  source.ClearCells();
+  source.SetSize(1, 1);
+  modelGrid_->ClearFilters();
+}
+
+void TAveragedModelPage::FillModelTable() {
+  if (modelGrid_ == nullptr) return;
+  TStaticIdentificationInterval& engine = Links().Korvel->StaticIdentInterval();
+  const TProject& project = Links().Korvel->Project();
+  const int inputs = static_cast<int>(used_.Inputs.size());
+  TStringTable& source = modelGrid_->SourceGrid();
+  source.ClearCells();
+  source.SetSize(inputs * 2 + kFirstInputColumn, engine.ModelCount() + 1);
+  source.SetCell(1, 0, "Имя");
+  source.SetCell(2, 0, "R");
+  source.SetCell(3, 0, "Rнорм");
+  for (int i = 0; i < inputs; ++i) {
+    const std::string& title = project.Series[static_cast<std::size_t>(used_.Inputs[i])]->Title;
+    const std::string number = std::to_string(i + 1);
+    source.SetCell(2 * i + kFirstInputColumn, 0, "V" + number + "(" + title + ")");
+    source.SetCell(2 * i + kFirstInputColumn + 1, 0, "K" + number + "(" + title + ")");
+  }
+  for (int r = 1; r <= engine.ModelCount(); ++r) {
+    TDynamicIntervalModel& model = *engine.IntervalModels[static_cast<std::size_t>(r - 1)];
+    source.SetObject(r, &model);
+    source.SetCell(1, r, model.Name);
+    source.SetCell(2, r, FormatValue(model.R2));
+    source.SetCell(3, r, FormatValue(model.R2Adjusted));
+    for (int i = 0; i < inputs; ++i) {
+      const std::size_t slot = static_cast<std::size_t>(i);
+      const long double weight = slot < model.IntervalStats.size() ? model.IntervalStats[slot] : 0;
+      const long double coefficient =
+          slot + 1 < model.Coefficients.size() ? model.Coefficients[slot + 1] : 0;
+      source.SetCell(2 * i + kFirstInputColumn, r, FormatValue(weight));
+      source.SetCell(2 * i + kFirstInputColumn + 1, r, FormatValue(coefficient));
+    }
+  }
+  std::vector<std::int32_t> filterable;
+  for (int col = kFirstFilterableColumn; col < source.ColCount(); ++col) filterable.push_back(col);
+  modelGrid_->SetFilterableCols(std::move(filterable));
+  modelGrid_->SetSortingEnabled(false);
+  modelGrid_->ClearFilters();
+  modelGrid_->Reload();
+}
+
+bool TAveragedModelPage::ListsMatchRun() const {
+  if (Links().Korvel == nullptr || used_.Output < 0) return false;
+  const TProject& project = Links().Korvel->Project();
+  const std::vector<int> outputs = ListedSeriesIndexes(*ListBox1, project);
+  return ListedSeriesIndexes(*ListBox4, project) == used_.Inputs && outputs.size() == 1 &&
+         outputs.front() == used_.Output &&
+         std::find(used_.Inputs.begin(), used_.Inputs.end(), -1) == used_.Inputs.end();
+}
+
+void TAveragedModelPage::AveragingFailed() {
+  if (Links().Korvel != nullptr) Links().Korvel->StaticIdentInterval().AveragedValid = false;
+  Edit14->setText(kCalculationErrorText);
+  Chart10->SetAxesVisible(false);
+  Chart10->SetLegendVisible(false);
+  Chart10->Repaint();
+}
+
+void TAveragedModelPage::Button15Click() {
+  if (Links().Korvel == nullptr) return;
+  TKorvel& korvel = *Links().Korvel;
+  TStaticIdentificationInterval& engine = korvel.StaticIdentInterval();
+  if (!ListsMatchRun() || !engine.BuildAveragedModel()) {
+    AveragingFailed();
+    return;
+  }
+  Chart10->SetAxesVisible(true);
+  Chart10->SetLegendVisible(true);
+  TProject& project = korvel.Project();
+  TStaticModel& averaged = *engine.AveragedModel;
+  ArrayOfStatSeries inputs;
+  for (int index : used_.Inputs)
+    inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
+  TStatisticSeries& output = *project.Series[static_cast<std::size_t>(used_.Output)];
+  averaged.InputCount = static_cast<std::int32_t>(engine.Data.InputCopies().size());
+  averaged.OutputCount = 1;
+  averaged.InputNames.clear();
+  for (const TStatisticSeries* input : inputs) averaged.InputNames.push_back(input->Title);
+  averaged.OutputName = output.Title;
+  if (static_cast<std::size_t>(averaged.InputCount) != inputs.size()) return;
+
+  struct TEvaluation {
+    std::unique_ptr<TStatisticSeries> ModelOutput;
+    arrayOfExtended Metrics;
+  };
+  auto result = std::make_shared<TEvaluation>();
+  TPageJob job;
+  job.Work = [&averaged, &output, inputs, result](TProgressToken*) {
+    arrayOfExtended metrics;
+    averaged.FreeTerm = 0;
+    averaged.HasFreeTerm = false;
+    if (std::unique_ptr<TStatisticSeries> first = averaged.Evaluate(inputs, output, metrics))
+      averaged.FreeTerm = static_cast<double>(output.Mean - first->Mean);
+    averaged.HasFreeTerm = true;
+    result->ModelOutput = averaged.Evaluate(inputs, output, result->Metrics);
+    averaged.R2 = static_cast<double>(result->Metrics[smDetermination]);
+    averaged.R2Adjusted = static_cast<double>(result->Metrics[smDeterminationAdjusted]);
+  };
+  job.Finish = [this, result] {
+    if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedModel) return;
+    ShowAveragedModel(std::move(result->ModelOutput), result->Metrics);
+  };
+  RunPageJob(Links(), std::move(job));
+}
+
+void TAveragedModelPage::ShowAveragedModel(std::unique_ptr<TStatisticSeries> modelOutput,
+                                           const std::vector<long double>& metrics) {
+  TKorvel& korvel = *Links().Korvel;
+  const TStaticModel& averaged = *korvel.StaticIdentInterval().AveragedModel;
+  const QString formula = QString::fromStdString(averaged.GetFormula());
+  Edit14->setText(formula);
+  Edit15->setText(formula);
+
+  Chart10->RemoveAllSeries();
+  const TProject& project = korvel.Project();
+  if (used_.Output >= 0 && used_.Output < project.SeriesCount()) {
+    auto measured = std::make_unique<TStatisticSeries>();
+    CopySeries(*measured, *project.Series[static_cast<std::size_t>(used_.Output)]);
+    measured->Title = "Выходное значение";
+    SetSeriesColor(*measured, kOutputColor);
+    Chart10->AddSeries(std::move(measured));
+  }
+  if (modelOutput) {
+    modelOutput->Title = "Расчетное значение";
+    SetSeriesColor(*modelOutput, kModelColor);
+    Chart10->AddSeries(std::move(modelOutput));
+  }
+  CheckBox7Click();
+
+  for (int row = 1; row <= static_cast<int>(std::size(kShownMetrics)); ++row) {
+    const std::size_t metric = static_cast<std::size_t>(kShownMetrics[row - 1]);
+    StringGrid2->SetCells(
+        1, row,
+        metric < metrics.size() ? QString::fromStdString(FormatValue(metrics[metric])) : QString());
+  }
+}
+
+void TAveragedModelPage::CheckBox7Click() {
+  for (int i = 0; i < Chart10->SeriesCount(); ++i) {
+    TChartSeries& series = Chart10->SeriesAt(i);
+    series.Data().Appearance.ShowPoints = CheckBox7->isChecked();
+    series.AppearanceChanged();
+  }
+  Chart10->Repaint();
+}
+
+std::string TAveragedModelPage::StructureText(int inputCount, bool withFreeTerm) {
+  std::string text = "y=A1*X1 ";
+  for (int i = 2; i <= inputCount; ++i)
+    text += "+ A" + std::to_string(i) + "*X" + std::to_string(i) + " ";
+  if (withFreeTerm) text += "+ A0";
+  return text;
+}
+
+void TAveragedModelPage::Button17Click() {
+  if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedValid) {
+    ShowMessage(Utf8(kNoAverageText));
+    return;
+  }
+}
+
+void TAveragedModelPage::SpeedButton12Click() {
+  if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedValid) return;
+}
+
+bool TAveragedModelPage::ModelRowSelected(int row) const {
+  if (modelGrid_ == nullptr) return false;
+  const auto* model = static_cast<const TDynamicIntervalModel*>(modelGrid_->Objects(row));
+  return model != nullptr && model->Selected;
+}
+
+void TAveragedModelPage::ToggleModelRow(int row) {
+  if (modelGrid_ == nullptr) return;
+  if (auto* model = static_cast<TDynamicIntervalModel*>(modelGrid_->Objects(row)))
+    model->Selected = !model->Selected;
+}
+
+void TAveragedModelPage::N20Click() {
+  if (modelGrid_ != nullptr) modelGrid_->ClearFilters();
+}
+
+void TAveragedModelPage::N22Click() {
+  if (modelGrid_ == nullptr) return;
+  modelGrid_->SetSortingEnabled(true);
+  modelGrid_->SetSort(modelGrid_->CurrentColumn(), true);
+}
+
+void TAveragedModelPage::N23Click() {
+  if (modelGrid_ == nullptr) return;
+  modelGrid_->SetSortingEnabled(true);
+  modelGrid_->SetSort(modelGrid_->CurrentColumn(), false);
+}
+
+bool TAveragedModelPage::SortMenuEnabled() const {
+  return modelGrid_ != nullptr && modelGrid_->CurrentColumn() > 1;
+}

@@ -5,14 +5,55 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "analysis/leastsquares/uApprox.h"
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/pages/uSeriesLists.h"
+#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
 
 constexpr int kListWidth = 260;
 constexpr int kGridStartSize = 2;
+constexpr int kCentred = 2;  // DrawCellAligned's mode
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+// The factor table of `series` (the factors, then the output), computed on a table of its own;
+// empty when the fit gives none.
+TStringGridData FactorTable(const ArrayOfStatSeries& series) {
+  TApproxTableAutoGrid table;
+  table.Clear();
+  const int points = series.front()->Count();
+  const int columns = static_cast<int>(series.size()) + 1;
+  table.DataGrid->SetColCount(columns);
+  table.DataGrid->SetRowCount(points + 1);
+  for (int j = 0; j + 1 < columns; ++j) {
+    const TStatisticSeries& source = *series[static_cast<std::size_t>(j)];
+    table.DataGrid->SetCell(j + 1, 0, source.Title);
+    table.DataGrid->SetColumnValues(
+        j + 1, 1, static_cast<std::size_t>(points),
+        [&source](std::size_t i) { return source.YValue(static_cast<int>(i)); });
+  }
+  table.CurrentRole = 1;
+  for (int col = 1; col < columns; ++col) table.ToggleColumn(col);
+  table.FirstDataRow = 1;
+  table.HeaderRow = 0;
+  table.FactorSignificance();
+  TStringGridData result(0, 0);
+  table.CopyResultGrid(result);
+  return result;
+}
 
 }  // namespace
 
@@ -37,6 +78,13 @@ TFactorPage::TFactorPage(TFormMain& form)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
   layout->addLayout(right, 1);
+  StringGrid13->OnDrawCell = [this](QPainter& painter, const QRect& rect, int col, int row) {
+    const QPalette& colours = StringGrid13->palette();
+    DrawCellAligned(
+        *StringGrid13, painter, rect, col, row, kCentred,
+        StringGrid13->IsFixedCell(col, row) ? colours.button().color() : colours.base().color(),
+        colours.text().color());
+  };
 }
 
 void TFactorPage::ClearPage() {
@@ -46,4 +94,61 @@ void TFactorPage::ClearPage() {
   StringGrid13->SetRowCount(kGridStartSize);
 }
 
-void TFactorPage::AddParamFacrAnalyze() {}
+void TFactorPage::LinksSet() {
+  if (Links().SeriesTree == nullptr) {
+    RemoveSeriesDropTarget(*ListBox8);
+    return;
+  }
+  InstallSeriesDropTarget(*ListBox8, *Links().SeriesTree,
+                          [this](const TSeriesDrop& drop) { AddSeries(drop.Selected); });
+}
+
+void TFactorPage::SeriesDeleted(int index) { ListSeriesDeleted(*ListBox8, index); }
+
+void TFactorPage::AddParamFacrAnalyze() {
+  if (Links().SeriesTree != nullptr) AddSeries(Links().SeriesTree->SelectionOrder());
+}
+
+void TFactorPage::AddSeries(const std::vector<int>& selected) {
+  if (Links().Korvel != nullptr) AppendListSeries(*ListBox8, Links().Korvel->Project(), selected);
+}
+
+void TFactorPage::ListBox8DblClick() { RemoveSelectedListItems(*ListBox8); }
+
+void TFactorPage::Button27Click() {
+  const int listed = ListBox8->count();
+  if (listed == 0) {
+    ShowMessage(Utf8(kNoSeriesText));
+    return;
+  }
+  if (listed == 1) {
+    ShowMessage(Utf8(kNoInputText));
+    return;
+  }
+  if (listed > kMaxListedSeries) {
+    ShowMessage(Utf8(kTooManySeriesText));
+    return;
+  }
+  if (Links().Korvel == nullptr) return;
+  ArrayOfStatSeries series;
+  if (!ListedSeries(*ListBox8, Links().Korvel->Project(), series)) return;
+  // Every series is read at the point indexes of the first factor.
+  for (const TStatisticSeries* other : series) {
+    if (other->Count() < series.front()->Count()) {
+      ShowMessage(Utf8(kShortSeriesText.arg(QString::fromStdString(other->Title))));
+      return;
+    }
+  }
+  auto result = std::make_shared<TStringGridData>(0, 0);
+  TPageJob job;
+  job.Work = [series, result](TProgressToken*) { *result = FactorTable(series); };
+  job.Finish = [this, result] {
+    ClearGridAll(*StringGrid13);
+    StringGrid13->SetColCount(std::max(result->ColCount(), kGridStartSize));
+    StringGrid13->SetRowCount(std::max(result->RowCount(), kGridStartSize));
+    for (int col = 0; col < result->ColCount(); ++col)
+      for (int row = 0; row < result->RowCount(); ++row)
+        StringGrid13->SetCells(col, row, QString::fromStdString(result->Cell(col, row)));
+  };
+  RunPageJob(Links(), std::move(job));
+}
