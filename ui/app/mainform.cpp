@@ -246,6 +246,7 @@ void TFormMain::BindPageLinks() {
   links.Korvel = Korvel.get();
   links.SeriesTree = &SeriesTree();
   links.CommitFragments = [this] { CommitFragments(); };
+  links.ReportDialog = &SaveDialog1;
   links.RunJob = [this](TPageJob job) {
     TJobOptions options;
     options.ShowProgress = job.ShowProgress;

@@ -5,10 +5,10 @@
 // jobs at once on the calling thread.
 
 #include <functional>
-#include <vector>
 
 class TKorvel;
 class TProgressToken;
+struct TFileDialogOptions;
 class TWorkSpaceTree;
 
 // A page job: Work on a worker thread under the busy lock (with the progress window and
@@ -26,9 +26,8 @@ struct TPageLinks {
   const TWorkSpaceTree* SeriesTree = nullptr;  // the one source of series drops
   std::function<void()> CommitFragments;       // the chart's fragments into the work intervals
   std::function<void(TPageJob job)> RunJob;    // the job runner; empty: run at once
-  // The synchronisation window, shown with these project series to synchronise onto the leading
-  // one; empty while the program has none.
-  std::function<void(const std::vector<int>& series, int leading)> OpenSynchronization;
+  // The settings of the main window's save dialog of the HTML reports (SaveDialog1).
+  const TFileDialogOptions* ReportDialog = nullptr;
 };
 
 // Runs `job` through the links' runner, or at once on the calling thread without one (Work

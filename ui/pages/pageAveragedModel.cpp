@@ -20,8 +20,12 @@
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/dialogs/StandardDialogs.h"
+#include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/pages/uSeriesLists.h"
+#include "ui/reports/HtmlReport.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -216,12 +220,15 @@ void TAveragedModelPage::Button14Click() {
   });
   if (!synchronized) {
     if (!ConfirmOkCancel(Utf8(kNotSynchronizedText))) return;
-    if (Links().OpenSynchronization) {
-      Links().OpenSynchronization(ListedSeriesIndexes(*ListBox4, project),
-                                  ListedSeriesIndexes(*ListBox1, project).front());
-      ListBox1->clear();
-      ListBox4->clear();
+    if (FormSync != nullptr) {
+      FormSync->ListBox1->clear();
+      FormSync->ListBox1DragDrop(ListedSeriesIndexes(*ListBox4, project));
+      FormSync->ListBox2DragDrop(ListedSeriesIndexes(*ListBox1, project).front());
+      FormSync->close();
+      FormSync->show();
     }
+    ListBox1->clear();
+    ListBox4->clear();
     return;
   }
 
@@ -455,14 +462,32 @@ std::string TAveragedModelPage::StructureText(int inputCount, bool withFreeTerm)
 }
 
 void TAveragedModelPage::Button17Click() {
-  if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedValid) {
+  if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedValid ||
+      !Links().Korvel->StaticIdentInterval().AveragedModel) {
     ShowMessage(Utf8(kNoAverageText));
     return;
   }
+  if (Links().ReportDialog == nullptr) return;
+  const QString fileName = StandardDialogs().SaveFileName(this, *Links().ReportDialog);
+  if (fileName.isEmpty()) return;
+  const TStaticModel& averaged = *Links().Korvel->StaticIdentInterval().AveragedModel;
+  arrayOfString values;
+  for (int row = 1; row <= static_cast<int>(std::size(kShownMetrics)); ++row)
+    values[static_cast<std::size_t>(row - 1)] = Utf8(StringGrid2->Cells(1, row));
+  WriteRegularizedReport(Utf8(fileName), averaged.OutputName,
+                         StructureText(averaged.InputCount, averaged.HasFreeTerm),
+                         averaged.GetFormula(), values, *Chart10);
 }
 
 void TAveragedModelPage::SpeedButton12Click() {
-  if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedValid) return;
+  if (Links().Korvel == nullptr || FormSaveModel == nullptr) return;
+  TStaticIdentificationInterval& engine = Links().Korvel->StaticIdentInterval();
+  if (!engine.AveragedValid || !engine.AveragedModel) return;
+  TStaticModel& averaged = *engine.AveragedModel;
+  QString name = QString::fromStdString(averaged.Name);
+  if (!FormSaveModel->Ask(name)) return;
+  averaged.Name = name.isEmpty() ? std::string("model") : Utf8(name);
+  Links().Korvel->Project().AddStaticModel(averaged, true);
 }
 
 bool TAveragedModelPage::ModelRowSelected(int row) const {
