@@ -247,17 +247,6 @@ void TFormMain::BindPageLinks() {
   links.SeriesTree = &SeriesTree();
   links.CommitFragments = [this] { CommitFragments(); };
   links.ReportDialog = &SaveDialog1;
-  links.RunJob = [this](TPageJob job) {
-    TJobOptions options;
-    options.ShowProgress = job.ShowProgress;
-    options.CanCancel = job.ShowProgress;
-    RunJob(
-        *this, options,
-        [work = std::move(job.Work)](TJobProgress& progress) {
-          if (work) work(progress.Token());
-        },
-        std::move(job.Finish));
-  };
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 

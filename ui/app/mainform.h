@@ -439,7 +439,8 @@ class TFormMain : public QMainWindow {
   void BindFragmentsPage();
 
   // Every page's links (PageLinks.h): the analysis root, the series tree, the commit of the
-  // fragments and the job runner. FormDestroy takes them back before the root is freed.
+  // fragments, the report dialog's settings. FormDestroy takes them back before the root is
+  // freed.
   void BindPageLinks();
   void BindModelPages();
   void ShowStartState();

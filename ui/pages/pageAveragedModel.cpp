@@ -20,6 +20,7 @@
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
@@ -268,8 +269,10 @@ void TAveragedModelPage::Button14Click() {
 
   // A cancelled run keeps no interval model: the table would read as a complete run.
   auto cancelled = std::make_shared<bool>(false);
-  TPageJob job;
+  TDialogJob job;
   job.ShowProgress = true;
+  job.CanCancel = true;
+  job.FailureCaption = kCalculationErrorText;
   job.Work = [&engine, work = std::move(work), cancelled](TProgressToken* token) {
     try {
       // The engine reports each interval as a whole job done: the token goes only to the
@@ -297,7 +300,7 @@ void TAveragedModelPage::Button14Click() {
     used_.Output = outputIndex;
     FillModelTable();
   };
-  RunPageJob(Links(), std::move(job));
+  RunDialogJob(std::move(job));
 }
 
 void TAveragedModelPage::EmptyModelTable() {
@@ -393,7 +396,8 @@ void TAveragedModelPage::Button15Click() {
     arrayOfExtended Metrics;
   };
   auto result = std::make_shared<TEvaluation>();
-  TPageJob job;
+  TDialogJob job;
+  job.ShowProgress = false;
   job.Work = [&averaged, &output, inputs, result](TProgressToken*) {
     arrayOfExtended metrics;
     averaged.FreeTerm = 0;
@@ -409,7 +413,7 @@ void TAveragedModelPage::Button15Click() {
     if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedModel) return;
     ShowAveragedModel(std::move(result->ModelOutput), result->Metrics);
   };
-  RunPageJob(Links(), std::move(job));
+  RunDialogJob(std::move(job));
 }
 
 void TAveragedModelPage::ShowAveragedModel(std::unique_ptr<TStatisticSeries> modelOutput,

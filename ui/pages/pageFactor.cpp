@@ -14,6 +14,7 @@
 #include "analysis/leastsquares/uApprox.h"
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/pages/uSeriesLists.h"
 #include "ui/widgets/SeriesDrag.h"
@@ -140,7 +141,8 @@ void TFactorPage::Button27Click() {
     }
   }
   auto result = std::make_shared<TStringGridData>(0, 0);
-  TPageJob job;
+  TDialogJob job;
+  job.ShowProgress = false;
   job.Work = [series, result](TProgressToken*) { *result = FactorTable(series); };
   job.Finish = [this, result] {
     ClearGridAll(*StringGrid13);
@@ -150,5 +152,5 @@ void TFactorPage::Button27Click() {
       for (int row = 0; row < result->RowCount(); ++row)
         StringGrid13->SetCells(col, row, QString::fromStdString(result->Cell(col, row)));
   };
-  RunPageJob(Links(), std::move(job));
+  RunDialogJob(std::move(job));
 }

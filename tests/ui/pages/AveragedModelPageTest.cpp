@@ -23,10 +23,12 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/widgets/StringGrid.h"
@@ -105,7 +107,9 @@ struct TPlantWindow {
   TFiltredStringGrid& Table = *W.ModelGrid;
   TProject& Project = W.Korvel->Project();
 
+  // The jobs run on the window's worker, as in the program.
   explicit TPlantWindow(const TPlant& plant = TPlant()) {
+    InstallMainWindowJobRunner(W);
     W.resize(1500, 950);
     W.show();
     W.PanelWorkSpace->SetCollapsed(false);
@@ -121,6 +125,8 @@ struct TPlantWindow {
     DropSeries(W, *Page.ListBox1, {2});
     DropSeries(W, *Page.ListBox4, {0, 1});
   }
+
+  ~TPlantWindow() { InstallDialogJobRunner({}); }
 
   bool RunIntervalModels() {
     QTest::mouseClick(Page.Button14, Qt::LeftButton);

@@ -13,7 +13,9 @@
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/pages/pageFactor.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -47,12 +49,16 @@ struct TFactorWindow {
   TFactorPage& Page = *W.FactAnalyze;
   TProject& Project = W.Korvel->Project();
 
+  // The jobs run on the window's worker, as in the program.
   TFactorWindow() {
+    InstallMainWindowJobRunner(W);
     W.resize(1400, 900);
     W.show();
     W.PanelWorkSpace->SetCollapsed(false);
     W.PageControl1->setCurrentIndex(kFactorPageIndex);
   }
+
+  ~TFactorWindow() { InstallDialogJobRunner({}); }
 
   // The nodes selected in order and dropped on the list.
   void Drop(const std::vector<int>& nodes) {
