@@ -311,25 +311,23 @@ void TAveragedModelPage::EmptyModelTable() {
   modelGrid_->ClearFilters();
 }
 
-void TAveragedModelPage::FillModelTable() {
-  if (modelGrid_ == nullptr) return;
-  TStaticIdentificationInterval& engine = Links().Korvel->StaticIdentInterval();
-  const TProject& project = Links().Korvel->Project();
-  const int inputs = static_cast<int>(used_.Inputs.size());
-  TStringTable& source = modelGrid_->SourceGrid();
+void FillModelTableSource(TStringTable& source,
+                          const std::vector<std::unique_ptr<TDynamicIntervalModel>>& models,
+                          const std::vector<std::string>& inputTitles) {
+  const int inputs = static_cast<int>(inputTitles.size());
   source.ClearCells();
-  source.SetSize(inputs * 2 + kFirstInputColumn, engine.ModelCount() + 1);
+  source.SetSize(inputs * 2 + kFirstInputColumn, static_cast<std::int32_t>(models.size()) + 1);
   source.SetCell(1, 0, "Имя");
   source.SetCell(2, 0, "R");
   source.SetCell(3, 0, "Rнорм");
   for (int i = 0; i < inputs; ++i) {
-    const std::string& title = project.Series[static_cast<std::size_t>(used_.Inputs[i])]->Title;
+    const std::string& title = inputTitles[static_cast<std::size_t>(i)];
     const std::string number = std::to_string(i + 1);
     source.SetCell(2 * i + kFirstInputColumn, 0, "V" + number + "(" + title + ")");
     source.SetCell(2 * i + kFirstInputColumn + 1, 0, "K" + number + "(" + title + ")");
   }
-  for (int r = 1; r <= engine.ModelCount(); ++r) {
-    TDynamicIntervalModel& model = *engine.IntervalModels[static_cast<std::size_t>(r - 1)];
+  for (int r = 1; r <= static_cast<int>(models.size()); ++r) {
+    TDynamicIntervalModel& model = *models[static_cast<std::size_t>(r - 1)];
     source.SetObject(r, &model);
     source.SetCell(1, r, model.Name);
     source.SetCell(2, r, FormatValue(model.R2));
@@ -343,6 +341,16 @@ void TAveragedModelPage::FillModelTable() {
       source.SetCell(2 * i + kFirstInputColumn + 1, r, FormatValue(coefficient));
     }
   }
+}
+
+void TAveragedModelPage::FillModelTable() {
+  if (modelGrid_ == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
+  std::vector<std::string> titles;
+  for (int index : used_.Inputs)
+    titles.push_back(project.Series[static_cast<std::size_t>(index)]->Title);
+  TStringTable& source = modelGrid_->SourceGrid();
+  FillModelTableSource(source, Links().Korvel->StaticIdentInterval().IntervalModels, titles);
   std::vector<std::int32_t> filterable;
   for (int col = kFirstFilterableColumn; col < source.ColCount(); ++col) filterable.push_back(col);
   modelGrid_->SetFilterableCols(std::move(filterable));

@@ -19,7 +19,9 @@ class QTabWidget;
 class QToolButton;
 class TChart;
 class TFiltredStringGrid;
+class TDynamicIntervalModel;
 class TStatisticSeries;
+class TStringTable;
 class TStringGrid;
 
 class TAveragedModelPage : public TMainPage {
@@ -125,3 +127,11 @@ class TAveragedModelPage : public TMainPage {
   TFiltredStringGrid* modelGrid_ = nullptr;
   TUsedSeries used_;
 };
+
+// The model table's source as the page fills it: the captions ("Имя", "R", "Rнорм", then
+// "V"i"("title")" and "K"i"("title")" per input), one row per interval model with the model as
+// the row's object, its name, R2, adjusted R2, and per input its weight and coefficient
+// (FormatValue).
+void FillModelTableSource(TStringTable& source,
+                          const std::vector<std::unique_ptr<TDynamicIntervalModel>>& models,
+                          const std::vector<std::string>& inputTitles);

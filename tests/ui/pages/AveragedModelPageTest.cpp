@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +19,13 @@
 #include "analysis/root/classKorvel.h"
 #include "core/grid/FiltredTable.h"
 #include "core/series/uCompHelper.h"
+#include "core/text/TextFiles.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
@@ -30,6 +34,7 @@
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -429,6 +434,57 @@ class AveragedModelPageTest : public QObject {
     QCOMPARE(ListTexts(*p.Page.ListBox4),
              (QStringList{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("late")}));
     QCOMPARE(p.Engine().ModelCount(), 0);
+  }
+
+  // The offer accepted: the synchronisation window gets the page's inputs and output, in front,
+  // and the page's lists are emptied.
+  void acceptedSynchronizationOffer() {
+    ScopedRecordingPrompter prompter;
+    TPlant plant;
+    TPlantWindow p(plant);
+    TFormSync sync(&p.W);
+    sync.Attach(p.Project, p.W.SeriesTree());
+    FormSync = &sync;
+    TStatisticSeries shifted = SeriesOfY(plant.X1);
+    for (int i = 0; i < shifted.Count(); ++i) shifted.SetXValue(i, kStart + i + 0.5);
+    shifted.Title = "late";
+    p.Project.AddSeries(shifted, false, true);
+    DropSeries(p.W, *p.Page.ListBox4, {4});
+    prompter->QueueConfirm(true);
+    QVERIFY(p.RunIntervalModels());
+    FormSync = nullptr;
+    QCOMPARE(ListTexts(*sync.ListBox1),
+             (QStringList{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("late")}));
+    QCOMPARE(ListTexts(*sync.ListBox2), QStringList{QStringLiteral("y")});
+    QVERIFY(sync.isVisible());
+    QCOMPARE(p.Page.ListBox1->count(), 0);
+    QCOMPARE(p.Page.ListBox4->count(), 0);
+  }
+
+  // "Отчет" writes the averaged model's report at the name the dialog gives: its structure, its
+  // formula and the metrics the page shows.
+  void reportOfTheAveragedModel() {
+    ScopedRecordingPrompter prompter;
+    ScopedRecordingStandardDialogs dialogs;
+    TempDir dir;
+    TPlantWindow p;
+    QVERIFY(p.RunIntervalModels());
+    p.ClickRowHeader(1);
+    p.ClickRowHeader(2);
+    QVERIFY(p.RunAverage());
+    dialogs->QueueFileName(QString::fromStdString(dir / "avg.htm"));
+    QTest::mouseClick(p.Page.Button17, Qt::LeftButton);
+    QVERIFY(prompter->Texts().empty());
+    QCOMPARE(dialogs->Requests().back().Options.Filter, p.W.SaveDialog1.Filter);
+    const std::filesystem::path html = dir.Path() / "avg" / "avg.htm.html";
+    QVERIFY(std::filesystem::exists(html));
+    const std::string text = ReadTextFile(html.string());
+    const TStaticModel& averaged = *p.Engine().AveragedModel;
+    for (const std::string& expected : {std::string("y=A1*X1 + A2*X2 + A0"), averaged.GetFormula(),
+                                        p.Page.StringGrid2->Cells(1, 1).toStdString(),
+                                        p.Page.StringGrid2->Cells(1, 9).toStdString()})
+      QVERIFY2(text.find(expected) != std::string::npos, expected.c_str());
+    QVERIFY(std::filesystem::exists(dir.Path() / "avg" / "data" / "educationPlot.bmp"));
   }
 
   // ClearAll takes the lists, the table and the averaged state back.
