@@ -16,6 +16,7 @@
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
+#include "ui/dialogs/fSave.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSaveSeries.h"
 #include "ui/dialogs/fSetDelay.h"
@@ -33,7 +34,8 @@ TApplicationForms CreateApplicationForms() {
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
   FormQuickLoad = new TFormQuickLoad(FormMain);
-  // FormSave comes here.
+  FormSave = new TFormSave(FormMain);
+  FormSave->Attach(FormMain->Korvel->Project(), [] { FormMain->CommitFragments(); });
   FormSaveModel = new TFormSaveModel(FormMain);
   FormSaveSeries = new TFormSaveSeries(FormMain);
   // FormEditDynModel comes here.

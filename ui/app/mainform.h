@@ -240,6 +240,8 @@ class TFormMain : public QMainWindow {
   void N6Click();
   // "Синхронизация": the synchronisation window with empty lists, in front (mainformDialogs.cpp).
   void N27Click();
+  // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
+  void N4Click();
   // "Сохранить": without a location as SaveProjectAs; otherwise the fragments committed and the
   // project written into its folder on a worker. A save that fails is reported after the unlock
   // and leaves the folder as it was.

@@ -224,6 +224,7 @@ void TFormMain::BuildMenus() {
   connect(N25, &QAction::triggered, this, Guarded([this] { N25Click(); }));
   connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
   connect(N27, &QAction::triggered, this, Guarded([this] { N27Click(); }));
+  connect(N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
   // The loading page's own controls.
   TLoadPage* load = TabSheet1;
   connect(load->Button1, &QPushButton::clicked, this, Guarded([load] { load->Button1Click(); }));

@@ -28,6 +28,7 @@
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
+#include "ui/dialogs/fSave.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSaveSeries.h"
 #include "ui/dialogs/fSetDelay.h"
@@ -80,23 +81,24 @@ class StartupTest : public QObject {
         if (auto* w = qobject_cast<QWidget*>(child);
             w != nullptr && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr)
           windows << w->objectName();
-      QCOMPARE(windows,
-               QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                            QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
-                            QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
-                            QStringLiteral("FormSaveModel"), QStringLiteral("FormSaveSeries"),
-                            QStringLiteral("FormEditFragments"), QStringLiteral("FormAutoFragment"),
-                            QStringLiteral("FormChangeModelMIMO"), QStringLiteral("FormSetDelay"),
-                            QStringLiteral("FormSync")}));
+      QCOMPARE(
+          windows,
+          QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
+                       QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
+                       QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
+                       QStringLiteral("FormSave"), QStringLiteral("FormSaveModel"),
+                       QStringLiteral("FormSaveSeries"), QStringLiteral("FormEditFragments"),
+                       QStringLiteral("FormAutoFragment"), QStringLiteral("FormChangeModelMIMO"),
+                       QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
       QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
-              FormQuickLoad != nullptr && FormSaveModel != nullptr && FormSaveSeries != nullptr &&
-              FormEditFragments != nullptr && FormAutoFragment != nullptr &&
-              FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr &&
-              FormKorrMap != nullptr);
+              FormQuickLoad != nullptr && FormSave != nullptr && FormSaveModel != nullptr &&
+              FormSaveSeries != nullptr && FormEditFragments != nullptr &&
+              FormAutoFragment != nullptr && FormChangeModelMIMO != nullptr &&
+              FormSetDelay != nullptr && FormSync != nullptr && FormKorrMap != nullptr);
       for (QWidget* form : std::initializer_list<QWidget*>{
                FormAbout, FormDateTimeHelp, FormKorrMap, FormLoad, FormProgressbar, FormQuickLoad,
-               FormSaveModel, FormSaveSeries, FormEditFragments, FormAutoFragment,
+               FormSave, FormSaveModel, FormSaveSeries, FormEditFragments, FormAutoFragment,
                FormChangeModelMIMO, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
@@ -104,9 +106,10 @@ class StartupTest : public QObject {
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
             FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
-            FormSaveModel == nullptr && FormSaveSeries == nullptr && FormEditFragments == nullptr &&
-            FormAutoFragment == nullptr && FormChangeModelMIMO == nullptr &&
-            FormSetDelay == nullptr && FormSync == nullptr && FormKorrMap == nullptr);
+            FormSave == nullptr && FormSaveModel == nullptr && FormSaveSeries == nullptr &&
+            FormEditFragments == nullptr && FormAutoFragment == nullptr &&
+            FormChangeModelMIMO == nullptr && FormSetDelay == nullptr && FormSync == nullptr &&
+            FormKorrMap == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on
