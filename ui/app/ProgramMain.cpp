@@ -35,7 +35,7 @@ TApplicationForms CreateApplicationForms() {
   FormProgressbar = new TFormProgressbar(FormMain);
   FormQuickLoad = new TFormQuickLoad(FormMain);
   FormSave = new TFormSave(FormMain);
-  FormSave->Attach(FormMain->Korvel->Project(), [] { FormMain->CommitFragments(); });
+  FormSave->Attach(FormMain->Korvel->Project(), [main = FormMain] { main->CommitFragments(); });
   FormSaveModel = new TFormSaveModel(FormMain);
   FormSaveSeries = new TFormSaveSeries(FormMain);
   // FormEditDynModel comes here.
