@@ -265,6 +265,19 @@ class FragmentChartTest : public QObject {
     QCOMPARE(f.changes, 9);
     chart.ClearFragments();
     QCOMPARE(f.changes, 9);
+
+    // Many at once: the fragments and names of one AddFragment each, one event; none, no event.
+    chart.AddNamedFragment("Ручной", TFragment::kGood, kT0, kT0 + 1);
+    chart.NewFragmentKind = TFragment::kBad;
+    chart.AddFragments({{kT0 + 1, kT0 + 2}, {kT0 + 3, kT0 + 4}});
+    QCOMPARE(f.changes, 11);
+    QCOMPARE(chart.FragmentCount(), 3);
+    QCOMPARE(chart.Fragments()[0].Name, std::string("Ручной"));
+    QCOMPARE(chart.Fragments()[2].Name, std::string("Интервал 3"));
+    QCOMPARE(chart.Fragments()[2].Kind(), TFragment::kBad);
+    QCOMPARE(static_cast<double>(chart.Fragments()[2].StartTime), kT0 + 3);
+    chart.AddFragments({});
+    QCOMPARE(f.changes, 11);
   }
 
   void scalingAndLeftAxisLabels() {
