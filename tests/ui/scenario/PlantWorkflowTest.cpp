@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -50,6 +52,7 @@
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
@@ -188,6 +191,26 @@ void TickOnly(QListWidget& list, const std::vector<int>& ticked) {
   for (int row = 0; row < list.count(); ++row)
     list.item(row)->setCheckState(
         std::count(ticked.begin(), ticked.end(), row) > 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+// 4: every series synchronised in place onto the time stamps of u1 through "Параметры" /
+// "Синхронизация".
+void SynchroniseTheSeries(TProgram& p) {
+  p.w.N27->trigger();
+  TFormSync& sync = *FormSync;
+  QVERIFY(sync.isVisible());
+  QCOMPARE(sync.ListBox1->count(), 0);
+  QVERIFY(p.Drop(*sync.ListBox1, {"u2", "u3", "y1", "y2"}));
+  QVERIFY(p.Drop(*sync.ListBox2, {"u1"}));
+  QCOMPARE(sync.ListBox1->count(), 4);
+  sync.CheckBox1->setChecked(false);  // in place
+  QTest::mouseClick(sync.RadioButton1, Qt::LeftButton);
+  p.prompter->Clear();
+  p.Click(sync.Button1);
+  QCOMPARE(p.prompter->Texts(), std::vector<std::string>{kSyncDoneText.toStdString()});
+  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "u2", "u3", "y1", "y2"}));
+  for (const auto& series : p.Project().Series) QCOMPARE(series->Count(), TPlantWorkbook::kRows);
+  sync.close();
 }
 
 // 5: on the fragments page, with y1 on the chart, two good intervals marked by mouse and one bad
@@ -398,6 +421,8 @@ class PlantWorkflowTest : public QObject {
   void anEngineersDay() {
     TProgram p;
     LoadThePlant(p);
+    if (QTest::currentTestFailed()) return;
+    SynchroniseTheSeries(p);
     if (QTest::currentTestFailed()) return;
     MarkTheIntervals(p);
     if (QTest::currentTestFailed()) return;
