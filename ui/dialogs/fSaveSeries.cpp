@@ -38,9 +38,6 @@ TFormSaveSeries::TFormSaveSeries(QWidget* owner) : QDialog(owner, Qt::Dialog) {
   Label2 = MakeLabel(this, "Label2", QStringLiteral("Цвет"));
   Panel1 = MakeLabel(this, "Panel1", {});
   Panel1->setFixedSize(kPanelWidth, kPanelHeight);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Sunken);
-  Panel1->setAutoFillBackground(true);
   Panel1->setCursor(Qt::PointingHandCursor);
   Panel1->installEventFilter(this);
   CheckBox1 = MakeCheckBox(this, "CheckBox1", QStringLiteral("Лабораторный анализ"));
@@ -67,10 +64,9 @@ TFormSaveSeries::~TFormSaveSeries() {
 
 void TFormSaveSeries::SetColor(TColor color) {
   color_ = color;
-  QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  Panel1->setPalette(palette);
-  Panel1->update();
+  // A style sheet: the styles paint a label's own background only so.
+  Panel1->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid gray; }")
+                            .arg(ToQColor(color).name()));
 }
 
 void TFormSaveSeries::FormShow() {
@@ -88,6 +84,7 @@ void TFormSaveSeries::Panel1Click() {
 
 void TFormSaveSeries::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FormShow();
   CentreOnOwner(*this);  // the main window
 }
 

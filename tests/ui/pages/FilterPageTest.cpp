@@ -458,8 +458,8 @@ class FilterPageTest : public QObject {
     }
   }
 
-  // The save dialog: a random colour of channels 0 ... 254 on showing; the colour dialog's choice
-  // becomes the panel's colour, a cancelled one leaves it.
+  // The save dialog: a random colour of channels 0 ... 254 on every showing; the colour dialog's
+  // choice becomes the panel's colour, a cancelled one leaves it.
   void saveDialogColour() {
     ScopedRecordingStandardDialogs dialogs;
     TFormSaveSeries dialog;
@@ -470,13 +470,18 @@ class FilterPageTest : public QObject {
       QVERIFY((color & 0xFF) < 255 && (color >> 8 & 0xFF) < 255 && (color >> 16 & 0xFF) < 255);
       QVERIFY(color >> 24 == 0);
     }
+    dialog.SetColor(clWhite);  // no draw gives white: every channel stays below 255
+    dialog.show();
+    QVERIFY(dialog.Color() != clWhite);
+    dialog.hide();
     dialog.SetColor(0x123456);
     dialog.Panel1Click();
     QCOMPARE(dialog.Color(), TColor{0x123456});
     dialogs->QueueColor(QColor(200, 100, 50));
     dialog.Panel1Click();
     QCOMPARE(dialog.Color(), TColor{0x3264C8});
-    QCOMPARE(dialog.Panel1->palette().color(QPalette::Window), QColor(200, 100, 50));
+    dialog.Panel1->resize(40, 20);
+    QCOMPARE(dialog.Panel1->grab().toImage().pixelColor(20, 10), QColor(200, 100, 50));
   }
 };
 
