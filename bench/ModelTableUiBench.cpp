@@ -1,8 +1,8 @@
 // The averaged-model page's table of 500 interval models of three inputs (10 columns): filled as
 // the page fills it, filtered by two conditions and sorted descending, each on the shown filtered
 // grid (the model/view table with its repaint) beside the same step on the table behind it alone
-// (TFiltredTable, no widget). Goal of the page: each step under 0.2 s ("ms" counter) with the
-// window repainting; the ratio is reported.
+// (TFiltredTable, no widget). Goal of the page: each step, repaint included, under 0.2 s; the
+// ratio to the table alone is reported.
 
 #include <benchmark/benchmark.h>
 

@@ -172,10 +172,23 @@ void TFormFilterShow::FormDeactivate() {
   if (!dialogOpen_) CloseWindow();
 }
 
+namespace {
+
+// Whether `widget` is `owner` or lies inside it, also inside a pop-up window of one of its
+// children (the operator list's drop-down is a window of its own).
+bool WithinWindow(const QWidget& owner, const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget())
+    if (widget == &owner) return true;
+  return false;
+}
+
+}  // namespace
+
 // The window lies inside the grid's window, so it loses "activation" when the focus moves to a
-// widget outside it; a focus that leaves the application changes nothing.
+// widget outside it (its own drop-down list is inside); a focus that leaves the application
+// changes nothing.
 void TFormFilterShow::FocusChanged(QWidget*, QWidget* now) {
-  if (!isVisible() || now == nullptr || now == this || isAncestorOf(now)) return;
+  if (!isVisible() || now == nullptr || WithinWindow(*this, now)) return;
   if (PopupMenu1->isVisible()) return;
   FormDeactivate();
 }

@@ -236,6 +236,18 @@ class FiltredStringGridTest : public QObject {
     w.AddCondition(TFilter::kGreater, QStringLiteral("0.5"));
     w.FilterWindow().Edit1->setFocus();  // inside: stays open
     QVERIFY(w.FilterWindow().isVisible());
+    // The operator list's drop-down is a window of its own, but part of the filter window.
+    QComboBox& operators = *w.FilterWindow().ComboBox1;
+    const int chosen = operators.currentIndex();
+    QTest::mouseClick(&operators, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&operators] { return operators.view()->isVisible(); }));
+    operators.view()->setFocus();
+    QVERIFY(w.FilterWindow().isVisible());
+    QTest::keyClick(operators.view(), Qt::Key_Down);
+    QTest::keyClick(operators.view(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&operators] { return !operators.view()->isVisible(); }));
+    QVERIFY(w.FilterWindow().isVisible());
+    QCOMPARE(operators.currentIndex(), chosen + 1);
     w.Other->setFocus();
     QVERIFY(!w.FilterWindow().isVisible());
     QVERIFY(w.Filtred.Filters(2).empty());
