@@ -230,21 +230,25 @@ std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentificatio
   for (int row = 0; row < CheckListBox1->count(); ++row)
     if (CheckListBox1->item(row)->checkState() == Qt::Checked && row < project.IntervalCount())
       run->Fragments.push_back(project.Intervals[static_cast<std::size_t>(row)]);
+  // An item whose index names no project series counts as not listed.
+  const auto valid = [&project](int index) { return index >= 0 && index < project.SeriesCount(); };
+  for (int row = 0; row < ListBox3->count(); ++row)
+    if (const int index = ListedSeriesIndex(*ListBox3, row); valid(index)) {
+      run->InputIndexes.push_back(index);
+      run->Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
+    }
+  if (const int index = ListedSeriesIndex(*ListBox2, 0); valid(index)) {
+    run->OutputIndex = index;
+    run->Output = project.Series[static_cast<std::size_t>(index)].get();
+  }
   std::string message;
   if (run->Fragments.empty()) message = "Выберите хотя бы 1 интервал!";
-  if (ListBox2->count() == 0) message = "Нет выходной перменной!";
-  if (ListBox3->count() == 0) message = "Нет входных перменных!";
+  if (run->Output == nullptr) message = "Нет выходной перменной!";
+  if (run->Inputs.empty()) message = "Нет входных перменных!";
   if (!message.empty()) {
     ShowMessage(message);
     return nullptr;
   }
-  for (int row = 0; row < ListBox3->count(); ++row) {
-    const int index = ListedSeriesIndex(*ListBox3, row);
-    run->InputIndexes.push_back(index);
-    run->Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
-  }
-  run->OutputIndex = ListedSeriesIndex(*ListBox2, 0);
-  run->Output = project.Series[static_cast<std::size_t>(run->OutputIndex)].get();
   if (run->Output->Count() == 0) {
     ShowMessage("Пустой выходной ряд!");
     return nullptr;

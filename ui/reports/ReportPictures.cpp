@@ -40,6 +40,22 @@ void CopyMarks(TChartAxis& from, TChartAxis& to) {
   target.setTickLabelFont(source.tickLabelFont());
 }
 
+// The legend in a row of its own under the plot, centred between two stretching empty cells, its
+// entries side by side: it covers neither the curves nor the axis marks.
+void PlaceLegendAtBottomCentre(TChart& chart) {
+  QCPLegend* legend = chart.legend;
+  chart.axisRect()->insetLayout()->take(legend);
+  auto* row = new QCPLayoutGrid;
+  chart.plotLayout()->addElement(1, 0, row);
+  chart.plotLayout()->setRowStretchFactor(1, 0.001);
+  row->setMargins(QMargins(0, 0, 0, 4));
+  row->addElement(0, 0, new QCPLayoutElement(&chart));
+  row->addElement(0, 1, legend);
+  row->addElement(0, 2, new QCPLayoutElement(&chart));
+  row->setColumnStretchFactors({1, 0.001, 1});
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+}
+
 }  // namespace
 
 TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChart>()) {
@@ -48,13 +64,15 @@ TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChar
   CopyMarks(templateChart.BottomAxis(), copy.BottomAxis());
   CopyMarks(templateChart.LeftAxis(), copy.LeftAxis());
   copy.SetExtent(templateChart.Extent());
-  copy.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
-  copy.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  PlaceLegendAtBottomCentre(copy);
   copy.SetLegendVisible(true);
   for (int i = 0; i < kReportSeries; ++i) copy.AddSeries(std::make_unique<TStatisticSeries>());
   // A chart never laid out may be smaller than it can be drawn.
   copy.resize(std::max(templateChart.width(), templateChart.minimumWidth()),
               std::max(templateChart.height(), templateChart.minimumHeight()));
+  // The chart chooses its marks from the layout before a drawing: one drawing while still empty
+  // lays it out at the picture's size, so that the first picture is drawn as every later one.
+  copy.toPixmap(copy.width(), copy.height());
 }
 
 TReportChart::~TReportChart() = default;

@@ -17,6 +17,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/charts/classChart.h"
+#include "ui/pages/uPageHelpers.h"
 #include "ui/reports/HtmlReport.h"
 #include "ui/widgets/uImageLists.h"
 
@@ -155,6 +156,7 @@ class HtmlReportTest : public QObject {
     ScopedRecordingPrompter prompter;
     TempDir dir;
     PageChart page(640, 320, kind == ReportKind::Dynamic);
+    UseDateTimeMarks(page.chart.BottomAxis());
     WriteReport(kind, dir / "report.txt", "Y1", page.chart);
 
     QVERIFY(prompter->Texts().empty());
@@ -166,7 +168,11 @@ class HtmlReportTest : public QObject {
     QCOMPARE(ReadAll(folder / "report.txt.html"), Golden(golden.toUtf8().constData()));
     QCOMPARE(PictureSize(folder / "data/logo.bmp"), QSize(kProgramLogoSize, kProgramLogoSize));
     QCOMPARE(PictureSize(folder / "data/educationPlot.bmp"), QSize(640, 320));
+    // The same chart twice: the first picture is drawn as laid out as the second (its marks
+    // chosen for the picture's size, not for a layout before it).
     if (withTestPlot) QCOMPARE(PictureSize(folder / "data/testPlot.bmp"), QSize(640, 320));
+    if (withTestPlot)
+      QVERIFY(ReadAll(folder / "data/testPlot.bmp") == ReadAll(folder / "data/educationPlot.bmp"));
     // The first two curves are drawn, a third (the dynamics page's band) is not.
     QVERIFY(HasColour(folder / "data/educationPlot.bmp", QColor(0, 0, 255)));
     QVERIFY(HasColour(folder / "data/educationPlot.bmp", QColor(255, 0, 0)));
