@@ -270,11 +270,12 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& input,
                                                         const TStatisticSeries& output, int delay,
                                                         int orderX, int orderY, int integratorOrder,
-                                                        TApproxTableAutoGrid& table) {
+                                                        TApproxTableAutoGrid& table,
+                                                        TProgressToken* token) {
   TDelayedIdentification run;
   run.Pair = PrepareDelayedPair(input, output, delay, run.Input, run.Output);
   if (run.Pair != TDelayedPair::Ready) return run;
-  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table);
+  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token);
   if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return run;
 }

@@ -88,11 +88,12 @@ class TDynamicIdent {
   //      input points. Nothing more unless both pass;
   //   3. Identify on the copies with the orders and the table;
   //   4. when it identifies, Model.DeadTime := delay * Model.SampleTime (minutes).
-  // Failures other than Identify's pass on to the caller.
+  // Failures other than Identify's pass on to the caller; with a token, a cancel as Identify's.
   TDelayedIdentification IdentifyWithDelay(const TStatisticSeries& input,
                                            const TStatisticSeries& output, int delay, int orderX,
                                            int orderY, int integratorOrder,
-                                           TApproxTableAutoGrid& table);
+                                           TApproxTableAutoGrid& table,
+                                           TProgressToken* token = nullptr);
 
  private:
   // Series whose memory the next copies are written into: the copies the last identification

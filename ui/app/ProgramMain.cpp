@@ -11,7 +11,9 @@
 #include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fEditDynModel.h"
 #include "ui/dialogs/fEditFragments.h"
+#include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -29,7 +31,7 @@ TApplicationForms CreateApplicationForms() {
   FormMain = forms.Main.get();
   FormAbout = new TFormAbout(FormMain);
   FormDateTimeHelp = new TFormDateTimeHelp(FormMain);
-  // FormHelpWs comes here.
+  FormHelpWs = new TFormHelpWs(FormMain);
   FormKorrMap = new TFormKorrMap(FormMain);
   FormLoad = new TFormLoad(FormMain);
   FormProgressbar = new TFormProgressbar(FormMain);
@@ -38,7 +40,7 @@ TApplicationForms CreateApplicationForms() {
   FormSave->Attach(FormMain->Korvel->Project(), [main = FormMain] { main->CommitFragments(); });
   FormSaveModel = new TFormSaveModel(FormMain);
   FormSaveSeries = new TFormSaveSeries(FormMain);
-  // FormEditDynModel comes here.
+  FormEditDynModel = new TFormEditDynModel(FormMain);
   FormEditFragments = new TFormEditFragments(FormMain);
   FormMain->AddLockedWindow(FormEditFragments);
   FormAutoFragment = new TFormAutoFragment(FormMain);

@@ -86,6 +86,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   BuildNavigationTree();
   BuildChartTools();
   SetDialogSettings();
+  BindDynamicsPage();
   FormCreate();
 }
 

@@ -366,6 +366,22 @@ class TFormMain : public QMainWindow {
   // That place for a screen's free area and the window's smallest size.
   static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
 
+  // The one-channel dynamics page (TabSheet17): its handlers, thin calls into the page
+  // (mainformDynamics.cpp, which binds them and gives the page what it needs of the window).
+  void TabSheet17Show();
+  void Button16Click();
+  void SpeedButton14Click();
+  void SpeedButton13Click();
+  void Button18Click();
+  void CheckBox8Click();
+  void CheckBox13Click();
+  void Edit19Exit();
+  void Edit20Change();
+  void Edit21Change();
+  void Image4MouseEnter();
+  void Image4MouseLeave();
+  void Timer2Timer();
+
   // The fragment chart's handlers.
   void FragChartLeftAxisGetMarkText(double value, QString& text) const;
   void FragChartZoomDragAfterMouseUp();
@@ -419,6 +435,7 @@ class TFormMain : public QMainWindow {
   void BuildPages();
   void BuildChartTools();
   void SetDialogSettings();
+  void BindDynamicsPage();
 
   // The steps of FormCreate.
   void CreateFragmentChart();

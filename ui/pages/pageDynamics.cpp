@@ -2,30 +2,110 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/fEditDynModel.h"
+#include "ui/dialogs/fHelpWs.h"
+#include "ui/pages/DynamicsCurves.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/TransferFunctionPanel.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
 
-QLineEdit* FractionPart(QWidget* parent, const char* name, const QString& text) {
-  QLineEdit* edit = MakeEdit(parent, name, text, true);
-  edit->setFrame(false);
-  edit->setAlignment(Qt::AlignCenter);
-  return edit;
+constexpr const char* kFillAllText = "Заполните все поля!";
+constexpr const char* kIntegratorText = "Введите степень интегратора!";
+constexpr const char* kIntegratorAboveText =
+    "Порядок интегратора не может быть больше порядка знаменателя!";
+constexpr const char* kIntegratorZeroText = "Порядок интегратора не может быть равен 0!";
+constexpr const char* kDelayText = "Введите запаздывание целым числом!";
+constexpr const char* kFewInputPointsText =
+    "Недостаточно точек во входном параметре на данном интервале!";
+constexpr const char* kFewOutputPointsText =
+    "Недостаточно точек в выходном интервале на данном интервале!";
+constexpr const char* kFailedText = "Ошибка расчета!";
+
+constexpr int kCurveCount = 4;
+constexpr int kMetricRows = 5;
+constexpr int kValueCol = 1;
+// The help window opens this far right of and below the mouse.
+constexpr int kHelpOffset = 5;
+const QColor kNegativeDenominatorColor(255, 90, 0);
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// `combo` := `items`, its item index kept while it still exists, else no selection.
+void RefillKeepingIndex(QComboBox& combo, const QStringList& items) {
+  const int index = combo.currentIndex();
+  combo.clear();
+  combo.addItems(items);
+  combo.setCurrentIndex(index < combo.count() ? index : -1);
+}
+
+// What an identification job hands back to the GUI thread.
+struct TIdentificationRun {
+  bool Complete = false;  // the job ran to its end (not failed, not cancelled)
+  TDelayedPair Pair = TDelayedPair::Ready;
+  bool Identified = false;
+  TDynamicsCurves Curves;
+  std::vector<TCollectedMessage> Messages;
+};
+
+// What an evaluation job after a coefficient edit hands back.
+struct TEvaluationRun {
+  bool Complete = false;
+  TDynamicsCurves Curves;
+  std::vector<TCollectedMessage> Messages;
+};
+
+// Runs `work` keeping the boxes it shows in `messages`, also when it fails.
+template <class Work>
+void Collecting(std::vector<TCollectedMessage>& messages, const Work& work) {
+  TMessageCollector collector;
+  try {
+    work();
+  } catch (...) {
+    messages = collector.Take();
+    throw;
+  }
+  messages = collector.Take();
 }
 
 }  // namespace
+
+struct TDynamicsPage::TRequest {
+  int Input = -1;
+  int Output = -1;
+  int Interval = -1;
+  int OrderX = 0;
+  int OrderY = 1;
+  std::int32_t Integrator = 0;
+  std::int32_t Delay = 0;
+};
 
 TDynamicsPage::TDynamicsPage(TFormMain& form)
     : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")) {
@@ -33,6 +113,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");
   Edit19 = MakeEdit(this, "Edit19", QStringLiteral("0"));
+  InstallKeyFilter(Edit19, TKeyFilter::Integer);  // Edit19KeyPress
   CheckBox13 = MakeCheckBox(this, "CheckBox13", QStringLiteral("Модель с интегратором"));
   ComboBox8 = MakeComboBox(this, "ComboBox8",
                            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
@@ -42,6 +123,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   ComboBox9->setCurrentIndex(1);
   Edit25 = MakeEdit(this, "Edit25", QStringLiteral("1"));
   Edit25->setEnabled(false);
+  InstallKeyFilter(Edit25, TKeyFilter::Digits);
   Image4 = MakeLabel(this, "Image4", {});
   Image4->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(20));
   Button16 = MakeButton(this, "Button16", QStringLiteral("Расчет"));
@@ -51,31 +133,32 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   SpeedButton13 = MakeSpeedButton(
       this, "SpeedButton13", QStringLiteral("Сохранить полученную модель"), QStringLiteral("S"));
 
-  auto* modelPanel = Named(new QFrame(this), nullptr);
-  modelPanel->setAutoFillBackground(true);
-  QPalette white = modelPanel->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  white.setColor(QPalette::Base, Qt::white);
-  modelPanel->setPalette(white);
-  Label19 = MakeLabel(modelPanel, "Label19", QStringLiteral("W(S)="));
-  Panel12 = Named(new QFrame(modelPanel), "Panel12");
-  Edit20 = FractionPart(Panel12, "Edit20", QStringLiteral("num(s)"));
-  Edit21 = FractionPart(Panel12, "Edit21", QStringLiteral("denum(s)"));
-  auto* line = new QFrame(Panel12);
-  line->setFrameShape(QFrame::HLine);
-  VBoxOn(Panel12, {Edit20, line, Edit21})->setSpacing(0);
-  Panel14 = Named(new QFrame(modelPanel), "Panel14");
-  Label28 = MakeLabel(Panel14, "Label28", QStringLiteral("e"));
-  Label29 = MakeLabel(Panel14, "Label29", QStringLiteral("-t*s"));
-  Label29->setAlignment(Qt::AlignTop);
-  HBoxOn(Panel14, {Label28, Label29})->setSpacing(0);
-  HBoxOn(modelPanel, {Label19, Panel12, Panel14, nullptr});
+  panel_ = std::make_unique<TTransferFunctionPanel>(MakeTransferFunctionPanel(this));
+  Label19 = panel_->Label19;
+  Panel12 = panel_->Panel12;
+  Edit20 = panel_->Edit20;
+  Edit21 = panel_->Edit21;
+  Panel14 = panel_->Panel14;
+  Label28 = panel_->Label28;
+  Label29 = panel_->Label29;
 
   StringGrid9 = MakeGrid(this, "StringGrid9", 2, 6, 1, 1);
   StringGrid9->SetDefaultColWidth(200);
   StringGrid9->setMaximumHeight(200);
   CheckBox8 = MakeCheckBox(this, "CheckBox8", QStringLiteral("Маркеры"));
   Chart11 = MakeChart(this, "Chart11");
+  // The legend under the plot, centred, two entries a row.
+  QCPLegend* legend = Chart11->legend;
+  Chart11->axisRect()->insetLayout()->take(legend);
+  auto* legendRow = new QCPLayoutGrid;
+  Chart11->plotLayout()->addElement(1, 0, legendRow);
+  legendRow->addElement(0, 0, new QCPLayoutElement(Chart11));
+  legendRow->addElement(0, 1, legend);
+  legendRow->addElement(0, 2, new QCPLayoutElement(Chart11));
+  legendRow->setColumnStretchFactors({1, 0.001, 1});
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  legend->setWrap(2);
+  Chart11->plotLayout()->setRowStretchFactor(1, 0.001);
 
   auto* settings = new QGridLayout;
   const QString captions[] = {QStringLiteral("Входной параметр"),
@@ -100,17 +183,285 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   top->addWidget(StringGrid9, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(modelPanel);
+  layout->addWidget(panel_->Panel);
   layout->addWidget(Chart11, 1);
   layout->addWidget(CheckBox8);
 }
 
+TDynamicsPage::~TDynamicsPage() = default;
+
 void TDynamicsPage::ClearPage() {
   ClearChartSeries(*Chart11);
+  Chart11->SetAxesVisible(false);
+  Chart11->SetLegendVisible(false);
   ClearValueColumn(*StringGrid9);
   Edit20->setText(QStringLiteral("num(s)"));
   Edit21->setText(QStringLiteral("denum(s)"));
+  QPalette palette = Edit21->palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  Edit21->setPalette(palette);
+  Label29->setText(QStringLiteral("-t*s"));
   ComboBox4->clear();
   ComboBox7->clear();
   ComboBox3->clear();
+}
+
+void TDynamicsPage::SeriesDeleted(int index) {
+  for (QComboBox* combo : {ComboBox4, ComboBox7}) {
+    const int current = combo->currentIndex();
+    if (index >= 0 && index < combo->count()) combo->removeItem(index);
+    combo->setCurrentIndex(SeriesIndexAfterDeletion(current, index));
+  }
+}
+
+void TDynamicsPage::TabSheet17Show() {
+  if (Services.CommitFragments) Services.CommitFragments();
+  if (!Services.Korvel) return;
+  const TProject& project = Services.Korvel().Project();
+  QStringList series;
+  for (const auto& s : project.Series) series << QString::fromStdString(s->Title);
+  QStringList intervals;
+  for (const TFragment& interval : project.Intervals)
+    intervals << QString::fromStdString(interval.Name);
+  RefillKeepingIndex(*ComboBox7, series);
+  RefillKeepingIndex(*ComboBox4, series);
+  RefillKeepingIndex(*ComboBox3, intervals);
+}
+
+bool TDynamicsPage::ReadRequest(TRequest& r) {
+  for (const QComboBox* combo : {ComboBox3, ComboBox7, ComboBox4, ComboBox8, ComboBox9}) {
+    if (combo->currentIndex() < 0) {
+      ShowMessage(kFillAllText);
+      return false;
+    }
+  }
+  if (Edit25->text().isEmpty()) {
+    ShowMessage(kFillAllText);
+    return false;
+  }
+  const bool integrator = CheckBox13->isChecked();
+  r.Integrator = 0;
+  if (integrator &&
+      (!TryParseInteger(Edit25->text().toStdString(), r.Integrator) || r.Integrator < 0)) {
+    ShowMessage(kIntegratorText);
+    return false;
+  }
+  r.OrderX = ComboBox8->currentIndex();
+  r.OrderY = ComboBox9->currentIndex() + 1;
+  if (r.Integrator > r.OrderY) {
+    ShowMessage(kIntegratorAboveText);
+    return false;
+  }
+  if (integrator && r.Integrator == 0) {
+    ShowMessage(kIntegratorZeroText);
+    return false;
+  }
+  r.Input = ComboBox4->currentIndex();
+  r.Output = ComboBox7->currentIndex();
+  r.Interval = ComboBox3->currentIndex();
+  // The lists were refilled from the project just now; a sub-series the project does not hold
+  // (an interval without its sub-series) is never read.
+  const auto& sub = Services.Korvel().Project().IntervalSeries;
+  for (int series : {r.Input, r.Output}) {
+    if (At(series) >= sub.size() || At(r.Interval) >= sub[At(series)].size() ||
+        !sub[At(series)][At(r.Interval)]) {
+      ShowMessage(kFillAllText);
+      return false;
+    }
+  }
+  if (!TryParseInteger(Edit19->text().toStdString(), r.Delay)) {
+    ShowMessage(kDelayText);
+    return false;
+  }
+  return true;
+}
+
+void TDynamicsPage::Button16Click() {
+  if (!Services.Korvel || !Services.RunJob) return;
+  // The work intervals may be stale: they are committed and the lists follow them before any
+  // sub-series is read.
+  TabSheet17Show();
+  TRequest r;
+  if (!ReadRequest(r)) return;
+  TKorvel& korvel = Services.Korvel();
+  const auto& sub = korvel.Project().IntervalSeries;
+  const TStatisticSeries* input = sub[At(r.Input)][At(r.Interval)].get();
+  const TStatisticSeries* output = sub[At(r.Output)][At(r.Interval)].get();
+  TDynamicIdent* ident = &korvel.DynamicIdent();
+  auto run = std::make_shared<TIdentificationRun>();
+  Services.RunJob(
+      true,
+      [run, ident, input, output, r](TProgressToken* token) {
+        Collecting(run->Messages, [&] {
+          TApproxTableAutoGrid table;
+          TDelayedIdentification id = ident->IdentifyWithDelay(
+              *input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator, table, token);
+          run->Pair = id.Pair;
+          run->Identified = id.Identified;
+          if (id.Identified)
+            run->Curves =
+                EvaluateCurves(ident->Model, id.Input, std::move(id.Output), kIdentifiedBandFactor);
+        });
+        run->Complete = true;
+      },
+      [this, run] {
+        if (!run->Complete || run->Pair != TDelayedPair::Ready) return;
+        if (!run->Identified) {
+          Chart11->SetAxesVisible(false);
+          Chart11->SetLegendVisible(false);
+          return;
+        }
+        ShowModelTexts();
+        ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime,
+                     window()->fontMetrics());
+        ShowCurves(run->Curves, kIdentifiedBandColor);
+        ShowMetrics(run->Curves);
+        Chart11->SetAxesVisible(true);
+        Chart11->SetLegendVisible(true);
+      },
+      [run] {
+        ShowCollectedMessages(run->Messages);
+        if (!run->Complete) return;
+        if (run->Pair == TDelayedPair::TooFewInputPoints)
+          ShowMessage(kFewInputPointsText);
+        else if (run->Pair == TDelayedPair::TooFewOutputPoints)
+          ShowMessage(kFewOutputPointsText);
+        else if (!run->Identified)
+          ShowMessage(kFailedText);
+      });
+}
+
+void TDynamicsPage::ShowModelTexts() {
+  const bool nonNegative = ShowTransferFunction(*panel_, Services.Korvel().DynamicIdent().Model);
+  QPalette palette = Edit21->palette();
+  palette.setColor(QPalette::Text, nonNegative ? QColor(Qt::black) : kNegativeDenominatorColor);
+  Edit21->setPalette(palette);
+}
+
+void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, TColor bandColor) {
+  while (Chart11->SeriesCount() < kCurveCount)
+    Chart11->AddSeries(std::make_unique<TStatisticSeries>());
+  TStatisticSeries* sources[kCurveCount] = {&curves.Measured, &curves.ModelOutput, &curves.Upper,
+                                            &curves.Lower};
+  const TColor colors[kCurveCount] = {clBlue, clRed, bandColor, bandColor};
+  const bool markers = CheckBox8->isChecked();
+  for (int i = 0; i < kCurveCount; ++i) {
+    TChartSeries& series = Chart11->SeriesAt(i);
+    // The chart's series takes the source's points and appearance; the source is not kept.
+    series.Data() = std::move(*sources[i]);
+    series.Data().Title = kCurveTitles[i].toStdString();
+    SetSeriesColor(series.Data(), colors[i]);
+    series.Data().Appearance.ShowPoints = markers;
+    series.PointsChanged();
+    series.AppearanceChanged();
+  }
+}
+
+void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
+  if (curves.Metrics.size() < At(kMetricRows)) return;
+  for (int row = 1; row <= kMetricRows; ++row)
+    StringGrid9->SetCells(kValueCol, row,
+                          QString::fromStdString(FormatValue(curves.Metrics[At(row - 1)])));
+}
+
+void TDynamicsPage::SpeedButton14Click() {
+  if (!Services.Korvel || !Services.RunJob || FormEditDynModel == nullptr) return;
+  TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (!ident.Identified || !ident.InputCopy || !ident.OutputCopy) return;
+  FormEditDynModel->Prepare(ident.Model);
+  if (ShowModal(*FormEditDynModel) != QDialog::Accepted) return;
+  if (!FormEditDynModel->ApplyTo(ident.Model)) return;
+  TransferFunctionToDifferenceEquation(ident.Model);
+  ShowModelTexts();
+  auto run = std::make_shared<TEvaluationRun>();
+  TDynamicIdent* engine = &ident;
+  Services.RunJob(
+      false,
+      [run, engine](TProgressToken*) {
+        Collecting(run->Messages, [&] {
+          TStatisticSeries measured;
+          CopyStatisticSeries(measured, *engine->OutputCopy);
+          run->Curves = EvaluateCurves(engine->Model, *engine->InputCopy, std::move(measured),
+                                       kEditedBandFactor);
+        });
+        run->Complete = true;
+      },
+      [this, run] {
+        if (!run->Complete) return;
+        ShowCurves(run->Curves, kEditedBandColor);
+        ShowMetrics(run->Curves);
+      },
+      [run] { ShowCollectedMessages(run->Messages); });
+}
+
+void TDynamicsPage::SpeedButton13Click() {
+  if (!Services.Korvel || !Services.AskModelName) return;
+  TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (!ident.Identified) return;
+  std::string name = ident.Model.Name;
+  if (!Services.AskModelName(name)) return;
+  ident.Model.Name = name.empty() ? std::string("model") : name;
+  Services.Korvel().Project().AddDynamicModel(ident.Model, true);
+}
+
+void TDynamicsPage::Button18Click() {
+  if (!Services.Korvel || !Services.WriteReport) return;
+  const TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (!ident.Identified) return;
+  const TFileDialogOptions dialog =
+      Services.ReportDialog ? Services.ReportDialog() : TFileDialogOptions{};
+  const QString fileName = StandardDialogs().SaveFileName(window(), dialog);
+  if (fileName.isEmpty()) return;
+  const TDynamicModel& model = ident.Model;
+  TDynamicReportRequest request;
+  request.FileName = fileName;
+  request.ModelTitle = model.Name;
+  request.OrderX = model.OrderX;
+  request.OrderY = model.OrderY;
+  request.DifferenceEquation = model.GetDifferenceEquation();
+  model.GetTransferFunction(request.Numerator, request.Denominator);
+  request.SampleTime = model.SampleTime;
+  request.DeadTime = model.DeadTime;
+  for (int row = 1; row <= kMetricRows; ++row)
+    request.Values[At(row - 1)] = StringGrid9->Cells(kValueCol, row);
+  request.Chart = Chart11;
+  Services.WriteReport(request);
+}
+
+void TDynamicsPage::CheckBox8Click() {
+  if (Chart11->SeriesCount() < 2) return;
+  for (int i = 0; i < 2; ++i) {
+    TChartSeries& series = Chart11->SeriesAt(i);
+    series.Data().Appearance.ShowPoints = CheckBox8->isChecked();
+    series.AppearanceChanged();
+  }
+  Chart11->Repaint();
+}
+
+void TDynamicsPage::CheckBox13Click() { Edit25->setEnabled(CheckBox13->isChecked()); }
+
+void TDynamicsPage::Edit19Exit() {
+  if (Edit19->text().isEmpty()) Edit19->setText(QStringLiteral("0"));
+}
+
+void TDynamicsPage::Edit20Change() { FitFraction(*panel_, window()->fontMetrics()); }
+
+void TDynamicsPage::Edit21Change() { FitFraction(*panel_, window()->fontMetrics()); }
+
+void TDynamicsPage::Image4MouseEnter() {
+  if (FormHelpWs != nullptr && !FormHelpWs->isVisible() && Services.Timer2 != nullptr)
+    Services.Timer2->start();
+}
+
+void TDynamicsPage::Image4MouseLeave() {
+  if (Services.Timer2 != nullptr) Services.Timer2->stop();
+  if (FormHelpWs != nullptr) FormHelpWs->close();
+}
+
+void TDynamicsPage::Timer2Timer() {
+  if (FormHelpWs != nullptr) {
+    FormHelpWs->move(QCursor::pos() + QPoint(kHelpOffset, kHelpOffset));
+    FormHelpWs->show();
+  }
+  if (Services.Timer2 != nullptr) Services.Timer2->stop();
 }

@@ -1,7 +1,25 @@
 #pragma once
-// Page 9 "Динамика": one-channel dynamic identification, its transfer function, quality metrics
-// and chart.
+// Page 9 "Динамика": the one-channel dynamic identification. The engineer picks an input, an
+// output and a work interval, the delay in samples and the model's structure (numerator and
+// denominator orders, integrators), and "Расчет" identifies the model on the interval's
+// sub-series: the transfer function as a fraction with its dead-time factor, the chart of the
+// measured and modelled output with a band around the model, and five quality metrics. The model
+// can then be edited by hand, stored in the project and written as a report.
+//
+// The identified model lives in the analysis root's one-channel engine, not here. The
+// identification and the evaluation after an edit run on a worker under the busy lock; their
+// messages come afterwards on the GUI thread.
 
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/base/Colors.h"
+#include "ui/dialogs/StandardDialogs.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -10,15 +28,64 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class TChart;
+class TKorvel;
+class TProgressToken;
+class TProject;
 class TStringGrid;
+struct TDynamicsCurves;
+struct TTransferFunctionPanel;
+
+// What the report of an identified model is made of, as the page hands it to the report writer.
+struct TDynamicReportRequest {
+  QString FileName;
+  std::string ModelTitle;
+  int OrderX = 0;
+  int OrderY = 0;
+  std::string DifferenceEquation;
+  std::string Numerator;
+  double SampleTime = 0;     // minutes
+  long double DeadTime = 0;  // minutes
+  std::string Denominator;
+  std::array<QString, 5> Values;  // the metric texts as StringGrid9 shows them
+  TChart* Chart = nullptr;
+};
+
+// What the page needs of the main window, which lies above the pages: set by the window.
+struct TDynamicsPageServices {
+  std::function<TKorvel&()> Korvel;
+  // The fragment chart's fragments into the project's work intervals, when they are stale.
+  std::function<void()> CommitFragments;
+  // `work` on a worker under the busy lock (with the progress window and "Отмена" when
+  // `stoppable`), then `finish` on the GUI thread before the unlock and `done` after it; both run
+  // also after a failure (shown by the runner) or a cancel.
+  std::function<void(bool stoppable, std::function<void(TProgressToken* token)> work,
+                     std::function<void()> finish, std::function<void()> done)>
+      RunJob;
+  QTimer* Timer2 = nullptr;  // the help picture's delay
+  // The report's file dialog (the window's SaveDialog1).
+  std::function<TFileDialogOptions()> ReportDialog;
+  // The model-name dialog: `name` proposed and edited; true when the user confirmed.
+  std::function<bool(std::string& name)> AskModelName;
+  std::function<void(const TDynamicReportRequest& request)> WriteReport;
+};
 
 class TDynamicsPage : public TMainPage {
   Q_OBJECT
 
  public:
+  // The band colours: light red after an identification, red after a coefficient edit; the
+  // denominator's colour while a coefficient is negative.
+  static constexpr TColor kIdentifiedBandColor = 0x009999FF;  // RGB(255, 153, 153)
+  static constexpr TColor kEditedBandColor = 0x000000FF;      // RGB(255, 0, 0)
+  inline static const QStringList kCurveTitles = {
+      QStringLiteral("Выход. значение параметра"), QStringLiteral("Расчет. значение параметра"),
+      QStringLiteral("Доверит. интервал (верх)"), QStringLiteral("Доверит. интервал (низ)")};
+
   explicit TDynamicsPage(TFormMain& form);
+  ~TDynamicsPage() override;
 
   QComboBox* ComboBox4;   // "Входной параметр"
   QComboBox* ComboBox7;   // "Выходной параметр"
@@ -44,5 +111,43 @@ class TDynamicsPage : public TMainPage {
   QCheckBox* CheckBox8;      // "Маркеры"
   TChart* Chart11;
 
+  TDynamicsPageServices Services;
+
   void ClearPage() override;
+  void PageShown() override { TabSheet17Show(); }
+  void SeriesDeleted(int index) override;
+
+  // The fragments committed; the lists refilled from the project, each keeping its item index
+  // while it still exists (otherwise it has no selection).
+  void TabSheet17Show();
+  // "Расчет": the checks of the fields, then the identification on a worker (with progress and
+  // "Отмена"), then its results or its message.
+  void Button16Click();
+  // The edit button: the coefficient dialog for the identified model; on "Применить" the model's
+  // difference equation follows the edited transfer function and the chart and metrics its
+  // evaluation (on a worker). Nothing before an identification.
+  void SpeedButton14Click();
+  // The store button: the model-name dialog, then a copy of the model into the project.
+  void SpeedButton13Click();
+  // "Отчет": the file name, then the report of the identified model.
+  void Button18Click();
+  // "Маркеры": the markers of the measured and modelled output follow the box.
+  void CheckBox8Click();
+  void CheckBox13Click();
+  void Edit19Exit();
+  void Edit20Change();
+  void Edit21Change();
+  void Image4MouseEnter();
+  void Image4MouseLeave();
+  void Timer2Timer();
+
+ private:
+  struct TRequest;
+  bool ReadRequest(TRequest& request);
+  void ShowModelTexts();
+  void ShowCurves(TDynamicsCurves& curves, TColor bandColor);
+  void ShowMetrics(const TDynamicsCurves& curves);
+  void ApplyMarkers();
+
+  std::unique_ptr<TTransferFunctionPanel> panel_;
 };

@@ -23,7 +23,9 @@
 #include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fDateTimeHelp.h"
+#include "ui/dialogs/fEditDynModel.h"
 #include "ui/dialogs/fEditFragments.h"
+#include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fLoad.h"
 #include "ui/dialogs/fProgressbar.h"
@@ -84,32 +86,34 @@ class StartupTest : public QObject {
       QCOMPARE(
           windows,
           QStringList({QStringLiteral("FormAbout"), QStringLiteral("FormDateTimeHelp"),
-                       QStringLiteral("FormKorrMap"), QStringLiteral("FormLoad"),
-                       QStringLiteral("FormProgressbar"), QStringLiteral("FormQuickLoad"),
-                       QStringLiteral("FormSave"), QStringLiteral("FormSaveModel"),
-                       QStringLiteral("FormSaveSeries"), QStringLiteral("FormEditFragments"),
+                       QStringLiteral("FormHelpWs"), QStringLiteral("FormKorrMap"),
+                       QStringLiteral("FormLoad"), QStringLiteral("FormProgressbar"),
+                       QStringLiteral("FormQuickLoad"), QStringLiteral("FormSave"),
+                       QStringLiteral("FormSaveModel"), QStringLiteral("FormSaveSeries"),
+                       QStringLiteral("FormEditDynModel"), QStringLiteral("FormEditFragments"),
                        QStringLiteral("FormAutoFragment"), QStringLiteral("FormChangeModelMIMO"),
                        QStringLiteral("FormSetDelay"), QStringLiteral("FormSync")}));
       QCOMPARE(static_cast<QWidget*>(FormAbout)->objectName(), QStringLiteral("FormAbout"));
-      QVERIFY(FormDateTimeHelp != nullptr && FormLoad != nullptr && FormProgressbar != nullptr &&
-              FormQuickLoad != nullptr && FormSave != nullptr && FormSaveModel != nullptr &&
-              FormSaveSeries != nullptr && FormEditFragments != nullptr &&
-              FormAutoFragment != nullptr && FormChangeModelMIMO != nullptr &&
-              FormSetDelay != nullptr && FormSync != nullptr && FormKorrMap != nullptr);
+      QVERIFY(FormDateTimeHelp != nullptr && FormHelpWs != nullptr && FormEditDynModel != nullptr &&
+              FormLoad != nullptr && FormProgressbar != nullptr && FormQuickLoad != nullptr &&
+              FormSave != nullptr && FormSaveModel != nullptr && FormSaveSeries != nullptr &&
+              FormEditFragments != nullptr && FormAutoFragment != nullptr &&
+              FormChangeModelMIMO != nullptr && FormSetDelay != nullptr && FormSync != nullptr &&
+              FormKorrMap != nullptr);
       for (QWidget* form : std::initializer_list<QWidget*>{
-               FormAbout, FormDateTimeHelp, FormKorrMap, FormLoad, FormProgressbar, FormQuickLoad,
-               FormSave, FormSaveModel, FormSaveSeries, FormEditFragments, FormAutoFragment,
-               FormChangeModelMIMO, FormSetDelay, FormSync})
+               FormAbout, FormDateTimeHelp, FormHelpWs, FormKorrMap, FormLoad, FormProgressbar,
+               FormQuickLoad, FormSave, FormSaveModel, FormSaveSeries, FormEditDynModel,
+               FormEditFragments, FormAutoFragment, FormChangeModelMIMO, FormSetDelay, FormSync})
         QVERIFY(!form->isVisible());
       QCOMPARE(FormMain->ModelGrid->FormFilterShow()->parentWidget(),
                static_cast<QWidget*>(FormMain->TabSheet14->GroupBox35));
     }
     QVERIFY(FormMain == nullptr && FormAbout == nullptr && FormDateTimeHelp == nullptr &&
-            FormLoad == nullptr && FormProgressbar == nullptr && FormQuickLoad == nullptr &&
-            FormSave == nullptr && FormSaveModel == nullptr && FormSaveSeries == nullptr &&
-            FormEditFragments == nullptr && FormAutoFragment == nullptr &&
-            FormChangeModelMIMO == nullptr && FormSetDelay == nullptr && FormSync == nullptr &&
-            FormKorrMap == nullptr);
+            FormHelpWs == nullptr && FormEditDynModel == nullptr && FormLoad == nullptr &&
+            FormProgressbar == nullptr && FormQuickLoad == nullptr && FormSave == nullptr &&
+            FormSaveModel == nullptr && FormSaveSeries == nullptr && FormEditFragments == nullptr &&
+            FormAutoFragment == nullptr && FormChangeModelMIMO == nullptr &&
+            FormSetDelay == nullptr && FormSync == nullptr && FormKorrMap == nullptr);
   }
 
   // What FormCreate leaves: the start page, the workspace collapsed, and every run-time part on

@@ -421,8 +421,14 @@ class WorkSpaceTreesTest : public QObject {
     QCOMPARE(opened, std::vector<std::string>{"S2"});
     QCOMPARE(modal.Shown().size(), std::size_t{1});
     w.PanelWorkSpace->TreeView4->SelectIndex(0);
-    w.N24Click();  // no dynamic viewer yet: nothing
-    QCOMPARE(modal.Shown().size(), std::size_t{1});
+    QString shownName;
+    modal.Queue([&shownName](QDialog& viewer) {
+      shownName = viewer.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.N24Click();  // the dynamics page's viewer, for the selected model
+    QCOMPARE(modal.Shown().size(), std::size_t{2});
+    QCOMPARE(shownName, QStringLiteral("D"));
   }
 
   // "Скопировать в буфер" copies the chart it was opened on.

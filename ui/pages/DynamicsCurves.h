@@ -1,0 +1,30 @@
+#pragma once
+// The curves of the dynamics page's chart, computed away from the window: a dynamic model's
+// evaluation on the pair it was identified on, and the band around the model's output.
+
+#include "core/models/classDynamicModel.h"
+#include "core/series/classTimeSeries.h"
+
+// The band factors: after an identification, and after a coefficient edit.
+inline constexpr double kIdentifiedBandFactor = 1.69;
+inline constexpr double kEditedBandFactor = 1.96;
+
+struct TDynamicsCurves {
+  TStatisticSeries Measured;     // the measured output the model was evaluated against
+  TStatisticSeries ModelOutput;  // the model's output (empty when the model gave none)
+  TStatisticSeries Upper;        // model output + factor × root-mean-square error
+  TStatisticSeries Lower;        // model output − factor × root-mean-square error
+  arrayOfExtended Metrics;       // the evaluation's five metrics (TDynamicMetric)
+};
+
+// `model` evaluated with `input` as its single input against `measured` (which becomes the
+// curves' Measured, its statistics refreshed by the evaluation); the band at `factor` times the
+// root-mean-square error around every point of the model's output. Any thread; shows no message
+// itself (the statistics' messages go to the caller's prompter or collector).
+TDynamicsCurves EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input,
+                               TStatisticSeries measured, double factor);
+
+// The band alone: for every point (x, y) of `output`, (x, y + f·rmse) into `upper` and
+// (x, y − f·rmse) into `lower`.
+void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
+              TStatisticSeries& upper, TStatisticSeries& lower);
