@@ -429,8 +429,11 @@ void TAveragedModelPage::ShowAveragedModel(std::unique_ptr<TStatisticSeries> mod
   TKorvel& korvel = *Links().Korvel;
   const TStaticModel& averaged = *korvel.StaticIdentInterval().AveragedModel;
   const QString formula = QString::fromStdString(averaged.GetFormula());
-  Edit14->setText(formula);
-  Edit15->setText(formula);
+  // Read from its start: the output's name and the first terms.
+  for (QLineEdit* field : {Edit14, Edit15}) {
+    field->setText(formula);
+    field->setCursorPosition(0);
+  }
 
   Chart10->RemoveAllSeries();
   const TProject& project = korvel.Project();

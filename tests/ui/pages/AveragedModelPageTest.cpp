@@ -296,6 +296,7 @@ class AveragedModelPageTest : public QObject {
     QVERIFY(averaged.HasFreeTerm);
     QCOMPARE(p.Page.Edit14->text(), QString::fromStdString(averaged.GetFormula()));
     QCOMPARE(p.Page.Edit15->text(), p.Page.Edit14->text());
+    QCOMPARE(p.Page.Edit14->cursorPosition(), 0);
 
     // The chart: the measured output and the model's, whose mean the free term made the
     // measured mean.
