@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
@@ -29,6 +31,7 @@
 
 #include "analysis/identification/classDynamicMIMO.h"
 #include "analysis/identification/classStaticIdent.h"
+#include "analysis/identification/classStaticIdentInterval.h"
 #include "analysis/root/classKorvel.h"
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
@@ -53,7 +56,9 @@
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
+#include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageFactor.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/pages/pageMIMO.h"
@@ -63,6 +68,8 @@
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classEditingStringGrid.h"
+#include "ui/widgets/classFiltredStringGrid.h"
+#include "ui/widgets/fFilterShow.h"
 
 namespace {
 
@@ -298,6 +305,42 @@ void IdentifyTheStaticPlant(TProgram& p) {
   QVERIFY(std::filesystem::is_regular_file(p.dir.Path() / "y1" / "data" / "testPlot.bmp"));
 }
 
+// 8: y1 from u1 and u2 identified on every work interval, the interval models ticked by their
+// row headers and averaged; then the factor table of u1, u2, u3 for y1.
+void AverageTheIntervalModels(TProgram& p) {
+  p.Go(kAveragedModelPageIndex);
+  TAveragedModelPage& page = *p.w.TabSheet14;
+  QVERIFY(p.Drop(*page.ListBox1, {"y1"}));
+  QVERIFY(p.Drop(*page.ListBox4, {"u1", "u2"}));
+  QCOMPARE(page.CheckListBox3->count(), 3);
+  p.prompter->Clear();
+  p.Click(page.Button14);
+  QVERIFY(p.prompter->Texts().empty());
+  TFiltredStringGrid& table = *p.w.ModelGrid;
+  QCOMPARE(table.RowCount(), 3 + 1);
+  QHeaderView& rows = *table.Grid()->verticalHeader();
+  for (int row = 1; row <= 3; ++row)
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
+                      QPoint(5, rows.sectionViewportPosition(row - 1) + 5));
+  p.Click(page.Button15);
+  QVERIFY(p.prompter->Texts().empty());
+  const TStaticIdentificationInterval& engine = p.w.Korvel->StaticIdentInterval();
+  QVERIFY(engine.AveragedValid);
+  const TStaticModel& averaged = *engine.AveragedModel;
+  QVERIFY(std::abs(averaged.Coefficients[1] - 1.5) < 0.02);
+  QVERIFY(std::abs(averaged.Coefficients[2] + 0.7) < 0.02);
+  QCOMPARE(page.Edit14->text(), QString::fromStdString(averaged.GetFormula()));
+
+  p.Go(kFactorPageIndex);
+  TFactorPage& factors = *p.w.FactAnalyze;
+  QVERIFY(p.Drop(*factors.ListBox8, {"u1", "u2", "u3", "y1"}));  // the output last
+  p.Click(factors.Button27);
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(factors.StringGrid13->RowCount(), 5);
+  QCOMPARE(factors.StringGrid13->Cells(0, 4), QStringLiteral("y1"));
+  QCOMPARE(factors.StringGrid13->Cells(3, 4), QStringLiteral("100"));
+}
+
 // 10: the 3 x 2 matrix of u1..u3 to y1, y2 on the first work interval.
 void IdentifyTheMatrix(TProgram& p) {
   p.Go(kMIMOPageIndex);
@@ -429,6 +472,8 @@ class PlantWorkflowTest : public QObject {
     StudyTheSeries(p);
     if (QTest::currentTestFailed()) return;
     IdentifyTheStaticPlant(p);
+    if (QTest::currentTestFailed()) return;
+    AverageTheIntervalModels(p);
     if (QTest::currentTestFailed()) return;
     IdentifyTheMatrix(p);
     if (QTest::currentTestFailed()) return;
