@@ -47,6 +47,7 @@ TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
   grid->SetDefaultColWidth(kChannelColWidth);
   grid->SetDefaultRowHeight(kChannelRowHeight);
   grid->SetColSizing(true);
+  grid->SetRowSizing(true);
   // The window's 15-pixel font, with which four lines of a channel fit a row.
   QFont font = grid->font();
   font.setPixelSize(kChannelFontPixels);

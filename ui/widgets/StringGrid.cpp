@@ -178,16 +178,36 @@ int TStringGrid::SizingColumnAt(const QPoint& pos) const {
   return -1;
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event) {
-  const int col =
-      event->button() == Qt::LeftButton ? SizingColumnAt(event->position().toPoint()) : -1;
-  if (col < 0) {
-    QTableView::mousePressEvent(event);
-    return;
+int TStringGrid::SizingRowAt(const QPoint& pos) const {
+  if (!rowSizing_) return -1;
+  const int col = columnAt(pos.x());
+  if (FixedCols() > 0 && (col < 0 || col >= FixedCols())) return -1;
+  for (int row = rowAt(pos.y() - kSizingMargin); row >= 0 && row < RowCount(); ++row) {
+    const int bottom = rowViewportPosition(row) + rowHeight(row);
+    if (std::abs(pos.y() - bottom) <= kSizingMargin) return row;
+    if (bottom > pos.y() + kSizingMargin) break;
   }
-  sizingCol_ = col;
-  sizingStartX_ = event->position().toPoint().x();
-  sizingStartWidth_ = columnWidth(col);
+  return -1;
+}
+
+int TStringGrid::RowHeight(int row) const { return rowHeight(row); }
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const bool left = event->button() == Qt::LeftButton;
+  const int col = left ? SizingColumnAt(pos) : -1;
+  const int row = left && col < 0 ? SizingRowAt(pos) : -1;
+  if (col >= 0) {
+    sizingCol_ = col;
+    sizingStartX_ = pos.x();
+    sizingStartWidth_ = columnWidth(col);
+  } else if (row >= 0) {
+    sizingRow_ = row;
+    sizingStartY_ = pos.y();
+    sizingStartHeight_ = rowHeight(row);
+  } else {
+    QTableView::mousePressEvent(event);
+  }
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -196,16 +216,23 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
     setColumnWidth(sizingCol_, std::max(kMinColWidth, sizingStartWidth_ + pos.x() - sizingStartX_));
     return;
   }
+  if (sizingRow_ >= 0) {
+    setRowHeight(sizingRow_, std::max(kMinColWidth, sizingStartHeight_ + pos.y() - sizingStartY_));
+    return;
+  }
   if (SizingColumnAt(pos) >= 0)
     viewport()->setCursor(Qt::SplitHCursor);
+  else if (SizingRowAt(pos) >= 0)
+    viewport()->setCursor(Qt::SplitVCursor);
   else
     viewport()->unsetCursor();
   QTableView::mouseMoveEvent(event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
-  if (sizingCol_ >= 0) {
+  if (sizingCol_ >= 0 || sizingRow_ >= 0) {
     sizingCol_ = -1;
+    sizingRow_ = -1;
     return;
   }
   QTableView::mouseReleaseEvent(event);

@@ -8,7 +8,8 @@
 // like captions and can never become the current cell; they scroll with the table, so the grid is
 // meant for the small tables of pages and dialogs (big tables are the filtered grid's). The grid
 // has no in-cell editor: cells change only through SetCells. With column sizing on, the user drags
-// a column's right edge in a fixed row (anywhere when there is none) to resize it.
+// a column's right edge in a fixed row (anywhere when there is none) to resize it; with row sizing
+// on, a row's bottom edge in a fixed column.
 
 #include <QColor>
 #include <QTableView>
@@ -61,6 +62,11 @@ class TStringGrid : public QTableView {
   int GridLineWidth() const { return gridLineWidth_; }
   // The style's colour of the lines, as the view draws its own.
   QColor GridLineColor() const;
+  // With row sizing on, the user drags a row's bottom edge in a fixed column (anywhere when there
+  // is none) to resize it.
+  void SetRowSizing(bool on) { rowSizing_ = on; }
+  bool RowSizing() const { return rowSizing_; }
+  int RowHeight(int row) const;
 
   // Called after a cell has been drawn the standard way, with the cell's rectangle (the painter is
   // restored afterwards): the owner's drawing of a coloured or aligned cell.
@@ -79,6 +85,8 @@ class TStringGrid : public QTableView {
  private:
   // The column whose right edge lies within a few pixels of the point, where sizing may start.
   int SizingColumnAt(const QPoint& viewportPos) const;
+  // The row whose bottom edge lies within a few pixels of the point, where sizing may start.
+  int SizingRowAt(const QPoint& viewportPos) const;
 
   TStringGridModel* model_;  // owned through the Qt parent
   bool colSizing_ = false;
@@ -86,4 +94,8 @@ class TStringGrid : public QTableView {
   int sizingCol_ = -1;
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;
+  bool rowSizing_ = false;
+  int sizingRow_ = -1;
+  int sizingStartY_ = 0;
+  int sizingStartHeight_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -212,6 +213,25 @@ class MIMOPageTest : public QObject {
     QCOMPARE(pw.Engine().InputCount(), 2);
     QCOMPARE(pw.Engine().OutputCount(), 3);
     QCOMPARE(pw.Engine().OutputNames(), (std::vector<std::string>{"y1", "y2", "u1"}));
+
+    // Rows and columns are sized by dragging their edges in the names.
+    const auto drag = [&grid](QPoint from, QPoint by) {
+      QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+      QMouseEvent move(QEvent::MouseMove, QPointF(from + by),
+                       grid.viewport()->mapToGlobal(QPointF(from + by)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(grid.viewport(), &move);
+      QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, from + by);
+    };
+    const QRect name = grid.CellRect(0, 1);
+    drag(QPoint(name.center().x(), name.bottom() + 1), QPoint(0, 20));
+    QCOMPARE(grid.RowHeight(1), 120);
+    const QRect channel = grid.CellRect(1, 1);
+    drag(QPoint(channel.center().x(), channel.bottom() + 1), QPoint(0, 20));
+    QCOMPARE(grid.RowHeight(1), 120);
+    const QRect output = grid.CellRect(1, 0);
+    drag(QPoint(output.right() + 1, output.center().y()), QPoint(30, 0));
+    QCOMPARE(grid.ColWidth(1), 180);
 
     // Removing the selected items takes their channels out of the engine.
     page.ListBox5->item(2)->setSelected(true);
