@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 420;
+constexpr int kWidth = 520;
 constexpr int kHeight = 420;
 constexpr int kLabelColWidth = 150;
 constexpr int kValueColMargin = 12;  // pixels
@@ -32,6 +32,7 @@ TFormViewStatModel::TFormViewStatModel(QWidget* owner, const TStaticModel& sourc
   model_->Assign(source);
 
   Edit1 = MakeEdit(this, "Edit1", QString::fromStdString(model_->GetFormula()), true);
+  Edit1->setCursorPosition(0);  // the formula read from its start
   Label3 = MakeLabel(this, "Label3", QString::fromStdString(model_->Name));
   Label3->setAlignment(Qt::AlignHCenter);
   Label4 = MakeLabel(this, "Label4", QStringLiteral("Модель"));
