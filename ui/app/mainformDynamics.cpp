@@ -1,7 +1,7 @@
 // The one-channel dynamics page's handlers on the main window, their bindings, and what the page
 // is given of the window: the analysis root, the commit of the work intervals, the job runner,
-// the help timer, the report's file dialog, the model-name dialog and the report writer, and the
-// dynamic model viewer that "Открыть" of the model tree shows.
+// the help timer and the report's file dialog, and the dynamic model viewer that "Открыть" of the
+// model tree shows.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,33 +15,17 @@
 #include <utility>
 
 #include "analysis/root/classKorvel.h"
-#include "ui/app/JobThreads.h"
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
 #include "ui/dialogs/fShowDynModels.h"
 #include "ui/pages/pageDynamics.h"
 #include "ui/widgets/EventHook.h"
 
-namespace {
-
-constexpr TJobOptions kStoppableProgress{.ShowProgress = true, .CanCancel = true};
-
-}  // namespace
-
 void TFormMain::BindDynamicsPage() {
   TDynamicsPage& page = *TabSheet17;
   TDynamicsPageServices& services = page.Services;
   services.Korvel = [this]() -> TKorvel& { return *Korvel; };
   services.CommitFragments = [this] { CommitFragments(); };
-  services.RunJob = [this](bool stoppable, std::function<void(TProgressToken*)> work,
-                           std::function<void()> finish, std::function<void()> done) {
-    TJobThread* job = RunJob(
-        *this, stoppable ? kStoppableProgress : TJobOptions{},
-        [work = std::move(work)](TJobProgress& progress) { work(progress.Token()); },
-        std::move(finish));
-    // The job's end runs on this thread, which has not yet returned to its event loop.
-    job->Done = std::move(done);
-  };
   services.Timer2 = Timer2;
   services.ReportDialog = [this] { return SaveDialog1; };
 

@@ -25,11 +25,14 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fEditDynModel.h"
 #include "ui/dialogs/fHelpWs.h"
+#include "ui/dialogs/fSaveModel.h"
 #include "ui/pages/DynamicsCurves.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/reports/HtmlReport.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/TransferFunctionPanel.h"
@@ -277,7 +280,7 @@ bool TDynamicsPage::ReadRequest(TRequest& r) {
 }
 
 void TDynamicsPage::Button16Click() {
-  if (!Services.Korvel || !Services.RunJob) return;
+  if (!Services.Korvel) return;
   // The work intervals may be stale: they are committed and the lists follow them before any
   // sub-series is read.
   TabSheet17Show();
@@ -289,46 +292,46 @@ void TDynamicsPage::Button16Click() {
   const TStatisticSeries* output = sub[At(r.Output)][At(r.Interval)].get();
   TDynamicIdent* ident = &korvel.DynamicIdent();
   auto run = std::make_shared<TIdentificationRun>();
-  Services.RunJob(
-      true,
-      [run, ident, input, output, r](TProgressToken* token) {
-        Collecting(run->Messages, [&] {
-          TApproxTableAutoGrid table;
-          TDelayedIdentification id = ident->IdentifyWithDelay(
-              *input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator, table, token);
-          run->Pair = id.Pair;
-          run->Identified = id.Identified;
-          if (id.Identified)
-            run->Curves =
-                EvaluateCurves(ident->Model, id.Input, std::move(id.Output), kIdentifiedBandFactor);
-        });
-        run->Complete = true;
-      },
-      [this, run] {
-        if (!run->Complete || run->Pair != TDelayedPair::Ready) return;
-        if (!run->Identified) {
-          Chart11->SetAxesVisible(false);
-          Chart11->SetLegendVisible(false);
-          return;
-        }
-        ShowModelTexts();
-        ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime,
-                     window()->fontMetrics());
-        ShowCurves(run->Curves, kIdentifiedBandColor);
-        ShowMetrics(run->Curves);
-        Chart11->SetAxesVisible(true);
-        Chart11->SetLegendVisible(true);
-      },
-      [run] {
-        ShowCollectedMessages(run->Messages);
-        if (!run->Complete) return;
-        if (run->Pair == TDelayedPair::TooFewInputPoints)
-          ShowMessage(kFewInputPointsText);
-        else if (run->Pair == TDelayedPair::TooFewOutputPoints)
-          ShowMessage(kFewOutputPointsText);
-        else if (!run->Identified)
-          ShowMessage(kFailedText);
-      });
+  TDialogJob job;
+  job.CanCancel = true;
+  job.Work = [run, ident, input, output, r](TProgressToken* token) {
+    Collecting(run->Messages, [&] {
+      TApproxTableAutoGrid table;
+      TDelayedIdentification id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX,
+                                                           r.OrderY, r.Integrator, table, token);
+      run->Pair = id.Pair;
+      run->Identified = id.Identified;
+      if (id.Identified)
+        run->Curves =
+            EvaluateCurves(ident->Model, id.Input, std::move(id.Output), kIdentifiedBandFactor);
+    });
+    run->Complete = true;
+  };
+  job.Finish = [this, run] {
+    if (!run->Complete || run->Pair != TDelayedPair::Ready) return;
+    if (!run->Identified) {
+      Chart11->SetAxesVisible(false);
+      Chart11->SetLegendVisible(false);
+      return;
+    }
+    ShowModelTexts();
+    ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime, window()->fontMetrics());
+    ShowCurves(run->Curves, kIdentifiedBandColor);
+    ShowMetrics(run->Curves);
+    Chart11->SetAxesVisible(true);
+    Chart11->SetLegendVisible(true);
+  };
+  job.Done = [run] {
+    ShowCollectedMessages(run->Messages);
+    if (!run->Complete) return;
+    if (run->Pair == TDelayedPair::TooFewInputPoints)
+      ShowMessage(kFewInputPointsText);
+    else if (run->Pair == TDelayedPair::TooFewOutputPoints)
+      ShowMessage(kFewOutputPointsText);
+    else if (!run->Identified)
+      ShowMessage(kFailedText);
+  };
+  RunDialogJob(std::move(job));
 }
 
 void TDynamicsPage::ShowModelTexts() {
@@ -365,7 +368,7 @@ void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
 }
 
 void TDynamicsPage::SpeedButton14Click() {
-  if (!Services.Korvel || !Services.RunJob || FormEditDynModel == nullptr) return;
+  if (!Services.Korvel || FormEditDynModel == nullptr) return;
   TDynamicIdent& ident = Services.Korvel().DynamicIdent();
   if (!ident.Identified || !ident.InputCopy || !ident.OutputCopy) return;
   FormEditDynModel->Prepare(ident.Model);
@@ -375,37 +378,38 @@ void TDynamicsPage::SpeedButton14Click() {
   ShowModelTexts();
   auto run = std::make_shared<TEvaluationRun>();
   TDynamicIdent* engine = &ident;
-  Services.RunJob(
-      false,
-      [run, engine](TProgressToken*) {
-        Collecting(run->Messages, [&] {
-          TStatisticSeries measured;
-          CopyStatisticSeries(measured, *engine->OutputCopy);
-          run->Curves = EvaluateCurves(engine->Model, *engine->InputCopy, std::move(measured),
-                                       kEditedBandFactor);
-        });
-        run->Complete = true;
-      },
-      [this, run] {
-        if (!run->Complete) return;
-        ShowCurves(run->Curves, kEditedBandColor);
-        ShowMetrics(run->Curves);
-      },
-      [run] { ShowCollectedMessages(run->Messages); });
+  TDialogJob job;
+  job.ShowProgress = false;
+  job.Work = [run, engine](TProgressToken*) {
+    Collecting(run->Messages, [&] {
+      TStatisticSeries measured;
+      CopyStatisticSeries(measured, *engine->OutputCopy);
+      run->Curves =
+          EvaluateCurves(engine->Model, *engine->InputCopy, std::move(measured), kEditedBandFactor);
+    });
+    run->Complete = true;
+  };
+  job.Finish = [this, run] {
+    if (!run->Complete) return;
+    ShowCurves(run->Curves, kEditedBandColor);
+    ShowMetrics(run->Curves);
+  };
+  job.Done = [run] { ShowCollectedMessages(run->Messages); };
+  RunDialogJob(std::move(job));
 }
 
 void TDynamicsPage::SpeedButton13Click() {
-  if (!Services.Korvel || !Services.AskModelName) return;
+  if (!Services.Korvel || FormSaveModel == nullptr) return;
   TDynamicIdent& ident = Services.Korvel().DynamicIdent();
   if (!ident.Identified) return;
-  std::string name = ident.Model.Name;
-  if (!Services.AskModelName(name)) return;
-  ident.Model.Name = name.empty() ? std::string("model") : name;
+  QString name = QString::fromStdString(ident.Model.Name);
+  if (!FormSaveModel->Ask(name)) return;
+  ident.Model.Name = name.isEmpty() ? std::string("model") : name.toStdString();
   Services.Korvel().Project().AddDynamicModel(ident.Model, true);
 }
 
 void TDynamicsPage::Button18Click() {
-  if (!Services.Korvel || !Services.WriteReport) return;
+  if (!Services.Korvel) return;
   const TDynamicIdent& ident = Services.Korvel().DynamicIdent();
   if (!ident.Identified) return;
   const TFileDialogOptions dialog =
@@ -413,19 +417,15 @@ void TDynamicsPage::Button18Click() {
   const QString fileName = StandardDialogs().SaveFileName(window(), dialog);
   if (fileName.isEmpty()) return;
   const TDynamicModel& model = ident.Model;
-  TDynamicReportRequest request;
-  request.FileName = fileName;
-  request.ModelTitle = model.Name;
-  request.OrderX = model.OrderX;
-  request.OrderY = model.OrderY;
-  request.DifferenceEquation = model.GetDifferenceEquation();
-  model.GetTransferFunction(request.Numerator, request.Denominator);
-  request.SampleTime = model.SampleTime;
-  request.DeadTime = model.DeadTime;
+  std::string numerator;
+  std::string denominator;
+  model.GetTransferFunction(numerator, denominator);
+  arrayDynStat values;
   for (int row = 1; row <= kMetricRows; ++row)
-    request.Values[At(row - 1)] = StringGrid9->Cells(kValueCol, row);
-  request.Chart = Chart11;
-  Services.WriteReport(request);
+    values[At(row - 1)] = StringGrid9->Cells(kValueCol, row).toStdString();
+  WriteDynamicReport(fileName.toStdString(), model.Name, model.OrderX, model.OrderY,
+                     model.GetDifferenceEquation(), numerator, model.SampleTime,
+                     static_cast<double>(model.DeadTime), denominator, values, *Chart11);
 }
 
 void TDynamicsPage::CheckBox8Click() {

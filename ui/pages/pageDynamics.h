@@ -7,13 +7,12 @@
 // can then be edited by hand, stored in the project and written as a report.
 //
 // The identified model lives in the analysis root's one-channel engine, not here. The
-// identification and the evaluation after an edit run on a worker under the busy lock; their
-// messages come afterwards on the GUI thread.
+// identification and the evaluation after an edit run as jobs (RunDialogJob: on the main window's
+// worker under the busy lock); their messages come afterwards on the GUI thread.
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,38 +37,14 @@ class TStringGrid;
 struct TDynamicsCurves;
 struct TTransferFunctionPanel;
 
-// What the report of an identified model is made of, as the page hands it to the report writer.
-struct TDynamicReportRequest {
-  QString FileName;
-  std::string ModelTitle;
-  int OrderX = 0;
-  int OrderY = 0;
-  std::string DifferenceEquation;
-  std::string Numerator;
-  double SampleTime = 0;     // minutes
-  long double DeadTime = 0;  // minutes
-  std::string Denominator;
-  std::array<QString, 5> Values;  // the metric texts as StringGrid9 shows them
-  TChart* Chart = nullptr;
-};
-
 // What the page needs of the main window, which lies above the pages: set by the window.
 struct TDynamicsPageServices {
   std::function<TKorvel&()> Korvel;
   // The fragment chart's fragments into the project's work intervals, when they are stale.
   std::function<void()> CommitFragments;
-  // `work` on a worker under the busy lock (with the progress window and "Отмена" when
-  // `stoppable`), then `finish` on the GUI thread before the unlock and `done` after it; both run
-  // also after a failure (shown by the runner) or a cancel.
-  std::function<void(bool stoppable, std::function<void(TProgressToken* token)> work,
-                     std::function<void()> finish, std::function<void()> done)>
-      RunJob;
   QTimer* Timer2 = nullptr;  // the help picture's delay
   // The report's file dialog (the window's SaveDialog1).
   std::function<TFileDialogOptions()> ReportDialog;
-  // The model-name dialog: `name` proposed and edited; true when the user confirmed.
-  std::function<bool(std::string& name)> AskModelName;
-  std::function<void(const TDynamicReportRequest& request)> WriteReport;
 };
 
 class TDynamicsPage : public TMainPage {

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -22,14 +24,18 @@
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fEditDynModel.h"
 #include "ui/dialogs/fHelpWs.h"
+#include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fShowDynModels.h"
 #include "ui/pages/pageDynamics.h"
 #include "ui/widgets/StringGrid.h"
@@ -86,13 +92,18 @@ struct TPageWindow {
   TDynamicsPage& Page;
   TFormHelpWs Help{&Form};
   TFormEditDynModel Edit{&Form};
+  TFormSaveModel SaveModel{&Form};
+  TDialogJobRunner PreviousRunner = InstallDialogJobRunner({});
 
   TPageWindow() : Page(*Form.TabSheet17) {
+    InstallMainWindowJobRunner(Form);  // the jobs run on the worker, as the program runs them
     FormHelpWs = &Help;
     FormEditDynModel = &Edit;
+    FormSaveModel = &SaveModel;
     Form.resize(1400, 900);
     Form.show();
   }
+  ~TPageWindow() { InstallDialogJobRunner(PreviousRunner); }
 
   TKorvel& Korvel() { return *Form.Korvel; }
   TDynamicModel& Model() { return Korvel().DynamicIdent().Model; }
@@ -480,35 +491,39 @@ class DynamicsPageTest : public QObject {
     QVERIFY(SameBitsExtended(model.Gain, 1.0L / 3));
   }
 
-  // Storing puts a copy into the project under the edited name ("model" for an empty one, a
-  // counter for a taken one); the report gets the model's texts and the metrics as shown. Before
+  // Storing puts a copy into the project under the name confirmed in the model-name dialog (a
+  // counter for a taken one); the report holds the model's texts and the metrics as shown. Before
   // an identification the three buttons do nothing.
   void storingAndReporting() {
     ScopedRecordingPrompter prompter;
     ScopedModalRunner modal;
     ScopedRecordingStandardDialogs dialogs;
     TPageWindow w;
-    std::vector<std::string> proposed;
-    std::vector<std::string> answers = {"", "model", "Печь"};
-    w.Page.Services.AskModelName = [&](std::string& name) {
-      proposed.push_back(name);
-      name = answers.front();
-      answers.erase(answers.begin());
-      return true;
-    };
-    std::vector<TDynamicReportRequest> reports;
-    w.Page.Services.WriteReport = [&](const TDynamicReportRequest& r) { reports.push_back(r); };
     FirstOrderSetUp(w);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              w.Page.SpeedButton13, w.Page.SpeedButton14, w.Page.Button18})
       QVERIFY(w.Click(button));
-    QVERIFY(proposed.empty() && modal.Shown().empty() && dialogs->Requests().empty());
+    QVERIFY(modal.Shown().empty() && dialogs->Requests().empty());
 
     w.Choose(0, 1, 0, QStringLiteral("3"), 0, 1);
     QVERIFY(w.Calculate());
-    for (int i = 0; i < 3; ++i) QVERIFY(w.Click(w.Page.SpeedButton13));
+    std::vector<QString> proposed;
+    const auto answer = [&proposed](const QString& typed) {
+      return [&proposed, typed](QDialog& d) {
+        auto& dialog = static_cast<TFormSaveModel&>(d);
+        proposed.push_back(dialog.Edit1->text());
+        dialog.Edit1->setText(typed);
+        return static_cast<int>(QDialog::Accepted);
+      };
+    };
+    modal.Queue(answer(QStringLiteral("model")));
+    modal.Queue(answer(QStringLiteral("model")));
+    modal.Queue([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    modal.Queue(answer(QStringLiteral("Печь")));
+    for (int i = 0; i < 4; ++i) QVERIFY(w.Click(w.Page.SpeedButton13));
     // The engine names the model after the sub-series it ran on.
-    QCOMPARE(proposed, (std::vector<std::string>{"x_Интервал 1-y_Интервал 1", "model", "model"}));
+    QCOMPARE(proposed, (std::vector<QString>{QStringLiteral("x_Интервал 1-y_Интервал 1"),
+                                             QStringLiteral("model"), QStringLiteral("model")}));
     TProject& project = w.Korvel().Project();
     QCOMPARE(project.DynamicModelCount(), 3);
     QCOMPARE(project.DynamicModels[0]->Name, std::string("model"));
@@ -519,23 +534,21 @@ class DynamicsPageTest : public QObject {
     QVERIFY(SameBitsExtended(project.DynamicModels[0]->Gain, w.Model().Gain));
     QVERIFY(SameBitsExtended(project.DynamicModels[0]->DeadTime, w.Model().DeadTime));
 
+    TempDir dir;
     QVERIFY(w.Click(w.Page.Button18));  // the file dialog cancelled: no report
-    QVERIFY(reports.empty());
-    dialogs->QueueFileName(QStringLiteral("/tmp/report"));
+    QVERIFY(std::filesystem::is_empty(dir.Path()));
+    const std::string file = (std::filesystem::path(dir.Path()) / "furnace").string();
+    dialogs->QueueFileName(Q(file));
     QVERIFY(w.Click(w.Page.Button18));
-    QCOMPARE(reports.size(), std::size_t{1});
-    const TDynamicReportRequest& r = reports[0];
-    QCOMPARE(r.FileName, QStringLiteral("/tmp/report"));
-    QCOMPARE(r.ModelTitle, std::string("Печь"));
-    QCOMPARE(r.OrderX, 0);
-    QCOMPARE(r.OrderY, 1);
-    QCOMPARE(Q(r.Numerator), w.Page.Edit20->text());
-    QCOMPARE(Q(r.Denominator), w.Page.Edit21->text());
-    QCOMPARE(r.DifferenceEquation, w.Model().GetDifferenceEquation());
-    QCOMPARE(r.SampleTime, w.Model().SampleTime);
-    QVERIFY(SameBitsExtended(r.DeadTime, w.Model().DeadTime));
-    for (int row = 1; row <= 5; ++row) QCOMPARE(r.Values[row - 1], w.Metric(row));
-    QCOMPARE(r.Chart, w.Page.Chart11);
+    const std::filesystem::path html = std::filesystem::path(file) / "furnace.html";
+    QVERIFY(std::filesystem::exists(html));
+    QVERIFY(std::filesystem::exists(std::filesystem::path(file) / "data" / "educationPlot.bmp"));
+    QFile report(QString::fromStdString(html.string()));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    for (const QString& shown : {QStringLiteral("Печь"), w.Page.Edit20->text(),
+                                 w.Page.Edit21->text(), w.Metric(1), w.Metric(3), w.Metric(5)})
+      QVERIFY2(text.contains(shown.toHtmlEscaped()), qPrintable(shown));
     QVERIFY(prompter->Texts().empty());
   }
 
@@ -547,7 +560,7 @@ class DynamicsPageTest : public QObject {
     FirstOrderSetUp(w);
     w.Choose(0, 1, 0, QStringLiteral("3"), 0, 1);
     QVERIFY(w.Calculate());
-    w.Page.Services.AskModelName = [](std::string&) { return true; };
+    modal.Queue([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
     QVERIFY(w.Click(w.Page.SpeedButton13));
     const TDynamicModel& stored = *w.Korvel().Project().DynamicModels[0];
     w.Form.PanelWorkSpace->TreeView4->SelectIndex(0);
@@ -570,7 +583,7 @@ class DynamicsPageTest : public QObject {
       return static_cast<int>(QDialog::Rejected);
     });
     w.Form.N24Click();
-    QCOMPARE(modal.Shown().size(), std::size_t{1});
+    QCOMPARE(modal.Shown().size(), std::size_t{2});  // the model-name dialog, then the viewer
     QCOMPARE(name, QStringLiteral("x_Интервал 1-y_Интервал 1"));
     QCOMPARE(equation, Q(stored.GetDifferenceEquation()));
     QCOMPARE(numerator, w.Page.Edit20->text());
