@@ -1,0 +1,238 @@
+// The filter page on a column of 1,000,000 rows, as the user runs it: "Загрузить" (the column read
+// into the preparation on a worker under the busy lock, the source on the chart), a limit typed
+// and "Отфильтровать", then "Показать ряд" with the previous-value fill and a smoothing window of
+// 10 (four stages on the chart). Beside it, the same preparation in core alone (the reading, the
+// limits, the filter, the fill and the moving average): goal within 1.5x. The counters give each
+// step's time (`load_ms`, `filter_ms`, `preview_ms`) and `frame_gap_ms`, the longest wait of a
+// 16 ms timer on the GUI thread while the steps ran: near 16 ms while the window keeps repainting.
+//
+// The chart's redraw of the four stages (1,000,000 points each) beside the chart library drawing
+// the same four point sets as plain graphs: goal within 1.2x, and under 200 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "analysis/root/classKorvel.h"
+#include "bench/BenchPairs.h"
+#include "bench/UiBenchApplication.h"
+#include "core/base/Messages.h"
+#include "core/project/PreparationSource.h"
+#include "core/series/classFilteringObject.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
+#include "core/xlsx/ImportTimeStamps.h"
+#include "core/xlsx/classGridExcelData.h"
+#include "ui/app/ProgramMain.h"
+#include "ui/app/mainform.h"
+#include "ui/charts/QCustomPlotHeader.h"
+#include "ui/dialogs/DialogJobs.h"
+#include "ui/pages/pageFilter.h"
+#include "ui/widgets/RadioGroup.h"
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+constexpr int kFrameInterval = 16;  // ms
+constexpr int kSmoothWindow = 10;
+constexpr double kUpperLimit = 70;
+
+KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyBenchApplication);
+
+// Names in row 0, time stamps ten seconds apart in column 0, a measurement with outliers and a
+// blank every 1,000 rows in column 1.
+TXlsxReadResult PlantSheet() {
+  TXlsxReadResult read;
+  read.LastRow = kRows;
+  read.LastColumn = 1;
+  TTimeStampWriter writer(ImportFormatSettings());
+  TCellRun times;
+  TCellRun values;
+  times.Add(0, "Время");
+  values.Add(0, "T1");
+  for (int r = 1; r <= kRows; ++r) {
+    times.Add(static_cast<std::uint32_t>(r), writer.Text(45000 + r * 10.0 / 86400));
+    if (r % 1000 == 0) continue;
+    const double value = 50 + 10 * std::sin(r / 500.0) + (r % 997 == 0 ? 40 : 0);
+    values.Add(static_cast<std::uint32_t>(r), FormatGeneral(std::round(value * 1000) / 1000, 15));
+  }
+  read.Cells.AppendRun(0, std::move(times));
+  read.Cells.AppendRun(1, std::move(values));
+  return read;
+}
+
+void FillTable(TLoadData& table) { table.ApplyRead("plant.xlsx", PlantSheet()); }
+
+class TSilent final : public IMessagePrompter {
+ public:
+  void Show(TMessageKind, const std::string&) override {}
+  bool ConfirmOkCancel(const std::string&) override { return false; }
+  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
+};
+
+// The main window on the filter page with the sheet loaded and T1 chosen; the steps run as jobs.
+struct TFilterWindow {
+  std::shared_ptr<IMessagePrompter> previous = InstallMessagePrompter(std::make_shared<TSilent>());
+  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
+  TFormMain w;
+  TFilterPage& page = *w.TabSheet7;
+
+  TFilterWindow() {
+    InstallMainWindowJobRunner(w);
+    w.resize(1400, 900);
+    w.show();
+    FillTable(*w.LoadData);
+    w.PageControl1->setCurrentIndex(kFilterPageIndex);
+    page.ComboBox5->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+  }
+  ~TFilterWindow() {
+    InstallDialogJobRunner(previousRunner);
+    InstallMessagePrompter(previous);
+  }
+  void Wait() {
+    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+};
+
+double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+
+void BM_FilterPage_Steps(benchmark::State& state) {
+  TFilterWindow f;
+  QTimer frames;
+  frames.setInterval(kFrameInterval);
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QObject::connect(&frames, &QTimer::timeout,
+                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  double load = 0, filter = 0, preview = 0;
+  for (auto _ : state) {
+    frames.start();
+    sinceTick.start();
+    QElapsedTimer step;
+    step.start();
+    f.w.Button8Click();
+    f.Wait();
+    load += Milliseconds(step);
+    f.page.Edit7->setText(QStringLiteral("70"));
+    f.page.StoreLimit(f.page.Edit7);
+    step.start();
+    f.w.Button9Click();
+    f.Wait();
+    filter += Milliseconds(step);
+    f.page.RadioGroup1->SetItemIndex(2);
+    f.page.CheckBox5->setChecked(true);
+    f.page.Edit9->setText(QString::number(kSmoothWindow));
+    step.start();
+    f.w.Button11Click();
+    f.Wait();
+    preview += Milliseconds(step);
+    frames.stop();
+    if (f.page.Chart1->SeriesCount() != 4) state.SkipWithError("no smoothed preview");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / n;
+  state.counters["filter_ms"] = filter / n;
+  state.counters["preview_ms"] = preview / n;
+  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
+}
+BENCHMARK(BM_FilterPage_Steps)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Ref_CorePreparation(benchmark::State& state) {
+  TLoadData table;
+  FillTable(table);
+  TPrepareSeries preparer;
+  for (auto _ : state) {
+    TPreparationSourceOptions options;
+    options.Table = &table;
+    options.Column = table.ParamColumns()[0];
+    options.TimeSettings = ImportFormatSettings();
+    TPreparationSourceResult read = ReadPreparationSource(options);
+    preparer.Reset();
+    preparer.Source.AssignPoints(std::move(read.Points));
+    preparer.SetLimits(0, 1000);
+    preparer.UpperLimit = kUpperLimit;
+    preparer.Filter();
+    preparer.Filter();
+    preparer.FillGapsWithPrevious();
+    preparer.SetSmoothWindow(kSmoothWindow);
+    if (!preparer.Smoothed) state.SkipWithError("not smoothed");
+  }
+}
+BENCHMARK(BM_Ref_CorePreparation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+KORVEL_BENCH_PAIR("BM_FilterPage_Steps/iterations:3/real_time",
+                  "BM_Ref_CorePreparation/iterations:3/real_time", 1.5);
+
+// One redraw of the page's chart with the four stages of the last preview.
+void BM_FilterChart_RedrawFourStages(benchmark::State& state) {
+  TFilterWindow f;
+  f.w.Button8Click();
+  f.Wait();
+  f.page.Edit7->setText(QStringLiteral("70"));
+  f.page.StoreLimit(f.page.Edit7);
+  f.w.Button9Click();
+  f.Wait();
+  f.page.RadioGroup1->SetItemIndex(2);
+  f.page.CheckBox5->setChecked(true);
+  f.page.Edit9->setText(QString::number(kSmoothWindow));
+  f.w.Button11Click();
+  f.Wait();
+  if (f.page.Chart1->SeriesCount() != 4) state.SkipWithError("no smoothed preview");
+  for (auto _ : state) f.page.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_FilterChart_RedrawFourStages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The chart library alone drawing the same four point sets as plain line graphs with 2 x 2 marks,
+// on a plot of the same size.
+void BM_Ref_PlainPlotFourGraphs(benchmark::State& state) {
+  TFilterWindow f;
+  f.w.Button8Click();
+  f.Wait();
+  f.page.Edit7->setText(QStringLiteral("70"));
+  f.page.StoreLimit(f.page.Edit7);
+  f.w.Button9Click();
+  f.Wait();
+  f.page.RadioGroup1->SetItemIndex(2);
+  f.page.CheckBox5->setChecked(true);
+  f.page.Edit9->setText(QString::number(kSmoothWindow));
+  f.w.Button11Click();
+  f.Wait();
+  QCustomPlot plot;
+  plot.resize(f.page.Chart1->size());
+  plot.show();
+  const TPrepareSeries& stages = f.w.Korvel->Preparer();
+  for (const TStatisticSeries* stage :
+       {&stages.Source, &stages.Filtered, &stages.Filled, &stages.Final}) {
+    QVector<double> keys, values;
+    keys.reserve(stage->Count());
+    values.reserve(stage->Count());
+    for (const TSeriesPoint& p : stage->Points()) {
+      if (std::isnan(p.X)) continue;
+      keys.push_back(p.X);
+      values.push_back(p.Y);
+    }
+    QCPGraph* graph = plot.addGraph();
+    graph->setData(keys, values, true);
+    graph->setPen(QPen(Qt::red, 2));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 2));
+  }
+  plot.rescaleAxes();
+  QCoreApplication::processEvents();
+  for (auto _ : state) plot.replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_Ref_PlainPlotFourGraphs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+KORVEL_BENCH_PAIR("BM_FilterChart_RedrawFourStages/real_time",
+                  "BM_Ref_PlainPlotFourGraphs/real_time", 1.2);
+
+}  // namespace
