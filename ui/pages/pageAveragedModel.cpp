@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -110,6 +111,12 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
 
   PageControl5->addTab(TabSheet15, QStringLiteral("Расчет"));
   PageControl5->addTab(TabSheet16, QStringLiteral("Статистика"));
+  // A chart drawn while its tab was hidden lays out its axis marks for the size it has when
+  // shown only on the replot after that: one more once the tab is shown.
+  connect(PageControl5, &QTabWidget::currentChanged, this, [this](int index) {
+    if (PageControl5->widget(index) == TabSheet16)
+      QTimer::singleShot(0, Chart10, [chart = Chart10] { chart->Repaint(); });
+  });
   VBoxOn(this, {PageControl5});
 }
 
