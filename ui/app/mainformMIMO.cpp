@@ -30,6 +30,8 @@ void TFormMain::BindMIMOPage() {
   TMIMOPageBinding binding;
   binding.AnalysisRoot = [this] { return Korvel.get(); };
   binding.CommitFragments = [this] { CommitFragments(); };
+  binding.ChartToolset = ChartToolset;
+  binding.CopyPictureMenu = copyPicture;
   page.Bind(std::move(binding));
 
   for (QListWidget* list : {page.ListBox6, page.ListBox5})

@@ -25,9 +25,12 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
+#include "ui/charts/classChart.h"
+#include "ui/charts/classChartToolset.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
+#include "ui/dialogs/fShowDynIdent.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
@@ -179,6 +182,9 @@ void TMIMOPage::ClearChannels() {
 
 void TMIMOPage::Bind(TMIMOPageBinding binding) {
   binding_ = std::move(binding);
+  CreateChannelViewer = [this](QWidget* owner, const TDynamicIdent& ident) {
+    return ChannelViewer(owner, ident);
+  };
   for (TStringGrid* grid : {StringGrid11, StringGrid12})
     grid->OnDrawCell = [this, grid](QPainter& painter, const QRect& rect, int col, int row) {
       StringGrid11DrawCell(*grid, painter, rect, col, row);
@@ -395,6 +401,16 @@ void TMIMOPage::StringGrid12DblClick(int col, int row) {
   if (!channel.Ident || !CreateChannelViewer) return;
   std::unique_ptr<QDialog> viewer = CreateChannelViewer(window(), *channel.Ident);
   if (viewer) ShowModal(*viewer);
+}
+
+std::unique_ptr<QDialog> TMIMOPage::ChannelViewer(QWidget* owner,
+                                                  const TDynamicIdent& ident) const {
+  std::unique_ptr<TFormShowDynIdent> viewer = TFormShowDynIdent::CreateForChannel(owner, ident);
+  UseDateTimeMarks(viewer->Chart8->BottomAxis());
+  if (binding_.ChartToolset != nullptr) binding_.ChartToolset->Attach(*viewer->Chart8);
+  if (binding_.CopyPictureMenu != nullptr)
+    AttachPopupMenu(*viewer->Chart8, *binding_.CopyPictureMenu);
+  return viewer;
 }
 
 std::uint8_t TMIMOPage::ChannelStatus(int input, int output) const {

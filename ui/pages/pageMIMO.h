@@ -29,11 +29,13 @@ class QComboBox;
 class QDialog;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPainter;
 class QPushButton;
 class QRect;
 class QSplitter;
 class QTabWidget;
+class TChartToolset;
 class TDynamicIdent;
 class TDynMIMOIdentification;
 class TKorvel;
@@ -46,6 +48,9 @@ struct TMIMOPageBinding {
   std::function<TKorvel*()> AnalysisRoot;
   // The fragment chart's fragments into the project's work intervals, when they are stale.
   std::function<void()> CommitFragments;
+  // The result charts' tool set and picture pop-up menu, which the channel viewer's chart takes.
+  TChartToolset* ChartToolset = nullptr;
+  QMenu* CopyPictureMenu = nullptr;
 };
 
 class TMIMOPage : public TMainPage {
@@ -79,8 +84,9 @@ class TMIMOPage : public TMainPage {
   TStringGrid* StringGrid12;  // the channel results
 
   void Bind(TMIMOPageBinding binding);
-  // Makes the viewer of one channel's identification, which the page shows modally and frees;
-  // none, or one that makes nothing: the double-click on a result opens nothing.
+  // Makes the viewer of one channel's identification, which the page shows modally and frees:
+  // TFormShowDynIdent with the window's chart tools and date marks (ChannelViewer); one that makes
+  // nothing: the double-click on a result opens nothing.
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicIdent& ident)>
       CreateChannelViewer;
 
@@ -125,6 +131,9 @@ class TMIMOPage : public TMainPage {
   // channel's status; names centred; the channel text line by line, a line per ";".
   void StringGrid11DrawCell(const TStringGrid& grid, QPainter& painter, const QRect& rect, int col,
                             int row);
+
+  // The channel viewer the page makes for `ident` (owner: the main window).
+  std::unique_ptr<QDialog> ChannelViewer(QWidget* owner, const TDynamicIdent& ident) const;
 
   // The colour StringGrid11DrawCell fills cell (col, row) of `grid` with.
   QColor CellColor(const TStringGrid& grid, int col, int row) const;

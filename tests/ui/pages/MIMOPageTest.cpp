@@ -4,18 +4,21 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
+#include "core/base/Colors.h"
 #include "core/series/uCompHelper.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
@@ -23,9 +26,12 @@
 #include "tests/ui/ScopedModalRunner.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
+#include "ui/charts/classChart.h"
+#include "ui/charts/classChartSeries.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fChangeModelMIMO.h"
+#include "ui/dialogs/fShowDynIdent.h"
 #include "ui/pages/pageMIMO.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -486,6 +492,54 @@ class MIMOPageTest : public QObject {
     QCOMPARE(results.Cells(1, 0), QStringLiteral("y2"));
     QCOMPARE(page.CellColor(results, 1, 1), TMIMOPage::kNegativeColor);
     QCOMPARE(page.StringGrid11->ColCount(), 2);
+  }
+
+  // The channel viewer: the channel's own model, the chart hidden at the created width, shown
+  // beside the model at 941 and hidden again at 462, with the measured output and the model's
+  // run from it.
+  void channelViewer() {
+    ScopedRecordingPrompter prompter;
+    ScopedModalRunner modal;
+    TPlantWindow pw;
+    TMIMOPage& page = pw.Page;
+    QVERIFY(pw.Drop(*page.ListBox6, {0, 1}));
+    QVERIFY(pw.Drop(*page.ListBox5, {2}));
+    pw.Calculate();
+    const TDynamicIdent& ident = *pw.Engine().Channels()[0][1]->Ident;
+    QStringList seen;
+    modal.Queue([&](QDialog& d) {
+      auto* viewer = qobject_cast<TFormShowDynIdent*>(&d);
+      if (viewer == nullptr) return int(QDialog::Rejected);
+      seen << viewer->windowTitle() << viewer->Label1->text() << QString::number(viewer->width())
+           << QString::number(viewer->ChartShown())
+           << QString::number(viewer->SpeedButton1->isEnabled());
+      const TChart& chart = *viewer->Chart8;
+      seen << QString::number(chart.SeriesCount())
+           << QString::fromStdString(chart.SeriesAt(0).Data().Title)
+           << QString::fromStdString(chart.SeriesAt(1).Data().Title);
+      const bool curves = chart.SeriesAt(0).Data().Appearance.SeriesColor == clBlue &&
+                          chart.SeriesAt(1).Data().Appearance.SeriesColor == clRed &&
+                          Ys(chart.SeriesAt(0).Data()) == Ys(*ident.OutputCopy) &&
+                          chart.SeriesAt(1).Data().Count() == ident.OutputCopy->Count();
+      seen << QString::number(curves);
+      QTest::mouseClick(viewer->SpeedButton1, Qt::LeftButton);
+      seen << QString::number(viewer->width())
+           << QString::number(viewer->Chart8->isVisibleTo(viewer));
+      viewer->CheckBox4->setChecked(true);
+      seen << QString::number(chart.SeriesAt(1).Data().Appearance.ShowPoints);
+      QTest::mouseClick(viewer->SpeedButton1, Qt::LeftButton);
+      seen << QString::number(viewer->width())
+           << QString::number(viewer->Chart8->isVisibleTo(viewer));
+      return int(QDialog::Rejected);
+    });
+    TPlantWindow::DoubleClick(*page.StringGrid12, 1, 2);  // u2 -> y1
+    QCOMPARE(modal.Shown().size(), std::size_t{1});
+    QCOMPARE(seen, (QStringList{QStringLiteral("Модель"), QString::fromStdString(ident.Model.Name),
+                                QStringLiteral("455"), QStringLiteral("0"), QStringLiteral("1"),
+                                QStringLiteral("2"), QStringLiteral("Исходные значения"),
+                                QStringLiteral("Рассчитанные значения"), QStringLiteral("1"),
+                                QStringLiteral("941"), QStringLiteral("1"), QStringLiteral("1"),
+                                QStringLiteral("462"), QStringLiteral("0")}));
   }
 
   // The calculation refuses without outputs, inputs or an interval, and with a listed series

@@ -1,0 +1,186 @@
+#include "ui/dialogs/fShowDynIdent.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QToolButton>
+
+#include <utility>
+#include <vector>
+
+#include "analysis/identification/classDynamicIdent.h"
+#include "core/base/Colors.h"
+#include "core/series/uCompHelper.h"
+#include "ui/charts/QCustomPlotHeader.h"
+#include "ui/charts/classChart.h"
+#include "ui/charts/classChartSeries.h"
+#include "ui/widgets/StringGrid.h"
+#include "ui/widgets/uComponents.h"
+
+namespace {
+
+constexpr int kColumnMargin = 12;
+constexpr int kLegendColumns = 2;
+
+// The legend under the plot, centred, `columns` entries a row.
+void PlaceLegendBelow(TChart& chart, int columns) {
+  QCPLegend* legend = chart.legend;
+  chart.axisRect()->insetLayout()->take(legend);
+  auto* row = new QCPLayoutGrid;
+  chart.plotLayout()->addElement(1, 0, row);
+  row->addElement(0, 0, new QCPLayoutElement(&chart));
+  row->addElement(0, 1, legend);
+  row->addElement(0, 2, new QCPLayoutElement(&chart));
+  row->setColumnStretchFactors({1, 0.001, 1});
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  legend->setWrap(columns);
+  chart.plotLayout()->setRowStretchFactor(1, 0.001);
+}
+
+}  // namespace
+
+TFormShowDynIdent::TFormShowDynIdent(QWidget* owner, const TDynamicIdent& ident)
+    : TFormShowDynModels(owner, ident.Model), channelIdent_(ident) {
+  BuildChannelParts();
+  FillChart();
+}
+
+TFormShowDynIdent::~TFormShowDynIdent() = default;
+
+std::unique_ptr<TFormShowDynIdent> TFormShowDynIdent::CreateForChannel(QWidget* owner,
+                                                                       const TDynamicIdent& ident) {
+  return std::make_unique<TFormShowDynIdent>(owner, ident);
+}
+
+void TFormShowDynIdent::BuildChannelParts() {
+  setObjectName(QStringLiteral("FormShowDynIdent"));
+  setWindowTitle(QStringLiteral("Модель"));
+
+  // The base viewer's controls move, in their order, from the form into Panel2.
+  auto* base = static_cast<QBoxLayout*>(layout());
+  std::vector<std::pair<QWidget*, int>> controls;
+  for (int i = 0; i < base->count(); ++i)
+    if (QWidget* control = base->itemAt(i)->widget())
+      controls.emplace_back(control, base->stretch(i));
+  delete base;
+
+  Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+  Panel2 = Named(new QWidget(Splitter1), "Panel2");
+  Panel2->installEventFilter(this);
+  SpeedButton1 =
+      MakeSpeedButton(Panel2, "SpeedButton1", QStringLiteral("График"), QStringLiteral("▤"));
+  auto* left = new QVBoxLayout(Panel2);
+  left->setContentsMargins(0, 0, 0, 0);
+  for (auto [control, stretch] : controls) {
+    control->setParent(Panel2);
+    control->show();
+    if (control == Label1)
+      left->addLayout(HBox({Label1, SpeedButton1}));
+    else
+      left->addWidget(control, stretch);
+  }
+  Label1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  StringGrid1->setFixedHeight(kGridHeight);
+
+  Panel4 = Named(new QWidget(Splitter1), "Panel4");
+  CheckBox4 = MakeCheckBox(Panel4, "CheckBox4", QStringLiteral("Маркеры"));
+  Chart8 = MakeChart(Panel4, "Chart8");
+  Chart8->setBackground(Qt::white);
+  Chart8->SetLegendVisible(true);
+  PlaceLegendBelow(*Chart8, kLegendColumns);
+  Chart8->plotLayout()->setMargins(QMargins(15, 40, 15, 15));
+  Chart8->LeftAxis().SetMarkTextHandler(Chart8AxisList0GetMarkText);
+  VBoxOn(Panel4, {CheckBox4, Chart8});
+  Splitter1->addWidget(Panel2);
+  Splitter1->addWidget(Panel4);
+
+  auto* frame = new QHBoxLayout(this);
+  frame->setContentsMargins(3, 3, 3, 3);
+  frame->addWidget(Splitter1);
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(CheckBox4, &QCheckBox::toggled, this, [this] { CheckBox4Click(); });
+
+  Panel4->hide();
+  SpeedButton1->setEnabled(false);
+  SetSplitterEnabled(false);
+  resize(kCreatedWidth, kCreatedHeight);
+}
+
+void TFormShowDynIdent::FillChart() {
+  const TDynamicIdent& ident = channelIdent_;
+  if (!ident.InputCopy || !ident.OutputCopy ||
+      !SameTimeGrid(*ident.InputCopy, *ident.OutputCopy, 0))
+    return;
+  SpeedButton1->setEnabled(true);
+  std::unique_ptr<TStatisticSeries> modelled =
+      ident.Model.SimulateFromOutput({ident.InputCopy.get()}, *ident.OutputCopy);
+  auto measured = std::make_unique<TStatisticSeries>();
+  CopySeries(*measured, *ident.OutputCopy);
+  Chart8->AddSeries(std::move(measured));
+  if (modelled) Chart8->AddSeries(std::move(modelled));
+  const auto style = [](TChartSeries& series, const char* title, TColor colour) {
+    series.Data().Title = title;
+    series.Data().Appearance.SeriesColor = colour;
+    series.AppearanceChanged();
+  };
+  style(Chart8->SeriesAt(0), "Исходные значения", clBlue);
+  style(Chart8->SeriesAt(Chart8->SeriesCount() - 1), "Рассчитанные значения", clRed);
+  CheckBox4Click();
+  Chart8->hide();
+  SetSplitterEnabled(false);
+}
+
+void TFormShowDynIdent::SpeedButton1Click() {
+  chartShown_ = !chartShown_;
+  if (chartShown_) {
+    resize(kShownChartWidth, height());
+    Panel4->show();
+    Chart8->show();
+    Splitter1->setSizes({kPanel2Width, Splitter1->width() - kPanel2Width});
+    SetSplitterEnabled(true);
+  } else {
+    Chart8->hide();
+    Panel4->hide();
+    resize(kHiddenChartWidth, height());
+    SetSplitterEnabled(false);
+  }
+}
+
+void TFormShowDynIdent::CheckBox4Click() {
+  for (int i = 0; i < Chart8->SeriesCount(); ++i) {
+    TChartSeries& series = Chart8->SeriesAt(i);
+    series.Data().Appearance.ShowPoints = CheckBox4->isChecked();
+    series.AppearanceChanged();
+  }
+  Chart8->Repaint();
+}
+
+void TFormShowDynIdent::Chart8AxisList0GetMarkText(double, QString& text) {
+  text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+}
+
+void TFormShowDynIdent::FormResize() {
+  if (!chartShown_) Splitter1->setSizes({width(), 0});
+}
+
+void TFormShowDynIdent::Panel2Resize() {
+  StringGrid1->SetColWidth(1, Panel2->width() - StringGrid1->ColWidth(0) - kColumnMargin);
+}
+
+void TFormShowDynIdent::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);  // the grid follows Panel2, not the form
+  FormResize();
+}
+
+bool TFormShowDynIdent::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel2 && event->type() == QEvent::Resize) Panel2Resize();
+  return TFormShowDynModels::eventFilter(watched, event);
+}
+
+void TFormShowDynIdent::SetSplitterEnabled(bool enabled) {
+  if (QSplitterHandle* handle = Splitter1->handle(1)) handle->setEnabled(enabled);
+}
