@@ -15,6 +15,7 @@
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/pages/CorrelationCharts.h"
+#include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/SeriesDrag.h"
@@ -72,10 +73,6 @@ bool NamesSeries(const TProject& project, int index) {
   return index >= 0 && index < project.SeriesCount();
 }
 
-QString TitleOf(const TProject& project, int index) {
-  return QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title);
-}
-
 }  // namespace
 
 void TCorrelationPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
@@ -88,31 +85,19 @@ void TCorrelationPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
 }
 
 void TCorrelationPage::Edit2DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->FirstParamIndex = series;
-  Edit2->setText(TitleOf(korvel_->Project(), series));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit2, korvel_->FirstParamIndex}, series);
 }
 
 void TCorrelationPage::Edit3DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->SecondParamIndex = series;
-  Edit3->setText(TitleOf(korvel_->Project(), series));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit3, korvel_->SecondParamIndex}, series);
 }
 
 void TCorrelationPage::SetCorrelationPair() {
   if (korvel_ == nullptr) return;
-  const int selected = seriesTree_->SelectedIndex();
-  if (!NamesSeries(korvel_->Project(), selected)) return;
-  if (!Edit3->text().isEmpty()) {
-    Edit2DragDrop(selected);
-    Edit3->clear();
-    korvel_->SecondParamIndex = -1;
-  } else if (!Edit2->text().isEmpty()) {
-    Edit3DragDrop(selected);
-  } else {
-    Edit2DragDrop(selected);
-    korvel_->SecondParamIndex = -1;
-  }
+  ChooseInTurn(korvel_->Project(), {*Edit2, korvel_->FirstParamIndex},
+               {*Edit3, korvel_->SecondParamIndex}, seriesTree_->SelectedIndex());
 }
 
 void TCorrelationPage::PageShown() { ShowChosenSeries(); }
@@ -120,18 +105,10 @@ void TCorrelationPage::PageShown() { ShowChosenSeries(); }
 void TCorrelationPage::ShowChosenSeries() {
   if (korvel_ == nullptr) return;
   const TProject& project = korvel_->Project();
-  const auto show = [&project](std::int32_t& index, QLineEdit& field, TChart& autoChart,
-                               TChart& cross) {
-    if (NamesSeries(project, index)) {
-      field.setText(TitleOf(project, index));
-      return;
-    }
-    index = -1;
-    field.clear();
-    for (TChart* chart : {&autoChart, &cross}) ClearChartSeries(*chart);
-  };
-  show(korvel_->FirstParamIndex, *Edit2, *Chart2, *Chart4);
-  show(korvel_->SecondParamIndex, *Edit3, *Chart3, *Chart4);
+  if (!::ShowChosenSeries(project, {*Edit2, korvel_->FirstParamIndex}))
+    for (TChart* chart : {Chart2, Chart4}) ClearChartSeries(*chart);
+  if (!::ShowChosenSeries(project, {*Edit3, korvel_->SecondParamIndex}))
+    for (TChart* chart : {Chart3, Chart4}) ClearChartSeries(*chart);
 }
 
 void TCorrelationPage::CalcCorrelation() {

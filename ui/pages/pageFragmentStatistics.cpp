@@ -18,6 +18,7 @@
 #include "core/text/DateTimeText.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/CorrelationCharts.h"
+#include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/SeriesDrag.h"
@@ -99,10 +100,6 @@ bool NamesSeries(const TProject& project, int index) {
   return index >= 0 && index < project.SeriesCount();
 }
 
-QString TitleOf(const TProject& project, int index) {
-  return QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title);
-}
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // The project's sub-series of series k on work interval m, if it has one.
@@ -176,31 +173,19 @@ void TFragmentStatisticsPage::FillLists() {
 }
 
 void TFragmentStatisticsPage::Edit4DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->FirstParamIndex = series;
-  Edit4->setText(TitleOf(korvel_->Project(), series));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit4, korvel_->FirstParamIndex}, series);
 }
 
 void TFragmentStatisticsPage::Edit10DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->SecondParamIndex = series;
-  Edit10->setText(TitleOf(korvel_->Project(), series));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit10, korvel_->SecondParamIndex}, series);
 }
 
 void TFragmentStatisticsPage::SetFragmentCorrelationPair() {
   if (korvel_ == nullptr) return;
-  const int selected = seriesTree_->SelectedIndex();
-  if (!NamesSeries(korvel_->Project(), selected)) return;
-  if (!Edit10->text().isEmpty()) {
-    Edit4DragDrop(selected);
-    Edit10->clear();
-    korvel_->SecondParamIndex = -1;
-  } else if (!Edit4->text().isEmpty()) {
-    Edit10DragDrop(selected);
-  } else {
-    Edit4DragDrop(selected);
-    korvel_->SecondParamIndex = -1;
-  }
+  ChooseInTurn(korvel_->Project(), {*Edit4, korvel_->FirstParamIndex},
+               {*Edit10, korvel_->SecondParamIndex}, seriesTree_->SelectedIndex());
 }
 
 void TFragmentStatisticsPage::PageShown() {
@@ -209,17 +194,10 @@ void TFragmentStatisticsPage::PageShown() {
   if (commitFragments_) commitFragments_();
   FillLists();
   const TProject& project = korvel_->Project();
-  const auto show = [&project, this](std::int32_t& index, QLineEdit& field, TChart& autoChart) {
-    if (NamesSeries(project, index)) {
-      field.setText(TitleOf(project, index));
-      return;
-    }
-    index = -1;
-    field.clear();
-    for (TChart* chart : {&autoChart, Chart7}) ClearChartSeries(*chart);
-  };
-  show(korvel_->FirstParamIndex, *Edit4, *Chart5);
-  show(korvel_->SecondParamIndex, *Edit10, *Chart6);
+  if (!ShowChosenSeries(project, {*Edit4, korvel_->FirstParamIndex}))
+    for (TChart* chart : {Chart5, Chart7}) ClearChartSeries(*chart);
+  if (!ShowChosenSeries(project, {*Edit10, korvel_->SecondParamIndex}))
+    for (TChart* chart : {Chart6, Chart7}) ClearChartSeries(*chart);
 }
 
 void TFragmentStatisticsPage::Button3Click() {

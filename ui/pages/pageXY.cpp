@@ -13,6 +13,7 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
@@ -61,10 +62,6 @@ void TXYPage::ClearPage() {
 
 namespace {
 
-bool NamesSeries(const TProject& project, int index) {
-  return index >= 0 && index < project.SeriesCount();
-}
-
 void SetDecorationsVisible(TChart& chart, bool visible) {
   chart.SetAxesVisible(visible);
   chart.SetLegendVisible(visible);
@@ -87,48 +84,25 @@ void TXYPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
 }
 
 void TXYPage::Edit22DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->XSeriesIndex = series;
-  Edit22->setText(
-      QString::fromStdString(korvel_->Project().Series[static_cast<std::size_t>(series)]->Title));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex}, series);
 }
 
 void TXYPage::Edit23DragDrop(int series) {
-  if (korvel_ == nullptr || !NamesSeries(korvel_->Project(), series)) return;
-  korvel_->YSeriesIndex = series;
-  Edit23->setText(
-      QString::fromStdString(korvel_->Project().Series[static_cast<std::size_t>(series)]->Title));
+  if (korvel_ != nullptr)
+    ChooseSeries(korvel_->Project(), {*Edit23, korvel_->YSeriesIndex}, series);
 }
 
 void TXYPage::SetXYPair() {
   if (korvel_ == nullptr) return;
-  const int selected = seriesTree_->SelectedIndex();
-  if (!NamesSeries(korvel_->Project(), selected)) return;
-  if (!Edit23->text().isEmpty()) {
-    Edit22DragDrop(selected);
-    Edit23->clear();
-    korvel_->YSeriesIndex = -1;
-  } else if (!Edit22->text().isEmpty()) {
-    Edit23DragDrop(selected);
-  } else {
-    Edit22DragDrop(selected);
-    korvel_->YSeriesIndex = -1;
-  }
+  ChooseInTurn(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex},
+               {*Edit23, korvel_->YSeriesIndex}, seriesTree_->SelectedIndex());
 }
 
 void TXYPage::PageShown() {
   if (korvel_ == nullptr) return;
-  const TProject& project = korvel_->Project();
-  const auto show = [&project](std::int32_t& index, QLineEdit& field) {
-    if (NamesSeries(project, index)) {
-      field.setText(QString::fromStdString(project.Series[static_cast<std::size_t>(index)]->Title));
-    } else {
-      index = -1;
-      field.clear();
-    }
-  };
-  show(korvel_->XSeriesIndex, *Edit22);
-  show(korvel_->YSeriesIndex, *Edit23);
+  ShowChosenSeries(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex});
+  ShowChosenSeries(korvel_->Project(), {*Edit23, korvel_->YSeriesIndex});
 }
 
 void TXYPage::Button23Click() {
