@@ -37,7 +37,7 @@ bool TPlantWorkbook::Write(const std::string& path) {
     const auto i = static_cast<std::size_t>(t);
     y1[i] = 2 + 1.5 * u1[i] - 0.7 * u2[i] + e(rng);
     const double past = t > 0 ? y2[i - 1] : kGain * u1[0];
-    const double delayed = u1[static_cast<std::size_t>(std::max(0, t - 1 - kDeadTime))];
+    const double delayed = u1[static_cast<std::size_t>(std::max(0, t - kDeadTime))];
     y2[i] = a * past + (1 - a) * kGain * delayed;
   }
   u2[kOutlierRow] = kOutlier;

@@ -5,7 +5,8 @@
 //
 //   y1 = 2 + 1.5·u1 − 0.7·u2 + noise (a static plant);
 //   y2 a first-order response of u1 with gain kGain, time constant kTimeConstant minutes and a
-//      dead time of kDeadTime samples (a dynamic plant).
+//      dead time of kDeadTime samples (a dynamic plant): y2[t] = a·y2[t−1] + (1 − a)·kGain·
+//      u1[t − kDeadTime], a = exp(−1 / kTimeConstant).
 // The outlier is one value of u2 (a measurement spike: y1 follows the true u2); the gap is one
 // empty cell of u3.
 

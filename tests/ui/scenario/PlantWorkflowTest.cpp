@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -62,6 +63,8 @@
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/pages/pageMIMO.h"
+#include "ui/pages/pageDynamics.h"
+#include "analysis/identification/classDynamicIdent.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStatistics.h"
 #include "ui/widgets/StringGrid.h"
@@ -254,6 +257,17 @@ void MarkTheIntervals(TProgram& p) {
   QVERIFY(!p.Project().IntervalSeriesDirty);
 }
 
+// The model-name dialog answered with `name` typed and "Сохранить" pressed.
+ScopedModalRunner::TAnswer NameTheModel(const QString& name) {
+  return [name](QDialog& d) {
+    auto& names = dynamic_cast<TFormSaveModel&>(d);
+    names.Edit1->clear();
+    QTest::keyClicks(names.Edit1, name);
+    QTest::mouseClick(names.Button1, Qt::LeftButton);
+    return d.result();
+  };
+}
+
 // 7: y1 from u1 and u2 over the first two work intervals, the model stored, tested on the third
 // interval, reported.
 void IdentifyTheStaticPlant(TProgram& p) {
@@ -274,13 +288,7 @@ void IdentifyTheStaticPlant(TProgram& p) {
   QVERIFY(model.R2 > 0.99);
   QCOMPARE(page.Edit12->text(), QString::fromStdString(model.GetFormula()));
 
-  p.modal.Queue([](QDialog& d) {
-    auto& names = dynamic_cast<TFormSaveModel&>(d);
-    names.Edit1->clear();
-    QTest::keyClicks(names.Edit1, QStringLiteral("y1 static"));
-    QTest::mouseClick(names.Button1, Qt::LeftButton);
-    return d.result();
-  });
+  p.modal.Queue(NameTheModel(QStringLiteral("y1 static")));
   QTest::mouseClick(page.SpeedButton10, Qt::LeftButton);
   QCOMPARE(p.Project().StaticModelCount(), 1);
   QCOMPARE(p.Project().StaticModels[0]->Name, std::string("y1 static"));
@@ -339,6 +347,41 @@ void AverageTheIntervalModels(TProgram& p) {
   QCOMPARE(factors.StringGrid13->RowCount(), 5);
   QCOMPARE(factors.StringGrid13->Cells(0, 4), QStringLiteral("y1"));
   QCOMPARE(factors.StringGrid13->Cells(3, 4), QStringLiteral("100"));
+}
+
+// 9: y2 from u1 on the first work interval, first order with the plant's dead time of 5
+// samples: gain and time constant near the plant's; the model stored.
+void IdentifyTheDynamics(TProgram& p) {
+  p.Go(kDynamicsPageIndex);
+  TDynamicsPage& page = *p.w.TabSheet17;
+  page.ComboBox4->setCurrentIndex(page.ComboBox4->findText(QStringLiteral("u1")));
+  page.ComboBox7->setCurrentIndex(page.ComboBox7->findText(QStringLiteral("y2")));
+  page.ComboBox3->setCurrentIndex(0);
+  page.Edit19->clear();
+  QTest::keyClicks(page.Edit19, QStringLiteral("5"));
+  page.ComboBox8->setCurrentIndex(page.ComboBox8->findText(QStringLiteral("0")));
+  page.ComboBox9->setCurrentIndex(page.ComboBox9->findText(QStringLiteral("1")));
+  p.prompter->Clear();
+  p.Click(page.Button16);
+  QVERIFY(p.prompter->Texts().empty());
+  const TDynamicModel& model = p.w.Korvel->DynamicIdent().Model;
+  QVERIFY(p.w.Korvel->DynamicIdent().Identified);
+  QVERIFY2(std::abs(static_cast<double>(model.Gain) - TPlantWorkbook::kGain) < 0.05,
+           qPrintable(QString::number(static_cast<double>(model.Gain))));
+  QCOMPARE(model.Denominator.size(), std::size_t{2});
+  QVERIFY2(std::abs(static_cast<double>(model.Denominator[1]) - TPlantWorkbook::kTimeConstant) <
+               1.5,
+           qPrintable(QString::number(static_cast<double>(model.Denominator[1]))));
+  // Minutes: 5 samples of the minute the time stamps give (to the sub-millisecond rounding of
+  // the sheet's date cells).
+  QVERIFY(std::abs(static_cast<double>(model.DeadTime) - TPlantWorkbook::kDeadTime) < 1e-6);
+  QVERIFY(model.R2 > 0.95);
+
+  p.modal.Queue(NameTheModel(QStringLiteral("y2 dynamic")));
+  QTest::mouseClick(page.SpeedButton13, Qt::LeftButton);
+  QCOMPARE(p.Project().DynamicModelCount(), 1);
+  QCOMPARE(p.Project().DynamicModels[0]->Name, std::string("y2 dynamic"));
+  QCOMPARE(p.w.PanelWorkSpace->TreeView4->topLevelItemCount(), 1);
 }
 
 // 10: the 3 x 2 matrix of u1..u3 to y1, y2 on the first work interval.
@@ -474,6 +517,8 @@ class PlantWorkflowTest : public QObject {
     IdentifyTheStaticPlant(p);
     if (QTest::currentTestFailed()) return;
     AverageTheIntervalModels(p);
+    if (QTest::currentTestFailed()) return;
+    IdentifyTheDynamics(p);
     if (QTest::currentTestFailed()) return;
     IdentifyTheMatrix(p);
     if (QTest::currentTestFailed()) return;
