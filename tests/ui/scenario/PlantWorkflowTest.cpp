@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/identification/classDynamicIdent.h"
 #include "analysis/identification/classDynamicMIMO.h"
 #include "analysis/identification/classStaticIdent.h"
 #include "analysis/identification/classStaticIdentInterval.h"
@@ -56,17 +57,19 @@
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSaveSeries.h"
 #include "ui/dialogs/fSync.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
+#include "ui/pages/pageDynamics.h"
 #include "ui/pages/pageFactor.h"
+#include "ui/pages/pageFilter.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/pages/pageMIMO.h"
-#include "ui/pages/pageDynamics.h"
-#include "analysis/identification/classDynamicIdent.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStatistics.h"
+#include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -181,19 +184,61 @@ void LoadThePlant(TProgram& p) {
   p.TypeInfo(3, QStringLiteral("2"));
   QCOMPARE(p.w.LoadInfoGrid->Cells(1, 4), QStringLiteral("7"));                         // columns
   QCOMPARE(p.w.LoadInfoGrid->Cells(1, 5), QString::number(TPlantWorkbook::kRows + 1));  // rows
-  // "Выбрать ряды": every column ticked ("Выбрать все"), gaps filled with the mean.
+  // "Выбрать ряды": the clean columns and the text column ticked (items after "Выбрать все":
+  // u1, u2, u3, y1, y2, Режим); u2 and u3 are prepared on the filter page.
   p.modal.Queue([](QDialog& d) {
     auto& quick = static_cast<TFormQuickLoad&>(d);
-    quick.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    for (int item : {1, 4, 5, 6}) quick.CheckListBox1->item(item)->setCheckState(Qt::Checked);
     return static_cast<int>(QDialog::Accepted);
   });
   p.prompter->Clear();
   QTest::mouseClick(p.w.TabSheet1->Button4, Qt::LeftButton);
   QVERIFY(p.WaitForJob());
-  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "u2", "u3", "y1", "y2"}));
+  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "y1", "y2"}));
   QCOMPARE(p.prompter->Texts(), std::vector<std::string>{"Ошибка! Ряд (Режим) не загружен!"});
   for (const auto& series : p.Project().Series) QCOMPARE(series->Count(), TPlantWorkbook::kRows);
-  QCOMPARE(p.w.PanelWorkSpace->TreeView1->topLevelItemCount(), 5);
+  QCOMPARE(p.w.PanelWorkSpace->TreeView1->topLevelItemCount(), 3);
+}
+
+// 3: on the filter page, u2's spike cut by the upper limit and u3's gap, each filled with the
+// value before it, then saved as project series.
+void PrepareTheRawColumns(TProgram& p) {
+  p.Go(kFilterPageIndex);
+  TFilterPage& page = *p.w.TabSheet7;
+  auto prepare = [&](const QString& column, const QString& upperLimit) {
+    page.ComboBox5->setCurrentIndex(page.ComboBox5->findText(column));
+    p.Click(page.Button8);  // "Загрузить"
+    if (!upperLimit.isEmpty()) {
+      page.Edit7->clear();
+      QTest::keyClicks(page.Edit7, upperLimit);
+      QTest::keyClick(page.Edit7, Qt::Key_Return);
+    }
+    p.Click(page.Button9);               // "Отфильтровать"
+    page.RadioGroup1->Item(2)->click();  // the previous value
+    p.Click(page.Button11);              // "Показать ряд"
+    QString proposed;
+    p.modal.Queue([&proposed](QDialog& d) {
+      proposed = static_cast<TFormSaveSeries&>(d).Edit1->text();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    p.Click(page.Button10);  // "Сохранить"
+    QCOMPARE(proposed, column);
+  };
+  p.prompter->Clear();
+  prepare(QStringLiteral("u2"), QStringLiteral("100"));
+  prepare(QStringLiteral("u3"), QString());
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "y1", "y2", "u2", "u3"}));
+  for (const char* title : {"u2", "u3"}) {
+    const TStatisticSeries& s = *p.Project().Series[static_cast<std::size_t>(p.SeriesNode(title))];
+    QCOMPARE(s.Count(), TPlantWorkbook::kRows);
+    for (int i = 0; i < s.Count(); ++i)
+      QVERIFY(!IsEmptyPoint(s, i) && s.Points()[std::size_t(i)].Y < 100);
+  }
+  const auto& u2 = p.Project().Series[static_cast<std::size_t>(p.SeriesNode("u2"))]->Points();
+  QCOMPARE(u2[TPlantWorkbook::kOutlierRow].Y, u2[TPlantWorkbook::kOutlierRow - 1].Y);
+  const auto& u3 = p.Project().Series[static_cast<std::size_t>(p.SeriesNode("u3"))]->Points();
+  QCOMPARE(u3[TPlantWorkbook::kGapRow].Y, u3[TPlantWorkbook::kGapRow - 1].Y);
 }
 
 // Ticks exactly the items of `list` whose rows `ticked` names.
@@ -218,7 +263,7 @@ void SynchroniseTheSeries(TProgram& p) {
   p.prompter->Clear();
   p.Click(sync.Button1);
   QCOMPARE(p.prompter->Texts(), std::vector<std::string>{kSyncDoneText.toStdString()});
-  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "u2", "u3", "y1", "y2"}));
+  QCOMPARE(p.SeriesTitles(), (std::vector<std::string>{"u1", "y1", "y2", "u2", "u3"}));
   for (const auto& series : p.Project().Series) QCOMPARE(series->Count(), TPlantWorkbook::kRows);
   sync.close();
 }
@@ -369,9 +414,9 @@ void IdentifyTheDynamics(TProgram& p) {
   QVERIFY2(std::abs(static_cast<double>(model.Gain) - TPlantWorkbook::kGain) < 0.05,
            qPrintable(QString::number(static_cast<double>(model.Gain))));
   QCOMPARE(model.Denominator.size(), std::size_t{2});
-  QVERIFY2(std::abs(static_cast<double>(model.Denominator[1]) - TPlantWorkbook::kTimeConstant) <
-               1.5,
-           qPrintable(QString::number(static_cast<double>(model.Denominator[1]))));
+  QVERIFY2(
+      std::abs(static_cast<double>(model.Denominator[1]) - TPlantWorkbook::kTimeConstant) < 1.5,
+      qPrintable(QString::number(static_cast<double>(model.Denominator[1]))));
   // Minutes: 5 samples of the minute the time stamps give (to the sub-millisecond rounding of
   // the sheet's date cells).
   QVERIFY(std::abs(static_cast<double>(model.DeadTime) - TPlantWorkbook::kDeadTime) < 1e-6);
@@ -438,9 +483,10 @@ void StudyTheSeries(TProgram& p) {
   TStringGrid& map = *FormKorrMap->StringGrid1;
   QVERIFY(FormKorrMap->isVisible());
   QCOMPARE(map.ColCount(), 6);
-  QCOMPARE(map.Cells(0, 4), QStringLiteral("y1"));
-  QCOMPARE(map.Cells(4, 4), QStringLiteral("1"));
-  QVERIFY(map.Cells(1, 4).toDouble() > 0.7);  // y1 rises with u1
+  const int y1Row = p.SeriesNode("y1") + 1;
+  QCOMPARE(map.Cells(0, y1Row), QStringLiteral("y1"));
+  QCOMPARE(map.Cells(y1Row, y1Row), QStringLiteral("1"));
+  QVERIFY(map.Cells(1, y1Row).toDouble() > 0.7);  // y1 rises with u1
   FormKorrMap->close();
 }
 
@@ -507,6 +553,8 @@ class PlantWorkflowTest : public QObject {
   void anEngineersDay() {
     TProgram p;
     LoadThePlant(p);
+    if (QTest::currentTestFailed()) return;
+    PrepareTheRawColumns(p);
     if (QTest::currentTestFailed()) return;
     SynchroniseTheSeries(p);
     if (QTest::currentTestFailed()) return;
