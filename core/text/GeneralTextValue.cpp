@@ -1,6 +1,7 @@
 #include "core/text/GeneralTextValue.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -59,13 +60,17 @@ bool ScaledRound(std::uint64_t m, int k, int p, std::uint64_t& floorPart, bool& 
 
 // For positive finite `a` whose 15-digit decimal D x 10^-p has 0 <= p <= 27: D exactly (ties away
 // from zero), then the one correctly rounded extended operation the standard conversion performs
-// (D and 10^p are exact extended values), then the double.
+// (D and 10^p are exact extended values), then the double. The mantissa and the exponent are read
+// off the bits (a subnormal `a` has p > 27 and is left to the text path).
 bool FastPath(double a, double& result) {
-  int e2 = 0;
-  double f = std::frexp(a, &e2);
-  auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
-  int k = e2 - 53;
-  int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));  // <= log10 a
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0) return false;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int k = biased - 1075;  // a = m * 2^k, 2^52 <= m < 2^53
+  const int e2 = k + 53;        // a = f * 2^e2 with 0.5 <= f < 1
+  // floor((e2 - 1) * log10 2), exact for |e2 - 1| <= 2620, so <= log10 a.
+  int e10 = ((e2 - 1) * 315653) >> 20;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int p = 14 - e10;
     if (p < 0 || p > kMaxFastScale) return false;
@@ -102,5 +107,3 @@ double GeneralTextValue(double v) {
   if (!FastPath(a, r)) r = ThroughText(a);
   return v < 0 ? -r : r;
 }
-
-bool KeepsItsText(double r) { return r == 0 || std::isnormal(r); }

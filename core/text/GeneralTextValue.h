@@ -6,6 +6,8 @@
 // instead of the text, the double that this round trip yields; GeneralTextValue computes it
 // without building the text.
 
+#include <cmath>
+
 // Exactly ParseNumberLenient(FormatGeneral(v, 15)) when the lenient reader's separator is the
 // system's (UpdateDecimalSeparator): v rounded to 15 significant digits (ties away from zero),
 // that decimal rounded to the nearest extended value and then to the nearest double. -0 gives 0;
@@ -17,4 +19,4 @@ double GeneralTextValue(double v);
 // True when a cell may keep `r`, a result of GeneralTextValue, as a number and still give the
 // same text back: r is zero or a normal double (subnormal results and overflows have texts that
 // the nearest double does not render again).
-bool KeepsItsText(double r);
+inline bool KeepsItsText(double r) { return r == 0 || std::isnormal(r); }
