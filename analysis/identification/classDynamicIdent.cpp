@@ -59,14 +59,20 @@ class TClearOnExit {
 };
 
 // The table protocol for the fit: observations 1..N in rows 1..N, the input's values in column 1
-// (role 1), the output's in column 2 (role 2), first data row not set (the fit starts at row 1).
+// (role 1), the output's in column 2 (role 2), first data row not set (the fit starts at row 1);
+// the values' cells taken from `cells` when given.
 void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
-               const TStatisticSeries& output) {
+               const TStatisticSeries& output, const TPairCells* cells) {
   table.Clear();
   table.DataGrid->SetRowCount(output.Count() + 1);
   table.DataGrid->SetColCount(3);
-  WriteValues(table, 1, input);
-  WriteValues(table, 2, output);
+  if (cells != nullptr) {
+    table.DataGrid->SetColumnCells(1, 1, *cells->Input, cells->InputFrom, At(input.Count()));
+    table.DataGrid->SetColumnCells(2, 1, *cells->Output, cells->OutputFrom, At(output.Count()));
+  } else {
+    WriteValues(table, 1, input);
+    WriteValues(table, 2, output);
+  }
   table.CurrentRole = kRoleInput;
   table.ToggleColumn(1);
   table.CurrentRole = kRoleOutput;
@@ -227,7 +233,7 @@ void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
 
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table,
-                             TProgressToken* token) {
+                             TProgressToken* token, const TPairCells* cells) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
@@ -251,7 +257,7 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
-    FillTable(table, input, output);
+    FillTable(table, input, output, cells);
     fit = Fit(table, orderX, orderY, integratorOrder, T);
   } catch (const EDifferenceEquationError&) {
     return false;
@@ -271,11 +277,22 @@ TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& 
                                                         const TStatisticSeries& output, int delay,
                                                         int orderX, int orderY, int integratorOrder,
                                                         TApproxTableAutoGrid& table,
-                                                        TProgressToken* token) {
+                                                        TProgressToken* token,
+                                                        const TPairCells* cells) {
   TDelayedIdentification run;
   run.Pair = PrepareDelayedPair(input, output, delay, run.Input, run.Output);
   if (run.Pair != TDelayedPair::Ready) return run;
-  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token);
+  // The copies keep the input's first points and the output's last ones (delay > 0), or the
+  // other way round: the cells move with them. Unshifted, the copies are the whole pair.
+  std::optional<TPairCells> shifted;
+  if (cells != nullptr) {
+    shifted = *cells;
+    const std::size_t drop = At(input.Count() - run.Input.Count());
+    if (delay > 0 && drop > 0) shifted->OutputFrom += drop;
+    if (delay < 0 && drop > 0) shifted->InputFrom += drop;
+  }
+  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token,
+                            shifted ? &*shifted : nullptr);
   if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return run;
 }

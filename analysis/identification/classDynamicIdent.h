@@ -31,6 +31,16 @@ struct TDelayedIdentification {
   TStatisticSeries Output;
 };
 
+// The table cells of a pair made beforehand (TColumnCells of the input's and of the output's
+// values, in point order), when several identifications share a series: cell InputFrom + i of
+// Input is that of the input's point i, and so for the output.
+struct TPairCells {
+  const TColumnCells* Input = nullptr;
+  const TColumnCells* Output = nullptr;
+  std::size_t InputFrom = 0;
+  std::size_t OutputFrom = 0;
+};
+
 // Room for the copies of a pair (TDynamicIdent).
 struct TCopyRoom {
   std::unique_ptr<TStatisticSeries> Input;
@@ -75,8 +85,11 @@ class TDynamicIdent {
   // With a token: progress after the fit and at the end; a cancel, seen before the fit and before
   // the model is taken over, throws ECancelled with everything (the output's statistics too) as
   // it was.
+  // With `cells`, the table's columns are written from them instead of from the pair's values
+  // (the same cells, without converting the values again).
   bool Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX, int orderY,
-                int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token = nullptr);
+                int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token = nullptr,
+                const TPairCells* cells = nullptr);
 
   // The identification of a pair whose output lags `delay` samples behind its input (a negative
   // delay: ahead), the delay's two halves around Identify:
@@ -89,11 +102,14 @@ class TDynamicIdent {
   //   3. Identify on the copies with the orders and the table;
   //   4. when it identifies, Model.DeadTime := delay * Model.SampleTime (minutes).
   // Failures other than Identify's pass on to the caller; with a token, a cancel as Identify's.
+  // `cells`, when given, are those of the unshifted pair; Identify takes them shifted as the
+  // copies are.
   TDelayedIdentification IdentifyWithDelay(const TStatisticSeries& input,
                                            const TStatisticSeries& output, int delay, int orderX,
                                            int orderY, int integratorOrder,
                                            TApproxTableAutoGrid& table,
-                                           TProgressToken* token = nullptr);
+                                           TProgressToken* token = nullptr,
+                                           const TPairCells* cells = nullptr);
 
  private:
   // Series whose memory the next copies are written into: the copies the last identification

@@ -24,13 +24,15 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
     : Delay(delay), NumOrder(numOrder), DenOrder(denOrder), IntegratorOrder(integratorOrder) {}
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
-                                       const TStatisticSeries& output,
-                                       TApproxTableAutoGrid& table) {
+                                       const TStatisticSeries& output, TApproxTableAutoGrid& table,
+                                       const TPairCells* cells) {
   auto ident = std::make_unique<TDynamicIdent>();
   if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
-  if (!ident->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table)
+  if (!ident
+           ->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table,
+                               nullptr, cells)
            .Identified)
     return false;
   Ident = std::move(ident);
@@ -147,6 +149,19 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
 
   // Below this many points in all the channels together the channels run on the calling thread.
   const int workers = points < kSmallWork ? 1 : WorkerCount(0, runs.size());
+  // The table cells of every series once (each is written into the table of every channel of its
+  // row or column), on the cores.
+  std::vector<const TStatisticSeries*> series(inputs.begin(), inputs.end());
+  series.insert(series.end(), outputs.begin(), outputs.end());
+  std::vector<TColumnCells> cells(series.size());
+  ParallelForDynamic(
+      series.size(),
+      [&](int, std::size_t s) {
+        if (series[s] == nullptr) return;
+        const std::span<const TSeriesPoint> p = series[s]->Points();
+        cells[s] = TColumnCells(p.size(), [p](std::size_t i) { return p[i].Y; });
+      },
+      workers);
   // Without a token a channel is identified in place, on the memory of its last result. With one,
   // on a channel of its own whose result is taken over when every channel has run, so that a
   // cancel leaves every channel's last result.
@@ -170,7 +185,8 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         channel.Ident.reset();
         channel.Status = kChannelNoResult;
       } else {
-        channel.Identify(*input, *output, table);
+        const TPairCells pair{&cells[At(r.Input)], &cells[At(inputCount_ + r.Output)]};
+        channel.Identify(*input, *output, table, &pair);
       }
     } catch (...) {  // any failure inside a channel is that channel's alone
       channel.Ident.reset();

@@ -209,16 +209,14 @@ void TStringGridData::SetColumnValues(int col, int firstRow, std::size_t count,
   PutColumnValues(col, firstRow, count, value);
 }
 
+namespace {
+
+// cells[i] := the cell of values(i) for i < count, on the cores: the number its text reads back
+// as, a non-finite value's tag, or empty for a value whose text the nearest double does not
+// render again. The indexes of those, ascending, are returned: their texts are stored afterwards
+// on one thread (a grid's text store is not shared).
 template <class Value>
-void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
-                                      const Value& values) {
-  if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_) return;
-  std::size_t count = std::min(size, Index(rowCount_ - firstRow));
-  Column& column = columns_[Index(col)];
-  double* cells = column.Cells.data() + firstRow;
-  for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
-  // Values whose text the nearest double does not render again are stored as texts afterwards,
-  // on this thread (the text store is not shared).
+std::vector<std::size_t> ConvertValues(std::size_t count, const Value& values, double* cells) {
   std::vector<std::vector<std::size_t>> asText(
       WorkerCount(0, (count + kSmallWork - 1) / kSmallWork));
   ParallelFor(count, kSmallWork, [&](int worker, std::size_t begin, std::size_t end) {
@@ -237,10 +235,60 @@ void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
       }
     }
   });
-  for (const auto& list : asText)
-    for (std::size_t i : list) cells[i] = StoreText(FormatGeneral(values(i), 15));
-  for (std::size_t i = 0; i < count; ++i)
-    if (!IsNumber(cells[i])) ++column.NonNumbers;
+  std::vector<std::size_t> texts;
+  for (const auto& list : asText) texts.insert(texts.end(), list.begin(), list.end());
+  return texts;
+}
+
+std::size_t NonNumbersIn(const double* cells, std::size_t count) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) n += IsNumber(cells[i]) ? 0 : 1;
+  return n;
+}
+
+}  // namespace
+
+void TStringGridData::ReleaseRange(Column& column, std::size_t first, std::size_t count) {
+  if (column.NonNumbers == 0) return;  // numbers alone: nothing to release
+  double* cells = column.Cells.data() + first;
+  for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
+}
+
+template <class Value>
+void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
+                                      const Value& values) {
+  if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_) return;
+  std::size_t count = std::min(size, Index(rowCount_ - firstRow));
+  Column& column = columns_[Index(col)];
+  ReleaseRange(column, Index(firstRow), count);
+  double* cells = column.Cells.data() + firstRow;
+  for (std::size_t i : ConvertValues(count, values, cells))
+    cells[i] = StoreText(FormatGeneral(values(i), 15));
+  column.NonNumbers += NonNumbersIn(cells, count);
+}
+
+void TStringGridData::SetColumnCells(int col, int firstRow, const TColumnCells& source,
+                                     std::size_t from, std::size_t size) {
+  if (col < 0 || col >= ColCount() || firstRow < 0 || firstRow >= rowCount_ ||
+      from >= source.Size())
+    return;
+  std::size_t count = std::min({size, Index(rowCount_ - firstRow), source.Size() - from});
+  Column& column = columns_[Index(col)];
+  ReleaseRange(column, Index(firstRow), count);
+  double* cells = column.Cells.data() + firstRow;
+  std::copy_n(source.cells_.begin() + static_cast<std::ptrdiff_t>(from), count, cells);
+  const auto& texts = source.texts_;
+  auto text = std::lower_bound(texts.begin(), texts.end(), from,
+                               [](const auto& entry, std::size_t i) { return entry.first < i; });
+  for (; text != texts.end() && text->first < from + count; ++text)
+    cells[text->first - from] = StoreText(FormatGeneral(text->second, 15));
+  if (source.nonNumbers_ > 0) column.NonNumbers += NonNumbersIn(cells, count);
+}
+
+TColumnCells::TColumnCells(std::size_t count, const std::function<double(std::size_t)>& value)
+    : cells_(count) {
+  for (std::size_t i : ConvertValues(count, value, cells_.data())) texts_.emplace_back(i, value(i));
+  nonNumbers_ = NonNumbersIn(cells_.data(), count);
 }
 
 const double* TStringGridData::NumericCells(int col, int firstRow, int count) const {

@@ -16,7 +16,27 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+class TStringGridData;
+
+// The cells a column of numbers becomes, made once to be written into several grids or ranges
+// (TStringGridData::SetColumnCells): cell i is what SetCellValue stores for value i.
+class TColumnCells {
+ public:
+  TColumnCells() = default;
+  // The cells of value(i), i < count; `value` is called from several threads at once.
+  TColumnCells(std::size_t count, const std::function<double(std::size_t)>& value);
+  std::size_t Size() const { return cells_.size(); }
+
+ private:
+  friend class TStringGridData;
+  // A number, the tag of a non-finite value, or empty for a value kept as a text (texts_).
+  std::vector<double> cells_;
+  std::vector<std::pair<std::size_t, double>> texts_;  // (index, value), ascending indexes
+  std::size_t nonNumbers_ = 0;                         // cells that do not hold a number
+};
 
 class TStringGridData {
  public:
@@ -47,6 +67,10 @@ class TStringGridData {
   // elsewhere, such as a series' points); `value` is called from several threads at once.
   void SetColumnValues(int col, int firstRow, std::size_t count,
                        const std::function<double(std::size_t)>& value);
+  // Rows firstRow .. firstRow + count - 1 of a column := cells from .. from + count - 1 of
+  // `cells` (as far as both reach): what SetColumnValues writes for the values they were made of.
+  void SetColumnCells(int col, int firstRow, const TColumnCells& cells, std::size_t from,
+                      std::size_t count);
   // The numbers of rows firstRow .. firstRow + count - 1 of a column as one array, when every one
   // of those cells holds a number; nullptr otherwise (also for a range outside the grid). The
   // pointer is valid until the grid changes.
@@ -85,6 +109,8 @@ class TStringGridData {
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
   // Drops a slot's text, if it has one, and its share of the column's count.
   void Release(Column& column, double slot);
+  // Releases the slots of rows first .. first + count - 1.
+  void ReleaseRange(Column& column, std::size_t first, std::size_t count);
   // Replaces a cell's slot.
   void Put(int col, int row, double slot);
   double StoreText(std::string_view text);

@@ -279,6 +279,7 @@ TEST_F(DynamicMIMO, ChannelsOnTheCoresGiveTheResultsAndMessagesOfOneByOne) {
   mimo.SetInputCount(3);
   mimo.SetOutputCount(4);
   mimo.SetChannel(1, 2, 3, 2, 1, 1);
+  mimo.SetChannel(0, 2, -2, 1, 1, 0);  // the input lags behind the output
   ArrayOfStatSeries inputs;
   ArrayOfStatSeries outputs;
   for (auto& s : in) inputs.push_back(&s);

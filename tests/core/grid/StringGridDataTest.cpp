@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -76,6 +77,45 @@ TEST_F(StringGridDataTest, NumbersAreTheirFifteenDigitTexts) {
     const int mirrored = static_cast<int>(values.size() - 1 - i);
     ASSERT_EQ(column.Cell(1, mirrored), text);
     ASSERT_TRUE(SameBits(column.CellValue(1, mirrored), one.CellValue(0, 0))) << text;
+  }
+}
+
+// Cells made once and written from several offsets, over cells that held texts and numbers, give
+// what SetColumnValues writes for the same values: texts, numbers and the non-number count that
+// NumericCells reads.
+TEST_F(StringGridDataTest, ColumnCellsWriteWhatTheValuesWrite) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-1074, 1023);
+  std::vector<double> values;
+  for (int i = 0; i < 200000; ++i) {
+    const double v = std::ldexp(mantissa(rng), i % 100 == 0 ? exponent(rng) : exponent(rng) / 64);
+    values.push_back(i % 5000 == 7 ? NAN : i % 7919 == 3 ? 4.9e-320 : v);
+  }
+  const int n = static_cast<int>(values.size());
+  const TColumnCells cells(values.size(), [&values](std::size_t i) { return values[i]; });
+  struct Case {
+    std::size_t From;
+    int FirstRow;
+    std::size_t Count;
+  };
+  for (const Case& c : {Case{0, 0, values.size()}, Case{3, 1, values.size() - 10},
+                        Case{150000, 5, values.size()}, Case{17, 0, 1000}}) {
+    TStringGridData literal(2, n);
+    TStringGridData shared(2, n);
+    for (TStringGridData* grid : {&literal, &shared})
+      for (int row = 0; row < n; row += 3) grid->SetCell(1, row, row % 2 ? "abc" : "2.5");
+    const std::size_t count =
+        std::min({c.Count, values.size() - c.From, static_cast<std::size_t>(n - c.FirstRow)});
+    literal.SetColumnValues(1, c.FirstRow, std::span<const double>(values).subspan(c.From, count));
+    shared.SetColumnCells(1, c.FirstRow, cells, c.From, c.Count);
+    for (int row = 0; row < n; ++row) {
+      ASSERT_EQ(shared.Cell(1, row), literal.Cell(1, row)) << row;
+      ASSERT_TRUE(SameBits(shared.CellValue(1, row), literal.CellValue(1, row))) << row;
+    }
+    for (int first : {0, c.FirstRow, c.FirstRow + 1})
+      EXPECT_EQ(shared.NumericCells(1, first, static_cast<int>(count)) != nullptr,
+                literal.NumericCells(1, first, static_cast<int>(count)) != nullptr);
   }
 }
 
