@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
@@ -17,7 +18,7 @@
 namespace {
 
 // What a borderless line edit keeps around its text (its own margins and cursor room).
-constexpr int kLineEditMargin = 8;
+constexpr int kLineEditMargin = 16;
 // The dead-time factor is as wide as its exponent plus this.
 constexpr int kDeadTimeMargin = 30;
 
@@ -44,7 +45,9 @@ TTransferFunctionPanel MakeTransferFunctionPanel(QWidget* parent) {
   p.Edit21 = FractionLine(p.Panel12, "Edit21", QStringLiteral("denum(s)"));
   auto* line = new QFrame(p.Panel12);
   line->setFrameShape(QFrame::HLine);
-  VBoxOn(p.Panel12, {p.Edit20, line, p.Edit21})->setSpacing(0);
+  QVBoxLayout* fraction = VBoxOn(p.Panel12, {p.Edit20, line, p.Edit21});
+  fraction->setSpacing(0);
+  fraction->setContentsMargins(0, 0, 0, 0);  // the lines take the fraction's whole width
   p.Panel14 = Named(new QFrame(p.Panel), "Panel14");
   p.Label28 = MakeLabel(p.Panel14, "Label28", QStringLiteral("e"));
   p.Label29 = MakeLabel(p.Panel14, "Label29", QStringLiteral("-t*s"));
@@ -65,8 +68,13 @@ int FractionLineWidth(const QFontMetrics& metrics, const QString& text) {
 }
 
 void FitFraction(TTransferFunctionPanel& panel, const QFontMetrics& metrics) {
-  panel.Panel12->setFixedWidth(std::max(FractionLineWidth(metrics, panel.Edit20->text()),
-                                        FractionLineWidth(metrics, panel.Edit21->text())));
+  // Each line measured in the caller's font and in its own (the one it is drawn in), so that
+  // neither is cut whatever font the edits end up with.
+  int width = 0;
+  for (const QLineEdit* line : {panel.Edit20, panel.Edit21})
+    width = std::max({width, FractionLineWidth(metrics, line->text()),
+                      FractionLineWidth(line->fontMetrics(), line->text())});
+  panel.Panel12->setFixedWidth(width);
 }
 
 void ShowDeadTime(TTransferFunctionPanel& panel, long double deadTime,
@@ -81,5 +89,8 @@ bool ShowTransferFunction(TTransferFunctionPanel& panel, const TDynamicModel& mo
   const bool nonNegative = model.GetTransferFunction(numerator, denominator);
   panel.Edit20->setText(QString::fromStdString(numerator));
   panel.Edit21->setText(QString::fromStdString(denominator));
+  // Shown from their start, should a line still be wider than its edit.
+  panel.Edit20->setCursorPosition(0);
+  panel.Edit21->setCursorPosition(0);
   return nonNegative;
 }

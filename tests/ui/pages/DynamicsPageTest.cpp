@@ -214,6 +214,11 @@ class DynamicsPageTest : public QObject {
     QCOMPARE(w.Page.Edit21->text(), Q(denominator));
     QCOMPARE(w.Page.Edit21->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(w.Page.Label29->text(), QStringLiteral("-(3)*s"));
+    // The fraction is as wide as its wider line: neither line is cut.
+    for (QLineEdit* line : {w.Page.Edit20, w.Page.Edit21}) {
+      QTRY_VERIFY(line->width() > line->fontMetrics().horizontalAdvance(line->text()));
+      QCOMPARE(line->cursorPosition(), 0);
+    }
 
     arrayOfExtended metrics;
     const ArrayOfStatSeries inputs{&alone.Input};
@@ -405,6 +410,11 @@ class DynamicsPageTest : public QObject {
     QVERIFY(!SameBitsExtended(model.CoefX[0], before.CoefX[0]));
     QVERIFY(SameBitsExtended(model.DeadTime, 3.0L * model.SampleTime));
     QCOMPARE(w.Page.Label29->text(), QStringLiteral("-(3)*s"));
+    // The fraction is as wide as its wider line: neither line is cut.
+    for (QLineEdit* line : {w.Page.Edit20, w.Page.Edit21}) {
+      QTRY_VERIFY(line->width() > line->fontMetrics().horizontalAdvance(line->text()));
+      QCOMPARE(line->cursorPosition(), 0);
+    }
 
     arrayOfExtended metrics;
     TStatisticSeries measured;
