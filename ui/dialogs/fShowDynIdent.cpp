@@ -129,6 +129,7 @@ void TFormShowDynIdent::FillChart() {
   };
   style(Chart8->SeriesAt(0), "Исходные значения", clBlue);
   style(Chart8->SeriesAt(Chart8->SeriesCount() - 1), "Рассчитанные значения", clRed);
+  Chart8->SetAxesVisible(true);  // the time below, the values at the left
   CheckBox4Click();
   Chart8->hide();
   SetSplitterEnabled(false);

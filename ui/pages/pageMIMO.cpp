@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -51,7 +51,8 @@ TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
   grid->SetDefaultRowHeight(kChannelRowHeight);
   grid->SetColSizing(true);
   grid->SetRowSizing(true);
-  // The window's 15-pixel font, with which four lines of a channel fit a row.
+  // The window's 15-pixel font, with which four lines of a channel fit a row (a line 1.5 times the
+  // font's pixel height below the last: 22 pixels).
   QFont font = grid->font();
   font.setPixelSize(kChannelFontPixels);
   grid->setFont(font);
@@ -454,7 +455,7 @@ void TMIMOPage::StringGrid11DrawCell(const TStringGrid& grid, QPainter& painter,
   text.translate(0, kChannelTextTop);
   painter.setPen(grid.palette().text().color());
   const int step =
-      static_cast<int>(std::trunc(QFontMetrics(painter.font()).height() * kLineSpacing));
+      static_cast<int>(std::trunc(QFontInfo(painter.font()).pixelSize() * kLineSpacing));
   for (const QString& line : ChannelTextLines(grid.Cells(col, row))) {
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
     text.setTop(text.top() + step);
