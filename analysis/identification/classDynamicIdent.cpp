@@ -169,15 +169,24 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
 
 // R² of the model's output, started from the measured output, against the measured output, and
 // the adjusted R² (NotComputable without degrees of freedom), in the order the identification
-// computes them: the run, the statistics of the run, then those of the output (taken from
-// `beside`, which also gives the copies to keep).
+// computes them: the run, the mean of the run (CalcSeriesMean, with
+// its message on a gap), then the statistics of the output (taken from `beside`, which also gives
+// the copies to keep).
 void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
                 TBesideTask<TBeside>& beside, TCopyRoom& room) {
   TDynamicModel& model = ident.Model;
-  // SimulateFromOutput only reads its inputs.
+  // The run is read here alone: each thread keeps the memory of its last one, bounded by the
+  // longest pair it identified, instead of every identification keeping a run of its own.
+  thread_local std::vector<TSeriesPoint> run;
+  // SimulateFromOutputInto only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
-  std::unique_ptr<TStatisticSeries> simulated = model.SimulateFromOutput(inputs, output);
-  if (simulated) CalcSeriesMean(*simulated);  // of the run's statistics R² reads the mean alone
+  const bool ran = model.SimulateFromOutputInto(inputs, output, run);
+  long double runMean = 0;
+  if (ran) {  // of the run's statistics R² reads the mean alone
+    std::size_t values = 0;
+    runMean = MeanOfValues(run, values);
+    if (values < run.size()) ShowMessage("Пустое значение!");
+  }
   TBeside b = beside.Get();
   ShowCollectedMessages(b.Messages);
   SetStatistics(output, b.Refreshed);
@@ -185,9 +194,9 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
   Keep(ident.OutputCopy, room.Output, std::move(b.Output));
 
   long double r2 = std::numeric_limits<long double>::quiet_NaN();
-  if (simulated) {
+  if (ran) {
     TErrorSums sums;
-    DeviationSums(*simulated, output, sums);
+    DeviationSums(run, runMean, output, sums);
     r2 = sums.Sxy * sums.Sxy / (sums.Syy * sums.Smm);
   }
   const long double N = output.Count();

@@ -4,9 +4,13 @@
 
 void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual,
                    TErrorSums& sums) {
-  const std::span<const TSeriesPoint> m = model.Points();
+  DeviationSums(model.Points(), model.Mean, actual, sums);
+}
+
+void DeviationSums(std::span<const TSeriesPoint> m, long double modelMean,
+                   const TStatisticSeries& actual, TErrorSums& sums) {
   const std::span<const TSeriesPoint> y = actual.Points();
-  const long double meanM = model.Mean, meanY = actual.Mean;
+  const long double meanM = modelMean, meanY = actual.Mean;
   long double sxy = 0, smm = 0, syy = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
     const long double dm = m[i].Y - meanM;

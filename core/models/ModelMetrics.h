@@ -25,3 +25,6 @@ struct TErrorSums {
 // Sxy, Smm and Syy of `sums` from the model output and the measured output and their cached
 // Means (the statistics must be current); the other sums are not touched.
 void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual, TErrorSums& sums);
+// The same from the model output's points and their mean.
+void DeviationSums(std::span<const TSeriesPoint> model, long double modelMean,
+                   const TStatisticSeries& actual, TErrorSums& sums);

@@ -19,17 +19,18 @@ bool CanRun(const TDynamicModel& model) {
   return ArrayHolds(model.CoefX, model.OrderX) && ArrayHolds(model.CoefY, model.OrderY);
 }
 
-// The run of the difference equation on x. The first h points take their Y from `start` (0 when
-// there is none); with `start`, a value beyond the double range is stored as 0.
-std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const TStatisticSeries& x,
-                                              const TStatisticSeries* start) {
+// The run of the difference equation on x into `out` (its memory reused). The first h points take
+// their Y from `start` (0 when there is none); with `start`, a value beyond the double range is
+// stored as 0.
+void RunEquation(const TDynamicModel& model, const TStatisticSeries& x,
+                 const TStatisticSeries* start, std::vector<TSeriesPoint>& out) {
   const std::span<const TSeriesPoint> in = x.Points();
   const std::size_t count = in.size();
   const std::size_t h = static_cast<std::size_t>(std::max(model.OrderX, model.OrderY));
   const std::size_t orderX = static_cast<std::size_t>(model.OrderX);
   const std::size_t orderY = static_cast<std::size_t>(model.OrderY);
 
-  std::vector<TSeriesPoint> out(count);
+  out.resize(count);
   for (std::size_t i = 0; i < std::min(h, count); ++i)
     out[i] = {in[i].X, start != nullptr ? start->YValue(static_cast<int>(i)) : 0.0};
   for (std::size_t i = h; i < count; ++i) {
@@ -41,6 +42,12 @@ std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const 
     if (start != nullptr && std::isinf(y)) y = 0;
     out[i] = {in[i].X, y};
   }
+}
+
+std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const TStatisticSeries& x,
+                                              const TStatisticSeries* start) {
+  std::vector<TSeriesPoint> out;
+  RunEquation(model, x, start, out);
   auto series = std::make_unique<TStatisticSeries>();
   series->AssignPoints(std::move(out));
   return series;
@@ -95,6 +102,15 @@ std::unique_ptr<TStatisticSeries> TDynamicModel::SimulateFromOutput(
   const int count = detail::CommonInputLength(inputs, 1);
   if (!CanRun(*this) || count < 0 || actual.Count() != count) return nullptr;
   return RunEquation(*this, *inputs[0], &actual);
+}
+
+bool TDynamicModel::SimulateFromOutputInto(const ArrayOfStatSeries& inputs,
+                                           const TStatisticSeries& actual,
+                                           std::vector<TSeriesPoint>& run) const {
+  const int count = detail::CommonInputLength(inputs, 1);
+  if (!CanRun(*this) || count < 0 || actual.Count() != count) return false;
+  RunEquation(*this, *inputs[0], &actual, run);
+  return true;
 }
 
 std::unique_ptr<TStatisticSeries> TDynamicModel::Evaluate(const ArrayOfStatSeries& inputs,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/models/classModel.h"
 
@@ -42,6 +43,10 @@ class TDynamicModel : public TProcessModel {
   // from the first input.
   std::unique_ptr<TStatisticSeries> SimulateFromOutput(const ArrayOfStatSeries& inputs,
                                                        const TStatisticSeries& actual) const;
+  // The points of SimulateFromOutput written into `run` (the memory it has reused, so that a
+  // kept array takes no new memory); false, with `run` untouched, where that gives none.
+  bool SimulateFromOutputInto(const ArrayOfStatSeries& inputs, const TStatisticSeries& actual,
+                              std::vector<TSeriesPoint>& run) const;
   // SimulateFromOutput, the statistics of the output and of `actual`, then the five metrics of
   // TDynamicMetric over the N points of `actual` (e = y - m formed in double, sums in extended,
   // gaps not skipped). A metric whose divisor is exactly 0 is NotComputable, and so is the

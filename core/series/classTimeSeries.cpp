@@ -225,6 +225,14 @@ void CalcSeriesStatistics(TStatisticSeries& series) {
 
 void CalcSeriesMean(TStatisticSeries& series) { SetMeanOfValues(series); }
 
+long double MeanOfValues(std::span<const TSeriesPoint> points, std::size_t& count) {
+  // The narrowing pass of a long series adds 0 for a gap, which leaves the sum as skipping it
+  // does (the sum is never -0): the plain sum is the same.
+  count = 0;
+  const long double sum = ContinueSum(0, points, 0, count);
+  return count == 0 ? 0.0L : sum / static_cast<long double>(count);
+}
+
 TSeriesStatistics StatisticsOf(const TStatisticSeries& series) {
   return {series.Mean, series.Median, series.Variance, series.StdDeviation, series.Variation};
 }

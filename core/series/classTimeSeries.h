@@ -149,6 +149,9 @@ void CalcSeriesStatistics(TStatisticSeries& series);
 // series of which nothing else is read (a model run that a fit's measure needs the mean of); the
 // other statistics stay as they were.
 void CalcSeriesMean(TStatisticSeries& series);
+// The mean CalcSeriesMean sets, of points' non-empty values (0 for none), without a series;
+// `count` := the number of those values (fewer than the points: a gap among them).
+long double MeanOfValues(std::span<const TSeriesPoint> points, std::size_t& count);
 
 // The five cached statistics of a series, as a value: to keep them aside and put them back.
 struct TSeriesStatistics {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,42 @@ TEST(DynamicModel, NotComputableMetricsAndTheLargestErrorRule) {
 
 // Inputs that do not fit the model, or a model whose arrays do not fit its orders, give no series
 // and leave every metric not computable.
+// The run written into a kept array (longer, then shorter than the new one) is the run of a new
+// series, and the mean of its values is the one CalcSeriesMean gives it, gaps and the narrowing
+// pass of long series included.
+TEST(DynamicModel, RunIntoKeptMemoryAndItsMeanAreThoseOfANewSeries) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> value(-50, 50);
+  std::vector<TSeriesPoint> kept(300000, TSeriesPoint{7, 7});
+  for (std::size_t n : {std::size_t{200000}, std::size_t{70000}, std::size_t{250000},
+                        std::size_t{12}, std::size_t{0}}) {
+    SCOPED_TRACE(n);
+    std::vector<double> xs(n), ys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      xs[i] = value(rng);
+      ys[i] = value(rng);
+    }
+    if (n == 70000) xs[40000] = kNaN;  // a gap carries on through the whole run
+    TStatisticSeries x = SeriesOfY(xs);
+    TStatisticSeries y = SeriesOfY(ys);
+    const TDynamicModel m = Equation({0.02L, 0.03L, 0.01L}, {1, -1.5L, 0.56L});
+    std::unique_ptr<TStatisticSeries> literal = m.SimulateFromOutput({&x}, y);
+    ASSERT_EQ(m.SimulateFromOutputInto({&x}, y, kept), literal != nullptr);
+    if (!literal) continue;
+    const std::span<const TSeriesPoint> expected = literal->Points();
+    ASSERT_EQ(kept.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(SameBits(kept[i].X, expected[i].X)) << i;
+      ASSERT_TRUE(SameBits(kept[i].Y, expected[i].Y)) << i;
+    }
+    ScopedRecordingPrompter prompter;
+    CalcSeriesMean(*literal);
+    std::size_t values = 0;
+    EXPECT_EQ(MeanOfValues(kept, values), literal->Mean);
+    EXPECT_EQ(values < n, !prompter->Entries().empty());  // "Пустое значение!"
+  }
+}
+
 TEST(DynamicModel, WhatDoesNotFitGivesNoSeries) {
   TStatisticSeries x = SeriesOfY({1, 2, 3});
   TStatisticSeries y = SeriesOfY({1, 2, 3});
@@ -213,6 +250,9 @@ TEST(DynamicModel, WhatDoesNotFitGivesNoSeries) {
   for (const auto& c : cases) {
     arrayOfExtended metrics;
     EXPECT_EQ(c.Model.SimulateFromOutput(c.Inputs, *c.Actual), nullptr) << c.What;
+    std::vector<TSeriesPoint> kept{{1, 2}};
+    EXPECT_FALSE(c.Model.SimulateFromOutputInto(c.Inputs, *c.Actual, kept)) << c.What;
+    EXPECT_EQ(kept.size(), 1u) << c.What;
     EXPECT_EQ(c.Model.Evaluate(c.Inputs, *c.Actual, metrics), nullptr) << c.What;
     EXPECT_EQ(metrics, arrayOfExtended(kDynamicMetricCount, NotComputable)) << c.What;
   }
