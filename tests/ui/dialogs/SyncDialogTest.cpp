@@ -17,6 +17,7 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -41,17 +42,7 @@ std::vector<QString> Items(const QListWidget& list) {
 
 // A drop of the series tree's selection (nodes in that order, the last one focused) on `list`.
 void DropSeries(TWorkSpaceTree& tree, QListWidget& list, const std::vector<int>& nodes) {
-  tree.clearSelection();
-  for (int node : nodes) {
-    tree.topLevelItem(node)->setSelected(true);
-    tree.setCurrentItem(tree.topLevelItem(node), 0, QItemSelectionModel::NoUpdate);
-  }
-  std::unique_ptr<QMimeData> data(tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-  const QPointF centre = QRectF(list.viewport()->rect()).center();
-  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(list.viewport(), &enter);
-  QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(list.viewport(), &drop);
+  DropSeriesNodes(tree, list, nodes);
 }
 
 // The main window with the synchronisation window attached to its project and series tree.

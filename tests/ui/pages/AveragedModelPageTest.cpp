@@ -27,6 +27,7 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
@@ -88,13 +89,7 @@ void DropSeries(TFormMain& w, QListWidget& list, const std::vector<int>& nodes) 
   TWorkSpaceTree& tree = w.SeriesTree();
   for (std::size_t i = 0; i < nodes.size(); ++i)
     ClickNode(tree, nodes[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
-  std::unique_ptr<QMimeData> data(tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-  QWidget* surface = list.viewport();
-  const QPointF centre = QRectF(surface->rect()).center();
-  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(surface, &enter);
-  QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(surface, &drop);
+  DropTreeSelection(tree, list);
 }
 
 QStringList ListTexts(const QListWidget& list) {

@@ -13,6 +13,7 @@
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -65,14 +66,7 @@ struct TFactorWindow {
     TWorkSpaceTree& tree = W.SeriesTree();
     for (std::size_t i = 0; i < nodes.size(); ++i)
       ClickNode(tree, nodes[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
-    std::unique_ptr<QMimeData> data(
-        tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-    QWidget* surface = Page.ListBox8->viewport();
-    const QPointF centre = QRectF(surface->rect()).center();
-    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(surface, &enter);
-    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(surface, &drop);
+    DropTreeSelection(tree, *Page.ListBox8);
   }
 
   bool Calculate() {

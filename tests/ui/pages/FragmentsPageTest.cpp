@@ -21,6 +21,7 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -98,16 +99,7 @@ struct ShownPage {
   }
   // Project series `indexes` dropped on the chart from the series tree, selected in that order.
   void Drop(const std::vector<int>& indexes) {
-    TWorkSpaceTree& tree = *Form.PanelWorkSpace->TreeView1;
-    tree.clearSelection();
-    for (int index : indexes) tree.topLevelItem(index)->setSelected(true);
-    std::unique_ptr<QMimeData> data(
-        tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-    const QPointF centre = QRectF(Chart.rect()).center();
-    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&Chart, &enter);
-    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&Chart, &drop);
+    DropSeriesNodes(*Form.PanelWorkSpace->TreeView1, Chart, indexes);
     Layout();
   }
   // Widget pixel of a fraction of the plot width, at mid height.

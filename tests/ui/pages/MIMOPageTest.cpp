@@ -24,6 +24,7 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
@@ -99,18 +100,7 @@ struct TPlantWindow {
 
   // The series of the tree's nodes dropped on `list`, selected in that order.
   bool Drop(QListWidget& list, const std::vector<int>& nodes) {
-    TWorkSpaceTree& tree = *W.PanelWorkSpace->TreeView1;
-    tree.clearSelection();
-    for (int node : nodes) tree.topLevelItem(node)->setSelected(true);
-    std::unique_ptr<QMimeData> data(
-        tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-    const QPointF centre = QRectF(list.viewport()->rect()).center();
-    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(list.viewport(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(list.viewport(), &drop);
-    return drop.isAccepted();
+    return DropSeriesNodes(*W.PanelWorkSpace->TreeView1, list, nodes);
   }
   // Double-clicks the cell as the user does.
   static void DoubleClick(TStringGrid& grid, int col, int row) {

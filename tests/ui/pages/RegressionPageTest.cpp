@@ -25,6 +25,7 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "tests/ui/SeriesDrops.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -56,20 +57,7 @@ void AddSeries(TFormMain& w, const std::string& title, const std::vector<double>
 
 // A drag from the series tree with nodes `nodes` selected in that order, dropped on `target`.
 bool DropSeries(TFormMain& w, QWidget& target, const std::vector<int>& nodes) {
-  TWorkSpaceTree& tree = *w.PanelWorkSpace->TreeView1;
-  tree.clearSelection();
-  for (const int node : nodes) tree.topLevelItem(node)->setSelected(true);
-  tree.setCurrentItem(tree.topLevelItem(nodes.back()), 0, QItemSelectionModel::NoUpdate);
-  std::unique_ptr<QMimeData> data(tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-  QWidget* surface = &target;
-  if (auto* view = qobject_cast<QAbstractItemView*>(&target)) surface = view->viewport();
-  const QPointF centre = QRectF(surface->rect()).center();
-  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(surface, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted();
+  return DropSeriesNodes(*w.PanelWorkSpace->TreeView1, target, nodes);
 }
 
 QStringList Texts(std::initializer_list<const char*> texts) {

@@ -47,6 +47,7 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "tests/ui/SeriesDrops.h"
 #include "tests/ui/scenario/PlantWorkbook.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
@@ -125,26 +126,14 @@ struct TProgram {
   // The series titled `titles` selected in the series tree in that order and dragged onto
   // `target` (an item view takes it on its viewport); whether the drop was taken.
   bool Drop(QWidget& target, const std::vector<std::string>& titles) {
-    TWorkSpaceTree& tree = *w.PanelWorkSpace->TreeView1;
-    tree.clearSelection();
+    std::vector<int> nodes;
     for (const std::string& title : titles) {
-      const int node = SeriesNode(title);
-      if (node < 0) return false;
-      tree.topLevelItem(node)->setSelected(true);
-      tree.setCurrentItem(tree.topLevelItem(node), 0, QItemSelectionModel::NoUpdate);
+      nodes.push_back(SeriesNode(title));
+      if (nodes.back() < 0) return false;
     }
-    std::unique_ptr<QMimeData> data(
-        tree.model()->mimeData(tree.selectionModel()->selectedIndexes()));
-    QWidget* surface = &target;
-    if (auto* view = qobject_cast<QAbstractItemView*>(&target)) surface = view->viewport();
-    const QPointF centre = QRectF(surface->rect()).center();
-    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(surface, &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(surface, &drop);
+    const bool taken = DropSeriesNodes(*w.PanelWorkSpace->TreeView1, target, nodes);
     QCoreApplication::processEvents();
-    return drop.isAccepted();
+    return taken;
   }
   // Types `text` into the value cell of `row` of the load page's information table.
   void TypeInfo(int row, const QString& text) {
