@@ -7,10 +7,17 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
 
-TXlsxReadResult TLoadData::ReadFile(const std::string& fileName, const TXlsxProgress& progress) {
+TXlsxReadResult TLoadData::ReadFile(const std::string& fileName, const TXlsxProgress& progress,
+                                    const TFormatSettings* dateTimeFormats) {
   TXlsxReadOptions options;
   options.FileName = fileName;
   options.Progress = progress;
+  if (dateTimeFormats != nullptr) {
+    options.Settings.DateSeparator = dateTimeFormats->DateSeparator;
+    options.Settings.ShortDateFormat = dateTimeFormats->ShortDateFormat;
+    options.Settings.TimeSeparator = dateTimeFormats->TimeSeparator;
+    options.Settings.LongTimeFormat = dateTimeFormats->LongTimeFormat;
+  }
   return ReadFirstWorksheet(options);
 }
 

@@ -56,8 +56,12 @@ class TLoadData {
   //   Cancelled through `progress`: the table stays as it was.
   void LoadFromFile(const std::string& fileName, const TXlsxProgress& progress = {});
   // The two halves of LoadFromFile: the reading (no change to the table, any thread) and the
-  // taking over of what was read.
-  static TXlsxReadResult ReadFile(const std::string& fileName, const TXlsxProgress& progress = {});
+  // taking over of what was read. With `dateTimeFormats`, date and time cells are shown with its
+  // date and time patterns and separators instead of the system's (the import's formats, so that
+  // a time column of date cells reads back with them whatever the system's formats are); numbers
+  // keep the system's settings.
+  static TXlsxReadResult ReadFile(const std::string& fileName, const TXlsxProgress& progress = {},
+                                  const TFormatSettings* dateTimeFormats = nullptr);
   void ApplyRead(const std::string& fileName, TXlsxReadResult&& read);
 
   // Each setter acts only for 1 <= value <= ColCount - 1 (columns) or RowCount - 1 (rows).

@@ -64,7 +64,7 @@ void TJobThread::JobFailed(const std::exception_ptr& failure) {
 
 void TOneMoreThread::Execute() {
   if (LoadDataRef == nullptr) return;
-  TXlsxReadResult read = TLoadData::ReadFile(FileName, Progress().Callback());
+  TXlsxReadResult read = TLoadData::ReadFile(FileName, Progress().Callback(), &DateTimeFormats);
   RunOnGuiThread([this, &read] { LoadDataRef->ApplyRead(FileName, std::move(read)); });
 }
 

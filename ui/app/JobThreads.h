@@ -33,6 +33,7 @@
 #include <string>
 
 #include "core/concurrency/ProgressToken.h"
+#include "core/text/FormatSettings.h"
 
 class TFormMain;
 class TLoadData;
@@ -123,6 +124,9 @@ class TOneMoreThread : public TJobThread {
   using TJobThread::TJobThread;
   std::string FileName;
   TLoadData* LoadDataRef = nullptr;
+  // The import's date and time formats, which the sheet's date and time cells are shown with
+  // (copied when the job is made).
+  TFormatSettings DateTimeFormats;
 
  protected:
   void Execute() override;

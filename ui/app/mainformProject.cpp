@@ -171,6 +171,7 @@ void TFormMain::OpenDataFile() {
   auto* job = new TOneMoreThread(*this);
   job->FileName = fileName.toStdString();
   job->LoadDataRef = LoadData.get();
+  job->DateTimeFormats = DateFormatSettings;
   job->Options = kStoppableProgress;
   TabSheet1->Edit1->setText(fileName);
   job->Start();

@@ -82,10 +82,19 @@ namespace {
 
 constexpr int kJobTimeout = 120000;  // ms
 
+// The system's number and date formats of a machine whose date format is not the import's (as
+// the C locale gives it): the sheet's date cells must still read as the time column.
+TFormatSettings MachineFormats() {
+  TFormatSettings formats;
+  formats.DateSeparator = '/';
+  formats.ShortDateFormat = "mm/dd/yy";
+  return formats;
+}
+
 // The program as it starts (its forms in their order, the dialogs' jobs on the main window's
 // worker), with the seams answered by the test.
 struct TProgram {
-  ScopedFormatSettings settings;  // decimal separator "."
+  ScopedFormatSettings settings{MachineFormats()};
   ScopedRecordingPrompter prompter;
   ScopedRecordingStandardDialogs dialogs;
   ScopedModalRunner modal;
