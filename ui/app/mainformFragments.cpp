@@ -39,8 +39,13 @@ void TFormMain::BindFragmentsPage() {
       {page.SpeedButton4, &TFragmentsPage::SpeedButton4Click},
       {page.SpeedButton5, &TFragmentsPage::SpeedButton5Click},
   };
-  for (const auto& [button, handler] : buttons)
-    connect(button, &QToolButton::clicked, this, Guarded([&page, handler] { (page.*handler)(); }));
+  // Pairs taken apart by name: a structured binding cannot be captured by the compilers we build
+  // with.
+  for (const auto& bound : buttons) {
+    const THandler handler = bound.second;
+    connect(bound.first, &QToolButton::clicked, this,
+            Guarded([&page, handler] { (page.*handler)(); }));
+  }
   connect(page.CheckBox9, &QCheckBox::clicked, this, Guarded([&page] { page.CheckBox9Click(); }));
   const std::pair<QAction*, THandler> items[] = {
       {N13, &TFragmentsPage::N13Click},
@@ -48,6 +53,9 @@ void TFormMain::BindFragmentsPage() {
       {N11, &TFragmentsPage::N11Click},
       {N14, &TFragmentsPage::N14Click},
   };
-  for (const auto& [item, handler] : items)
-    connect(item, &QAction::triggered, this, Guarded([&page, handler] { (page.*handler)(); }));
+  for (const auto& bound : items) {
+    const THandler handler = bound.second;
+    connect(bound.first, &QAction::triggered, this,
+            Guarded([&page, handler] { (page.*handler)(); }));
+  }
 }
