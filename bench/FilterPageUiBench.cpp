@@ -3,8 +3,8 @@
 // and "Отфильтровать", then "Показать ряд" with the previous-value fill and a smoothing window of
 // 10 (four stages on the chart). Beside it, the same preparation in core alone (the reading, the
 // limits, the filter, the fill and the moving average): goal within 1.5x. The counters give each
-// step's time (`load_ms`, `filter_ms`, `preview_ms`) and `frame_gap_ms`, the longest wait of a
-// 16 ms timer on the GUI thread while the steps ran: near 16 ms while the window keeps repainting.
+// step's time (`load_ms`, `filter_ms`, `preview_ms`) and `frame_gap_ms` over the steps
+// (TRepaintMeter): near 16 ms while the window keeps repainting.
 //
 // The chart's redraw of the four stages (1,000,000 points each) beside the chart library drawing
 // the same four point sets as plain graphs: goal within 1.2x, and under 200 ms.
@@ -15,9 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,24 +23,20 @@
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
-#include "core/base/Messages.h"
 #include "core/project/PreparationSource.h"
 #include "core/series/classFilteringObject.h"
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/classGridExcelData.h"
-#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/QCustomPlotHeader.h"
-#include "ui/dialogs/DialogJobs.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/widgets/RadioGroup.h"
 
 namespace {
 
 constexpr int kRows = 1'000'000;
-constexpr int kFrameInterval = 16;  // ms
 constexpr int kSmoothWindow = 10;
 constexpr double kUpperLimit = 70;
 
@@ -72,22 +66,14 @@ TXlsxReadResult PlantSheet() {
 
 void FillTable(TLoadData& table) { table.ApplyRead("plant.xlsx", PlantSheet()); }
 
-class TSilent final : public IMessagePrompter {
- public:
-  void Show(TMessageKind, const std::string&) override {}
-  bool ConfirmOkCancel(const std::string&) override { return false; }
-  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
-};
-
 // The main window on the filter page with the sheet loaded and T1 chosen; the steps run as jobs.
 struct TFilterWindow {
-  std::shared_ptr<IMessagePrompter> previous = InstallMessagePrompter(std::make_shared<TSilent>());
-  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
+  TSilentMessages silent;
   TFormMain w;
+  TMainWindowJobs jobs{w};
   TFilterPage& page = *w.TabSheet7;
 
   TFilterWindow() {
-    InstallMainWindowJobRunner(w);
     w.resize(1400, 900);
     w.show();
     FillTable(*w.LoadData);
@@ -95,12 +81,39 @@ struct TFilterWindow {
     page.ComboBox5->setCurrentIndex(0);
     QCoreApplication::processEvents();
   }
-  ~TFilterWindow() {
-    InstallDialogJobRunner(previousRunner);
-    InstallMessagePrompter(previous);
+  // "Загрузить": the column read into the preparation.
+  void Load() {
+    w.Button8Click();
+    WaitForJob(w);
   }
-  void Wait() {
-    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The upper limit typed and kept.
+  void TypeLimit() {
+    page.Edit7->setText(QStringLiteral("70"));
+    page.StoreLimit(page.Edit7);
+  }
+  // "Отфильтровать".
+  void Filter() {
+    w.Button9Click();
+    WaitForJob(w);
+  }
+  // The previous-value fill and the smoothing window.
+  void ChoosePreview() {
+    page.RadioGroup1->SetItemIndex(2);
+    page.CheckBox5->setChecked(true);
+    page.Edit9->setText(QString::number(kSmoothWindow));
+  }
+  // "Показать ряд".
+  void Preview() {
+    w.Button11Click();
+    WaitForJob(w);
+  }
+  // Every step, to the four stages on the chart.
+  void Prepare() {
+    Load();
+    TypeLimit();
+    Filter();
+    ChoosePreview();
+    Preview();
   }
 };
 
@@ -108,42 +121,30 @@ double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 
 
 void BM_FilterPage_Steps(benchmark::State& state) {
   TFilterWindow f;
-  QTimer frames;
-  frames.setInterval(kFrameInterval);
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QObject::connect(&frames, &QTimer::timeout,
-                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  TRepaintMeter repaints;
   double load = 0, filter = 0, preview = 0;
   for (auto _ : state) {
-    frames.start();
-    sinceTick.start();
+    repaints.Start();
     QElapsedTimer step;
     step.start();
-    f.w.Button8Click();
-    f.Wait();
+    f.Load();
     load += Milliseconds(step);
-    f.page.Edit7->setText(QStringLiteral("70"));
-    f.page.StoreLimit(f.page.Edit7);
+    f.TypeLimit();
     step.start();
-    f.w.Button9Click();
-    f.Wait();
+    f.Filter();
     filter += Milliseconds(step);
-    f.page.RadioGroup1->SetItemIndex(2);
-    f.page.CheckBox5->setChecked(true);
-    f.page.Edit9->setText(QString::number(kSmoothWindow));
+    f.ChoosePreview();
     step.start();
-    f.w.Button11Click();
-    f.Wait();
+    f.Preview();
     preview += Milliseconds(step);
-    frames.stop();
+    repaints.Stop();
     if (f.page.Chart1->SeriesCount() != 4) state.SkipWithError("no smoothed preview");
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["load_ms"] = load / n;
   state.counters["filter_ms"] = filter / n;
   state.counters["preview_ms"] = preview / n;
-  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
+  repaints.Report(state);
 }
 BENCHMARK(BM_FilterPage_Steps)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -176,17 +177,7 @@ KORVEL_BENCH_PAIR("BM_FilterPage_Steps/iterations:3/real_time",
 // One redraw of the page's chart with the four stages of the last preview.
 void BM_FilterChart_RedrawFourStages(benchmark::State& state) {
   TFilterWindow f;
-  f.w.Button8Click();
-  f.Wait();
-  f.page.Edit7->setText(QStringLiteral("70"));
-  f.page.StoreLimit(f.page.Edit7);
-  f.w.Button9Click();
-  f.Wait();
-  f.page.RadioGroup1->SetItemIndex(2);
-  f.page.CheckBox5->setChecked(true);
-  f.page.Edit9->setText(QString::number(kSmoothWindow));
-  f.w.Button11Click();
-  f.Wait();
+  f.Prepare();
   if (f.page.Chart1->SeriesCount() != 4) state.SkipWithError("no smoothed preview");
   for (auto _ : state) f.page.Chart1->replot(QCustomPlot::rpImmediateRefresh);
 }
@@ -196,17 +187,7 @@ BENCHMARK(BM_FilterChart_RedrawFourStages)->Unit(benchmark::kMillisecond)->UseRe
 // on a plot of the same size.
 void BM_Ref_PlainPlotFourGraphs(benchmark::State& state) {
   TFilterWindow f;
-  f.w.Button8Click();
-  f.Wait();
-  f.page.Edit7->setText(QStringLiteral("70"));
-  f.page.StoreLimit(f.page.Edit7);
-  f.w.Button9Click();
-  f.Wait();
-  f.page.RadioGroup1->SetItemIndex(2);
-  f.page.CheckBox5->setChecked(true);
-  f.page.Edit9->setText(QString::number(kSmoothWindow));
-  f.w.Button11Click();
-  f.Wait();
+  f.Prepare();
   QCustomPlot plot;
   plot.resize(f.page.Chart1->size());
   plot.show();

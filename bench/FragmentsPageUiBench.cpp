@@ -12,9 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include <cmath>
 #include <memory>
 #include <random>
@@ -24,11 +21,11 @@
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
+#include "bench/UiBenchFragmentChart.h"
 #include "core/base/Messages.h"
 #include "core/project/classProject.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
-#include "ui/charts/uChartHelper.h"
 
 namespace {
 
@@ -70,34 +67,11 @@ void AddFragments(TSmartChart& chart, double span) {
 std::unique_ptr<TFragmentChart> FilledChart() {
   constexpr int kSeries = 10;
   constexpr int kPoints = 1'000'000;
-  auto chart = std::make_unique<TFragmentChart>();
-  chart->resize(1200, 700);
-  SetAxisMin(chart->LeftAxis(), 0);
-  SetAxisMax(chart->LeftAxis(), 100);
-  chart->BottomAxis().SetDateTimeMarks();
   std::mt19937_64 rng(5);
-  for (int s = 0; s < kSeries; ++s) {
-    auto series = std::make_unique<TStatisticSeries>(NoisySeries(kPoints, s, rng));
-    double lo = INFINITY;
-    double hi = -INFINITY;
-    for (const TSeriesPoint& p : series->Points()) {
-      lo = std::min(lo, p.Y);
-      hi = std::max(hi, p.Y);
-    }
-    chart->AddSeries(std::move(series));
-    chart->AddSeriesScale(lo, hi);
-  }
-  AddFragments(*chart, kPoints * kStep);
-  chart->show();
-  chart->replot(QCustomPlot::rpImmediateRefresh);
-  QCoreApplication::processEvents();
-  return chart;
-}
-
-void SendMouse(QWidget& widget, QEvent::Type type, QPointF pos, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
-  QMouseEvent event(type, pos, widget.mapToGlobal(pos), button, buttons, Qt::NoModifier);
-  QCoreApplication::sendEvent(&widget, &event);
+  std::vector<TStatisticSeries> series;
+  for (int s = 0; s < kSeries; ++s) series.push_back(NoisySeries(kPoints, s, rng));
+  return ShownFragmentChart(std::move(series),
+                            [](TFragmentChart& chart) { AddFragments(chart, kPoints * kStep); });
 }
 
 void BM_FragmentsPage_FullReplot(benchmark::State& state) {
@@ -108,20 +82,7 @@ BENCHMARK(BM_FragmentsPage_FullReplot)->Unit(benchmark::kMillisecond);
 
 void BM_FragmentsPage_RubberBandMove(benchmark::State& state) {
   const std::unique_ptr<TFragmentChart> chart = FilledChart();
-  chart->SetSelectionMode(true);
-  const QRect plot = chart->PlotRect();
-  const double y = plot.center().y();
-  SendMouse(*chart, QEvent::MouseButtonPress, QPointF(plot.left() + 100, y), Qt::LeftButton,
-            Qt::LeftButton);
-  int step = 0;
-  for (auto _ : state) {
-    const double x = plot.left() + 200 + (step++ % 500);
-    SendMouse(*chart, QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::LeftButton);
-    chart->repaint();
-  }
-  SendMouse(*chart, QEvent::MouseButtonPress, QPointF(plot.left() + 300, y), Qt::RightButton,
-            Qt::LeftButton | Qt::RightButton);
-  if (chart->FragmentCount() != kFragments) state.SkipWithError("the drag added a fragment");
+  MeasureRubberBandMove(state, *chart, kFragments);
 }
 BENCHMARK(BM_FragmentsPage_RubberBandMove)->Unit(benchmark::kMillisecond);
 

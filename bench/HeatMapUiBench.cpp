@@ -1,17 +1,12 @@
 // "Тепловая карта" on 100 series x 100,000 points as the user starts it (the map's job on its
 // worker under the busy lock, the 101 x 101 table filled and the window shown, the unlock),
 // beside the all-pairs routine of the analysis root alone on the same series. Goal: within 1.2x.
-// While the job runs, a 16 ms timer on the GUI thread stands for the window's repaints:
-// `frame_gap_ms` is the longest wait between two of its ticks, which stays near 16 ms when the
-// window keeps repainting.
+// `frame_gap_ms` (TRepaintMeter) shows the window repainting while the job runs.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
-#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,9 +15,7 @@
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
-#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
-#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/widgets/StringGrid.h"
@@ -31,7 +24,6 @@ namespace {
 
 constexpr int kSeries = 100;
 constexpr int kPoints = 100'000;
-constexpr int kFrameInterval = 16;  // ms
 
 KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyBenchApplication);
 
@@ -54,28 +46,20 @@ void BM_Command_HeatMap(benchmark::State& state) {
   TFormMain w;
   TFormKorrMap map(&w);
   FormKorrMap = &map;
-  const TDialogJobRunner previous = InstallDialogJobRunner({});
-  InstallMainWindowJobRunner(w);
+  const TMainWindowJobs jobs(w);
   FillProject(w.Korvel->Project());
   w.resize(1400, 800);
   w.show();
   QCoreApplication::processEvents();
-  QTimer frames;
-  frames.setInterval(kFrameInterval);
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QObject::connect(&frames, &QTimer::timeout,
-                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  TRepaintMeter repaints;
   for (auto _ : state) {
-    frames.start();
-    sinceTick.start();
+    repaints.Start();
     w.TabSheet6->ShowCorrelationHeatMap();
-    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    frames.stop();
+    WaitForJob(w);
+    repaints.Stop();
     if (map.StringGrid1->ColCount() != kSeries + 1) state.SkipWithError("no map");
   }
-  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
-  InstallDialogJobRunner(previous);
+  repaints.Report(state);
   FormKorrMap = nullptr;
 }
 BENCHMARK(BM_Command_HeatMap)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

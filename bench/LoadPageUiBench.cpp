@@ -24,7 +24,6 @@
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
-#include "core/base/Messages.h"
 #include "core/project/QuickLoad.h"
 #include "core/project/classProject.h"
 #include "core/series/classFilteringObject.h"
@@ -68,16 +67,8 @@ TXlsxReadResult PlantSheet() {
   return read;
 }
 
-// Shows nothing and answers nothing: the benchmark's sheet gives no message.
-class TSilent final : public IMessagePrompter {
- public:
-  void Show(TMessageKind, const std::string&) override {}
-  bool ConfirmOkCancel(const std::string&) override { return false; }
-  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
-};
-
 struct TLoadedWindow {
-  std::shared_ptr<IMessagePrompter> previous = InstallMessagePrompter(std::make_shared<TSilent>());
+  TSilentMessages silent;  // the benchmark's sheet gives no message
   TFormMain w;
   TFormQuickLoad* dialog = new TFormQuickLoad(&w);
 
@@ -89,7 +80,6 @@ struct TLoadedWindow {
     w.LoadData->ApplyRead("plant.xlsx", PlantSheet());
     QCoreApplication::processEvents();
   }
-  ~TLoadedWindow() { InstallMessagePrompter(previous); }
 };
 
 void BM_LoadGrid_Screen(benchmark::State& state) {

@@ -3,18 +3,14 @@
 // chart rebuilt, the work intervals committed, the unlock), beside the core load alone of the
 // same folder into a fresh project. Goal: within 1.2x. From the second iteration on the command
 // starts, as a user's second load does, from a loaded project: its question (answered OK) and its
-// reset are part of the figure. While the job runs, a 16 ms timer on the
-// GUI thread stands for the window's repaints: `frame_gap_ms` is the longest wait between two of
-// its ticks, which stays near 16 ms when the window keeps repainting.
+// reset are part of the figure. `frame_gap_ms` (TRepaintMeter) shows the window repainting while
+// the job runs.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <unistd.h>
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -37,7 +33,6 @@ constexpr int kSeries = 100;
 constexpr int kPoints = 100'000;
 constexpr double kStart = 45000;        // a date in days
 constexpr double kStep = 10.0 / 86400;  // ten seconds
-constexpr int kFrameInterval = 16;      // ms
 
 fs::path Root() {
   return fs::temp_directory_path() / ("korvel-bench-commands-" + std::to_string(::getpid()));
@@ -110,24 +105,18 @@ void BM_Command_Load(benchmark::State& state) {
   w.resize(1400, 800);
   w.show();
   QCoreApplication::processEvents();
-  QTimer frames;
-  frames.setInterval(kFrameInterval);
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QObject::connect(&frames, &QTimer::timeout,
-                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  TRepaintMeter repaints;
   for (auto _ : state) {
-    frames.start();
-    sinceTick.start();
+    repaints.Start();
     w.N3Click();
-    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    frames.stop();
+    WaitForJob(w);
+    repaints.Stop();
     const TProject& project = w.Korvel->Project();
     if (project.SeriesCount() != kSeries || !project.HasLocation ||
         project.Series.back()->Count() != kPoints)
       state.SkipWithError("not loaded");
   }
-  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
+  repaints.Report(state);
   InstallMessagePrompter(previousPrompter);
   InstallStandardDialogs(previous);
 }

@@ -3,8 +3,8 @@
 // "Расчет" as the user presses it (the commit, the checks, the identification with its output
 // and metrics on a worker under the busy lock with the progress window, the charts and the grid
 // on the GUI thread after it) beside the engine's identification alone on the same series and
-// interval. Goal: within 1.2x. `frame_gap_ms` is the longest wait of a 16 ms timer on the GUI
-// thread while the job runs: the window keeps repainting.
+// interval. Goal: within 1.2x. `frame_gap_ms` (TRepaintMeter) shows the window repainting while
+// the job runs.
 //
 // "Отчет" after a test on the same data: the report with its three pictures drawn from charts of
 // 1M points each (goal: under 1 s; `limit_ms`), beside the plain encoding and writing of three
@@ -14,13 +14,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
-#include <QTimer>
 
 #include <unistd.h>
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +28,6 @@
 #include "analysis/root/classKorvel.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
-#include "core/base/Messages.h"
 #include "core/project/classProject.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
@@ -48,7 +44,6 @@ constexpr int kInputs = 10;
 constexpr int kPoints = 1'000'000;
 constexpr double kStart = 45000;
 constexpr double kStep = 1.0 / 86400;  // one second
-constexpr int kFrameInterval = 16;     // ms
 constexpr double kReportLimitMs = 1000;
 
 fs::path Root() {
@@ -65,13 +60,6 @@ void DestroyApplication() {
 }
 
 KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyApplication);
-
-class TSilent final : public IMessagePrompter {
- public:
-  void Show(TMessageKind, const std::string&) override {}
-  bool ConfirmOkCancel(const std::string&) override { return false; }
-  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
-};
 
 class TReportFile final : public IStandardDialogs {
  public:
@@ -111,7 +99,6 @@ void AddPlant(TProject& project) {
 struct TPageFixture {
   TPageFixture() {
     fs::create_directories(Root());
-    previousPrompter = InstallMessagePrompter(std::make_shared<TSilent>());
     previousDialogs = InstallStandardDialogs(std::make_shared<TReportFile>());
     w.resize(1400, 900);
     w.show();
@@ -127,15 +114,12 @@ struct TPageFixture {
     page.CheckListBox2->item(0)->setCheckState(Qt::Checked);
     QCoreApplication::processEvents();
   }
-  ~TPageFixture() {
-    InstallStandardDialogs(previousDialogs);
-    InstallMessagePrompter(previousPrompter);
-  }
+  ~TPageFixture() { InstallStandardDialogs(previousDialogs); }
   void Wait() {
-    while (w.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitForJob(w);
     QCoreApplication::processEvents();
   }
-  std::shared_ptr<IMessagePrompter> previousPrompter;
+  TSilentMessages silent;
   std::shared_ptr<IStandardDialogs> previousDialogs;
   TFormMain w;
 };
@@ -153,22 +137,16 @@ TPageFixture& Fixture() {
 
 void BM_Page_Identify(benchmark::State& state) {
   TPageFixture& f = Fixture();
-  QTimer frames;
-  frames.setInterval(kFrameInterval);
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QObject::connect(&frames, &QTimer::timeout,
-                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  TRepaintMeter repaints;
   for (auto _ : state) {
-    frames.start();
-    sinceTick.start();
+    repaints.Start();
     f.w.Button2Click();
     f.Wait();
-    frames.stop();
+    repaints.Stop();
     if (!f.w.Korvel->StaticIdentAll().Identified || f.w.TabSheet5->Chart8->SeriesCount() != 2)
       state.SkipWithError("not identified");
   }
-  state.counters["frame_gap_ms"] = static_cast<double>(longestGap);
+  repaints.Report(state);
 }
 BENCHMARK(BM_Page_Identify)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

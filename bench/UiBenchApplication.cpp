@@ -2,7 +2,12 @@
 
 #include <QApplication>
 
-#include <memory>
+#include <algorithm>
+#include <string>
+
+#include "core/base/Messages.h"
+#include "ui/app/ProgramMain.h"
+#include "ui/app/mainform.h"
 
 namespace {
 
@@ -10,6 +15,13 @@ std::unique_ptr<QApplication>& Application() {
   static std::unique_ptr<QApplication> app;
   return app;
 }
+
+class TSilentPrompter final : public IMessagePrompter {
+ public:
+  void Show(TMessageKind, const std::string&) override {}
+  bool ConfirmOkCancel(const std::string&) override { return false; }
+  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
+};
 
 }  // namespace
 
@@ -23,3 +35,44 @@ void CreateBenchApplication() {
 }
 
 void DestroyBenchApplication() { Application().reset(); }
+
+TSilentMessages::TSilentMessages()
+    : previous_(InstallMessagePrompter(std::make_shared<TSilentPrompter>())) {}
+
+TSilentMessages::~TSilentMessages() { InstallMessagePrompter(previous_); }
+
+TMainWindowJobs::TMainWindowJobs(TFormMain& window) : previous_(InstallDialogJobRunner({})) {
+  InstallMainWindowJobRunner(window);
+}
+
+TMainWindowJobs::~TMainWindowJobs() { InstallDialogJobRunner(previous_); }
+
+void WaitForJob(const TFormMain& window) {
+  while (window.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TRepaintMeter::TRepaintMeter() {
+  frames_.setInterval(kFrameInterval);
+  QObject::connect(&frames_, &QTimer::timeout, [this] { Tick(); });
+}
+
+TRepaintMeter::TRepaintMeter(const TFormMain& busyWindow) : TRepaintMeter() {
+  busyWindow_ = &busyWindow;
+}
+
+void TRepaintMeter::Start() {
+  frames_.start();
+  sinceTick_.start();
+}
+
+void TRepaintMeter::Stop() { frames_.stop(); }
+
+void TRepaintMeter::Tick() {
+  longestGap_ = std::max(longestGap_, sinceTick_.restart());
+  if (busyWindow_ != nullptr && busyWindow_->JobRunning()) busy_ = busy_ && busyWindow_->UILocked();
+}
+
+void TRepaintMeter::Report(benchmark::State& state) const {
+  state.counters["frame_gap_ms"] = static_cast<double>(longestGap_);
+  if (busyWindow_ != nullptr) state.counters["busy"] = busy_ ? 1 : 0;
+}

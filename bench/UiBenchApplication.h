@@ -1,6 +1,77 @@
 #pragma once
-// The one application object of the widget benchmarks: the first benchmark that needs it makes it
-// (on the offscreen platform unless one is set), the end of the run destroys it.
+// What the widget benchmarks share: the one application object (the first benchmark that needs it
+// makes it, on the offscreen platform unless one is set; the end of the run destroys it), the
+// seams answered as the program answers them, and the meter of the window's repaints while a job
+// runs.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+
+#include "ui/dialogs/DialogJobs.h"
+
+class IMessagePrompter;
+class TFormMain;
 
 void CreateBenchApplication();
 void DestroyBenchApplication();
+
+// While it lives, no box is shown and every question is answered Cancel.
+class TSilentMessages {
+ public:
+  TSilentMessages();
+  ~TSilentMessages();
+  TSilentMessages(const TSilentMessages&) = delete;
+  TSilentMessages& operator=(const TSilentMessages&) = delete;
+
+ private:
+  std::shared_ptr<IMessagePrompter> previous_;
+};
+
+// While it lives, the dialogs' and pages' jobs run on `window`'s worker under its busy lock, as
+// in the program.
+class TMainWindowJobs {
+ public:
+  explicit TMainWindowJobs(TFormMain& window);
+  ~TMainWindowJobs();
+  TMainWindowJobs(const TMainWindowJobs&) = delete;
+  TMainWindowJobs& operator=(const TMainWindowJobs&) = delete;
+
+ private:
+  TDialogJobRunner previous_;
+};
+
+// Runs the GUI thread's events until `window` has no job running.
+void WaitForJob(const TFormMain& window);
+
+// The window's repaints while a job runs: a 16 ms timer on the GUI thread stands for them.
+// `frame_gap_ms` is the longest wait between two of its ticks over every span from Start to
+// Stop, which stays near 16 ms when the window keeps repainting. Given a window to watch, `busy`
+// is 1 when that window was under the busy lock at every tick while its job ran.
+class TRepaintMeter {
+ public:
+  TRepaintMeter();
+  explicit TRepaintMeter(const TFormMain& busyWindow);
+  TRepaintMeter(const TRepaintMeter&) = delete;
+  TRepaintMeter& operator=(const TRepaintMeter&) = delete;
+
+  void Start();
+  void Stop();
+  qint64 LongestGapMs() const { return longestGap_; }
+  bool AlwaysBusy() const { return busy_; }
+  // Puts `frame_gap_ms` (and `busy` when a window is watched) on `state`'s counters.
+  void Report(benchmark::State& state) const;
+
+ private:
+  static constexpr int kFrameInterval = 16;  // ms
+  void Tick();
+
+  const TFormMain* busyWindow_ = nullptr;
+  QTimer frames_;
+  QElapsedTimer sinceTick_;
+  qint64 longestGap_ = 0;
+  bool busy_ = true;
+};

@@ -64,6 +64,9 @@ TSeriesDragData::TSeriesDragData(const QTreeWidget* source, std::vector<int> sel
   setData(kFormat, QByteArray());
 }
 
+// Out of line: the pointer's read needs the complete tree type, which the header only declares.
+const QTreeWidget* TSeriesDragData::Source() const { return source_.data(); }
+
 bool SeriesDropOf(const QMimeData* data, const QTreeWidget& seriesTree, TSeriesDrop& drop) {
   const auto* series = qobject_cast<const TSeriesDragData*>(data);
   if (series == nullptr || series->Source() != &seriesTree) return false;

@@ -34,7 +34,7 @@ class TSeriesDragData : public QMimeData {
 
   TSeriesDragData(const QTreeWidget* source, std::vector<int> selected, int focused);
 
-  const QTreeWidget* Source() const { return source_.data(); }
+  const QTreeWidget* Source() const;
   const std::vector<int>& Selected() const { return selected_; }
   int Focused() const { return focused_; }
 
