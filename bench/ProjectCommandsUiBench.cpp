@@ -33,6 +33,9 @@ constexpr int kSeries = 100;
 constexpr int kPoints = 100'000;
 constexpr double kStart = 45000;        // a date in days
 constexpr double kStep = 10.0 / 86400;  // ten seconds
+// Loads per figure: a load's time varies by about a tenth from run to run with the memory it is
+// given, so a figure takes the mean of several.
+constexpr int kRuns = 8;
 
 fs::path Root() {
   return fs::temp_directory_path() / ("korvel-bench-commands-" + std::to_string(::getpid()));
@@ -120,7 +123,7 @@ void BM_Command_Load(benchmark::State& state) {
   InstallMessagePrompter(previousPrompter);
   InstallStandardDialogs(previous);
 }
-BENCHMARK(BM_Command_Load)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Command_Load)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseRealTime();
 
 void BM_Ref_CoreLoad(benchmark::State& state) {
   const std::string& file = MainFile();
@@ -133,9 +136,9 @@ void BM_Ref_CoreLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Ref_CoreLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Ref_CoreLoad)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseRealTime();
 
-KORVEL_BENCH_PAIR("BM_Command_Load/iterations:3/real_time",
-                  "BM_Ref_CoreLoad/iterations:3/real_time", 1.2);
+KORVEL_BENCH_PAIR("BM_Command_Load/iterations:8/real_time",
+                  "BM_Ref_CoreLoad/iterations:8/real_time", 1.2);
 
 }  // namespace

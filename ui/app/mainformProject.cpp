@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/RunBeside.h"
 #include "core/project/WorkIntervals.h"
 #include "ui/app/JobThreads.h"
 #include "ui/app/mainform.h"
@@ -79,6 +81,22 @@ TJustProcedureThread& SaveJob(TFormMain& form) {
   return *job;
 }
 
+// The series of the project a load replaces, taken out of it at once and freed beside the load:
+// freeing hundreds of large series gives their memory back page by page and takes tens of
+// milliseconds that the load need not wait for.
+struct TReleasedSeries {
+  TProject::TSeriesList Series;
+  std::vector<TProject::TSeriesList> IntervalSeries;
+};
+
+std::shared_ptr<TReleasedSeries> TakeSeriesOut(TProject& project) {
+  auto released = std::make_shared<TReleasedSeries>();
+  released->Series.swap(project.Series);
+  released->IntervalSeries.swap(project.IntervalSeries);
+  project.IntervalSeriesDirty = true;
+  return released;
+}
+
 }  // namespace
 
 void TFormMain::N2Click() {
@@ -92,14 +110,21 @@ void TFormMain::N3Click() {
   const QString fileName = StandardDialogs().OpenFileName(this, OpenProjectDialog);
   if (fileName.isEmpty()) return;
   PageControl1->setCurrentIndex(kStartPageIndex);
+  std::shared_ptr<TReleasedSeries> released = TakeSeriesOut(Korvel->Project());
   ClearAll();
   if (!fileName.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive)) {
     ShowMessage(kOpenFailedText);
     return;
   }
   auto* job = new TloadThread(*this);
-  job->Method = [this](const std::string& name, TProgressToken* token) {
-    DoLoadProject(name, token);
+  job->Method = [this, released](const std::string& name, TProgressToken* token) {
+    RunBeside(
+        true,
+        [released] {
+          *released = {};
+          return true;
+        },
+        [&] { DoLoadProject(name, token); });
   };
   job->FileName = fileName.toStdString();
   job->Options = kStoppableProgress;
