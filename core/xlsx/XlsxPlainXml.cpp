@@ -73,6 +73,13 @@ bool TokenizePlainXml(std::string_view text, const TPlainXmlHandlers& h, TPlainX
       at = close + 1;
       continue;
     }
+    if (h.Element != nullptr) {
+      if (std::size_t after = h.Element(h.User, text, at); after != 0) {
+        if (h.Stopped(h.User)) return true;
+        at = after;
+        continue;
+      }
+    }
     std::size_t nameEnd = NameEnd(text, at + 1);
     if (nameEnd == at + 1) return false;  // '<!', '<?', or no name
     std::string_view name = text.substr(at + 1, nameEnd - at - 1);

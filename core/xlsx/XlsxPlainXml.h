@@ -26,6 +26,11 @@ struct TPlainXmlHandlers {
   bool (*Stopped)(void* user) = nullptr;
   // A longer tag ends the tokenizing with false.
   std::size_t MaxTagBytes = 0;
+  // Optional: offered each element where its start tag begins (`text[at]` is its '<'). It may take
+  // the whole element, up to its end tag, when it is plain XML with no tag longer than MaxTagBytes:
+  // it then makes the handler calls the tokenizer would make for it (none after a call that
+  // stopped) and returns the place after the element; 0 leaves the element to the tokenizer.
+  std::size_t (*Element)(void* user, std::string_view text, std::size_t at) = nullptr;
 };
 
 // Buffers kept from one text to the next.

@@ -1,6 +1,7 @@
 #include "core/xlsx/XlsxSheetParser.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core/text/DateTimeText.h"
@@ -204,6 +205,8 @@ TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow
       parser_(MakeExpatParser()),
       scratch_(scratch),
       origin_(origin),
+      // A tag that expat would hold long enough to be measured is left to expat.
+      maxTagBytes_(std::min<std::uint64_t>(context.MaxTextBytes, kXmlSliceBytes)),
       previousRow_(previousRow) {
   XML_SetUserData(parser_.get(), this);
   XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
@@ -243,8 +246,8 @@ bool TSheetDataParser::ParsePlain(std::string_view bytes) {
   handlers.Stopped = [](void* user) {
     return static_cast<TSheetDataParser*>(user)->out_.Outcome != TChunkOutcome::Ok;
   };
-  // A tag that expat would hold long enough to be measured is left to expat.
-  handlers.MaxTagBytes = std::min<std::uint64_t>(context_.MaxTextBytes, kXmlSliceBytes);
+  handlers.MaxTagBytes = maxTagBytes_;
+  handlers.Element = &TSheetDataParser::TakePlainCell;
   started_ = true;
   return TokenizePlainXml(bytes, handlers, scratch_.Plain());
 }
@@ -309,9 +312,7 @@ void TSheetDataParser::Start(void* user, const char* name, const char** attribut
   std::string_view local = LocalName(name);
   if (self->inCell_) {
     if (local == "v") {
-      self->collect_ = Collect::Value;
-      self->hasValue_ = true;
-      self->value_.clear();
+      self->StartValue();
     } else if (local == "is") {
       self->hasInline_ = true;
     } else if (local == "rPh") {
@@ -320,7 +321,17 @@ void TSheetDataParser::Start(void* user, const char* name, const char** attribut
       self->collect_ = Collect::InlineText;
     }
   } else if (local == "c") {
-    self->StartCell(attributes);
+    TCellAttributes cell;
+    for (const char** a = attributes; *a; a += 2) {
+      std::string_view n = LocalName(a[0]);
+      if (n == "r")
+        cell.Ref = a[1];
+      else if (n == "t")
+        cell.Type = a[1];
+      else if (n == "s")
+        cell.Style = a[1];
+    }
+    self->StartCell(cell);
   } else if (local == "row") {
     self->StartRow(attributes);
   }
@@ -353,6 +364,74 @@ void TSheetDataParser::Characters(void* user, const char* text, int length) {
   target.append(text, static_cast<std::size_t>(length));
 }
 
+// The cell of plain XML as spreadsheet programs write it, <c r="B7" s="1" t="n"><v>text</v></c>
+// or <c r="B7"/> (attributes r, s and t, each at most once, one blank before each, double
+// quotes), read without the tokenizer: the calls are those the tokenizer makes for it. Anything
+// else, and a tag longer than the plain reading takes, is left to the tokenizer.
+std::size_t TSheetDataParser::TakePlainCell(void* user, std::string_view text, std::size_t at) {
+  auto* self = static_cast<TSheetDataParser*>(user);
+  const std::size_t most = self->maxTagBytes_;
+  if (self->inCell_ || most < 4) return 0;
+  const char* const begin = text.data() + at;
+  const char* const end = text.data() + text.size();
+  if (end - begin < 3 || begin[1] != 'c') return 0;
+  auto printable = [](char c) { return c >= 0x20 && c <= 0x7E; };
+  TCellAttributes cell;
+  const char* p = begin + 2;
+  while (p < end && *p == ' ') {
+    if (end - p < 5 || p[2] != '=' || p[3] != '"') return 0;
+    std::string_view* slot = p[1] == 'r'   ? &cell.Ref
+                             : p[1] == 's' ? &cell.Style
+                             : p[1] == 't' ? &cell.Type
+                                           : nullptr;
+    if (slot == nullptr || slot->data() != nullptr) return 0;  // another attribute, or twice
+    const char* value = p + 4;
+    const char* q = value;
+    while (q < end && *q != '"') {
+      if (!printable(*q) || *q == '<' || *q == '&') return 0;
+      ++q;
+    }
+    if (q == end) return 0;
+    *slot = std::string_view(value, static_cast<std::size_t>(q - value));
+    p = q + 1;
+  }
+  bool empty = false;
+  if (end - p >= 2 && p[0] == '/' && p[1] == '>') {
+    empty = true;
+    p += 2;
+  } else if (p < end && *p == '>') {
+    ++p;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(p - begin) > most) return 0;
+  const char* content = p;
+  std::size_t length = 0;
+  if (!empty) {
+    if (end - p < 3 || std::memcmp(p, "<v>", 3) != 0) return 0;
+    content = p + 3;
+    const char* q = content;
+    while (q < end && *q != '<') {
+      if (!printable(*q) || *q == '&' ||
+          (*q == '>' && q - content >= 2 && q[-1] == ']' && q[-2] == ']'))
+        return 0;
+      ++q;
+    }
+    if (end - q < 8 || std::memcmp(q, "</v></c>", 8) != 0) return 0;
+    length = static_cast<std::size_t>(q - content);
+    p = q + 8;
+  }
+  auto stopped = [self] { return self->out_.Outcome != TChunkOutcome::Ok; };
+  self->StartCell(cell);
+  if (!empty && !stopped()) {
+    self->StartValue();
+    if (length > 0) Characters(self, content, static_cast<int>(length));
+    if (!stopped()) self->collect_ = Collect::None;
+  }
+  if (!stopped()) self->EndCell();
+  return static_cast<std::size_t>(p - text.data());
+}
+
 void TSheetDataParser::StartRow(const char** attributes) {
   int row = 0;
   if (const char* r = FindAttribute(attributes, "r")) {
@@ -379,30 +458,20 @@ void TSheetDataParser::StartRow(const char** attributes) {
   lastColumnInRow_ = -1;
 }
 
-void TSheetDataParser::StartCell(const char** attributes) {
-  const char* ref = nullptr;
-  const char* type = nullptr;
-  const char* style = nullptr;
-  for (const char** a = attributes; *a; a += 2) {
-    std::string_view n = LocalName(a[0]);
-    if (n == "r")
-      ref = a[1];
-    else if (n == "t")
-      type = a[1];
-    else if (n == "s")
-      style = a[1];
-  }
+void TSheetDataParser::StartCell(const TCellAttributes& attributes) {
+  const std::string_view ref = attributes.Ref;
+  const std::string_view style = attributes.Style;
   int row = row_;
   int column = lastColumnInRow_ + 1;
-  if (ref != nullptr) {
+  if (ref.data() != nullptr) {
     switch (ParseCellReference(ref, row, column)) {
       case RefParse::Ok:
         break;
       case RefParse::Bad:
-        return FailAtNextCell(std::string("bad cell reference \"") + ref + "\"");
+        return FailAtNextCell("bad cell reference \"" + std::string(ref) + "\"");
       case RefParse::Beyond:
         return Fail(TChunkOutcome::Refused, std::min(row_ + 1, kXlsxMaxRows - 1), 0,
-                    std::string("cell ") + ref + " beyond the sheet limits");
+                    "cell " + std::string(ref) + " beyond the sheet limits");
     }
   } else if (column >= kXlsxMaxColumns) {
     return Fail(TChunkOutcome::Refused, row, kXlsxMaxColumns - 1, "column beyond the sheet limit");
@@ -418,7 +487,7 @@ void TSheetDataParser::StartCell(const char** attributes) {
   phoneticDepth_ = 0;
   text_.clear();
 
-  std::string_view t = type ? std::string_view(type) : std::string_view("n");
+  std::string_view t = attributes.Type.data() ? attributes.Type : std::string_view("n");
   cellType_ = t == "n"           ? CellType::Number
               : t == "s"         ? CellType::Shared
               : t == "str"       ? CellType::String
@@ -430,15 +499,21 @@ void TSheetDataParser::StartCell(const char** attributes) {
   if (cellType_ == CellType::Other) cellTypeName_ = t;
 
   cellKind_ = TValueKind::Number;
-  if (style != nullptr) {
+  if (style.data() != nullptr) {
     std::int32_t index = 0;
     const auto& formats = *context_.CellFormats;
     if (TryParseInteger(style, index) && index >= 0 &&
         static_cast<std::size_t>(index) < formats.size())
       cellKind_ = formats[static_cast<std::size_t>(index)];
     else if (!(index == 0 && formats.empty()))
-      Warn(std::string("unknown cell format ") + style + ", read as a number format");
+      Warn("unknown cell format " + std::string(style) + ", read as a number format");
   }
+}
+
+void TSheetDataParser::StartValue() {
+  collect_ = Collect::Value;
+  hasValue_ = true;
+  value_.clear();
 }
 
 void TSheetDataParser::EndCell() {

@@ -134,12 +134,21 @@ class TSheetDataParser {
  private:
   static constexpr std::string_view kWrapper = "<rows>";
 
+  // The attributes of a cell that its reading looks at; a null data() for one that is absent.
+  struct TCellAttributes {
+    std::string_view Ref;
+    std::string_view Type;
+    std::string_view Style;
+  };
+
   static void Start(void* user, const char* name, const char** attributes);
   static void End(void* user, const char* name);
   static void Characters(void* user, const char* text, int length);
+  static std::size_t TakePlainCell(void* user, std::string_view text, std::size_t at);
 
   void StartRow(const char** attributes);
-  void StartCell(const char** attributes);
+  void StartCell(const TCellAttributes& attributes);
+  void StartValue();
   void EndCell();
   bool CellText(std::string& text);  // appends the text of the cell just ended
   bool NumberText(std::string_view value, std::string& text);
@@ -167,7 +176,8 @@ class TSheetDataParser {
   TChunkCells out_;
   bool started_ = false;
   TTextPosition origin_;
-  std::uint64_t fed_ = 0;  // bytes given, without the wrapper
+  std::size_t maxTagBytes_;  // of the plain reading
+  std::uint64_t fed_ = 0;    // bytes given, without the wrapper
 
   int previousRow_;
   int row_ = -1;

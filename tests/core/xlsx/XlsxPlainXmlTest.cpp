@@ -145,6 +145,13 @@ TEST(XlsxPlainXml, ReadsAsExpatDoesOnRandomSheetData) {
       if (HasFatalFailure()) return;
       (damaged ? plainDamaged : plainIntact) += plain;
     }
+    // Text and tag bounds about as long as the cells and tags themselves.
+    TSheetContext bounded = context;
+    bounded.MaxTextBytes = 4 + i % 12;
+    bool plain = false;
+    TChunkCells fast = ReadPlainFirst(bounded, data, -1, plain);
+    ExpectSame(fast, ReadWithExpat(bounded, data, -1), data);
+    if (HasFatalFailure()) return;
   }
   // Both kinds were read the plain way often enough to mean something.
   EXPECT_GT(plainIntact, 500);
