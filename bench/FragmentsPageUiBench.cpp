@@ -46,23 +46,6 @@ TStatisticSeries NoisySeries(int points, int index, std::mt19937_64& rng) {
   return series;
 }
 
-// 1,000 fragments over [kStart, kStart + span]: good ones side by side, then bad ones, each
-// inside one of every third good fragment.
-void AddFragments(TSmartChart& chart, double span) {
-  const int goods = kFragments * 3 / 4;
-  const double width = span / goods;
-  std::vector<std::pair<long double, long double>> good;
-  std::vector<std::pair<long double, long double>> bad;
-  for (int k = 0; k < goods; ++k) good.emplace_back(kStart + k * width, kStart + (k + 0.9) * width);
-  for (int k = 0; goods + static_cast<int>(bad.size()) < kFragments; k += 3)
-    bad.emplace_back(kStart + (k + 0.4) * width, kStart + (k + 0.5) * width);
-  chart.NewFragmentEnabled = true;
-  chart.NewFragmentKind = TFragment::kGood;
-  chart.AddFragments(good);
-  chart.NewFragmentKind = TFragment::kBad;
-  chart.AddFragments(bad);
-}
-
 // The chart of the page: ten series of a million points in the common band, 1,000 fragments.
 std::unique_ptr<TFragmentChart> FilledChart() {
   constexpr int kSeries = 10;
@@ -70,8 +53,9 @@ std::unique_ptr<TFragmentChart> FilledChart() {
   std::mt19937_64 rng(5);
   std::vector<TStatisticSeries> series;
   for (int s = 0; s < kSeries; ++s) series.push_back(NoisySeries(kPoints, s, rng));
-  return ShownFragmentChart(std::move(series),
-                            [](TFragmentChart& chart) { AddFragments(chart, kPoints * kStep); });
+  return ShownFragmentChart(std::move(series), [](TFragmentChart& chart) {
+    AddWorkFragments(chart, kStart, kPoints * kStep, kFragments);
+  });
 }
 
 void BM_FragmentsPage_FullReplot(benchmark::State& state) {
@@ -98,7 +82,7 @@ struct TCommitScene {
   TCommitScene() {
     std::mt19937_64 rng(9);
     for (int s = 0; s < kSeries; ++s) Project.AddSeries(NoisySeries(kPoints, s, rng), false, false);
-    AddFragments(*Form.FragmentChart, kPoints * kStep);
+    AddWorkFragments(*Form.FragmentChart, kStart, kPoints * kStep, kFragments);
     Form.CommitFragments();
   }
 };

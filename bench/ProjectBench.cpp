@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchPairs.h"
 #include "core/project/classProject.h"
 #include "core/text/TextFiles.h"
@@ -64,8 +64,7 @@ BenchProject& Prepared(bool fullPrecision) {
   static BenchProject projects[2];
   BenchProject& b = projects[fullPrecision ? 1 : 0];
   if (b.Project) return b;
-  const fs::path root =
-      fs::temp_directory_path() / ("korvel-bench-project-" + std::to_string(::getpid()));
+  const fs::path root = BenchFolder("project");
   fs::create_directories(root);
   b.Project = MakeProject(fullPrecision);
   b.Project->SaveAs((root / (fullPrecision ? "full.prj" : "plant.prj")).string());
@@ -81,11 +80,7 @@ BenchProject& Prepared(bool fullPrecision) {
   return b;
 }
 
-void RemoveFolders() {
-  std::error_code ignored;
-  fs::remove_all(fs::temp_directory_path() / ("korvel-bench-project-" + std::to_string(::getpid())),
-                 ignored);
-}
+void RemoveFolders() { RemoveBenchFolder("project"); }
 
 void Save(benchmark::State& state, bool fullPrecision) {
   BenchProject& b = Prepared(fullPrecision);

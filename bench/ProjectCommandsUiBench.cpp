@@ -10,7 +10,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -18,12 +17,11 @@
 #include <string>
 
 #include "analysis/root/classKorvel.h"
+#include "bench/BenchFolder.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
-#include "core/base/Messages.h"
 #include "core/project/classProject.h"
 #include "ui/app/mainform.h"
-#include "ui/dialogs/StandardDialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -37,14 +35,11 @@ constexpr double kStep = 10.0 / 86400;  // ten seconds
 // given, so a figure takes the mean of several.
 constexpr int kRuns = 8;
 
-fs::path Root() {
-  return fs::temp_directory_path() / ("korvel-bench-commands-" + std::to_string(::getpid()));
-}
+fs::path Root() { return BenchFolder("commands"); }
 
 void DestroyApplication() {
   DestroyBenchApplication();
-  std::error_code ignored;
-  fs::remove_all(Root(), ignored);
+  RemoveBenchFolder("commands");
 }
 
 KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyApplication);
@@ -78,32 +73,11 @@ const std::string& MainFile() {
   return mainFile;
 }
 
-// Answers every open dialog with the project's main file.
-class TChosenFile final : public IStandardDialogs {
- public:
-  explicit TChosenFile(QString file) : file_(std::move(file)) {}
-  QString OpenFileName(QWidget*, const TFileDialogOptions&) override { return file_; }
-  QString SaveFileName(QWidget*, const TFileDialogOptions&) override { return {}; }
-  QColor ChooseColor(QWidget*, const QColor&) override { return {}; }
-
- private:
-  QString file_;
-};
-
-// Confirms the question of a project with a location ("Загрузить" again); shows nothing.
-class TConfirming final : public IMessagePrompter {
- public:
-  void Show(TMessageKind, const std::string&) override {}
-  bool ConfirmOkCancel(const std::string&) override { return true; }
-  bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
-};
-
 void BM_Command_Load(benchmark::State& state) {
   const QString file = QString::fromStdString(MainFile());
-  const std::shared_ptr<IStandardDialogs> previous =
-      InstallStandardDialogs(std::make_shared<TChosenFile>(file));
-  const std::shared_ptr<IMessagePrompter> previousPrompter =
-      InstallMessagePrompter(std::make_shared<TConfirming>());
+  const TChosenFiles files(file, {});
+  // The question of a project with a location ("Загрузить" again) confirmed.
+  const TSilentMessages confirming(true);
   TFormMain w;
   w.resize(1400, 800);
   w.show();
@@ -120,8 +94,6 @@ void BM_Command_Load(benchmark::State& state) {
       state.SkipWithError("not loaded");
   }
   repaints.Report(state);
-  InstallMessagePrompter(previousPrompter);
-  InstallStandardDialogs(previous);
 }
 BENCHMARK(BM_Command_Load)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseRealTime();
 

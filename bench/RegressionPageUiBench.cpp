@@ -13,26 +13,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QListWidget>
 
-#include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "analysis/identification/classStaticIdent.h"
 #include "analysis/root/classKorvel.h"
+#include "bench/BenchFolder.h"
 #include "bench/BenchPairs.h"
 #include "bench/UiBenchApplication.h"
+#include "bench/UiBenchPictures.h"
 #include "core/project/classProject.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
-#include "ui/dialogs/StandardDialogs.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/widgets/SeriesDrag.h"
 
@@ -46,29 +43,17 @@ constexpr double kStart = 45000;
 constexpr double kStep = 1.0 / 86400;  // one second
 constexpr double kReportLimitMs = 1000;
 
-fs::path Root() {
-  return fs::temp_directory_path() / ("korvel-bench-regression-" + std::to_string(::getpid()));
-}
+fs::path Root() { return BenchFolder("regression"); }
 
 std::unique_ptr<struct TPageFixture>& FixtureHolder();
 
 void DestroyApplication() {
   FixtureHolder().reset();
   DestroyBenchApplication();
-  std::error_code ignored;
-  fs::remove_all(Root(), ignored);
+  RemoveBenchFolder("regression");
 }
 
 KORVEL_BENCH_ENVIRONMENT(CreateBenchApplication, DestroyApplication);
-
-class TReportFile final : public IStandardDialogs {
- public:
-  QString OpenFileName(QWidget*, const TFileDialogOptions&) override { return {}; }
-  QString SaveFileName(QWidget*, const TFileDialogOptions&) override {
-    return QString::fromStdString((Root() / "report.txt").string());
-  }
-  QColor ChooseColor(QWidget*, const QColor&) override { return {}; }
-};
 
 // The plant: inputs of different waves and an output that sums them with noise-like terms.
 void AddPlant(TProject& project) {
@@ -99,7 +84,6 @@ void AddPlant(TProject& project) {
 struct TPageFixture {
   TPageFixture() {
     fs::create_directories(Root());
-    previousDialogs = InstallStandardDialogs(std::make_shared<TReportFile>());
     w.resize(1400, 900);
     w.show();
     AddPlant(w.Korvel->Project());
@@ -114,13 +98,12 @@ struct TPageFixture {
     page.CheckListBox2->item(0)->setCheckState(Qt::Checked);
     QCoreApplication::processEvents();
   }
-  ~TPageFixture() { InstallStandardDialogs(previousDialogs); }
   void Wait() {
     WaitForJob(w);
     QCoreApplication::processEvents();
   }
   TSilentMessages silent;
-  std::shared_ptr<IStandardDialogs> previousDialogs;
+  TChosenFiles files{{}, QString::fromStdString((Root() / "report.txt").string())};
   TFormMain w;
 };
 
@@ -189,19 +172,8 @@ BENCHMARK(BM_Page_Report)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 
 void BM_Ref_PictureWrites(benchmark::State& state) {
   TPageFixture& f = Fixture();
-  const QSize size = f.w.TabSheet5->Chart8->size();
-  QImage picture(size, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  for (auto _ : state) {
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
-      QByteArray bytes;
-      QBuffer buffer(&bytes);
-      buffer.open(QIODevice::WriteOnly);
-      picture.save(&buffer, "BMP");
-      std::ofstream((Root() / name).string(), std::ios::binary)
-          .write(bytes.constData(), bytes.size());
-    }
-  }
+  const QImage picture = PlainPicture(f.w.TabSheet5->Chart8->size());
+  for (auto _ : state) WritePlainPictures(picture, Root(), 3);
 }
 BENCHMARK(BM_Ref_PictureWrites)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -8,6 +8,7 @@
 #include "core/base/Messages.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
+#include "ui/dialogs/StandardDialogs.h"
 
 namespace {
 
@@ -18,12 +19,24 @@ std::unique_ptr<QApplication>& Application() {
 
 class TSilentPrompter final : public IMessagePrompter {
  public:
+  explicit TSilentPrompter(bool confirm) : confirm_(confirm) {}
   void Show(TMessageKind, const std::string&) override {}
-  bool ConfirmOkCancel(const std::string&) override { return false; }
+  bool ConfirmOkCancel(const std::string&) override { return confirm_; }
   bool WarningWithCheckBox(const std::string&, const std::string&) override { return false; }
+
+ private:
+  bool confirm_;
 };
 
 }  // namespace
+
+struct TChosenFiles::TNames final : IStandardDialogs {
+  QString Open;
+  QString Save;
+  QString OpenFileName(QWidget*, const TFileDialogOptions&) override { return Open; }
+  QString SaveFileName(QWidget*, const TFileDialogOptions&) override { return Save; }
+  QColor ChooseColor(QWidget*, const QColor&) override { return {}; }
+};
 
 void CreateBenchApplication() {
   if (QCoreApplication::instance() != nullptr) return;
@@ -36,10 +49,23 @@ void CreateBenchApplication() {
 
 void DestroyBenchApplication() { Application().reset(); }
 
-TSilentMessages::TSilentMessages()
-    : previous_(InstallMessagePrompter(std::make_shared<TSilentPrompter>())) {}
+TSilentMessages::TSilentMessages(bool confirm)
+    : previous_(InstallMessagePrompter(std::make_shared<TSilentPrompter>(confirm))) {}
 
 TSilentMessages::~TSilentMessages() { InstallMessagePrompter(previous_); }
+
+TChosenFiles::TChosenFiles(const QString& open, const QString& save)
+    : names_(std::make_shared<TNames>()) {
+  names_->Open = open;
+  names_->Save = save;
+  previous_ = InstallStandardDialogs(names_);
+}
+
+TChosenFiles::~TChosenFiles() { InstallStandardDialogs(previous_); }
+
+void TChosenFiles::SetOpen(const QString& name) { names_->Open = name; }
+
+void TChosenFiles::SetSave(const QString& name) { names_->Save = name; }
 
 TMainWindowJobs::TMainWindowJobs(TFormMain& window) : previous_(InstallDialogJobRunner({})) {
   InstallMainWindowJobRunner(window);
@@ -65,7 +91,12 @@ void TRepaintMeter::Start() {
   sinceTick_.start();
 }
 
-void TRepaintMeter::Stop() { frames_.stop(); }
+void TRepaintMeter::Stop() {
+  // The wait since the last tick counts too: a window that never came back to its event loop
+  // had no tick at all.
+  longestGap_ = std::max(longestGap_, sinceTick_.elapsed());
+  frames_.stop();
+}
 
 void TRepaintMeter::Tick() {
   longestGap_ = std::max(longestGap_, sinceTick_.restart());

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -14,21 +15,40 @@
 #include "ui/dialogs/DialogJobs.h"
 
 class IMessagePrompter;
+class IStandardDialogs;
 class TFormMain;
 
 void CreateBenchApplication();
 void DestroyBenchApplication();
 
-// While it lives, no box is shown and every question is answered Cancel.
+// While it lives, no box is shown and every question is answered Cancel, or OK when `confirm`.
 class TSilentMessages {
  public:
-  TSilentMessages();
+  explicit TSilentMessages(bool confirm = false);
   ~TSilentMessages();
   TSilentMessages(const TSilentMessages&) = delete;
   TSilentMessages& operator=(const TSilentMessages&) = delete;
 
  private:
   std::shared_ptr<IMessagePrompter> previous_;
+};
+
+// While it lives, every open-file dialog answers with the open name and every save-file dialog
+// with the save name (an empty name: the dialog cancelled).
+class TChosenFiles {
+ public:
+  TChosenFiles(const QString& open, const QString& save);
+  ~TChosenFiles();
+  TChosenFiles(const TChosenFiles&) = delete;
+  TChosenFiles& operator=(const TChosenFiles&) = delete;
+
+  void SetOpen(const QString& name);
+  void SetSave(const QString& name);
+
+ private:
+  struct TNames;
+  std::shared_ptr<TNames> names_;
+  std::shared_ptr<IStandardDialogs> previous_;
 };
 
 // While it lives, the dialogs' and pages' jobs run on `window`'s worker under its busy lock, as
@@ -49,7 +69,8 @@ void WaitForJob(const TFormMain& window);
 
 // The window's repaints while a job runs: a 16 ms timer on the GUI thread stands for them.
 // `frame_gap_ms` is the longest wait between two of its ticks over every span from Start to
-// Stop, which stays near 16 ms when the window keeps repainting. Given a window to watch, `busy`
+// Stop (from Start to the first tick and from the last tick to Stop included), which stays near
+// 16 ms when the window keeps repainting. Given a window to watch, `busy`
 // is 1 when that window was under the busy lock at every tick while its job ran.
 class TRepaintMeter {
  public:

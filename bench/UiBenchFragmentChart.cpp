@@ -44,6 +44,21 @@ std::unique_ptr<TFragmentChart> ShownFragmentChart(
   return chart;
 }
 
+void AddWorkFragments(TSmartChart& chart, double start, double span, int count) {
+  const int goods = count * 3 / 4;
+  const double width = span / goods;
+  std::vector<std::pair<long double, long double>> good;
+  std::vector<std::pair<long double, long double>> bad;
+  for (int k = 0; k < goods; ++k) good.emplace_back(start + k * width, start + (k + 0.9) * width);
+  for (int k = 0; goods + static_cast<int>(bad.size()) < count; k += 3)
+    bad.emplace_back(start + (k + 0.4) * width, start + (k + 0.5) * width);
+  chart.NewFragmentEnabled = true;
+  chart.NewFragmentKind = TFragment::kGood;
+  chart.AddFragments(good);
+  chart.NewFragmentKind = TFragment::kBad;
+  chart.AddFragments(bad);
+}
+
 void MeasureRubberBandMove(benchmark::State& state, TFragmentChart& chart, int fragments) {
   chart.SetSelectionMode(true);
   const QRect plot = chart.PlotRect();

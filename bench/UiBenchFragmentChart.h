@@ -16,6 +16,11 @@
 std::unique_ptr<TFragmentChart> ShownFragmentChart(
     std::vector<TStatisticSeries> series, const std::function<void(TFragmentChart&)>& addFragments);
 
+// `count` fragments over [start, start + span]: three quarters good ones side by side, then bad
+// ones, each inside one of every third good fragment (each cuts its good one in two work
+// intervals).
+void AddWorkFragments(TSmartChart& chart, double start, double span, int count);
+
 // Each iteration moves the rubber band of a drag started on `chart` by one step and repaints the
 // widget; the drag is cancelled after the loop, and the run fails unless the chart still holds
 // `fragments` fragments.

@@ -30,8 +30,8 @@ constexpr int kCentred = 2;  // DrawCellAligned's mode
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-// The factor table of `series` (the factors, then the output), computed on a table of its own;
-// empty when the fit gives none.
+}  // namespace
+
 TStringGridData FactorTable(const ArrayOfStatSeries& series) {
   TApproxTableAutoGrid table;
   table.Clear();
@@ -55,8 +55,6 @@ TStringGridData FactorTable(const ArrayOfStatSeries& series) {
   table.CopyResultGrid(result);
   return result;
 }
-
-}  // namespace
 
 TFactorPage::TFactorPage(TFormMain& form)
     : TMainPage(form, "FactAnalyze", QStringLiteral("FactAnalyze")) {
