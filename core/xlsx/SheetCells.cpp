@@ -10,7 +10,7 @@ std::string_view TSheetCells::Column::Find(std::uint32_t row) const {
                        [](std::uint32_t r, const TCellRun& x) { return r < x.Rows.front(); });
   if (run == Runs.begin()) return {};
   --run;
-  const std::vector<std::uint32_t>& rows = run->Rows;
+  const auto& rows = run->Rows;
   // Dense runs (every row stored) find the cell at once; others search.
   std::size_t index = row - rows.front();
   if (index >= rows.size() || rows[index] != row) {

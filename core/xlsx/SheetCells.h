@@ -15,12 +15,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/xlsx/CellRunMemory.h"
+
 // Cells of one column in increasing rows: cell i has row Rows[i] and the text
 // Text[Ends[i - 1] ... Ends[i]) (from 0 for the first).
+// The texts of cells back to back.
+using TCellText = std::basic_string<char, std::char_traits<char>, TCellRunAllocator<char>>;
+
 struct TCellRun {
-  std::vector<std::uint32_t> Rows;
-  std::vector<std::uint32_t> Ends;
-  std::string Text;
+  std::vector<std::uint32_t, TCellRunAllocator<std::uint32_t>> Rows;
+  std::vector<std::uint32_t, TCellRunAllocator<std::uint32_t>> Ends;
+  TCellText Text;
 
   bool Empty() const { return Rows.empty(); }
   // Appends a cell; its row must lie above Rows.back().

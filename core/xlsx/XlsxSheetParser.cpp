@@ -168,6 +168,7 @@ bool ParseDimensionRef(std::string_view ref, int& lastRow, int& lastColumn) {
 }
 
 void TCellScratch::SealInto(TChunkCells& out) {
+  TCellRunSlabs::TScope placed(sealed_);
   for (int column : used_) {
     TCellRun& scratch = byColumn_[static_cast<std::size_t>(column)];
     if (!scratch.Empty()) {
@@ -527,7 +528,7 @@ void TSheetDataParser::EndCell() {
   TCellRun& run = scratch_.RunOf(cellColumn_);
   bool apart = (!run.Empty() && row <= run.Rows.back()) ||
                run.Text.size() + value_.size() + text_.size() > TSheetCells::kMaxRunBytes / 2;
-  std::string& target = apart ? out_.ApartText : run.Text;
+  TCellText& target = apart ? out_.ApartText : run.Text;
   std::size_t begin = target.size();
   if (!CellText(target)) {
     target.resize(begin);
@@ -547,7 +548,7 @@ void TSheetDataParser::EndCell() {
   out_.LastColumn = std::max(out_.LastColumn, cellColumn_);
 }
 
-bool TSheetDataParser::CellText(std::string& text) {
+bool TSheetDataParser::CellText(TCellText& text) {
   switch (cellType_) {
     case CellType::Number:
       return NumberText(value_, text);
@@ -563,10 +564,10 @@ bool TSheetDataParser::CellText(std::string& text) {
       return true;
     }
     case CellType::String:
-      AppendUnescaped(value_, text);
-      return true;
     case CellType::Inline:
-      AppendUnescaped(text_, text);
+      unescaped_.clear();
+      AppendUnescaped(cellType_ == CellType::String ? value_ : text_, unescaped_);
+      text += unescaped_;
       return true;
     case CellType::Boolean: {
       std::string_view v = TrimControl(value_);
@@ -593,7 +594,7 @@ bool TSheetDataParser::CellText(std::string& text) {
   return false;
 }
 
-bool TSheetDataParser::NumberText(std::string_view value, std::string& text) {
+bool TSheetDataParser::NumberText(std::string_view value, TCellText& text) {
   std::size_t point = 0;
   if (cellKind_ == TValueKind::Number && IsGeneralText(value, point)) {
     std::size_t begin = text.size();
@@ -620,7 +621,7 @@ bool TSheetDataParser::NumberText(std::string_view value, std::string& text) {
   return true;
 }
 
-bool TSheetDataParser::IsoDateText(std::string_view value, std::string& text) {
+bool TSheetDataParser::IsoDateText(std::string_view value, TCellText& text) {
   double dateTime = 0;
   if (!ParseIsoDateTime(value, dateTime)) {
     Fail(TChunkOutcome::ReadFailed, cellRow_, cellColumn_,
@@ -631,7 +632,7 @@ bool TSheetDataParser::IsoDateText(std::string_view value, std::string& text) {
   return true;
 }
 
-void TSheetDataParser::DateText(double value, std::string& text) const {
+void TSheetDataParser::DateText(double value, TCellText& text) const {
   const TFormatSettings& s = context_.Settings;
   switch (cellKind_) {
     case TValueKind::Date:

@@ -54,7 +54,7 @@ struct TChunkCells {
   std::vector<TCellRun> Runs;
   std::vector<int> RunColumns;  // the column of each run
   std::vector<TApartCell> Apart;
-  std::string ApartText;
+  TCellText ApartText;
   std::vector<TXlsxWarning> Warnings;
   int LastRow = -1;  // of the cells that carry a value
   int LastColumn = -1;
@@ -99,6 +99,7 @@ class TCellScratch {
   std::vector<char> inUse_;
   std::vector<int> used_;
   TPlainXmlScratch plain_;
+  TCellRunSlabs sealed_;  // where the exact copies are placed
 };
 
 class TSheetDataParser {
@@ -150,10 +151,10 @@ class TSheetDataParser {
   void StartCell(const TCellAttributes& attributes);
   void StartValue();
   void EndCell();
-  bool CellText(std::string& text);  // appends the text of the cell just ended
-  bool NumberText(std::string_view value, std::string& text);
-  bool IsoDateText(std::string_view value, std::string& text);
-  void DateText(double value, std::string& text) const;
+  bool CellText(TCellText& text);  // appends the text of the cell just ended
+  bool NumberText(std::string_view value, TCellText& text);
+  bool IsoDateText(std::string_view value, TCellText& text);
+  void DateText(double value, TCellText& text) const;
   void Fail(TChunkOutcome outcome, int row, int column, std::string why);
   void FailAtNextCell(std::string why);
   void Warn(std::string text);
@@ -196,6 +197,7 @@ class TSheetDataParser {
   int phoneticDepth_ = 0;
   std::string value_;
   std::string text_;
+  std::string unescaped_;
 };
 
 }  // namespace xlsx_detail

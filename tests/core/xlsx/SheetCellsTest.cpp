@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -54,6 +55,36 @@ TEST(SheetCells, AgreesWithAMapOfStrings) {
     }
   EXPECT_EQ(cells.Get(-1, 0), "");
   EXPECT_EQ(cells.Get(0, -1), "");
+}
+
+// Runs written into slabs (as the reader seals them), among them one too large for a slab, read
+// back intact after the slabs that placed them are gone, and are freed with the cells (the leak
+// check of the sanitized build sees a slab that is never freed).
+TEST(SheetCells, RunsPlacedInSlabsOutliveTheirSlabs) {
+  std::mt19937 rng(3);
+  TSheetCells cells;
+  std::map<std::pair<int, int>, std::string> reference;
+  auto slabs = std::make_unique<TCellRunSlabs>();
+  std::vector<std::uint32_t> nextRow(8, 0);
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 500 == 0) slabs = std::make_unique<TCellRunSlabs>();
+    const int column = static_cast<int>(rng() % 8);
+    TCellRun run;
+    {
+      TCellRunSlabs::TScope placed(*slabs);
+      for (int k = 0; k < 1 + static_cast<int>(rng() % 300); ++k) {
+        std::string text(i == 1234 && k == 0 ? 5 << 20 : rng() % 20,
+                         static_cast<char>('a' + rng() % 26));
+        reference[{column, static_cast<int>(nextRow[column])}] = text;
+        run.Add(nextRow[column]++, text);
+      }
+    }
+    cells.AppendRun(column, std::move(run));
+  }
+  slabs.reset();
+  for (const auto& [place, text] : reference)
+    ASSERT_EQ(cells.Get(place.first, place.second), text) << place.first << "/" << place.second;
+  cells.Clear();
 }
 
 TEST(SheetCells, FarAwayCellAndClear) {
