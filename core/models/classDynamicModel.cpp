@@ -1,7 +1,10 @@
 #include "core/models/classDynamicModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/models/classModelCommon.h"
@@ -19,29 +22,114 @@ bool CanRun(const TDynamicModel& model) {
   return ArrayHolds(model.CoefX, model.OrderX) && ArrayHolds(model.CoefY, model.OrderY);
 }
 
+// The recursion of the run from point `from` on, for orders known when compiled (the orders the
+// pages offer): the last OrderY outputs kept in locals and the rare value beyond the double range
+// handled outside the loop, so that the recursion's chain of dependent operations is the
+// operations alone. The same operations in the same order as the general loop of RunEquation; the
+// extended sum of the values (gaps skipped, in point order) is continued in `total`.
+template <int OrderX, int OrderY>
+void RunFixedOrders(const TDynamicModel& model, std::span<const TSeriesPoint> in,
+                    bool zeroBeyondRange, std::vector<TSeriesPoint>& out, std::size_t from,
+                    TRunTotal& total) {
+  long double b[OrderX + 1];
+  long double a[OrderY + 1];
+  for (int k = 0; k <= OrderX; ++k) b[k] = model.CoefX[static_cast<std::size_t>(k)];
+  for (int k = 1; k <= OrderY; ++k) a[k] = model.CoefY[static_cast<std::size_t>(k)];
+  const bool freeTerm = model.HasFreeTerm;
+  const long double y0 = model.EquationFreeTerm;
+  double last[OrderY + 1];  // last[k] = the output k points back
+  for (int k = 1; k <= OrderY; ++k) last[k] = out[from - static_cast<std::size_t>(k)].Y;
+  long double sum = total.Sum;
+  std::size_t values = total.Count;
+  const std::size_t count = in.size();
+  std::size_t i = from;
+  while (i < count) {
+    double y = 0;
+    for (; i < count; ++i) {
+      long double s = 0;
+#pragma GCC unroll 8
+      for (int k = 0; k <= OrderX; ++k) s += b[k] * in[i - static_cast<std::size_t>(k)].Y;
+#pragma GCC unroll 8
+      for (int k = 1; k <= OrderY; ++k) s -= a[k] * last[k];
+      if (freeTerm) s += y0;
+      y = static_cast<double>(s);
+      if (zeroBeyondRange && std::isinf(y)) break;  // a branch, never a select on the chain
+      out[i] = {in[i].X, y};
+      if (!std::isnan(y)) {
+        sum += y;
+        ++values;
+      }
+#pragma GCC unroll 8
+      for (int k = OrderY; k > 1; --k) last[k] = last[k - 1];
+      if (OrderY > 0) last[1] = y;
+    }
+    if (i == count) break;
+    y = 0;  // beyond the double range
+    out[i] = {in[i].X, y};
+    sum += y;
+    ++values;
+    for (int k = OrderY; k > 1; --k) last[k] = last[k - 1];
+    if (OrderY > 0) last[1] = y;
+    ++i;
+  }
+  total.Sum = sum;
+  total.Count = values;
+}
+
+using TFixedRun = void (*)(const TDynamicModel&, std::span<const TSeriesPoint>, bool,
+                           std::vector<TSeriesPoint>&, std::size_t, TRunTotal&);
+constexpr int kFixedOrdersX = 3;  // input orders 0 .. 2
+constexpr int kFixedOrdersY = 5;  // output orders 0 .. 4
+
+template <int OrderX, int... OrderY>
+constexpr std::array<TFixedRun, sizeof...(OrderY)> FixedRow(std::integer_sequence<int, OrderY...>) {
+  return {&RunFixedOrders<OrderX, OrderY>...};
+}
+constexpr std::array<std::array<TFixedRun, kFixedOrdersY>, kFixedOrdersX> kFixedRuns = {
+    FixedRow<0>(std::make_integer_sequence<int, kFixedOrdersY>()),
+    FixedRow<1>(std::make_integer_sequence<int, kFixedOrdersY>()),
+    FixedRow<2>(std::make_integer_sequence<int, kFixedOrdersY>())};
+
 // The run of the difference equation on x into `out` (its memory reused). The first h points take
 // their Y from `start` (0 when there is none); with `start`, a value beyond the double range is
-// stored as 0.
+// stored as 0. `total` (when given) := the extended sum of the run's values, gaps skipped, in
+// point order, and their number.
 void RunEquation(const TDynamicModel& model, const TStatisticSeries& x,
-                 const TStatisticSeries* start, std::vector<TSeriesPoint>& out) {
+                 const TStatisticSeries* start, std::vector<TSeriesPoint>& out,
+                 TRunTotal* total = nullptr) {
   const std::span<const TSeriesPoint> in = x.Points();
   const std::size_t count = in.size();
   const std::size_t h = static_cast<std::size_t>(std::max(model.OrderX, model.OrderY));
   const std::size_t orderX = static_cast<std::size_t>(model.OrderX);
   const std::size_t orderY = static_cast<std::size_t>(model.OrderY);
 
+  TRunTotal sums;
   out.resize(count);
-  for (std::size_t i = 0; i < std::min(h, count); ++i)
+  for (std::size_t i = 0; i < std::min(h, count); ++i) {
     out[i] = {in[i].X, start != nullptr ? start->YValue(static_cast<int>(i)) : 0.0};
-  for (std::size_t i = h; i < count; ++i) {
-    long double s = 0;
-    for (std::size_t k = 0; k <= orderX; ++k) s += model.CoefX[k] * in[i - k].Y;
-    for (std::size_t k = 1; k <= orderY; ++k) s -= model.CoefY[k] * out[i - k].Y;
-    if (model.HasFreeTerm) s += model.EquationFreeTerm;
-    double y = static_cast<double>(s);
-    if (start != nullptr && std::isinf(y)) y = 0;
-    out[i] = {in[i].X, y};
+    if (!std::isnan(out[i].Y)) {
+      sums.Sum += out[i].Y;
+      ++sums.Count;
+    }
   }
+  if (h < count && orderX < kFixedOrdersX && orderY < kFixedOrdersY) {
+    kFixedRuns[orderX][orderY](model, in, start != nullptr, out, h, sums);
+  } else {
+    for (std::size_t i = h; i < count; ++i) {
+      long double s = 0;
+      for (std::size_t k = 0; k <= orderX; ++k) s += model.CoefX[k] * in[i - k].Y;
+      for (std::size_t k = 1; k <= orderY; ++k) s -= model.CoefY[k] * out[i - k].Y;
+      if (model.HasFreeTerm) s += model.EquationFreeTerm;
+      double y = static_cast<double>(s);
+      if (start != nullptr && std::isinf(y)) y = 0;
+      out[i] = {in[i].X, y};
+      if (!std::isnan(y)) {
+        sums.Sum += y;
+        ++sums.Count;
+      }
+    }
+  }
+  if (total != nullptr) *total = sums;
 }
 
 std::unique_ptr<TStatisticSeries> RunEquation(const TDynamicModel& model, const TStatisticSeries& x,
@@ -106,10 +194,10 @@ std::unique_ptr<TStatisticSeries> TDynamicModel::SimulateFromOutput(
 
 bool TDynamicModel::SimulateFromOutputInto(const ArrayOfStatSeries& inputs,
                                            const TStatisticSeries& actual,
-                                           std::vector<TSeriesPoint>& run) const {
+                                           std::vector<TSeriesPoint>& run, TRunTotal* total) const {
   const int count = detail::CommonInputLength(inputs, 1);
   if (!CanRun(*this) || count < 0 || actual.Count() != count) return false;
-  RunEquation(*this, *inputs[0], &actual, run);
+  RunEquation(*this, *inputs[0], &actual, run, total);
   return true;
 }
 

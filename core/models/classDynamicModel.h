@@ -26,6 +26,13 @@ enum TDynamicMetric : int {
 };
 constexpr int kDynamicMetricCount = 5;
 
+// The extended sum of a run's non-empty values in point order and their number (what
+// MeanOfValues divides).
+struct TRunTotal {
+  long double Sum = 0;
+  std::size_t Count = 0;
+};
+
 class TDynamicModel : public TProcessModel {
  public:
   // InputCount and OutputCount 1, every other field 0, empty or false.
@@ -44,9 +51,11 @@ class TDynamicModel : public TProcessModel {
   std::unique_ptr<TStatisticSeries> SimulateFromOutput(const ArrayOfStatSeries& inputs,
                                                        const TStatisticSeries& actual) const;
   // The points of SimulateFromOutput written into `run` (the memory it has reused, so that a
-  // kept array takes no new memory); false, with `run` untouched, where that gives none.
+  // kept array takes no new memory); false, with `run` untouched, where that gives none. With
+  // `total`, also the sum MeanOfValues makes of the run's values and their number, summed as the
+  // run goes.
   bool SimulateFromOutputInto(const ArrayOfStatSeries& inputs, const TStatisticSeries& actual,
-                              std::vector<TSeriesPoint>& run) const;
+                              std::vector<TSeriesPoint>& run, TRunTotal* total = nullptr) const;
   // SimulateFromOutput, the statistics of the output and of `actual`, then the five metrics of
   // TDynamicMetric over the N points of `actual` (e = y - m formed in double, sums in extended,
   // gaps not skipped). A metric whose divisor is exactly 0 is NotComputable, and so is the

@@ -224,6 +224,87 @@ TEST(DynamicModel, RunIntoKeptMemoryAndItsMeanAreThoseOfANewSeries) {
   }
 }
 
+// The run as the recursion reads, one point after the other from the stored outputs: the literal
+// reference of the runs with orders known when compiled.
+std::vector<TSeriesPoint> LiteralRun(const TDynamicModel& m, const TStatisticSeries& x,
+                                     const TStatisticSeries* start) {
+  const std::size_t n = static_cast<std::size_t>(x.Count());
+  const std::size_t h = static_cast<std::size_t>(std::max(m.OrderX, m.OrderY));
+  std::vector<TSeriesPoint> out(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int at = static_cast<int>(i);
+    if (i < h) {
+      out[i] = {x.XValue(at), start != nullptr ? start->YValue(at) : 0.0};
+      continue;
+    }
+    long double s = 0;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(m.OrderX); ++k)
+      s += m.CoefX[k] * x.YValue(at - static_cast<int>(k));
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(m.OrderY); ++k)
+      s -= m.CoefY[k] * out[i - k].Y;
+    if (m.HasFreeTerm) s += m.EquationFreeTerm;
+    double y = static_cast<double>(s);
+    if (start != nullptr && std::isinf(y)) y = 0;
+    out[i] = {x.XValue(at), y};
+  }
+  return out;
+}
+
+// Random models of every order the pages offer and a few beyond, with and without a free term,
+// on runs with gaps and with values beyond the double range: the runs of the literal recursion,
+// and the sum SimulateFromOutputInto totals is MeanOfValues's.
+TEST(DynamicModel, RunsAreThoseOfTheLiteralRecursion) {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> value(-50, 50);
+  std::uniform_real_distribution<double> coefficient(-0.6, 0.6);
+  for (int orderX = 0; orderX <= 3; ++orderX)
+    for (int orderY = 0; orderY <= 5; ++orderY)
+      for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(testing::Message() << orderX << " " << orderY << " " << variant);
+        // Variant 2: no more points than the starting ones.
+        const std::size_t n =
+            variant == 2 ? static_cast<std::size_t>(std::max({1, orderX, orderY})) : 3000;
+        std::vector<double> xs(n), ys(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          xs[i] = value(rng);
+          ys[i] = value(rng);
+        }
+        if (n > 100) {
+          xs[50] = kNaN;       // a gap that carries on through the recursion
+          xs[n - 40] = 1e308;  // beyond the double range, then 0 with a measured start
+          ys[0] = kNaN;
+        }
+        TStatisticSeries x = SeriesOfY(xs);
+        TStatisticSeries y = SeriesOfY(ys);
+        arrayOfExtended b(static_cast<std::size_t>(orderX) + 1),
+            a(static_cast<std::size_t>(orderY) + 1);
+        for (auto& c : b) c = coefficient(rng);
+        for (auto& c : a) c = coefficient(rng) / (orderY + 1);
+        if (variant == 1 && n > 100) b[0] = 1e300L;  // every run beyond the range
+        TDynamicModel m = Equation(b, a);
+        m.HasFreeTerm = variant != 1;
+        m.EquationFreeTerm = 0.3L;
+        std::vector<TSeriesPoint> run{{1, 1}};
+        TRunTotal total;
+        ASSERT_TRUE(m.SimulateFromOutputInto({&x}, y, run, &total));
+        const std::vector<TSeriesPoint> literal = LiteralRun(m, x, &y);
+        ASSERT_EQ(run.size(), literal.size());
+        for (std::size_t i = 0; i < n; ++i) {
+          ASSERT_TRUE(SameBits(run[i].X, literal[i].X)) << i;
+          ASSERT_TRUE(SameBits(run[i].Y, literal[i].Y)) << i;
+        }
+        std::size_t values = 0;
+        const long double mean = MeanOfValues(literal, values);
+        EXPECT_EQ(total.Count, values);
+        EXPECT_TRUE(SameBitsExtended(values == 0 ? 0.0L : total.Sum / values, mean));
+        const std::unique_ptr<TStatisticSeries> free = m.Simulate({&x});
+        ASSERT_NE(free, nullptr);
+        const std::vector<TSeriesPoint> literalFree = LiteralRun(m, x, nullptr);
+        for (std::size_t i = 0; i < n; ++i)
+          ASSERT_TRUE(SameBits(free->YValue(static_cast<int>(i)), literalFree[i].Y)) << i;
+      }
+}
+
 TEST(DynamicModel, WhatDoesNotFitGivesNoSeries) {
   TStatisticSeries x = SeriesOfY({1, 2, 3});
   TStatisticSeries y = SeriesOfY({1, 2, 3});
