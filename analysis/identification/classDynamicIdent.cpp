@@ -127,30 +127,31 @@ void FillModel(TDynamicModel& model, const TDifferenceEquationFit& fit,
 }
 
 // What an identification needs besides the fit and the model's run, none of which they read:
-// the copies of the pair (made before the output's statistics are refreshed, so the output's
-// copy keeps the statistics it had), the output's refreshed statistics and the messages that
+// the kept copies of the pair (made from the pair as it was given, so that the output's copy keeps
+// the statistics the output had), the output's refreshed statistics and the messages that
 // computing them showed.
 struct TBeside {
-  std::unique_ptr<TStatisticSeries> Input;
+  std::unique_ptr<TStatisticSeries> Input;  // none: the pair itself is kept
   std::unique_ptr<TStatisticSeries> Output;
   TSeriesStatistics Refreshed{};
   std::vector<TCollectedMessage> Messages;
 };
 
-// The copies are written into the series given as room (their memory reused), else into new ones.
+// The refreshed statistics of `output` (CalcSeriesStatistics's, computed without changing it) and
+// the messages they showed; with rooms given, also copies of the pair written into them (their
+// memory reused), else into new series.
 TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output,
-                            std::unique_ptr<TStatisticSeries> inputRoom,
+                            bool copy, std::unique_ptr<TStatisticSeries> inputRoom,
                             std::unique_ptr<TStatisticSeries> outputRoom) {
   TMessageCollector collector;
   TBeside b;
-  b.Input = inputRoom ? std::move(inputRoom) : std::make_unique<TStatisticSeries>();
-  b.Output = outputRoom ? std::move(outputRoom) : std::make_unique<TStatisticSeries>();
-  CopyStatisticSeries(*b.Input, input);
-  CopyStatisticSeries(*b.Output, output);
-  const TSeriesStatistics old = StatisticsOf(*b.Output);
-  CalcSeriesStatistics(*b.Output);
-  b.Refreshed = StatisticsOf(*b.Output);
-  SetStatistics(*b.Output, old);
+  if (copy) {
+    b.Input = inputRoom ? std::move(inputRoom) : std::make_unique<TStatisticSeries>();
+    b.Output = outputRoom ? std::move(outputRoom) : std::make_unique<TStatisticSeries>();
+    CopyStatisticSeries(*b.Input, input);
+    CopyStatisticSeries(*b.Output, output);
+  }
+  b.Refreshed = StatisticsOfPoints(output.Points());
   b.Messages = collector.Take();
   return b;
 }
@@ -169,34 +170,32 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
 
 // R² of the model's output, started from the measured output, against the measured output, and
 // the adjusted R² (NotComputable without degrees of freedom), in the order the identification
-// computes them: the run, the mean of the run (CalcSeriesMean, with
-// its message on a gap), then the statistics of the output (taken from `beside`, which also gives
-// the copies to keep).
-void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticSeries& output,
-                TBesideTask<TBeside>& beside, TCopyRoom& room) {
+// computes them: the run, the mean of the run (CalcSeriesMean, with its message on a gap), then
+// the statistics of the output (taken from `beside`, with the copies to keep; none: the pair is
+// room's, kept itself). `refreshed`, when given, takes the output's refreshed statistics.
+void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, const TStatisticSeries& output,
+                TStatisticSeries* refreshed, TBesideTask<TBeside>& beside, TCopyRoom& room) {
   TDynamicModel& model = ident.Model;
   // The run is read here alone: each thread keeps the memory of its last one, bounded by the
   // longest pair it identified, instead of every identification keeping a run of its own.
   thread_local std::vector<TSeriesPoint> run;
   // SimulateFromOutputInto only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
-  const bool ran = model.SimulateFromOutputInto(inputs, output, run);
+  TRunTotal total;
+  const bool ran = model.SimulateFromOutputInto(inputs, output, run, &total);
   long double runMean = 0;
-  if (ran) {  // of the run's statistics R² reads the mean alone
-    std::size_t values = 0;
-    runMean = MeanOfValues(run, values);
-    if (values < run.size()) ShowMessage("Пустое значение!");
+  if (ran) {  // of the run's statistics R² reads the mean alone (MeanOfValues's, summed as it ran)
+    runMean = total.Count == 0 ? 0.0L : total.Sum / static_cast<long double>(total.Count);
+    if (total.Count < run.size()) ShowMessage("Пустое значение!");
   }
   TBeside b = beside.Get();
   ShowCollectedMessages(b.Messages);
-  SetStatistics(output, b.Refreshed);
-  Keep(ident.InputCopy, room.Input, std::move(b.Input));
-  Keep(ident.OutputCopy, room.Output, std::move(b.Output));
+  if (refreshed != nullptr) SetStatistics(*refreshed, b.Refreshed);
 
   long double r2 = std::numeric_limits<long double>::quiet_NaN();
   if (ran) {
     TErrorSums sums;
-    DeviationSums(run, runMean, output, sums);
+    DeviationSums(run, runMean, output.Points(), b.Refreshed.Mean, sums);
     r2 = sums.Sxy * sums.Sxy / (sums.Syy * sums.Smm);
   }
   const long double N = output.Count();
@@ -204,6 +203,14 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
   model.R2 = static_cast<double>(r2);
   model.R2Adjusted =
       freedom == 0 ? NotComputable : static_cast<double>(1 - (N - 1) * (1 - r2) / freedom);
+
+  // Last: keeping a copy in an identification's kept series exchanges their memory.
+  if (!b.Input) {
+    b.Input = std::move(room.Input);
+    b.Output = std::move(room.Output);
+  }
+  Keep(ident.InputCopy, room.Input, std::move(b.Input));
+  Keep(ident.OutputCopy, room.Output, std::move(b.Output));
 }
 
 // inputCopy and outputCopy := copies of input and output, the input's values shifted `delay`
@@ -211,15 +218,27 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, TStatisticS
 TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
                                 int delay, TStatisticSeries& inputCopy,
                                 TStatisticSeries& outputCopy) {
-  CopyStatisticSeries(inputCopy, input);
-  CopyStatisticSeries(outputCopy, output);
-  if (!TStatisticSeries::ShiftSeriesPair(inputCopy, outputCopy, delay)) {
+  if (!CopyShiftedPair(input, output, delay, inputCopy, outputCopy)) {
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(delay));
     if (magnitude >= inputCopy.Count()) return TDelayedPair::TooFewInputPoints;
   }
   if (inputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
   if (outputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
   return TDelayedPair::Ready;
+}
+
+// The cells of the unshifted pair as those of its copies shifted by `delay`: the copies keep the
+// input's first points and the output's last ones (delay > 0), or the other way round; unshifted,
+// the copies are the whole pair.
+std::optional<TPairCells> ShiftedCells(const TPairCells* cells, int delay,
+                                       const TStatisticSeries& input,
+                                       const TStatisticSeries& inputCopy) {
+  if (cells == nullptr) return std::nullopt;
+  TPairCells shifted = *cells;
+  const std::size_t drop = At(input.Count() - inputCopy.Count());
+  if (delay > 0 && drop > 0) shifted.OutputFrom += drop;
+  if (delay < 0 && drop > 0) shifted.InputFrom += drop;
+  return shifted;
 }
 
 }  // namespace
@@ -243,6 +262,14 @@ void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table,
                              TProgressToken* token, const TPairCells* cells) {
+  return IdentifyPair(input, output, &output, false, orderX, orderY, integratorOrder, table, token,
+                      cells);
+}
+
+bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
+                                 TStatisticSeries* refreshed, bool pairIsRoom, int orderX,
+                                 int orderY, int integratorOrder, TApproxTableAutoGrid& table,
+                                 TProgressToken* token, const TPairCells* cells) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
@@ -257,12 +284,18 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
   ThrowIfCancelled(token);
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
   // Long series make their copies and the output's statistics meanwhile beside the fit; short
-  // ones when they are needed, after the fit.
-  TBesideTask<TBeside> copies(
-      static_cast<std::size_t>(output.Count()) >= kSmallWork,
-      [&input, &output, in = std::move(room_.Input), out = std::move(room_.Output)]() mutable {
-        return CopiesAndStatistics(input, output, std::move(in), std::move(out));
-      });
+  // ones when they are needed, after the fit. A pair in the room is kept itself.
+  std::unique_ptr<TStatisticSeries> inputRoom, outputRoom;
+  if (!pairIsRoom) {
+    inputRoom = std::move(room_.Input);
+    outputRoom = std::move(room_.Output);
+  }
+  TBesideTask<TBeside> copies(static_cast<std::size_t>(output.Count()) >= kSmallWork,
+                              [&input, &output, copy = !pairIsRoom, in = std::move(inputRoom),
+                               out = std::move(outputRoom)]() mutable {
+                                return CopiesAndStatistics(input, output, copy, std::move(in),
+                                                           std::move(out));
+                              });
   std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
@@ -276,7 +309,7 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
-  ComputeFit(*this, input, output, copies, room_);
+  ComputeFit(*this, input, output, refreshed, copies, room_);
   Identified = true;
   ReportProgress(token, 1);
   return true;
@@ -291,17 +324,29 @@ TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& 
   TDelayedIdentification run;
   run.Pair = PrepareDelayedPair(input, output, delay, run.Input, run.Output);
   if (run.Pair != TDelayedPair::Ready) return run;
-  // The copies keep the input's first points and the output's last ones (delay > 0), or the
-  // other way round: the cells move with them. Unshifted, the copies are the whole pair.
-  std::optional<TPairCells> shifted;
-  if (cells != nullptr) {
-    shifted = *cells;
-    const std::size_t drop = At(input.Count() - run.Input.Count());
-    if (delay > 0 && drop > 0) shifted->OutputFrom += drop;
-    if (delay < 0 && drop > 0) shifted->InputFrom += drop;
-  }
+  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, run.Input);
   run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token,
                             shifted ? &*shifted : nullptr);
   if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return run;
+}
+
+bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
+                                              const TStatisticSeries& output, int delay, int orderX,
+                                              int orderY, int integratorOrder,
+                                              TApproxTableAutoGrid& table, TProgressToken* token,
+                                              const TPairCells* cells) {
+  if (!room_.Input) room_.Input = std::make_unique<TStatisticSeries>();
+  if (!room_.Output) room_.Output = std::make_unique<TStatisticSeries>();
+  // References to the series objects, which stay where they are when the room is kept.
+  TStatisticSeries& inputCopy = *room_.Input;
+  TStatisticSeries& outputCopy = *room_.Output;
+  if (PrepareDelayedPair(input, output, delay, inputCopy, outputCopy) != TDelayedPair::Ready)
+    return false;
+  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, inputCopy);
+  if (!IdentifyPair(inputCopy, outputCopy, nullptr, true, orderX, orderY, integratorOrder, table,
+                    token, shifted ? &*shifted : nullptr))
+    return false;
+  Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
+  return true;
 }

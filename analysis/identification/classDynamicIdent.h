@@ -111,7 +111,23 @@ class TDynamicIdent {
                                            TProgressToken* token = nullptr,
                                            const TPairCells* cells = nullptr);
 
+  // IdentifyWithDelay for a caller that needs nothing of the shifted pair (a channel of the
+  // multi-channel identification): the shifted copies are written into the memory the next copies
+  // take (see room_) and kept themselves as the copies, instead of being copied once more. The
+  // same model, copies, messages and failures as IdentifyWithDelay; true when it identified.
+  bool IdentifyWithDelayOnCopies(const TStatisticSeries& input, const TStatisticSeries& output,
+                                 int delay, int orderX, int orderY, int integratorOrder,
+                                 TApproxTableAutoGrid& table, TProgressToken* token = nullptr,
+                                 const TPairCells* cells = nullptr);
+
  private:
+  // Identify on `input` and `output`; `refreshed` (when given) takes the output's refreshed
+  // statistics. With `pairIsRoom` the pair is room_'s own two series, which become the copies.
+  bool IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
+                    TStatisticSeries* refreshed, bool pairIsRoom, int orderX, int orderY,
+                    int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
+                    const TPairCells* cells);
+
   // Series whose memory the next copies are written into: the copies the last identification
   // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing.
   TCopyRoom room_;

@@ -30,10 +30,8 @@ bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
   if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
-  if (!ident
-           ->IdentifyWithDelay(input, output, Delay, NumOrder, DenOrder, IntegratorOrder, table,
-                               nullptr, cells)
-           .Identified)
+  if (!ident->IdentifyWithDelayOnCopies(input, output, Delay, NumOrder, DenOrder, IntegratorOrder,
+                                        table, nullptr, cells))
     return false;
   Ident = std::move(ident);
   Status = kChannelIdentified;

@@ -9,8 +9,12 @@ void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual
 
 void DeviationSums(std::span<const TSeriesPoint> m, long double modelMean,
                    const TStatisticSeries& actual, TErrorSums& sums) {
-  const std::span<const TSeriesPoint> y = actual.Points();
-  const long double meanM = modelMean, meanY = actual.Mean;
+  DeviationSums(m, modelMean, actual.Points(), actual.Mean, sums);
+}
+
+void DeviationSums(std::span<const TSeriesPoint> m, long double modelMean,
+                   std::span<const TSeriesPoint> y, long double actualMean, TErrorSums& sums) {
+  const long double meanM = modelMean, meanY = actualMean;
   long double sxy = 0, smm = 0, syy = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
     const long double dm = m[i].Y - meanM;

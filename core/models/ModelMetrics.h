@@ -28,3 +28,6 @@ void DeviationSums(const TStatisticSeries& model, const TStatisticSeries& actual
 // The same from the model output's points and their mean.
 void DeviationSums(std::span<const TSeriesPoint> model, long double modelMean,
                    const TStatisticSeries& actual, TErrorSums& sums);
+// The same from the points and means of both.
+void DeviationSums(std::span<const TSeriesPoint> model, long double modelMean,
+                   std::span<const TSeriesPoint> actual, long double actualMean, TErrorSums& sums);

@@ -187,43 +187,45 @@ long double MedianOf(std::span<const TSeriesPoint> points, TValueScan& scan) {
 }
 
 // Mean of the non-empty values (0 without any) from one scan, which is returned for the other
-// statistics, and "Пустое значение!" once for a series with empty points, however many it has:
+// statistics, and "Пустое значение!" once for points with empty values, however many they have:
 // project loading computes the statistics of every series.
-TValueScan SetMeanOfValues(TStatisticSeries& series) {
-  const std::span<const TSeriesPoint> points = series.Points();
+TValueScan MeanOfScan(std::span<const TSeriesPoint> points, long double& mean) {
   TValueScan scan = ScanValues(points);
-  series.Mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
+  mean = scan.Count == 0 ? 0.0L : scan.Sum / static_cast<long double>(scan.Count);
   if (scan.Count < points.size()) ShowMessage("Пустое значение!");
   return scan;
 }
 
 }  // namespace
 
-void CalcSeriesStatistics(TStatisticSeries& series) {
-  const std::span<const TSeriesPoint> points = series.Points();
+TSeriesStatistics StatisticsOfPoints(std::span<const TSeriesPoint> points) {
+  TSeriesStatistics s{};
+  TValueScan scan = MeanOfScan(points, s.Mean);
 
-  TValueScan scan = SetMeanOfValues(series);
+  s.Median = MedianOf(points, scan);
 
-  series.Median = MedianOf(points, scan);
-
-  series.Variance = 0;
+  s.Variance = 0;
   if (!points.empty()) {
-    const long double mean = series.Mean;
+    const long double mean = s.Mean;
     long double squares = 0;
     for (const TSeriesPoint& p : points) {
       const long double d = p.Y - mean;
       squares += d * d;
     }
-    series.Variance = squares / static_cast<long double>(points.size());
+    s.Variance = squares / static_cast<long double>(points.size());
   }
 
-  series.StdDeviation = std::sqrt(series.Variance);
+  s.StdDeviation = std::sqrt(s.Variance);
 
-  series.Variation = series.Mean == 0 ? std::numeric_limits<long double>::max()
-                                      : series.StdDeviation / series.Mean;
+  s.Variation = s.Mean == 0 ? std::numeric_limits<long double>::max() : s.StdDeviation / s.Mean;
+  return s;
 }
 
-void CalcSeriesMean(TStatisticSeries& series) { SetMeanOfValues(series); }
+void CalcSeriesStatistics(TStatisticSeries& series) {
+  SetStatistics(series, StatisticsOfPoints(series.Points()));
+}
+
+void CalcSeriesMean(TStatisticSeries& series) { MeanOfScan(series.Points(), series.Mean); }
 
 long double MeanOfValues(std::span<const TSeriesPoint> points, std::size_t& count) {
   // The narrowing pass of a long series adds 0 for a gap, which leaves the sum as skipping it

@@ -106,6 +106,10 @@ class TStatisticSeries {
   // The same from a copy of `points`, keeping the room the series already has: copying onto a
   // series of a previous run takes no new memory.
   void CopyPoints(std::span<const TSeriesPoint> points);
+  // Replaces every point with point(i), i < count, in index order, keeping the room the series
+  // already has (as CopyPoints); all points get the default colour.
+  template <class Point>
+  void FillPoints(std::size_t count, Point point);
   // Keeps, in order, exactly the points for which keep(point) is true; one pass.
   template <class Keep>
   void KeepPointsWhere(Keep keep);
@@ -158,6 +162,9 @@ struct TSeriesStatistics {
   long double Mean, Median, Variance, StdDeviation, Variation;
 };
 TSeriesStatistics StatisticsOf(const TStatisticSeries& series);
+// The statistics CalcSeriesStatistics gives a series of these points (to the bit), as a value,
+// with the same message for empty values.
+TSeriesStatistics StatisticsOfPoints(std::span<const TSeriesPoint> points);
 void SetStatistics(TStatisticSeries& series, const TSeriesStatistics& statistics);
 
 // Everything of the source but its points: the five statistics, IsLab, appearance and title.
@@ -179,6 +186,12 @@ bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long dou
 // first point up, then the last m points go. X values stay; statistics are not recomputed.
 // |lag| < Count() is the caller's to ensure.
 void ShiftValuesByLag(TStatisticSeries& series, int lag);
+// inputCopy and outputCopy := CopyStatisticSeries of input and output, then
+// TStatisticSeries::ShiftSeriesPair of the two copies by `lag` (its result returned: false leaves
+// the copies unshifted). The same series, written in one pass into the copies' own memory.
+// inputCopy and outputCopy must be two series other than input and output.
+bool CopyShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag,
+                     TStatisticSeries& inputCopy, TStatisticSeries& outputCopy);
 
 // One bar of a bar chart.
 struct TBar {
@@ -236,6 +249,13 @@ bool MovingAverage(TStatisticSeries& series, int window);
 // unless 0 < window <= count.
 bool MovingAverageTo(const TStatisticSeries& series, int window,
                      std::unique_ptr<TStatisticSeries>& dest);
+
+template <class Point>
+void TStatisticSeries::FillPoints(std::size_t count, Point point) {
+  points_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) points_[i] = point(i);
+  pointColors_.clear();
+}
 
 template <class Keep>
 void TStatisticSeries::KeepPointsWhere(Keep keep) {

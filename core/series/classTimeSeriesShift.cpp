@@ -48,3 +48,37 @@ bool TStatisticSeries::ShiftSeriesPair(TStatisticSeries& input, TStatisticSeries
   output.DeleteRange(shift > 0 ? 0 : output.Count() - trim, trim);
   return true;
 }
+
+bool CopyShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag,
+                     TStatisticSeries& inputCopy, TStatisticSeries& outputCopy) {
+  assert(&inputCopy != &input && &inputCopy != &output && &outputCopy != &input &&
+         &outputCopy != &output && &inputCopy != &outputCopy);
+  CopySeriesAttributes(inputCopy, input);
+  CopySeriesAttributes(outputCopy, output);
+  const std::int64_t shift = lag;
+  const std::int64_t m = shift < 0 ? -shift : shift;
+  const bool shifted = SameTimeGrid(input, output, 0) && m < input.Count();
+  const std::span<const TSeriesPoint> in = input.Points();
+  const std::span<const TSeriesPoint> out = output.Points();
+  if (!shifted || m == 0) {
+    inputCopy.CopyPoints(in);
+    outputCopy.CopyPoints(out);
+    return shifted;
+  }
+  // The same grid: both have the input's count. The input keeps its time stamps and takes the
+  // values `lag` points earlier (later for lag < 0); the points without a partner go.
+  const std::size_t kept = in.size() - static_cast<std::size_t>(m);
+  const std::size_t drop = static_cast<std::size_t>(m);
+  if (shift > 0) {
+    inputCopy.FillPoints(kept, [in, drop](std::size_t j) {
+      return TSeriesPoint{in[j + drop].X, in[j].Y};
+    });
+    outputCopy.CopyPoints(out.subspan(drop));
+  } else {
+    inputCopy.FillPoints(kept, [in, drop](std::size_t j) {
+      return TSeriesPoint{in[j].X, in[j + drop].Y};
+    });
+    outputCopy.CopyPoints(out.first(kept));
+  }
+  return true;
+}

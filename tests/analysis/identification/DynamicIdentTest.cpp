@@ -445,4 +445,68 @@ TEST_F(DynamicIdent, IdentifiesWithADelayOnlyWhatTheShiftLeavesEnoughPointsFor) 
             (std::vector<std::string>{"Ошибка! Входной ряд не синхронизирован с выходным."}));
 }
 
+// The multi-channel form of the delayed identification keeps the shifted pair itself as its
+// copies: the results, copies and messages of the form that copies the shifted pair once more,
+// for short and long pairs (copies beside the fit), failures among them, and on identifications
+// whose kept copies are written over.
+TEST_F(DynamicIdent, IdentifyingOnTheShiftedCopiesGivesWhatCopyingThemGives) {
+  const auto same = [](const TStatisticSeries& a, const TStatisticSeries& b) {
+    const std::vector<double> ya = Ys(a), yb = Ys(b);
+    bool bits = ya.size() == yb.size();
+    for (std::size_t i = 0; bits && i < ya.size(); ++i) bits = SameBits(ya[i], yb[i]);
+    return bits && Xs(a) == Xs(b) && a.Title == b.Title && SameBitsExtended(a.Mean, b.Mean) &&
+           SameBitsExtended(a.Median, b.Median) && SameBitsExtended(a.Variance, b.Variance);
+  };
+  TDynamicIdent literal, onCopies;
+  for (std::size_t n : {300u, 70000u}) {
+    const std::vector<double> x = Steps(n, 11);
+    std::vector<double> y = Plant(x, {0.6}, {1, 0.4}, 0.2, 2, 0.02, 5);
+    y[n / 2] = NAN;  // both the run and the output report the gap
+    const TStatisticSeries input = Series("X", x);
+    TStatisticSeries output = Series("Y", y);
+    output.Mean = 7;  // statistics the copies take over
+    std::vector<double> stamps = Xs(output);
+    stamps[n - 3] += 1.0 / 86400;
+    const TStatisticSeries offGrid = SeriesOf(stamps, y);
+    struct Case {
+      int Delay;
+      const TStatisticSeries* Output;
+    };
+    const Case cases[] = {{2, &output},
+                          {-3, &output},
+                          {0, &output},
+                          {static_cast<int>(n) - 5, &output},  // too few points left
+                          {1, &offGrid}};                      // not shifted, then rejected
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << n << " " << c.Delay);
+      recorder_->Clear();
+      const TDelayedIdentification run =
+          literal.IdentifyWithDelay(input, *c.Output, c.Delay, 1, 1, 0, table_);
+      const std::vector<std::string> shown = recorder_->Texts();
+      recorder_->Clear();
+      const bool identified =
+          onCopies.IdentifyWithDelayOnCopies(input, *c.Output, c.Delay, 1, 1, 0, table_);
+      EXPECT_EQ(recorder_->Texts(), shown);
+      ASSERT_EQ(identified, run.Identified);
+      EXPECT_EQ(table_.SelCount(), 0);
+      if (!identified) continue;
+      const TDynamicModel& a = literal.Model;
+      const TDynamicModel& b = onCopies.Model;
+      EXPECT_EQ(a.CoefX, b.CoefX);
+      EXPECT_EQ(a.CoefY, b.CoefY);
+      EXPECT_EQ(a.Numerator, b.Numerator);
+      EXPECT_EQ(a.Denominator, b.Denominator);
+      EXPECT_TRUE(SameBitsExtended(a.Gain, b.Gain));
+      EXPECT_TRUE(SameBits(a.R2, b.R2));
+      EXPECT_TRUE(SameBits(a.R2Adjusted, b.R2Adjusted));
+      EXPECT_EQ(a.DeadTime, b.DeadTime);
+      EXPECT_EQ(a.Name, b.Name);
+      EXPECT_TRUE(same(*literal.InputCopy, *onCopies.InputCopy));
+      EXPECT_TRUE(same(*literal.OutputCopy, *onCopies.OutputCopy));
+      EXPECT_TRUE(same(run.Input, *onCopies.InputCopy));
+      EXPECT_EQ(onCopies.OutputCopy->Mean, 7);
+    }
+  }
+}
+
 }  // namespace

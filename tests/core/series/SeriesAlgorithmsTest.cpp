@@ -73,6 +73,54 @@ TEST(SeriesAlgorithms, ShiftSeriesPairMovesInputValuesAndTrimsBoth) {
   EXPECT_EQ(input.Count(), 5);
 }
 
+// CopyShiftedPair writes in one pass what copying the pair and shifting the copies gives: the
+// same points, attributes and result, onto copies of another size that held coloured points.
+TEST(SeriesAlgorithms, CopyShiftedPairIsTheCopiesShifted) {
+  const std::vector<double> t = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
+  const std::vector<double> other = {0.5, 1.5, 2.5, 3.5, 4.5, 5.75};
+  struct Case {
+    int Lag;
+    const std::vector<double>* OutputX;
+  };
+  const Case cases[] = {{2, &t},  {-3, &t},      {0, &t},       {5, &t},     {-5, &t},   {6, &t},
+                        {-6, &t}, {INT_MAX, &t}, {INT_MIN, &t}, {1, &other}, {0, &other}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Lag);
+    TStatisticSeries input = SeriesOf(t, {1, 2, kNaN, 4, 5, 6});
+    input.Title = "in";
+    input.Mean = 3.5;
+    input.IsLab = true;
+    input.SetPointColor(1, clRed);
+    TStatisticSeries output = SeriesOf(*c.OutputX, {10, 20, 30, 40, 50, 60});
+    output.Title = "out";
+    output.Median = 35;
+    output.Appearance.LineWidth = 3;
+
+    TStatisticSeries literalInput, literalOutput;
+    CopyStatisticSeries(literalInput, input);
+    CopyStatisticSeries(literalOutput, output);
+    const bool literal = TStatisticSeries::ShiftSeriesPair(literalInput, literalOutput, c.Lag);
+
+    TStatisticSeries inputCopy = SeriesOf({9, 8, 7, 6, 5, 4, 3, 2}, {1, 1, 1, 1, 1, 1, 1, 1});
+    inputCopy.SetPointColor(0, clBlue);
+    TStatisticSeries outputCopy = SeriesOf({9}, {1});
+    EXPECT_EQ(CopyShiftedPair(input, output, c.Lag, inputCopy, outputCopy), literal);
+    for (auto [copy, expected] :
+         {std::pair{&inputCopy, &literalInput}, std::pair{&outputCopy, &literalOutput}}) {
+      EXPECT_EQ(Xs(*copy), Xs(*expected));
+      const std::vector<double> ys = Ys(*copy), expectedYs = Ys(*expected);
+      ASSERT_EQ(ys.size(), expectedYs.size());
+      for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_TRUE(SameBits(ys[i], expectedYs[i])) << i;
+      EXPECT_EQ(copy->Title, expected->Title);
+      EXPECT_EQ(copy->Mean, expected->Mean);
+      EXPECT_EQ(copy->Median, expected->Median);
+      EXPECT_EQ(copy->IsLab, expected->IsLab);
+      EXPECT_EQ(copy->Appearance, expected->Appearance);
+      for (int i = 0; i < copy->Count(); ++i) EXPECT_EQ(copy->PointColor(i), clDefault);
+    }
+  }
+}
+
 // r_k as the definition reads, in one thread.
 long double ReferenceCoefficient(const std::vector<double>& y, std::size_t k) {
   const std::size_t n = y.size() - k;
