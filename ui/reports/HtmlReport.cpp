@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,10 @@ constexpr const char* kStaticLabels[9] = {"Коэффициент детерми
 constexpr const char* kDynamicLabels[5] = {
     "Коэффициент детерминации", "Коэффициент детерминации нормированный", "СКО ошибки",
     "Средняя абсолютная ошибка", "Максимальная абсолютная ошибка"};
+
+// Every metric has its value in the pages' value arrays.
+static_assert(std::size(kStaticLabels) <= std::tuple_size_v<arrayOfString>);
+static_assert(std::size(kDynamicLabels) <= std::tuple_size_v<arrayDynStat>);
 
 constexpr const char* kEducationPlot = "educationPlot.bmp";
 constexpr const char* kTestPlot = "testPlot.bmp";
@@ -137,42 +145,58 @@ void StaticModelSections(THtmlLines& html, const std::string& structure,
        << "</table>";
 }
 
-void MetricsHeading(THtmlLines& html) {
-  html
-      << R"(<h3 style="color: #2e6c80;"><span style="color: #000080;">Сравнительные характеристики модели:</span></h3>)"
-      << R"(<div style="text-align: center;">)";
-}
-
 void TableEnd(THtmlLines& html) {
   html << "</tbody>"
        << "</table>"
        << "</div>";
 }
 
-void HeaderRow(THtmlLines& html, std::initializer_list<const char*> captions) {
-  html << R"(<tr style="height: 36px;">)";
-  bool first = true;
-  for (const char* caption : captions) {
-    html << std::string(first ? R"(<td style="width: 333px; text-align: left; height: 36px;">)"
-                              : R"(<td style="width: 107px; text-align: left; height: 36px;">)") +
-                caption + "</td>";
-    first = false;
-  }
+// The rows of the reports' tables. Tall: 36 px, the header row and the identification
+// parameters; metric: 18 px, one metric with its value in each column. The first cell is the
+// label (333 px), the others 107 px wide; a metric row's second value (the test column) has its
+// style's attributes in another order, as the reports have always been written.
+enum class TRowKind { Tall, Metric };
+
+void Row(THtmlLines& html, TRowKind kind, const std::vector<std::string_view>& cells) {
+  static constexpr const char* kTallCells[] = {
+      R"(<td style="width: 333px; text-align: left; height: 36px;">)",
+      R"(<td style="width: 107px; text-align: left; height: 36px;">)"};
+  static constexpr const char* kMetricCells[] = {
+      R"(<td style="width: 333px; height: 18px; text-align: left;">)",
+      R"(<td style="width: 107px; height: 18px; text-align: left;">)",
+      R"(<td style="width: 107px; text-align: left; height: 18px;">)"};
+  const bool tall = kind == TRowKind::Tall;
+  html << (tall ? R"(<tr style="height: 36px;">)" : R"(<tr style="height: 18px;">)");
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    html << std::string(tall ? kTallCells[std::min<std::size_t>(c, 1)]
+                             : kMetricCells[std::min<std::size_t>(c, 2)]) +
+                Escaped(cells[c]) + "</td>";
   html << "</tr>";
 }
 
-constexpr const char* kLabelCell = R"(<td style="width: 333px; height: 18px; text-align: left;">)";
-constexpr const char* kValueCell = R"(<td style="width: 107px; height: 18px; text-align: left;">)";
+// The centred table block of `size` (its style's height and width), up to its first row.
+void TableStart(THtmlLines& html, std::string_view size) {
+  html << R"(<div style="text-align: center;">)"
+       << R"(<table style="display: inline-block; )" + std::string(size) +
+              R"(" border="1" width="286">)"
+       << "<tbody>";
+}
 
-// Rows of a label and one value each.
-template <std::size_t N, std::size_t M>
-void ValueRows(THtmlLines& html, const char* const (&labels)[N],
-               const std::array<std::string, M>& values) {
-  static_assert(N <= M);
-  for (std::size_t i = 0; i < N; ++i)
-    html << R"(<tr style="height: 18px;">)" << std::string(kLabelCell) + labels[i] + "</td>"
-         << std::string(kValueCell) + Escaped(values[i]) + "</td>"
-         << "</tr>";
+// The metric table of a report: its heading, the header row of `captions` ("Параметр", then one
+// caption per column), then a row per label with the label's value in each column.
+void MetricTable(THtmlLines& html, std::string_view size,
+                 const std::vector<std::string_view>& captions, std::span<const char* const> labels,
+                 const std::vector<std::span<const std::string>>& columns) {
+  html
+      << R"(<h3 style="color: #2e6c80;"><span style="color: #000080;">Сравнительные характеристики модели:</span></h3>)";
+  TableStart(html, size);
+  Row(html, TRowKind::Tall, captions);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    std::vector<std::string_view> cells{labels[i]};
+    for (const std::span<const std::string> column : columns) cells.emplace_back(column[i]);
+    Row(html, TRowKind::Metric, cells);
+  }
+  TableEnd(html);
 }
 
 std::string StaticReportHtml(const std::string& modelTitle, const std::string& structure,
@@ -181,18 +205,9 @@ std::string StaticReportHtml(const std::string& modelTitle, const std::string& s
   THtmlLines html;
   Head(html, kProgramLinux, kStaticTitle, modelTitle);
   StaticModelSections(html, structure, formula);
-  MetricsHeading(html);
-  html
-      << R"(<table style="display: inline-block; height: 263px; width: 570px;" border="1" width="286">)"
-      << "<tbody>";
-  HeaderRow(html, {"Параметр", "Обучающая выборка", "Тестовая выборка"});
-  for (std::size_t i = 0; i < 9; ++i)
-    html << R"(<tr style="height: 18px;">)" << std::string(kLabelCell) + kStaticLabels[i] + "</td>"
-         << std::string(kValueCell) + Escaped(trainValues[i]) + "</td>"
-         << R"(<td style="width: 107px; text-align: left; height: 18px;">)" +
-                Escaped(testValues[i]) + "</td>"
-         << "</tr>";
-  TableEnd(html);
+  MetricTable(html, "height: 263px; width: 570px;",
+              {"Параметр", "Обучающая выборка", "Тестовая выборка"}, kStaticLabels,
+              {trainValues, testValues});
   Heading(html, "Графики по обучающей выборке");
   PlotParagraph(html, kEducationPlot);
   Heading(html, "Графики по тестовой выборке");
@@ -211,13 +226,8 @@ std::string RegularizedReportHtml(const std::string& modelTitle, const std::stri
   THtmlLines html;
   Head(html, kProgram, kRegularizedTitle, modelTitle);
   StaticModelSections(html, structure, formula);
-  MetricsHeading(html);
-  html
-      << R"(<table style="display: inline-block; height: 263px; width: 450px;" border="1" width="286">)"
-      << "<tbody>";
-  HeaderRow(html, {"Параметр", "Значение"});
-  ValueRows(html, kStaticLabels, values);
-  TableEnd(html);
+  MetricTable(html, "height: 263px; width: 450px;", {"Параметр", "Значение"}, kStaticLabels,
+              {values});
   OutputPlotSection(html);
   Tail(html);
   return html.Take();
@@ -230,21 +240,13 @@ std::string DynamicReportHtml(const std::string& modelTitle, int orderX, int ord
   THtmlLines html;
   Head(html, kProgram, kDynamicTitle, modelTitle);
   Heading(html, "Параметры идентификации:");
-  html
-      << R"(<div style="text-align: center;">)"
-      << R"(<table style="display: inline-block; height: 157px; width: 450px;" border="1" width="286">)"
-      << "<tbody>";
+  TableStart(html, "height: 157px; width: 450px;");
   const std::pair<const char*, std::string> parameters[] = {
       {"Степень РУ по X", IntegerToText(orderX)},
       {"Степень РУ по Y", IntegerToText(orderY)},
       {"Шаг дискретизации", FormatValue(sampleTime)},
       {"Запаздывание", FormatValue(deadTime)}};
-  for (const auto& [label, value] : parameters)
-    html << R"(<tr style="height: 36px;">)"
-         << std::string(R"(<td style="width: 333px; text-align: left; height: 36px;">)") + label +
-                "</td>"
-         << R"(<td style="width: 107px; text-align: left; height: 36px;">)" + value + "</td>"
-         << "</tr>";
+  for (const auto& [label, value] : parameters) Row(html, TRowKind::Tall, {label, value});
   TableEnd(html);
   Heading(html, "Разностное уравнение модели");
   html << R"(<table style="border-collapse: collapse; width: 100%;" border="1">)"
@@ -277,13 +279,8 @@ std::string DynamicReportHtml(const std::string& modelTitle, int orderX, int ord
       << "</tr>"
       << "</tbody>"
       << "</table>";
-  MetricsHeading(html);
-  html
-      << R"(<table style="display: inline-block; height: 163px; width: 450px;" border="1" width="286">)"
-      << "<tbody>";
-  HeaderRow(html, {"Параметр", "Значение"});
-  ValueRows(html, kDynamicLabels, values);
-  TableEnd(html);
+  MetricTable(html, "height: 163px; width: 450px;", {"Параметр", "Значение"}, kDynamicLabels,
+              {values});
   OutputPlotSection(html);
   Tail(html);
   return html.Take();
