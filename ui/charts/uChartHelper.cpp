@@ -2,6 +2,7 @@
 
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
+#include "ui/charts/QCustomPlotHeader.h"
 
 TChartSeries* ChartSeriesAt(const TChart& chart, int index) {
   if (index < 0 || index >= chart.SeriesCount()) return nullptr;
@@ -51,4 +52,19 @@ QString DataPointHintText(double x, double y) {
   return QStringLiteral("Время: ") +
          QString::fromStdString(FormatDateTime("dd.mm.yy hh:mm", x, FormatSettings())) +
          QStringLiteral("\nЗначение: ") + QString::fromStdString(FormatFixed(y, 2));
+}
+
+void PlaceLegendBelowPlot(TChart& chart, int columns, int bottomMargin) {
+  QCPLegend* legend = chart.legend;
+  chart.axisRect()->insetLayout()->take(legend);
+  auto* row = new QCPLayoutGrid;
+  chart.plotLayout()->addElement(1, 0, row);
+  chart.plotLayout()->setRowStretchFactor(1, 0.001);
+  if (bottomMargin > 0) row->setMargins(QMargins(0, 0, 0, bottomMargin));
+  row->addElement(0, 0, new QCPLayoutElement(&chart));
+  row->addElement(0, 1, legend);
+  row->addElement(0, 2, new QCPLayoutElement(&chart));
+  row->setColumnStretchFactors({1, 0.001, 1});
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  if (columns > 0) legend->setWrap(columns);
 }

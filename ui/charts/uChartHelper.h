@@ -26,6 +26,12 @@ void ZoomToRect(TChart& chart, QPointF topLeft, QPointF bottomRight);
 // (so this cannot fix a bound at any other value; nothing in the system calls it).
 void SetChartExtent(TChart& chart, double xMin, double xMax, double yMin, double yMax);
 
+// The legend moved out of the plot's corner into a row of its own under the plot, centred between
+// two stretching empty cells, its entries filled row by row, `columns` to a row (0: all in one
+// row), the row `bottomMargin` pixels above the chart's lower edge: it covers neither the curves
+// nor the axis marks.
+void PlaceLegendBelowPlot(TChart& chart, int columns, int bottomMargin = 0);
+
 // The hint of a line-series point: "Время: " and the time as "dd.mm.yy hh:mm", a line feed,
 // "Значение: " and the value in fixed notation with two decimals.
 QString DataPointHintText(double x, double y);

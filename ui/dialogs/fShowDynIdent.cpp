@@ -17,6 +17,7 @@
 #include "ui/charts/QCustomPlotHeader.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -24,21 +25,6 @@ namespace {
 
 constexpr int kColumnMargin = 12;
 constexpr int kLegendColumns = 2;
-
-// The legend under the plot, centred, `columns` entries a row.
-void PlaceLegendBelow(TChart& chart, int columns) {
-  QCPLegend* legend = chart.legend;
-  chart.axisRect()->insetLayout()->take(legend);
-  auto* row = new QCPLayoutGrid;
-  chart.plotLayout()->addElement(1, 0, row);
-  row->addElement(0, 0, new QCPLayoutElement(&chart));
-  row->addElement(0, 1, legend);
-  row->addElement(0, 2, new QCPLayoutElement(&chart));
-  row->setColumnStretchFactors({1, 0.001, 1});
-  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-  legend->setWrap(columns);
-  chart.plotLayout()->setRowStretchFactor(1, 0.001);
-}
 
 }  // namespace
 
@@ -91,7 +77,7 @@ void TFormShowDynIdent::BuildChannelParts() {
   Chart8 = MakeChart(Panel4, "Chart8");
   Chart8->setBackground(Qt::white);
   Chart8->SetLegendVisible(true);
-  PlaceLegendBelow(*Chart8, kLegendColumns);
+  PlaceLegendBelowPlot(*Chart8, kLegendColumns);
   Chart8->plotLayout()->setMargins(QMargins(15, 40, 15, 15));
   Chart8->LeftAxis().SetMarkTextHandler(Chart8AxisList0GetMarkText);
   VBoxOn(Panel4, {CheckBox4, Chart8});

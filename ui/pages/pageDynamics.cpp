@@ -25,6 +25,7 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fEditDynModel.h"
@@ -150,18 +151,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   StringGrid9->setMaximumHeight(200);
   CheckBox8 = MakeCheckBox(this, "CheckBox8", QStringLiteral("Маркеры"));
   Chart11 = MakeChart(this, "Chart11");
-  // The legend under the plot, centred, two entries a row.
-  QCPLegend* legend = Chart11->legend;
-  Chart11->axisRect()->insetLayout()->take(legend);
-  auto* legendRow = new QCPLayoutGrid;
-  Chart11->plotLayout()->addElement(1, 0, legendRow);
-  legendRow->addElement(0, 0, new QCPLayoutElement(Chart11));
-  legendRow->addElement(0, 1, legend);
-  legendRow->addElement(0, 2, new QCPLayoutElement(Chart11));
-  legendRow->setColumnStretchFactors({1, 0.001, 1});
-  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-  legend->setWrap(2);
-  Chart11->plotLayout()->setRowStretchFactor(1, 0.001);
+  PlaceLegendBelowPlot(*Chart11, 2);
 
   auto* settings = new QGridLayout;
   const QString captions[] = {QStringLiteral("Входной параметр"),

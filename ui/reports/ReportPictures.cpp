@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/charts/classChart.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/widgets/uImageLists.h"
 
 namespace {
@@ -40,22 +41,6 @@ void CopyMarks(TChartAxis& from, TChartAxis& to) {
   target.setTickLabelFont(source.tickLabelFont());
 }
 
-// The legend in a row of its own under the plot, centred between two stretching empty cells, its
-// entries side by side: it covers neither the curves nor the axis marks.
-void PlaceLegendAtBottomCentre(TChart& chart) {
-  QCPLegend* legend = chart.legend;
-  chart.axisRect()->insetLayout()->take(legend);
-  auto* row = new QCPLayoutGrid;
-  chart.plotLayout()->addElement(1, 0, row);
-  chart.plotLayout()->setRowStretchFactor(1, 0.001);
-  row->setMargins(QMargins(0, 0, 0, 4));
-  row->addElement(0, 0, new QCPLayoutElement(&chart));
-  row->addElement(0, 1, legend);
-  row->addElement(0, 2, new QCPLayoutElement(&chart));
-  row->setColumnStretchFactors({1, 0.001, 1});
-  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-}
-
 }  // namespace
 
 TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChart>()) {
@@ -64,7 +49,7 @@ TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChar
   CopyMarks(templateChart.BottomAxis(), copy.BottomAxis());
   CopyMarks(templateChart.LeftAxis(), copy.LeftAxis());
   copy.SetExtent(templateChart.Extent());
-  PlaceLegendAtBottomCentre(copy);
+  PlaceLegendBelowPlot(copy, 0, 4);  // entries side by side
   copy.SetLegendVisible(true);
   for (int i = 0; i < kReportSeries; ++i) copy.AddSeries(std::make_unique<TStatisticSeries>());
   // A chart never laid out may be smaller than it can be drawn.
