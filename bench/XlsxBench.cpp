@@ -1,9 +1,13 @@
 // Reading a worksheet of 200,000 rows x 50 columns (a date-time column and numbers) into the
 // import table, beside inflating that sheet's XML alone (libzip read of the whole entry) in the
 // same run. The table's peak memory is reported as a counter (peak_MB, from the process's peak
-// resident size, reset before the load) with the memory it keeps (table_MB).
+// resident size, reset before the load) with the memory it keeps (table_MB), and both figures with
+// the CPU time of every thread of the process per run (cpu_ms): where other sessions load the
+// machine, the scheduler shares the cores between sessions, and the ratio of the times tends to
+// the ratio of these.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -125,9 +129,20 @@ double ResidentMB(const char* field) {
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The CPU time of every thread of this process so far, in milliseconds.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_Ref_InflateSheet(benchmark::State& state) {
   const std::string& path = BenchWorkbook();
   std::vector<char> buffer(std::size_t{1} << 20);
+  const double cpuBefore = ProcessCpuMs();
   for (auto _ : state) {
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
@@ -140,6 +155,7 @@ void BM_Ref_InflateSheet(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
     state.counters["xml_MB"] = static_cast<double>(total) / (1 << 20);
   }
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Ref_InflateSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -147,19 +163,23 @@ void BM_XlsxLoadTable(benchmark::State& state) {
   const std::string& path = BenchWorkbook();
   std::unique_ptr<TLoadData> table;
   double before = 0;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     table.reset();
     before = ResidentMB("VmRSS");
     ResetPeakResident();
+    const double cpuBefore = ProcessCpuMs();
     state.ResumeTiming();
     table = std::make_unique<TLoadData>();
     table->LoadFromFile(path);
+    cpu += ProcessCpuMs() - cpuBefore;
   }
   if (table->RowCount() != kRows + 1 || table->ColCount() != kColumns + 1)
     state.SkipWithError("the table does not have the sheet's size");
   state.counters["peak_MB"] = ResidentMB("VmHWM") - before;
   state.counters["table_MB"] = ResidentMB("VmRSS") - before;
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_XlsxLoadTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
