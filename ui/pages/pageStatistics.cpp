@@ -7,11 +7,16 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "analysis/root/classKorvel.h"
+#include "core/grid/StringTable.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
@@ -69,6 +74,28 @@ std::pair<QString, QString> ValueRange(const TStatisticSeries& series) {
   return {Text(FormatValue(largest)), Text(FormatValue(smallest))};
 }
 
+constexpr int kPointColumns = 3;  // number, time, value
+
+// The points grid's rows: row 0 left empty for the captions, then per point its number, its time
+// stamp and its value; one row "-" | "-" | "-" for a series without points.
+TStringTable PointTexts(const TStatisticSeries& series, const TFormatSettings& formats) {
+  if (series.Count() == 0) {
+    TStringTable empty(kPointColumns, 2);
+    for (int col = 0; col < kPointColumns; ++col) empty.SetCell(col, 1, "-");
+    return empty;
+  }
+  TStringTable table(kPointColumns, series.Count() + 1);
+  TTimeStampWriter stamps(formats);
+  int row = 1;
+  for (const TSeriesPoint& p : series.Points()) {
+    table.SetCell(0, row, std::to_string(row));
+    table.SetCell(1, row, std::string(stamps.Text(p.X)));
+    table.SetCell(2, row, FormatValue(p.Y));
+    ++row;
+  }
+  return table;
+}
+
 }  // namespace
 
 void TStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
@@ -88,32 +115,40 @@ void TStatisticsPage::ShowSeriesStatistics() {
   }
   if (index >= project.SeriesCount()) return;
   TStatisticSeries& series = *project.Series[static_cast<std::size_t>(index)];
-  Edit16->setText(Text(series.Title));
-  CalcSeriesStatistics(series);
 
-  const auto [largest, smallest] = ValueRange(series);
-  StringGrid3->SetCells(1, 0, Text(series.Title));
-  StringGrid3->SetCells(1, 1, QString::number(series.Count()));
-  StringGrid3->SetCells(1, 2, largest);
-  StringGrid3->SetCells(1, 3, smallest);
-  StringGrid3->SetCells(1, 4, Text(FormatValue(series.Mean)));
-  StringGrid4->SetCells(1, 1, Text(FormatValue(series.Median)));
-  StringGrid4->SetCells(1, 2, Text(FormatValue(series.Variance)));
-  StringGrid4->SetCells(1, 3, Text(FormatValue(series.StdDeviation)));
-  StringGrid4->SetCells(1, 4, Text(FormatValue(series.Variation)));
-
-  if (series.Count() == 0) {
-    StringGrid5->SetRowCount(2);
-    for (int col = 0; col < 3; ++col) StringGrid5->SetCells(col, 1, QStringLiteral("-"));
-    return;
-  }
-  StringGrid5->SetRowCount(series.Count() + 1);
-  TTimeStampWriter stamps(FormatSettings());
-  int row = 1;
-  for (const TSeriesPoint& p : series.Points()) {
-    StringGrid5->SetCells(0, row, QString::number(row));
-    StringGrid5->SetCells(1, row, Text(std::string(stamps.Text(p.X))));
-    StringGrid5->SetCells(2, row, Text(FormatValue(p.Y)));
-    ++row;
-  }
+  // The statistics and the points' texts on the worker (a million points take a second), the
+  // grids filled at once on the GUI thread after it.
+  struct TOutcome {
+    bool Done = false;
+    std::pair<QString, QString> Range;
+    TStringTable Points;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  TDialogJob job;
+  job.ShowProgress = false;
+  job.Work = [&series, outcome, formats = FormatSettings()](TProgressToken*) {
+    CalcSeriesStatistics(series);
+    outcome->Range = ValueRange(series);
+    outcome->Points = PointTexts(series, formats);
+    outcome->Done = true;
+  };
+  job.Finish = [this, &series, outcome] {
+    if (!outcome->Done) return;  // the failure is shown; the page keeps what it showed
+    Edit16->setText(Text(series.Title));
+    const auto& [largest, smallest] = outcome->Range;
+    StringGrid3->SetCells(1, 0, Text(series.Title));
+    StringGrid3->SetCells(1, 1, QString::number(series.Count()));
+    StringGrid3->SetCells(1, 2, largest);
+    StringGrid3->SetCells(1, 3, smallest);
+    StringGrid3->SetCells(1, 4, Text(FormatValue(series.Mean)));
+    StringGrid4->SetCells(1, 1, Text(FormatValue(series.Median)));
+    StringGrid4->SetCells(1, 2, Text(FormatValue(series.Variance)));
+    StringGrid4->SetCells(1, 3, Text(FormatValue(series.StdDeviation)));
+    StringGrid4->SetCells(1, 4, Text(FormatValue(series.Variation)));
+    // The captions of row 0 stay.
+    for (int col = 0; col < kPointColumns; ++col)
+      outcome->Points.SetCell(col, 0, StringGrid5->Cells(col, 0).toStdString());
+    StringGrid5->TakeCells(std::move(outcome->Points));
+  };
+  RunDialogJob(std::move(job));
 }

@@ -33,8 +33,9 @@ class TStatisticsPage : public TMainPage {
 
   // Only while the series tree has nodes: the tree's selected node (the first node when none is
   // selected) names the series, whose statistics are recomputed and shown with its points (one
-  // row "-" | "-" | "-" for a series without points). The points grid is filled in one pass over
-  // compact storage.
+  // row "-" | "-" | "-" for a series without points). The statistics and the points' texts are
+  // made through the dialog job seam (on the main window's worker under the busy lock in the
+  // program: a million points take about a second), the grids filled at once after it.
   void ShowSeriesStatistics();
 
  private:

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/grid/StringTable.h"
 
@@ -55,6 +56,11 @@ class TStringGridModel final : public QAbstractTableModel {
   void SetSize(int cols, int rows) {
     beginResetModel();
     cells_.SetSize(cols, rows);
+    endResetModel();
+  }
+  void TakeCells(TStringTable&& cells) {
+    beginResetModel();
+    cells_ = std::move(cells);
     endResetModel();
   }
   void SetFixed(int cols, int rows) {
@@ -137,6 +143,8 @@ QString TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const QString& text) {
   model_->SetCell(col, row, text);
 }
+
+void TStringGrid::TakeCells(TStringTable&& cells) { model_->TakeCells(std::move(cells)); }
 
 int TStringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 int TStringGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }

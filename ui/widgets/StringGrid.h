@@ -7,9 +7,9 @@
 // grids start. Fixed rows (at the top) and fixed columns (at the left) are drawn on the button face
 // like captions and can never become the current cell; they scroll with the table, so the grid is
 // meant for the small tables of pages and dialogs (big tables are the filtered grid's). The grid
-// has no in-cell editor: cells change only through SetCells. With column sizing on, the user drags
-// a column's right edge in a fixed row (anywhere when there is none) to resize it; with row sizing
-// on, a row's bottom edge in a fixed column.
+// has no in-cell editor: cells change only through SetCells and TakeCells. With column sizing on,
+// the user drags a column's right edge in a fixed row (anywhere when there is none) to resize it;
+// with row sizing on, a row's bottom edge in a fixed column.
 
 #include <QColor>
 #include <QTableView>
@@ -18,6 +18,7 @@
 
 class QPainter;
 class TStringGridModel;
+class TStringTable;
 
 class TStringGrid : public QTableView {
   Q_OBJECT
@@ -41,6 +42,9 @@ class TStringGrid : public QTableView {
   // The empty text outside the table; writing outside the table changes nothing.
   QString Cells(int col, int row) const;
   void SetCells(int col, int row, const QString& text);
+  // The size and every cell of `cells` at once, in one reset of the view (a table too large for a
+  // call per cell, made on a worker); the fixed counts and the widths stay.
+  void TakeCells(TStringTable&& cells);
 
   // The current cell; -1 while there is none.
   int Col() const;

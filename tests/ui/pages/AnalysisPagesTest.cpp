@@ -369,6 +369,38 @@ class AnalysisPagesTest : public QObject {
     QVERIFY(prompter->Texts().empty());
   }
 
+  // In the program the statistics page makes its texts on the worker under the busy lock and
+  // shows the same cells as a run on the GUI thread.
+  void statisticsRunOnTheWorker() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    TStatisticsPage& page = *w.TabSheet3;
+    window.ShowPage(kStatisticsPageIndex);
+    AddSeries(w, "S", Ramp(20000, 0.37, -5));
+    const auto cells = [&page] {
+      std::vector<QString> texts;
+      for (TStringGrid* grid : {page.StringGrid3, page.StringGrid4, page.StringGrid5})
+        for (int row = 0; row < grid->RowCount(); ++row)
+          for (int col = 0; col < grid->ColCount(); ++col) texts.push_back(grid->Cells(col, row));
+      return texts;
+    };
+    page.ShowSeriesStatistics();
+    const std::vector<QString> onTheGuiThread = cells();
+    page.ClearPage();
+
+    InstallMainWindowJobRunner(w);
+    page.ShowSeriesStatistics();
+    QVERIFY(w.JobRunning());
+    QVERIFY(w.UILocked());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.JobRunning(), 20000);
+    InstallDialogJobRunner({});
+    QCOMPARE(page.StringGrid5->RowCount(), 20000 + 1);
+    QVERIFY(cells() == onTheGuiThread);  // the captions of row 0 included
+    QCOMPARE(page.Edit16->text(), QStringLiteral("S"));
+    QVERIFY(prompter->Texts().empty());
+  }
+
   // The X-Y regression of y = 2x + 1: the scatter and the fitted line, the formula, the
   // coefficients; "Маркеры" switches the line's markers; empty fields and a refused fit.
   void xyRegression() {

@@ -453,6 +453,7 @@ void StudyTheSeries(TProgram& p) {
   p.Go(kStatisticsPageIndex);
   TStatisticsPage& statistics = *p.w.TabSheet3;
   QVERIFY(p.Drop(*statistics.Edit16, {"y1"}));
+  QVERIFY(p.WaitForJob());
   QCOMPARE(statistics.Edit16->text(), QStringLiteral("y1"));
   const TStatisticSeries& y1 = *p.Project().Series[static_cast<std::size_t>(p.SeriesNode("y1"))];
   QCOMPARE(statistics.StringGrid4->Cells(1, 1), QString::fromStdString(FormatValue(y1.Median)));
