@@ -4,8 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/text/NumberText.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -106,4 +111,128 @@ double GeneralTextValue(double v) {
   double r = 0;
   if (!FastPath(a, r)) r = ThroughText(a);
   return v < 0 ? -r : r;
+}
+
+namespace {
+
+#if defined(__x86_64__)
+
+// 10^p of whole numbers p, those outside 0 .. 22 read as one of them (their lanes are not used).
+__attribute__((target("avx2,fma"))) inline __m256d PowersOfTen(__m256d p) {
+  alignas(32) static const double kPowers[24] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e22};
+  const __m256d magic = _mm256_set1_pd(4503599627370496.0);  // 2^52: p in the low bits
+  const __m256d clamped = _mm256_min_pd(_mm256_max_pd(p, _mm256_setzero_pd()), _mm256_set1_pd(23));
+  const __m256i index = _mm256_castpd_si256(_mm256_add_pd(clamped, magic));
+  return _mm256_i64gather_pd(kPowers, _mm256_and_si256(index, _mm256_set1_epi64x(31)), 8);
+}
+
+// Four values at a time, for a positive finite `a` whose 15-digit decimal D x 10^-p has
+// 0 <= p <= 22, so that 10^p is an exact double P:
+//   1. p from the biased binary exponent e: floor((e - 1023) log10 2) never exceeds the decimal
+//      exponent and is at most one too small, which the product's size corrects once;
+//   2. D := a * P rounded half up, from the exact product hi + lo (FMA): its floor, then the sign
+//   of
+//      the fraction's distance from one half, both exact;
+//   3. q := D / P correctly rounded to a double, and the exact residual R = D - q P (FMA). The
+//      standard conversion rounds D / P to extended and then to double, which differs from q only
+//      where the extended value is a midpoint between doubles, that is where |D / P - q| comes
+//      within half an extended unit (2^-12 units of q) of half a unit of q: lanes with |R| at or
+//      above P u(q) (1/2 - 2^-10), or with q a power of two, are left to GeneralTextValue.
+// Lanes outside these bounds (zero, not finite, p outside 0 .. 22, D not 15 digits, including
+// the rare rounding up to 10^15) are too.
+// Returns the mask of the lanes computed (bit i for lane i).
+__attribute__((target("avx2,fma"))) int FourValues(__m256d v, double* out) {
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  const __m256d a = _mm256_andnot_pd(signMask, v);
+  const __m256i bits = _mm256_castpd_si256(a);
+  // The biased exponent as a double (2^52 + e read back, less 2^52).
+  const __m256i biased = _mm256_srli_epi64(bits, 52);
+  const __m256d magic = _mm256_set1_pd(4503599627370496.0);  // 2^52
+  const __m256d e = _mm256_sub_pd(
+      _mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(magic))), magic);
+  const __m256d e10 = _mm256_floor_pd(
+      _mm256_mul_pd(_mm256_sub_pd(e, _mm256_set1_pd(1023)), _mm256_set1_pd(0.30102999566398120)));
+  __m256d p = _mm256_sub_pd(_mm256_set1_pd(14), e10);
+  // Lanes that can be tried: a normal (biased exponent 1 .. 2046) and p within 0 .. 23 (one more
+  // than the table's use, for the correction below).
+  __m256d ok = _mm256_and_pd(_mm256_cmp_pd(e, _mm256_set1_pd(1), _CMP_GE_OQ),
+                             _mm256_cmp_pd(e, _mm256_set1_pd(2046), _CMP_LE_OQ));
+  ok = _mm256_and_pd(ok, _mm256_and_pd(_mm256_cmp_pd(p, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                       _mm256_cmp_pd(p, _mm256_set1_pd(23), _CMP_LE_OQ)));
+  __m256d P = PowersOfTen(p);
+  // A product of 10^15 or more: one decimal digit too many.
+  const __m256d big = _mm256_cmp_pd(_mm256_mul_pd(a, P), _mm256_set1_pd(1e15), _CMP_GE_OQ);
+  p = _mm256_sub_pd(p, _mm256_and_pd(big, _mm256_set1_pd(1)));
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(p, _mm256_set1_pd(22), _CMP_LE_OQ));
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(p, _mm256_setzero_pd(), _CMP_GE_OQ));
+  P = PowersOfTen(p);
+  // D: the exact product hi + lo rounded half up.
+  const __m256d hi = _mm256_mul_pd(a, P);
+  const __m256d lo = _mm256_fmsub_pd(a, P, hi);
+  __m256d whole = _mm256_floor_pd(hi);
+  const __m256d below = _mm256_and_pd(_mm256_cmp_pd(hi, whole, _CMP_EQ_OQ),
+                                      _mm256_cmp_pd(lo, _mm256_setzero_pd(), _CMP_LT_OQ));
+  whole = _mm256_sub_pd(whole, _mm256_and_pd(below, _mm256_set1_pd(1)));
+  const __m256d half = _mm256_sub_pd(_mm256_sub_pd(hi, whole), _mm256_set1_pd(0.5));
+  const __m256d up = _mm256_cmp_pd(_mm256_add_pd(half, lo), _mm256_setzero_pd(), _CMP_GE_OQ);
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(whole, _mm256_set1_pd(1e14), _CMP_GE_OQ));
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(whole, _mm256_set1_pd(1e15), _CMP_LT_OQ));
+  const __m256d D = _mm256_add_pd(whole, _mm256_and_pd(up, _mm256_set1_pd(1)));
+  // D = 10^15 after rounding up (10^14 at one power less) is rare: left to GeneralTextValue.
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(D, _mm256_set1_pd(1e15), _CMP_LT_OQ));
+  // The quotient and the proof that the extended route gives it too.
+  const __m256d q = _mm256_div_pd(D, P);
+  const __m256d residual = _mm256_andnot_pd(signMask, _mm256_fnmadd_pd(q, P, D));
+  const __m256i qBits = _mm256_castpd_si256(q);
+  const __m256d unit = _mm256_mul_pd(
+      _mm256_castsi256_pd(_mm256_and_si256(qBits, _mm256_set1_epi64x(0x7FF0000000000000LL))),
+      _mm256_set1_pd(0x1p-52));
+  const __m256d bound = _mm256_mul_pd(_mm256_mul_pd(P, unit), _mm256_set1_pd(0.5 - 0x1p-10));
+  ok = _mm256_and_pd(ok, _mm256_cmp_pd(residual, bound, _CMP_LT_OQ));
+  const __m256i fraction = _mm256_and_si256(qBits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFFLL));
+  ok = _mm256_andnot_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256())),
+                        ok);
+  // The sign of v back on the result.
+  _mm256_storeu_pd(out, _mm256_or_pd(q, _mm256_and_pd(v, signMask)));
+  return _mm256_movemask_pd(ok);
+}
+
+__attribute__((target("avx2,fma"))) void ValuesAvx2(const double* values, std::size_t stride,
+                                                    std::size_t count, double* out) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const double* at = values + i * stride;
+    __m256d v;
+    if (stride == 1) {
+      v = _mm256_loadu_pd(at);
+    } else if (stride == 2) {  // the values of series points {X, Y}: at[0, 2] and at[4, 6]
+      const __m256d first = _mm256_loadu_pd(at);
+      const __m256d second = _mm256_loadu_pd(at + 3);
+      v = _mm256_permute4x64_pd(_mm256_blend_pd(first, second, 0b1010), 0xD8);
+    } else {
+      v = _mm256_set_pd(at[3 * stride], at[2 * stride], at[stride], at[0]);
+    }
+    const int done = FourValues(v, out + i);
+    if (done == 0xF) continue;
+    for (int k = 0; k < 4; ++k)
+      if (!(done & (1 << k))) out[i + k] = GeneralTextValue(at[k * stride]);
+  }
+  for (; i < count; ++i) out[i] = GeneralTextValue(values[i * stride]);
+}
+
+#endif
+
+}  // namespace
+
+void GeneralTextValues(const double* values, std::size_t stride, std::size_t count, double* out) {
+#if defined(__x86_64__)
+  static const bool vectors = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  if (vectors) {
+    ValuesAvx2(values, stride, count, out);
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < count; ++i) out[i] = GeneralTextValue(values[i * stride]);
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "core/expression/UnitStringExpression.h"
 #include "core/text/NumberText.h"
@@ -71,6 +73,60 @@ TEST_F(GeneralTextValueTest, TiesAndEdges) {
   EXPECT_TRUE(SameBits(GeneralTextValue(-0.0), 0.0));
   EXPECT_EQ(GeneralTextValue(std::nan("")), 0);
   EXPECT_EQ(GeneralTextValue(-INFINITY), 0);
+}
+
+// The values the many-at-a-time form gives are GeneralTextValue's, for values of every kind at
+// every stride it reads, with the quotients whose extended rounding lands on a midpoint between
+// doubles (where the double arithmetic alone would differ) among them.
+TEST_F(GeneralTextValueTest, ManyAtATimeAreTheSingleValues) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> mantissa(0.5, 1.0);
+  std::uniform_int_distribution<int> wide(-1074, 1023);
+  std::uniform_int_distribution<int> usual(-40, 52);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  std::uniform_int_distribution<std::int64_t> digits(100000000000000, 999999999999999);
+  std::uniform_int_distribution<int> scale(0, 22);
+  std::vector<double> values;
+  // 15-digit decimals whose extended quotient is a midpoint between doubles, about one in 2048.
+  int midpoints = 0;
+  while (midpoints < 400) {
+    const double d = static_cast<double>(digits(rng));
+    const double power = std::pow(10.0, scale(rng));
+    const double v = d / power;
+    if (static_cast<double>(static_cast<long double>(d) / static_cast<long double>(power)) == v)
+      continue;
+    values.push_back(midpoints++ % 2 ? -v : v);
+  }
+  while (values.size() < 200000) {
+    const std::size_t i = values.size();
+    double v = 0;
+    switch (i % 5) {
+      case 0:
+        v = std::ldexp(mantissa(rng), wide(rng));
+        break;
+      case 1:
+        v = std::bit_cast<double>(bits(rng));
+        break;
+      case 2:
+        v = std::round(mantissa(rng) * 1e6) / 8;  // exact ties and short decimals
+        break;
+      default:
+        v = std::ldexp(mantissa(rng), usual(rng));
+    }
+    values.push_back(i % 3 == 0 ? -v : v);
+  }
+  std::shuffle(values.begin(), values.end(), rng);
+  for (std::size_t stride : {1, 2, 3}) {
+    for (std::size_t count : {values.size() / stride, std::size_t{7}, std::size_t{1}}) {
+      SCOPED_TRACE(testing::Message() << stride << " " << count);
+      std::vector<double> out(count + 1, 99.0);
+      GeneralTextValues(values.data(), stride, count, out.data());
+      for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(SameBits(out[i], GeneralTextValue(values[i * stride])))
+            << FormatGeneral(values[i * stride], 17);
+      EXPECT_EQ(out[count], 99.0);
+    }
+  }
 }
 
 TEST_F(GeneralTextValueTest, WhatACellMayKeepAsANumber) {
