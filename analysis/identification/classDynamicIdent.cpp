@@ -41,9 +41,7 @@ bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& outpu
 
 // Column `col` of the table's rows 1..N := the series' values.
 void WriteValues(TApproxTableAutoGrid& table, int col, const TStatisticSeries& series) {
-  const std::span<const TSeriesPoint> points = series.Points();
-  table.DataGrid->SetColumnValues(col, 1, points.size(),
-                                  [points](std::size_t i) { return points[i].Y; });
+  table.DataGrid->SetColumnValues(col, 1, ValuesOf(series));
 }
 
 // Clears the table when the fit's block ends, however it ends.

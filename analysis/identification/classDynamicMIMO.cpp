@@ -155,9 +155,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
   ParallelForDynamic(
       series.size(),
       [&](int, std::size_t s) {
-        if (series[s] == nullptr) return;
-        const std::span<const TSeriesPoint> p = series[s]->Points();
-        cells[s] = TColumnCells(p.size(), [p](std::size_t i) { return p[i].Y; });
+        if (series[s] != nullptr) cells[s] = TColumnCells(ValuesOf(*series[s]));
       },
       workers);
   // Without a token a channel is identified in place, on the memory of its last result. With one,

@@ -90,6 +90,7 @@ void TStringGridData::Release(Column& column, double slot) {
   if (IsNumber(slot)) return;
   --column.NonNumbers;
   if (KindOf(slot) != Kind::Text) return;
+  --column.Texts;
   std::size_t i = TextIndex(slot);
   std::string().swap(texts_[i]);
   freeTexts_.push_back(i);
@@ -100,6 +101,7 @@ void TStringGridData::Put(int col, int row, double slot) {
   Release(column, column.Cells[Index(row)]);
   column.Cells[Index(row)] = slot;
   if (!IsNumber(slot)) ++column.NonNumbers;
+  if (KindOf(slot) == Kind::Text) ++column.Texts;
 }
 
 double TStringGridData::StoreText(std::string_view text) {
@@ -201,7 +203,7 @@ bool TStringGridData::CellIsEmpty(int col, int row) const {
 }
 
 void TStringGridData::SetColumnValues(int col, int firstRow, std::span<const double> values) {
-  PutColumnValues(col, firstRow, values.size(), [values](std::size_t i) { return values[i]; });
+  SetColumnValues(col, firstRow, TStridedValues{values.data(), 1, values.size()});
 }
 
 void TStringGridData::SetColumnValues(int col, int firstRow, std::size_t count,
@@ -209,35 +211,76 @@ void TStringGridData::SetColumnValues(int col, int firstRow, std::size_t count,
   PutColumnValues(col, firstRow, count, value);
 }
 
+void TStringGridData::SetColumnValues(int col, int firstRow, TStridedValues values) {
+  PutColumnValues(col, firstRow, values.Count, values);
+}
+
 namespace {
 
-// cells[i] := the cell of values(i) for i < count, on the cores: the number its text reads back
-// as, a non-finite value's tag, or empty for a value whose text the nearest double does not
-// render again. The indexes of those, ascending, are returned: their texts are stored afterwards
-// on one thread (a grid's text store is not shared).
-template <class Value>
-std::vector<std::size_t> ConvertValues(std::size_t count, const Value& values, double* cells) {
-  std::vector<std::vector<std::size_t>> asText(
-      WorkerCount(0, (count + kSmallWork - 1) / kSmallWork));
+// What a conversion of values into cells left: the indexes of the values whose cells are still
+// to take their texts (ascending) and the number of cells without a number, those included.
+struct TConverted {
+  std::vector<std::size_t> Texts;
+  std::size_t NonNumbers = 0;
+};
+
+// cells[i] of value v and r = GeneralTextValue(v): the number r, a non-finite value's tag, or
+// empty for a value whose text the nearest double does not render again (listed in `texts`).
+inline void PutConverted(double v, double r, std::size_t i, double* cells,
+                         std::vector<std::size_t>& texts, std::size_t& nonNumbers) {
+  if (!std::isfinite(v)) {
+    cells[i] = NonFiniteTag(v);
+    ++nonNumbers;
+  } else if (KeepsItsText(r)) {
+    cells[i] = r;
+  } else {
+    cells[i] = kEmpty;
+    texts.push_back(i);
+    ++nonNumbers;
+  }
+}
+
+// The values converted on the cores, `share(begin, end, texts, nonNumbers)` converting one range
+// of them; the texts are stored afterwards on one thread (a grid's text store is not shared).
+template <class Share>
+TConverted ConvertShares(std::size_t count, const Share& share) {
+  const int workers = WorkerCount(0, (count + kSmallWork - 1) / kSmallWork);
+  std::vector<std::vector<std::size_t>> texts(static_cast<std::size_t>(workers));
+  std::vector<std::size_t> nonNumbers(static_cast<std::size_t>(workers), 0);
   ParallelFor(count, kSmallWork, [&](int worker, std::size_t begin, std::size_t end) {
+    const std::size_t w = static_cast<std::size_t>(worker);
+    share(begin, end, texts[w], nonNumbers[w]);
+  });
+  TConverted converted;
+  for (std::size_t w = 0; w < texts.size(); ++w) {
+    converted.Texts.insert(converted.Texts.end(), texts[w].begin(), texts[w].end());
+    converted.NonNumbers += nonNumbers[w];
+  }
+  return converted;
+}
+
+// cells[i] := the cell of values(i) for i < count (see PutConverted), one value at a time.
+template <class Value>
+TConverted ConvertValues(std::size_t count, const Value& values, double* cells) {
+  return ConvertShares(count, [&](std::size_t begin, std::size_t end,
+                                  std::vector<std::size_t>& texts, std::size_t& nonNumbers) {
     for (std::size_t i = begin; i < end; ++i) {
-      double v = values(i);
-      if (!std::isfinite(v)) {
-        cells[i] = NonFiniteTag(v);
-        continue;
-      }
-      double r = GeneralTextValue(v);
-      if (KeepsItsText(r)) {
-        cells[i] = r;
-      } else {
-        cells[i] = kEmpty;
-        asText[static_cast<std::size_t>(worker)].push_back(i);
-      }
+      const double v = values(i);
+      PutConverted(v, std::isfinite(v) ? GeneralTextValue(v) : 0, i, cells, texts, nonNumbers);
     }
   });
-  std::vector<std::size_t> texts;
-  for (const auto& list : asText) texts.insert(texts.end(), list.begin(), list.end());
-  return texts;
+}
+
+// The same for strided values, their numbers computed many at a time (GeneralTextValues) into
+// the cells, then classified.
+TConverted ConvertValues(std::size_t count, const TStridedValues& values, double* cells) {
+  return ConvertShares(count, [&](std::size_t begin, std::size_t end,
+                                  std::vector<std::size_t>& texts, std::size_t& nonNumbers) {
+    GeneralTextValues(values.First + begin * values.Stride, values.Stride, end - begin,
+                      cells + begin);
+    for (std::size_t i = begin; i < end; ++i)
+      PutConverted(values(i), cells[i], i, cells, texts, nonNumbers);
+  });
 }
 
 std::size_t NonNumbersIn(const double* cells, std::size_t count) {
@@ -251,7 +294,21 @@ std::size_t NonNumbersIn(const double* cells, std::size_t count) {
 void TStringGridData::ReleaseRange(Column& column, std::size_t first, std::size_t count) {
   if (column.NonNumbers == 0) return;  // numbers alone: nothing to release
   double* cells = column.Cells.data() + first;
+  if (column.Texts == 0) {  // no text to drop: only the count of the cells without a number
+    column.NonNumbers -=
+        column.NonNumbers == column.Cells.size() ? count : NonNumbersIn(cells, count);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
+}
+
+template <class Value>
+void TStringGridData::StoreValueTexts(Column& column, double* cells,
+                                      std::span<const std::size_t> indexes, const Value& value) {
+  for (std::size_t i : indexes) {
+    cells[i] = StoreText(FormatGeneral(value(i), 15));
+    if (KindOf(cells[i]) == Kind::Text) ++column.Texts;
+  }
 }
 
 template <class Value>
@@ -262,9 +319,9 @@ void TStringGridData::PutColumnValues(int col, int firstRow, std::size_t size,
   Column& column = columns_[Index(col)];
   ReleaseRange(column, Index(firstRow), count);
   double* cells = column.Cells.data() + firstRow;
-  for (std::size_t i : ConvertValues(count, values, cells))
-    cells[i] = StoreText(FormatGeneral(values(i), 15));
-  column.NonNumbers += NonNumbersIn(cells, count);
+  const TConverted converted = ConvertValues(count, values, cells);
+  StoreValueTexts(column, cells, converted.Texts, values);
+  column.NonNumbers += converted.NonNumbers;
 }
 
 void TStringGridData::SetColumnCells(int col, int firstRow, const TColumnCells& source,
@@ -280,15 +337,25 @@ void TStringGridData::SetColumnCells(int col, int firstRow, const TColumnCells& 
   const auto& texts = source.texts_;
   auto text = std::lower_bound(texts.begin(), texts.end(), from,
                                [](const auto& entry, std::size_t i) { return entry.first < i; });
-  for (; text != texts.end() && text->first < from + count; ++text)
-    cells[text->first - from] = StoreText(FormatGeneral(text->second, 15));
+  for (; text != texts.end() && text->first < from + count; ++text) {
+    double& cell = cells[text->first - from];
+    cell = StoreText(FormatGeneral(text->second, 15));
+    if (KindOf(cell) == Kind::Text) ++column.Texts;
+  }
   if (source.nonNumbers_ > 0) column.NonNumbers += NonNumbersIn(cells, count);
 }
 
 TColumnCells::TColumnCells(std::size_t count, const std::function<double(std::size_t)>& value)
     : cells_(count) {
-  for (std::size_t i : ConvertValues(count, value, cells_.data())) texts_.emplace_back(i, value(i));
-  nonNumbers_ = NonNumbersIn(cells_.data(), count);
+  const TConverted converted = ConvertValues(count, value, cells_.data());
+  for (std::size_t i : converted.Texts) texts_.emplace_back(i, value(i));
+  nonNumbers_ = converted.NonNumbers;
+}
+
+TColumnCells::TColumnCells(TStridedValues values) : cells_(values.Count) {
+  const TConverted converted = ConvertValues(values.Count, values, cells_.data());
+  for (std::size_t i : converted.Texts) texts_.emplace_back(i, values(i));
+  nonNumbers_ = converted.NonNumbers;
 }
 
 const double* TStringGridData::NumericCells(int col, int firstRow, int count) const {

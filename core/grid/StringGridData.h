@@ -21,6 +21,15 @@
 
 class TStringGridData;
 
+// Values kept at a fixed distance from each other: value i is First[i * Stride], i < Count (the
+// values of series points {X, Y} have stride 2, a plain array stride 1).
+struct TStridedValues {
+  const double* First = nullptr;
+  std::size_t Stride = 1;
+  std::size_t Count = 0;
+  double operator()(std::size_t i) const { return First[i * Stride]; }
+};
+
 // The cells a column of numbers becomes, made once to be written into several grids or ranges
 // (TStringGridData::SetColumnCells): cell i is what SetCellValue stores for value i.
 class TColumnCells {
@@ -28,6 +37,8 @@ class TColumnCells {
   TColumnCells() = default;
   // The cells of value(i), i < count; `value` is called from several threads at once.
   TColumnCells(std::size_t count, const std::function<double(std::size_t)>& value);
+  // The cells of the strided values (faster: their conversion runs many values at a time).
+  explicit TColumnCells(TStridedValues values);
   std::size_t Size() const { return cells_.size(); }
 
  private:
@@ -67,6 +78,8 @@ class TStringGridData {
   // elsewhere, such as a series' points); `value` is called from several threads at once.
   void SetColumnValues(int col, int firstRow, std::size_t count,
                        const std::function<double(std::size_t)>& value);
+  // The same for strided values (faster: their conversion runs many values at a time).
+  void SetColumnValues(int col, int firstRow, TStridedValues values);
   // Rows firstRow .. firstRow + count - 1 of a column := cells from .. from + count - 1 of
   // `cells` (as far as both reach): what SetColumnValues writes for the values they were made of.
   void SetColumnCells(int col, int firstRow, const TColumnCells& cells, std::size_t from,
@@ -102,6 +115,7 @@ class TStringGridData {
   struct Column {
     std::vector<double> Cells;
     std::size_t NonNumbers = 0;  // cells that do not hold a number
+    std::size_t Texts = 0;       // cells that hold a stored text (among the NonNumbers)
   };
 
   bool Inside(int col, int row) const;
@@ -117,6 +131,10 @@ class TStringGridData {
   double StoreValue(double value);
   template <class Value>
   void PutColumnValues(int col, int firstRow, std::size_t size, const Value& value);
+  // Stores the texts of the values at `indexes` (relative to `cells`) in their cells.
+  template <class Value>
+  void StoreValueTexts(Column& column, double* cells, std::span<const std::size_t> indexes,
+                       const Value& value);
   std::string SlotText(double slot) const;
   double SlotNumber(double slot) const;
 

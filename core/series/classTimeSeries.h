@@ -134,6 +134,14 @@ class TStatisticSeries {
   std::vector<TColor> pointColors_;
 };
 
+// The values of a series' points, as the grids take them.
+static_assert(sizeof(TSeriesPoint) == 2 * sizeof(double), "points are {X, Y} back to back");
+inline TStridedValues ValuesOf(const TStatisticSeries& series) {
+  const std::span<const TSeriesPoint> points = series.Points();
+  return {points.empty() ? nullptr : &points[0].Y, sizeof(TSeriesPoint) / sizeof(double),
+          points.size()};
+}
+
 // A list of series that the list does not own (the input list of the models' Simulate and
 // Evaluate); holders of series keep them in std::unique_ptr.
 using ArrayOfStatSeries = std::vector<TStatisticSeries*>;

@@ -80,9 +80,9 @@ TEST_F(StringGridDataTest, NumbersAreTheirFifteenDigitTexts) {
   }
 }
 
-// Cells made once and written from several offsets, over cells that held texts and numbers, give
-// what SetColumnValues writes for the same values: texts, numbers and the non-number count that
-// NumericCells reads.
+// Cells made once (many values at a time) and written from several offsets, over cells that held
+// texts and numbers, give what SetColumnValues writes for the same values one at a time: texts,
+// numbers and the non-number count that NumericCells reads.
 TEST_F(StringGridDataTest, ColumnCellsWriteWhatTheValuesWrite) {
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
@@ -93,7 +93,7 @@ TEST_F(StringGridDataTest, ColumnCellsWriteWhatTheValuesWrite) {
     values.push_back(i % 5000 == 7 ? NAN : i % 7919 == 3 ? 4.9e-320 : v);
   }
   const int n = static_cast<int>(values.size());
-  const TColumnCells cells(values.size(), [&values](std::size_t i) { return values[i]; });
+  const TColumnCells cells(TStridedValues{values.data(), 1, values.size()});
   struct Case {
     std::size_t From;
     int FirstRow;
@@ -107,7 +107,9 @@ TEST_F(StringGridDataTest, ColumnCellsWriteWhatTheValuesWrite) {
       for (int row = 0; row < n; row += 3) grid->SetCell(1, row, row % 2 ? "abc" : "2.5");
     const std::size_t count =
         std::min({c.Count, values.size() - c.From, static_cast<std::size_t>(n - c.FirstRow)});
-    literal.SetColumnValues(1, c.FirstRow, std::span<const double>(values).subspan(c.From, count));
+    // The literal cells converted one value at a time.
+    literal.SetColumnValues(1, c.FirstRow, count,
+                            [&values, &c](std::size_t i) { return values[c.From + i]; });
     shared.SetColumnCells(1, c.FirstRow, cells, c.From, c.Count);
     for (int row = 0; row < n; ++row) {
       ASSERT_EQ(shared.Cell(1, row), literal.Cell(1, row)) << row;
@@ -145,8 +147,10 @@ TEST_F(StringGridDataTest, NumericCellsOnlyForRangesOfNumbers) {
 // after any mix of edits the answer is the one a cell-by-cell look gives.
 TEST_F(StringGridDataTest, NumericCellsStaysRightThroughEdits) {
   std::mt19937 rng(4);
-  std::uniform_int_distribution<int> op(0, 7), any(0, 1000);
+  std::uniform_int_distribution<int> op(0, 8), any(0, 1000);
   TStringGridData grid(3, 6);
+  const std::vector<double> kept = {1.5, 4.9e-320, NAN, 2.25, -7};  // a text among numbers
+  const TColumnCells keptCells(TStridedValues{kept.data(), 1, kept.size()});
   for (int step = 0; step < 3000; ++step) {
     int col = any(rng) % grid.ColCount();
     int row = grid.RowCount() > 0 ? any(rng) % grid.RowCount() : 0;
@@ -175,6 +179,10 @@ TEST_F(StringGridDataTest, NumericCellsStaysRightThroughEdits) {
         grid.SetColumnValues(col, row, v);
         break;
       }
+      case 7:
+        grid.SetColumnCells(col, row, keptCells, static_cast<std::size_t>(any(rng) % 5),
+                            static_cast<std::size_t>(any(rng) % 6));
+        break;
       default:
         grid.SetColCount(1 + any(rng) % 4);
         break;
