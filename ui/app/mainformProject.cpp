@@ -156,9 +156,7 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
 
 void TFormMain::RefillFragmentChart() {
   FragmentChart->ClearFragments();
-  for (const TFragment& fragment : Korvel->Project().Fragments)
-    FragmentChart->AddNamedFragment(fragment.Name, fragment.Kind(), fragment.StartTime,
-                                    fragment.EndTime);
+  FragmentChart->AddNamedFragments(Korvel->Project().Fragments);
 }
 
 void TFormMain::CommitFragments() {

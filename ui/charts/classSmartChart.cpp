@@ -46,6 +46,17 @@ void TSmartChart::AddNamedFragment(const std::string& name, std::uint8_t kind,
   DoFragmentsChanged();
 }
 
+void TSmartChart::AddNamedFragments(const ArrayOfFragment& fragments) {
+  if (fragments.empty()) return;
+  fragments_.reserve(fragments_.size() + fragments.size());
+  for (const TFragment& fragment : fragments) {
+    TFragment& f =
+        fragments_.emplace_back(fragment.Kind(), true, fragment.StartTime, fragment.EndTime);
+    f.Name = fragment.Name;
+  }
+  DoFragmentsChanged();
+}
+
 void TSmartChart::SetFragment(int index, const std::string& name, std::uint8_t kind,
                               long double startTime, long double endTime) {
   if (index < 0 || index >= FragmentCount()) return;

@@ -54,6 +54,10 @@ class TSmartChart : public TChart {
   // Appends an enabled fragment of that kind and name; no renumbering; DoFragmentsChanged.
   void AddNamedFragment(const std::string& name, std::uint8_t kind, long double startTime,
                         long double endTime);
+  // AddNamedFragment for each fragment in turn (its name, kind and times), with one
+  // DoFragmentsChanged at the end (nothing, and no event, for none): a handler that reads every
+  // fragment runs once, not once per fragment.
+  void AddNamedFragments(const ArrayOfFragment& fragments);
   // Overwrites name, times and kind (the colour follows the kind) of fragment `index`; no
   // renumbering; DoFragmentsChanged. Nothing when `index` names no fragment.
   void SetFragment(int index, const std::string& name, std::uint8_t kind, long double startTime,

@@ -278,6 +278,24 @@ class FragmentChartTest : public QObject {
     QCOMPARE(static_cast<double>(chart.Fragments()[2].StartTime), kT0 + 3);
     chart.AddFragments({});
     QCOMPARE(f.changes, 11);
+
+    // Named ones at once (as a project's fragments come back): the fragments of one
+    // AddNamedFragment each, one event; none, no event.
+    const ArrayOfFragment copies = chart.Fragments();
+    chart.ClearFragments();
+    chart.AddNamedFragments(copies);
+    QCOMPARE(f.changes, 13);
+    QCOMPARE(chart.FragmentCount(), 3);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      QCOMPARE(chart.Fragments()[i].Name, copies[i].Name);
+      QCOMPARE(chart.Fragments()[i].Kind(), copies[i].Kind());
+      QCOMPARE(static_cast<double>(chart.Fragments()[i].StartTime),
+               static_cast<double>(copies[i].StartTime));
+      QCOMPARE(static_cast<double>(chart.Fragments()[i].EndTime),
+               static_cast<double>(copies[i].EndTime));
+    }
+    chart.AddNamedFragments({});
+    QCOMPARE(f.changes, 13);
   }
 
   void scalingAndLeftAxisLabels() {
