@@ -4,11 +4,19 @@
 // grid, the message), beside the engine alone identifying the same sub-series. Goal: within 1.2x.
 // `frame_gap_ms` and `busy` (TRepaintMeter): the window repaints and stays under the busy lock
 // while the job runs.
+// Both start from the same memory: what earlier benchmarks freed is handed back to the system
+// first, so that the first calculation of each writes its results (the copies every channel
+// keeps, some hundreds of megabytes) into fresh pages, as the first press in a window just opened
+// does, instead of one of them finding the other's freed memory.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <random>
@@ -47,6 +55,13 @@ void AddPlant(TProject& project) {
   }
 }
 
+// The memory freed so far back to the system (see above).
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 // The window with the plant listed on the multi-channel page and its interval chosen.
 struct TPlantPage : TPlantWindow {
   TPlantPage() : TPlantWindow(kMIMOPageIndex, kPoints, AddPlant) {
@@ -69,6 +84,7 @@ void BM_Command_MIMO_10x10_100k(benchmark::State& state) {
   TFormMain& w = plant.W;
   const TMainWindowJobs jobs(w);
   TRepaintMeter repaints(w);
+  ReturnFreedMemory();
   for (auto _ : state) {
     repaints.Start();
     w.MIMO->Button22Click();
@@ -93,6 +109,7 @@ void BM_Ref_MIMOEngine_10x10_100k(benchmark::State& state) {
   TDynMIMOIdentification engine;
   engine.SetInputCount(kChannels);
   engine.SetOutputCount(kChannels);
+  ReturnFreedMemory();
   for (auto _ : state) {
     engine.Identify(inputs, outputs);
     benchmark::DoNotOptimize(engine.Channels()[0][0]->Status);
