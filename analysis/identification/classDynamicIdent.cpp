@@ -169,11 +169,11 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
 // R² of the model's output, started from the measured output, against the measured output, and
 // the adjusted R² (NotComputable without degrees of freedom), in the order the identification
 // computes them: the run, the mean of the run (CalcSeriesMean, with its message on a gap), then
-// the statistics of the output (taken from `beside`, with the copies to keep; none: the pair is
-// room's, kept itself). `refreshed`, when given, takes the output's refreshed statistics.
-void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, const TStatisticSeries& output,
-                TStatisticSeries* refreshed, TBesideTask<TBeside>& beside, TCopyRoom& room) {
-  TDynamicModel& model = ident.Model;
+// the statistics of the output (taken from `beside`, whose copies are returned to be kept).
+// `refreshed`, when given, takes the output's refreshed statistics.
+TBeside ComputeFit(TDynamicModel& model, const TStatisticSeries& input,
+                   const TStatisticSeries& output, TStatisticSeries* refreshed,
+                   TBesideTask<TBeside>& beside) {
   // The run is read here alone: each thread keeps the memory of its last one, bounded by the
   // longest pair it identified, instead of every identification keeping a run of its own.
   thread_local std::vector<TSeriesPoint> run;
@@ -201,27 +201,17 @@ void ComputeFit(TDynamicIdent& ident, const TStatisticSeries& input, const TStat
   model.R2 = static_cast<double>(r2);
   model.R2Adjusted =
       freedom == 0 ? NotComputable : static_cast<double>(1 - (N - 1) * (1 - r2) / freedom);
-
-  // Last: keeping a copy in an identification's kept series exchanges their memory.
-  if (!b.Input) {
-    b.Input = std::move(room.Input);
-    b.Output = std::move(room.Output);
-  }
-  Keep(ident.InputCopy, room.Input, std::move(b.Input));
-  Keep(ident.OutputCopy, room.Output, std::move(b.Output));
+  return b;
 }
 
-// inputCopy and outputCopy := copies of input and output, the input's values shifted `delay`
-// samples behind the output's; then the point check (IdentifyWithDelay, steps 1 and 2).
-TDelayedPair PrepareDelayedPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                int delay, TStatisticSeries& inputCopy,
-                                TStatisticSeries& outputCopy) {
-  if (!CopyShiftedPair(input, output, delay, inputCopy, outputCopy)) {
+// The point check of a pair's copies shifted by `delay` (IdentifyWithDelay, step 2).
+TDelayedPair CheckDelayedPair(const TShiftedPair& pair, int delay) {
+  if (!pair.Shifted()) {
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(delay));
-    if (magnitude >= inputCopy.Count()) return TDelayedPair::TooFewInputPoints;
+    if (magnitude >= pair.InputCount()) return TDelayedPair::TooFewInputPoints;
   }
-  if (inputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
-  if (outputCopy.Count() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
+  if (pair.InputCount() < kMinIdentificationPoints) return TDelayedPair::TooFewInputPoints;
+  if (pair.OutputCount() < kMinIdentificationPoints) return TDelayedPair::TooFewOutputPoints;
   return TDelayedPair::Ready;
 }
 
@@ -248,8 +238,15 @@ void TDynamicIdent::Clear() {
 }
 
 void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
-  room_.Input = std::move(previous.InputCopy ? previous.InputCopy : previous.room_.Input);
-  room_.Output = std::move(previous.OutputCopy ? previous.OutputCopy : previous.room_.Output);
+  // What `previous` has to give (its copy, else its room), else the room this one has.
+  const auto take = [](std::unique_ptr<TStatisticSeries>& room,
+                       std::unique_ptr<TStatisticSeries>& kept,
+                       std::unique_ptr<TStatisticSeries>& spare) {
+    std::unique_ptr<TStatisticSeries>& given = kept ? kept : spare;
+    if (given) room = std::move(given);
+  };
+  take(room_.Input, previous.InputCopy, previous.room_.Input);
+  take(room_.Output, previous.OutputCopy, previous.room_.Output);
 }
 
 void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
@@ -260,12 +257,12 @@ void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table,
                              TProgressToken* token, const TPairCells* cells) {
-  return IdentifyPair(input, output, &output, false, orderX, orderY, integratorOrder, table, token,
-                      cells);
+  return IdentifyPair(input, output, &output, {TKeptFrom::Copies, TKeptFrom::Copies}, orderX,
+                      orderY, integratorOrder, table, token, cells);
 }
 
 bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                 TStatisticSeries* refreshed, bool pairIsRoom, int orderX,
+                                 TStatisticSeries* refreshed, TKeptPair kept, int orderX,
                                  int orderY, int integratorOrder, TApproxTableAutoGrid& table,
                                  TProgressToken* token, const TPairCells* cells) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
@@ -282,18 +279,18 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   ThrowIfCancelled(token);
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
   // Long series make their copies and the output's statistics meanwhile beside the fit; short
-  // ones when they are needed, after the fit. A pair in the room is kept itself.
+  // ones when they are needed, after the fit. A pair of copies already made is kept itself.
+  const bool copy = kept.Input == TKeptFrom::Copies;
   std::unique_ptr<TStatisticSeries> inputRoom, outputRoom;
-  if (!pairIsRoom) {
+  if (copy) {
     inputRoom = std::move(room_.Input);
     outputRoom = std::move(room_.Output);
   }
-  TBesideTask<TBeside> copies(static_cast<std::size_t>(output.Count()) >= kSmallWork,
-                              [&input, &output, copy = !pairIsRoom, in = std::move(inputRoom),
-                               out = std::move(outputRoom)]() mutable {
-                                return CopiesAndStatistics(input, output, copy, std::move(in),
-                                                           std::move(out));
-                              });
+  TBesideTask<TBeside> copies(
+      static_cast<std::size_t>(output.Count()) >= kSmallWork,
+      [&input, &output, copy, in = std::move(inputRoom), out = std::move(outputRoom)]() mutable {
+        return CopiesAndStatistics(input, output, copy, std::move(in), std::move(out));
+      });
   std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
@@ -307,10 +304,24 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
 
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
-  ComputeFit(*this, input, output, refreshed, copies, room_);
+  TBeside b = ComputeFit(Model, input, output, refreshed, copies);
+  KeepCopy(kept.Input, InputCopy, room_.Input, std::move(b.Input), inputFromLast_);
+  KeepCopy(kept.Output, OutputCopy, room_.Output, std::move(b.Output), outputFromLast_);
   Identified = true;
   ReportProgress(token, 1);
   return true;
+}
+
+void TDynamicIdent::KeepCopy(TKeptFrom from, std::unique_ptr<TStatisticSeries>& kept,
+                             std::unique_ptr<TStatisticSeries>& room,
+                             std::unique_ptr<TStatisticSeries> copy, bool& fromLast) {
+  fromLast = from == TKeptFrom::Last;
+  if (fromLast) {  // the copy the last identification keeps comes over in TakeSameCopiesOf
+    if (kept && !room) room = std::move(kept);
+    kept.reset();
+    return;
+  }
+  Keep(kept, room, from == TKeptFrom::Room ? std::move(room) : std::move(copy));
 }
 
 TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& input,
@@ -320,7 +331,10 @@ TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& 
                                                         TProgressToken* token,
                                                         const TPairCells* cells) {
   TDelayedIdentification run;
-  run.Pair = PrepareDelayedPair(input, output, delay, run.Input, run.Output);
+  const TShiftedPair pair(input, output, delay);
+  pair.WriteInput(run.Input);
+  pair.WriteOutput(run.Output);
+  run.Pair = CheckDelayedPair(pair, delay);
   if (run.Pair != TDelayedPair::Ready) return run;
   const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, run.Input);
   run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token,
@@ -333,18 +347,41 @@ bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
                                               const TStatisticSeries& output, int delay, int orderX,
                                               int orderY, int integratorOrder,
                                               TApproxTableAutoGrid& table, TProgressToken* token,
-                                              const TPairCells* cells) {
-  if (!room_.Input) room_.Input = std::make_unique<TStatisticSeries>();
-  if (!room_.Output) room_.Output = std::make_unique<TStatisticSeries>();
-  // References to the series objects, which stay where they are when the room is kept.
-  TStatisticSeries& inputCopy = *room_.Input;
-  TStatisticSeries& outputCopy = *room_.Output;
-  if (PrepareDelayedPair(input, output, delay, inputCopy, outputCopy) != TDelayedPair::Ready)
-    return false;
-  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, inputCopy);
-  if (!IdentifyPair(inputCopy, outputCopy, nullptr, true, orderX, orderY, integratorOrder, table,
+                                              const TPairCells* cells, const TDynamicIdent* last) {
+  inputFromLast_ = outputFromLast_ = false;
+  const TShiftedPair pair(input, output, delay);
+  if (CheckDelayedPair(pair, delay) != TDelayedPair::Ready) return false;
+  // Each copy is the one `last` keeps when that holds exactly the same, else written into the room
+  // (whose series objects stay where they are when it is kept).
+  TKeptPair kept{TKeptFrom::Room, TKeptFrom::Room};
+  const TStatisticSeries* inputCopy = nullptr;
+  const TStatisticSeries* outputCopy = nullptr;
+  if (last != nullptr && last->InputCopy && pair.InputIs(*last->InputCopy)) {
+    inputCopy = last->InputCopy.get();
+    kept.Input = TKeptFrom::Last;
+  } else {
+    if (!room_.Input) room_.Input = std::make_unique<TStatisticSeries>();
+    pair.WriteInput(*room_.Input);
+    inputCopy = room_.Input.get();
+  }
+  if (last != nullptr && last->OutputCopy && pair.OutputIs(*last->OutputCopy)) {
+    outputCopy = last->OutputCopy.get();
+    kept.Output = TKeptFrom::Last;
+  } else {
+    if (!room_.Output) room_.Output = std::make_unique<TStatisticSeries>();
+    pair.WriteOutput(*room_.Output);
+    outputCopy = room_.Output.get();
+  }
+  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *inputCopy);
+  if (!IdentifyPair(*inputCopy, *outputCopy, nullptr, kept, orderX, orderY, integratorOrder, table,
                     token, shifted ? &*shifted : nullptr))
     return false;
   Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return true;
+}
+
+void TDynamicIdent::TakeSameCopiesOf(TDynamicIdent& last) {
+  if (inputFromLast_) InputCopy = std::move(last.InputCopy);
+  if (outputFromLast_) OutputCopy = std::move(last.OutputCopy);
+  inputFromLast_ = outputFromLast_ = false;
 }

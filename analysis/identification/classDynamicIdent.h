@@ -9,6 +9,7 @@
 // (the one-channel page, every channel of the multi-channel identification) shifts copies of the
 // pair by a delay beforehand and sets DeadTime afterwards. The engine keeps copies of its own.
 
+#include <cstdint>
 #include <memory>
 
 #include "analysis/leastsquares/uApprox.h"
@@ -115,20 +116,46 @@ class TDynamicIdent {
   // multi-channel identification): the shifted copies are written into the memory the next copies
   // take (see room_) and kept themselves as the copies, instead of being copied once more. The
   // same model, copies, messages and failures as IdentifyWithDelay; true when it identified.
+  // With `last` (an identification this one is to replace, staged apart so that `last` stays
+  // whole meanwhile): a copy that `last` keeps exactly as the shift would write it is read where
+  // it is instead of written again, and comes over with TakeSameCopiesOf(last) once this
+  // identification takes last's place; until then this one keeps no copy of it.
   bool IdentifyWithDelayOnCopies(const TStatisticSeries& input, const TStatisticSeries& output,
                                  int delay, int orderX, int orderY, int integratorOrder,
                                  TApproxTableAutoGrid& table, TProgressToken* token = nullptr,
-                                 const TPairCells* cells = nullptr);
+                                 const TPairCells* cells = nullptr,
+                                 const TDynamicIdent* last = nullptr);
+  // The copies the last IdentifyWithDelayOnCopies read from `last` move over from it.
+  void TakeSameCopiesOf(TDynamicIdent& last);
 
  private:
+  // Where an identification's kept copy of each series comes from.
+  enum class TKeptFrom : std::uint8_t {
+    Copies,  // copies of the pair, made beside the fit into the room (both series)
+    Room,    // the series given is the room's, kept itself
+    Last,    // the series given is the one another identification keeps (TakeSameCopiesOf)
+  };
+  struct TKeptPair {
+    TKeptFrom Input;
+    TKeptFrom Output;
+  };
+
   // Identify on `input` and `output`; `refreshed` (when given) takes the output's refreshed
-  // statistics. With `pairIsRoom` the pair is room_'s own two series, which become the copies.
+  // statistics; `kept` tells where the copies kept come from.
   bool IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                    TStatisticSeries* refreshed, bool pairIsRoom, int orderX, int orderY,
+                    TStatisticSeries* refreshed, TKeptPair kept, int orderX, int orderY,
                     int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
                     const TPairCells* cells);
+  // The kept copy of one series after an identification (`copy`: the one made beside the fit);
+  // `fromLast` := whether it is to come from another identification.
+  static void KeepCopy(TKeptFrom from, std::unique_ptr<TStatisticSeries>& kept,
+                       std::unique_ptr<TStatisticSeries>& room,
+                       std::unique_ptr<TStatisticSeries> copy, bool& fromLast);
 
   // Series whose memory the next copies are written into: the copies the last identification
   // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing.
   TCopyRoom room_;
+  // The kept copies are those of the identification to be replaced (TakeSameCopiesOf).
+  bool inputFromLast_ = false;
+  bool outputFromLast_ = false;
 };

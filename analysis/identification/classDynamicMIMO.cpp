@@ -25,13 +25,13 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
                                        const TStatisticSeries& output, TApproxTableAutoGrid& table,
-                                       const TPairCells* cells) {
+                                       const TPairCells* cells, const TDynamicIdent* last) {
   auto ident = std::make_unique<TDynamicIdent>();
   if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
   if (!ident->IdentifyWithDelayOnCopies(input, output, Delay, NumOrder, DenOrder, IntegratorOrder,
-                                        table, nullptr, cells))
+                                        table, nullptr, cells, last))
     return false;
   Ident = std::move(ident);
   Status = kChannelIdentified;
@@ -160,7 +160,8 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
       workers);
   // Without a token a channel is identified in place, on the memory of its last result. With one,
   // on a channel of its own whose result is taken over when every channel has run, so that a
-  // cancel leaves every channel's last result.
+  // cancel leaves every channel's last result; it reads the copies of the last result that are
+  // already what it would write, which come over with the result.
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
     TDynIdentificationParam& target = *channels_[At(r.Output)][At(r.Input)];
     std::optional<TDynIdentificationParam> staged;
@@ -182,7 +183,7 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         channel.Status = kChannelNoResult;
       } else {
         const TPairCells pair{&cells[At(r.Input)], &cells[At(inputCount_ + r.Output)]};
-        channel.Identify(*input, *output, table, &pair);
+        channel.Identify(*input, *output, table, &pair, staged ? target.Ident.get() : nullptr);
       }
     } catch (...) {  // any failure inside a channel is that channel's alone
       channel.Ident.reset();
@@ -210,8 +211,12 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
       workers);
   for (TChannelRun& r : runs) {  // in place of the last results (moved out by the runs)
     TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
-    // A result replaced after a staged run leaves its copies' memory to the next run.
-    if (channel.Ident && r.Ident) r.Ident->ReuseMemoryOf(*channel.Ident);
+    // A result replaced after a staged run passes on the copies the run read from it, and leaves
+    // the memory of the others to the next run.
+    if (channel.Ident && r.Ident) {
+      r.Ident->TakeSameCopiesOf(*channel.Ident);
+      r.Ident->ReuseMemoryOf(*channel.Ident);
+    }
     channel.Ident = std::move(r.Ident);
     channel.Status = r.Status;
   }

@@ -38,9 +38,11 @@ class TDynIdentificationParam {
   // SampleTime (minutes), and Status is 1, or 2 when a denominator coefficient 0..DenOrder is
   // negative. Otherwise (a delay that cannot be applied, fewer than 10 points left, a failed
   // identification) no result and status 0. `cells`, when given, are the table cells of the
-  // pair's values (TDynamicIdent::IdentifyWithDelay).
+  // pair's values, and `last` the identification of the channel this one is staged to replace
+  // (TDynamicIdent::IdentifyWithDelayOnCopies).
   bool Identify(const TStatisticSeries& input, const TStatisticSeries& output,
-                TApproxTableAutoGrid& table, const TPairCells* cells = nullptr);
+                TApproxTableAutoGrid& table, const TPairCells* cells = nullptr,
+                const TDynamicIdent* last = nullptr);
 };
 
 class TDynMIMOIdentification {

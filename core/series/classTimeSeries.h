@@ -95,6 +95,8 @@ class TStatisticSeries {
 
   // The colour of point i: clDefault unless it was set (only emptied points get clNone).
   TColor PointColor(int i) const;
+  // False while no point has had a colour set (every point has the default colour).
+  bool HasPointColors() const { return !pointColors_.empty(); }
   void SetPointColor(int i, TColor color);
 
   // The whole point array, for algorithms that run over all points.
@@ -194,10 +196,40 @@ bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long dou
 // first point up, then the last m points go. X values stay; statistics are not recomputed.
 // |lag| < Count() is the caller's to ensure.
 void ShiftValuesByLag(TStatisticSeries& series, int lag);
-// inputCopy and outputCopy := CopyStatisticSeries of input and output, then
-// TStatisticSeries::ShiftSeriesPair of the two copies by `lag` (its result returned: false leaves
-// the copies unshifted). The same series, written in one pass into the copies' own memory.
-// inputCopy and outputCopy must be two series other than input and output.
+// The copies of a pair shifted by a lag: what CopyStatisticSeries of input and output, then
+// TStatisticSeries::ShiftSeriesPair of the two copies by `lag` give, without making them. The
+// pair must outlive the object.
+class TShiftedPair {
+ public:
+  TShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag);
+  // ShiftSeriesPair's result: false leaves the copies unshifted.
+  bool Shifted() const { return shifted_; }
+  int InputCount() const { return static_cast<int>(inputCount_); }
+  int OutputCount() const { return static_cast<int>(outputCount_); }
+  // `copy` := the input's (output's) copy, written in one pass into its own memory; `copy` must
+  // be neither series of the pair.
+  void WriteInput(TStatisticSeries& copy) const;
+  void WriteOutput(TStatisticSeries& copy) const;
+  // True when `copy` holds exactly the input's (output's) copy: the same points to the bit, no
+  // point colours, the same statistics (to the bit), IsLab, appearance and title.
+  bool InputIs(const TStatisticSeries& copy) const;
+  bool OutputIs(const TStatisticSeries& copy) const;
+
+ private:
+  TSeriesPoint InputPoint(std::size_t j) const;
+
+  const TStatisticSeries& input_;
+  const TStatisticSeries& output_;
+  bool shifted_ = false;
+  std::int64_t lag_ = 0;  // the lag applied (0 when not shifted)
+  std::size_t inputCount_ = 0;
+  std::size_t outputCount_ = 0;
+  std::size_t outputFrom_ = 0;  // the output's first point kept
+};
+
+// inputCopy and outputCopy := the copies of TShiftedPair, written in one pass into their own
+// memory; returns ShiftSeriesPair's result. inputCopy and outputCopy must be two series other than
+// input and output.
 bool CopyShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag,
                      TStatisticSeries& inputCopy, TStatisticSeries& outputCopy);
 

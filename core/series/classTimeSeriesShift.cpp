@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "core/series/classTimeSeries.h"
 
@@ -49,36 +50,85 @@ bool TStatisticSeries::ShiftSeriesPair(TStatisticSeries& input, TStatisticSeries
   return true;
 }
 
-bool CopyShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag,
-                     TStatisticSeries& inputCopy, TStatisticSeries& outputCopy) {
-  assert(&inputCopy != &input && &inputCopy != &output && &outputCopy != &input &&
-         &outputCopy != &output && &inputCopy != &outputCopy);
-  CopySeriesAttributes(inputCopy, input);
-  CopySeriesAttributes(outputCopy, output);
+TShiftedPair::TShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag)
+    : input_(input), output_(output) {
   const std::int64_t shift = lag;
   const std::int64_t m = shift < 0 ? -shift : shift;
-  const bool shifted = SameTimeGrid(input, output, 0) && m < input.Count();
-  const std::span<const TSeriesPoint> in = input.Points();
-  const std::span<const TSeriesPoint> out = output.Points();
-  if (!shifted || m == 0) {
-    inputCopy.CopyPoints(in);
-    outputCopy.CopyPoints(out);
-    return shifted;
-  }
+  shifted_ = SameTimeGrid(input, output, 0) && m < input.Count();
+  inputCount_ = static_cast<std::size_t>(input.Count());
+  outputCount_ = static_cast<std::size_t>(output.Count());
+  if (!shifted_ || m == 0) return;
   // The same grid: both have the input's count. The input keeps its time stamps and takes the
   // values `lag` points earlier (later for lag < 0); the points without a partner go.
-  const std::size_t kept = in.size() - static_cast<std::size_t>(m);
-  const std::size_t drop = static_cast<std::size_t>(m);
-  if (shift > 0) {
-    inputCopy.FillPoints(kept, [in, drop](std::size_t j) {
-      return TSeriesPoint{in[j + drop].X, in[j].Y};
-    });
-    outputCopy.CopyPoints(out.subspan(drop));
-  } else {
-    inputCopy.FillPoints(kept, [in, drop](std::size_t j) {
-      return TSeriesPoint{in[j].X, in[j + drop].Y};
-    });
-    outputCopy.CopyPoints(out.first(kept));
-  }
+  lag_ = shift;
+  inputCount_ -= static_cast<std::size_t>(m);
+  outputCount_ = inputCount_;
+  outputFrom_ = shift > 0 ? static_cast<std::size_t>(m) : 0;
+}
+
+TSeriesPoint TShiftedPair::InputPoint(std::size_t j) const {
+  const std::span<const TSeriesPoint> in = input_.Points();
+  if (lag_ > 0) return {in[j + static_cast<std::size_t>(lag_)].X, in[j].Y};
+  if (lag_ < 0) return {in[j].X, in[j + static_cast<std::size_t>(-lag_)].Y};
+  return in[j];
+}
+
+void TShiftedPair::WriteInput(TStatisticSeries& copy) const {
+  assert(&copy != &input_ && &copy != &output_);
+  CopySeriesAttributes(copy, input_);
+  if (lag_ == 0)
+    copy.CopyPoints(input_.Points());
+  else
+    copy.FillPoints(inputCount_, [this](std::size_t j) { return InputPoint(j); });
+}
+
+void TShiftedPair::WriteOutput(TStatisticSeries& copy) const {
+  assert(&copy != &input_ && &copy != &output_);
+  CopySeriesAttributes(copy, output_);
+  copy.CopyPoints(output_.Points().subspan(outputFrom_, outputCount_));
+}
+
+namespace {
+
+bool SameBits(const TSeriesPoint& a, const TSeriesPoint& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The 80 bits of the value (the padding of the type ignored).
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// The attributes CopySeriesAttributes gives `copy` from `source`, and no point colours.
+bool SameAttributes(const TStatisticSeries& copy, const TStatisticSeries& source) {
+  return !copy.HasPointColors() && SameBits(copy.Mean, source.Mean) &&
+         SameBits(copy.Median, source.Median) && SameBits(copy.Variance, source.Variance) &&
+         SameBits(copy.StdDeviation, source.StdDeviation) &&
+         SameBits(copy.Variation, source.Variation) && copy.IsLab == source.IsLab &&
+         copy.Appearance == source.Appearance && copy.Title == source.Title;
+}
+
+}  // namespace
+
+bool TShiftedPair::InputIs(const TStatisticSeries& copy) const {
+  if (copy.Points().size() != inputCount_ || !SameAttributes(copy, input_)) return false;
+  const std::span<const TSeriesPoint> points = copy.Points();
+  for (std::size_t j = 0; j < inputCount_; ++j)
+    if (!SameBits(points[j], InputPoint(j))) return false;
   return true;
+}
+
+bool TShiftedPair::OutputIs(const TStatisticSeries& copy) const {
+  if (copy.Points().size() != outputCount_ || !SameAttributes(copy, output_)) return false;
+  const std::span<const TSeriesPoint> points = copy.Points();
+  const std::span<const TSeriesPoint> source = output_.Points().subspan(outputFrom_, outputCount_);
+  return outputCount_ == 0 ||
+         std::memcmp(points.data(), source.data(), outputCount_ * sizeof(TSeriesPoint)) == 0;
+}
+
+bool CopyShiftedPair(const TStatisticSeries& input, const TStatisticSeries& output, int lag,
+                     TStatisticSeries& inputCopy, TStatisticSeries& outputCopy) {
+  assert(&inputCopy != &outputCopy);
+  const TShiftedPair pair(input, output, lag);
+  pair.WriteInput(inputCopy);
+  pair.WriteOutput(outputCopy);
+  return pair.Shifted();
 }

@@ -322,9 +322,11 @@ TEST_F(DynamicMIMO, ChannelsOnTheCoresGiveTheResultsAndMessagesOfOneByOne) {
   EXPECT_EQ(shown.back().Text, "Ошибка! Загружен неоднородный выходной ряд.98");
 }
 
-// Runs with a token stage every channel apart (so that a cancel keeps the last results) and
-// still write their copies into the memory the results they replace leave: the results are those
-// of a run without a token, and the copies of the third run lie where those of the first did.
+// Runs with a token stage every channel apart (so that a cancel keeps the last results): the
+// results are those of a run without a token. A staged channel reads the copies of its last
+// result that are already what it would write, which then come over with the new result (so the
+// copies of later runs lie where those of the first did), and writes the others anew: after one
+// input changed, its channels' copies are those of the changed series.
 TEST_F(DynamicMIMO, RunsWithATokenGiveThePlainResultsOnTheLastResultsMemory) {
   constexpr std::size_t kPoints = 40000;
   std::vector<TStatisticSeries> in;
@@ -341,18 +343,20 @@ TEST_F(DynamicMIMO, RunsWithATokenGiveThePlainResultsOnTheLastResultsMemory) {
     m.SetInputCount(2);
     m.SetOutputCount(2);
   };
-  TDynMIMOIdentification plain;
-  sized(plain);
-  ASSERT_TRUE(plain.Identify(inputs, outputs));
   TDynMIMOIdentification staged;
   sized(staged);
   std::vector<const TSeriesPoint*> firstMemory;
-  for (int run = 1; run <= 3; ++run) {
+  for (int run = 1; run <= 4; ++run) {
     SCOPED_TRACE(run);
+    if (run == 4) in[0].SetYValue(7, in[0].YValue(7) + 0.5);  // input 0 changes
+    TDynMIMOIdentification plain;
+    sized(plain);
+    ASSERT_TRUE(plain.Identify(inputs, outputs));
     TProgressToken token;
     ASSERT_TRUE(staged.Identify(inputs, outputs, &token));
     for (std::size_t j = 0; j < 2; ++j)
       for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << j << " " << i);
         const TDynIdentificationParam& a = *plain.Channels()[j][i];
         const TDynIdentificationParam& b = *staged.Channels()[j][i];
         ASSERT_TRUE(a.Ident && b.Ident);
@@ -360,11 +364,13 @@ TEST_F(DynamicMIMO, RunsWithATokenGiveThePlainResultsOnTheLastResultsMemory) {
         EXPECT_EQ(a.Ident->Model.CoefX, b.Ident->Model.CoefX);
         EXPECT_EQ(a.Ident->Model.CoefY, b.Ident->Model.CoefY);
         EXPECT_TRUE(SameBits(a.Ident->Model.R2, b.Ident->Model.R2));
+        ASSERT_TRUE(b.Ident->InputCopy && b.Ident->OutputCopy);
         EXPECT_EQ(Ys(*a.Ident->OutputCopy), Ys(*b.Ident->OutputCopy));
+        EXPECT_EQ(Ys(*a.Ident->InputCopy), Ys(*b.Ident->InputCopy));
         EXPECT_EQ(Xs(*a.Ident->InputCopy), Xs(*b.Ident->InputCopy));
         const TSeriesPoint* memory = b.Ident->OutputCopy->Points().data();
         if (run == 1) firstMemory.push_back(memory);
-        if (run == 3) {
+        if (run > 1) {
           EXPECT_EQ(memory, firstMemory[j * 2 + i]);
         }
       }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -117,6 +118,29 @@ TEST(SeriesAlgorithms, CopyShiftedPairIsTheCopiesShifted) {
       EXPECT_EQ(copy->IsLab, expected->IsLab);
       EXPECT_EQ(copy->Appearance, expected->Appearance);
       for (int i = 0; i < copy->Count(); ++i) EXPECT_EQ(copy->PointColor(i), clDefault);
+    }
+    // What a pair's copies hold is told apart from anything else, to the bit.
+    const TShiftedPair pair(input, output, c.Lag);
+    EXPECT_EQ(pair.Shifted(), literal);
+    EXPECT_TRUE(pair.InputIs(inputCopy));
+    EXPECT_TRUE(pair.OutputIs(outputCopy));
+    EXPECT_EQ(pair.InputIs(outputCopy), false);
+    const std::vector<std::function<void(TStatisticSeries&)>> changes = {
+        [](TStatisticSeries& s) { s.SetYValue(s.Count() - 1, s.YValue(s.Count() - 1) + 1e-13); },
+        [](TStatisticSeries& s) { s.SetXValue(0, -s.XValue(0)); },
+        [](TStatisticSeries& s) { s.SetPointColor(0, clDefault); },  // no colour, yet one stored
+        [](TStatisticSeries& s) { s.SetPointColor(0, clRed); },
+        [](TStatisticSeries& s) { s.Variance = -s.Variance; },
+        [](TStatisticSeries& s) { s.Title += " "; },
+        [](TStatisticSeries& s) { s.IsLab = !s.IsLab; },
+        [](TStatisticSeries& s) { s.Appearance.ShowPoints = !s.Appearance.ShowPoints; },
+        [](TStatisticSeries& s) { s.AddXY(1, 1); }};
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+      TStatisticSeries changedInput = inputCopy, changedOutput = outputCopy;
+      changes[k](changedInput);
+      changes[k](changedOutput);
+      EXPECT_EQ(pair.InputIs(changedInput), k == 2) << k;  // a default colour changes no point
+      EXPECT_EQ(pair.OutputIs(changedOutput), k == 2) << k;
     }
   }
 }
