@@ -195,6 +195,9 @@ TFiltredStringGrid::~TFiltredStringGrid() {
   delete grid_.data();
 }
 
+// Out of line: the pointer's read needs the complete window type, which the header only declares.
+TFormFilterShow* TFiltredStringGrid::FormFilterShow() const { return formFilterShow_; }
+
 // Every change of the visible table resets the view's model; the current cell keeps its place.
 template <class Change>
 void TFiltredStringGrid::Rebuild(Change change) {

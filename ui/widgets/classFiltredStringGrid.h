@@ -43,7 +43,7 @@ class TFiltredStringGrid {
   TStringTable& SourceGrid() { return table_.SourceGrid(); }
   const TFiltredTable& Table() const { return table_; }
   QTableView* Grid() const { return grid_; }
-  TFormFilterShow* FormFilterShow() const { return formFilterShow_; }
+  TFormFilterShow* FormFilterShow() const;
 
   bool Filtered() const { return table_.Filtered(); }
   bool SortingEnabled() const { return table_.SortingEnabled(); }
