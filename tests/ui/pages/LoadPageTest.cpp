@@ -25,8 +25,10 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/pageLoad.h"
@@ -70,17 +72,27 @@ TRows PlantSheet() {
   };
 }
 
-// The window with a sheet opened through "Обзор..." as the user opens it.
+// The window with a sheet opened through "Обзор..." as the user opens it; the page's jobs run on
+// the window's worker under its busy lock, as in the program.
 struct Window {
   ScopedFormatSettings settings;  // decimal separator "."
   ScopedRecordingPrompter prompter;
   ScopedRecordingStandardDialogs dialogs;
   ScopedModalRunner modal;
   TempDir dir;
+  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
   TFormMain w;
   TFormQuickLoad quick{&w};  // as made at start-up
 
-  Window() { FormQuickLoad = &quick; }
+  Window() {
+    FormQuickLoad = &quick;
+    InstallMainWindowJobRunner(w);
+  }
+  ~Window() { InstallDialogJobRunner(previousRunner); }
+
+  bool WaitForJob() const {
+    return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
+  }
 
   bool Open(const std::string& name, const TRows& rows) {
     const std::string path = dir / name;
@@ -90,7 +102,7 @@ struct Window {
   bool OpenFile(const std::string& path) {
     dialogs->QueueFileName(QString::fromStdString(path));
     QTest::mouseClick(w.TabSheet1->Button1, Qt::LeftButton);
-    return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
+    return WaitForJob();
   }
   QString Info(int row) const { return w.LoadInfoGrid->Cells(1, row); }
   QStringList InfoValues() const {
@@ -260,15 +272,25 @@ class LoadPageTest : public QObject {
   }
 
   // "Выбрать ряды": the chosen columns become project series with their titles, values and
-  // colours; a text column is left out with its message; the window is unlocked and the tree
-  // rebuilt; the dialog's manual settings come back.
+  // colours in a job under the busy lock, the gauge shown and advancing by one per column; a
+  // text column is left out with its message; the window is unlocked and the tree rebuilt; the
+  // dialog's manual settings come back.
   void quickImportMakesTheProjectSeries() {
     Window t;
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.w.TabSheet7->Chart1->AddSeries(std::make_unique<TStatisticSeries>());
+    TProgressGauge& gauge = *t.w.TabSheet1->Gauge1;
+    std::vector<int> gaugeValues;
+    QObject::connect(&gauge, &QProgressBar::valueChanged,
+                     [&gaugeValues](int value) { gaugeValues.push_back(value); });
     // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P.
     t.modal.Queue(Tick({1, 2, 3}));
     QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
+    QVERIFY(t.w.JobRunning());
+    QVERIFY(t.w.UILocked());
+    QVERIFY(!gauge.isHidden());
+    QVERIFY(t.WaitForJob());
+    QCOMPARE(gaugeValues, (std::vector<int>{2, 3, 4}));
     QCOMPARE(t.SeriesTitles(), (std::vector<std::string>{"T1", "P вход"}));
     const TProject& project = t.w.Korvel->Project();
     std::vector<double> ys;
@@ -302,6 +324,7 @@ class LoadPageTest : public QObject {
       return static_cast<int>(QDialog::Accepted);
     });
     t.w.TabSheet1->QuickLoadSeries();
+    QVERIFY(t.WaitForJob());
     QCOMPARE(t.SeriesTitles().back(), std::string("T1_av4"));
     QCOMPARE(project.Series.back()->Points().size(), std::size_t{1});
     QVERIFY(t.w.TabSheet1->CheckBox2->isChecked());
@@ -403,6 +426,7 @@ class LoadPageTest : public QObject {
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.modal.Queue(Tick({1}));
     t.w.TabSheet1->QuickLoadSeries();
+    QVERIFY(t.WaitForJob());
     const QStringList before = t.InfoValues();
     const std::string broken = t.dir / "broken.xlsx";
     {
