@@ -120,16 +120,23 @@ TChartSeries* TChart::SeriesOfPlottable(const QCPAbstractPlottable* plottable) c
 }
 
 TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series) {
+  TChartPoints drawing = MakeChartPoints(series->Points());
+  return AddSeries(std::move(series), std::move(drawing));
+}
+
+TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series, TChartPoints drawing) {
   QCPGraph* graph = addGraph(xAxis, yAxis);
-  series_.push_back(std::make_unique<TChartSeries>(*this, std::move(series), graph));
+  series_.push_back(
+      std::make_unique<TChartSeries>(*this, std::move(series), std::move(drawing), graph));
   SeriesChanged();
   return *series_.back();
 }
 
 TChartSeries& TChart::AddBarSeries(std::unique_ptr<TStatisticSeries> series) {
   QCPGraph* graph = addGraph(xAxis, yAxis);
-  series_.push_back(
-      std::make_unique<TChartSeries>(*this, std::move(series), graph, TChartSeriesKind::Bar));
+  TChartPoints drawing = MakeChartPoints(series->Points());
+  series_.push_back(std::make_unique<TChartSeries>(*this, std::move(series), std::move(drawing),
+                                                   graph, TChartSeriesKind::Bar));
   SeriesChanged();
   return *series_.back();
 }

@@ -112,7 +112,10 @@ class TChart : public QCustomPlot {
   int IndexOfSeries(const TChartSeries& series) const;  // -1 when not on this chart
   TChartSeries* SeriesOfPlottable(const QCPAbstractPlottable* plottable) const;
   // Takes the series and draws it; returns its place on the chart.
-  virtual TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series);
+  TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series);
+  // The same with the drawing of its points made already (MakeChartPoints, any thread): taken
+  // over without a pass over the points.
+  virtual TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series, TChartPoints drawing);
   // Takes the series and draws it as bars: one from 0 to each point's value, at its X.
   TChartSeries& AddBarSeries(std::unique_ptr<TStatisticSeries> series);
   // Removes the series from the chart and destroys it.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <limits>
 
 #include "ui/charts/QCustomPlotHeader.h"
 #include "ui/charts/classChart.h"
@@ -57,29 +57,7 @@ TMarkerShape ToMarkerShape(TPointerStyle style) {
   return {QCPScatterStyle::ssNone, false};
 }
 
-// Widens [lo, hi] (empty unless `has`) to take in [from, to].
-void Widen(double from, double to, bool& has, double& lo, double& hi) {
-  if (!has) {
-    lo = from;
-    hi = to;
-    has = true;
-    return;
-  }
-  lo = std::min(lo, from);
-  hi = std::max(hi, to);
-}
-
 }  // namespace
-
-void TSeriesExtent::Include(double x, double y) {
-  if (std::isfinite(x)) Widen(x, x, HasX, XMin, XMax);
-  if (std::isfinite(y)) Widen(y, y, HasY, YMin, YMax);
-}
-
-void TSeriesExtent::Include(const TSeriesExtent& other) {
-  if (other.HasX) Widen(other.XMin, other.XMax, HasX, XMin, XMax);
-  if (other.HasY) Widen(other.YMin, other.YMax, HasY, YMin, YMax);
-}
 
 QColor ToQColor(TColor color) {
   if (color == clDefault || color == clNone) return QColor(Qt::black);
@@ -87,18 +65,23 @@ QColor ToQColor(TColor color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-TChartSeries::TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph,
-                           TChartSeriesKind kind)
+TChartSeries::TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series,
+                           TChartPoints drawing, QCPGraph* graph, TChartSeriesKind kind)
     : chart_(chart), series_(std::move(series)), kind_(kind), graph_(graph) {
   graph_->setAdaptiveSampling(true);
-  RebuildGraphData();
+  TakeDrawing(std::move(drawing));
   ApplyAppearance();
 }
 
 TChartSeries::~TChartSeries() = default;
 
 void TChartSeries::PointsChanged() {
-  RebuildGraphData();
+  TakeDrawing(MakeChartPoints(series_->Points()));
+  chart_.SeriesChanged();
+}
+
+void TChartSeries::PointsChanged(TChartPoints drawing) {
+  TakeDrawing(std::move(drawing));
   chart_.SeriesChanged();
 }
 
@@ -112,44 +95,15 @@ int TChartSeries::PointIndex(int dataIndex) const {
   return pointIndex_[static_cast<std::size_t>(dataIndex)];
 }
 
-void TChartSeries::RebuildGraphData() {
-  const std::span<const TSeriesPoint> points = series_->Points();
-  extent_ = {};
-  pointIndex_.clear();
-  bool timed = true;   // every point has a time
-  bool sorted = true;  // the timed points ascend
-  double last = -INFINITY;
-  for (const TSeriesPoint& p : points) {
-    if (std::isnan(p.X)) {
-      timed = false;
-      continue;
-    }
-    if (p.X < last) sorted = false;
-    last = p.X;
-  }
-  if (!timed || !sorted) {
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-      if (!std::isnan(points[static_cast<std::size_t>(i)].X)) pointIndex_.push_back(i);
-    if (!sorted)
-      std::stable_sort(pointIndex_.begin(), pointIndex_.end(), [&](int a, int b) {
-        return points[static_cast<std::size_t>(a)].X < points[static_cast<std::size_t>(b)].X;
-      });
-  }
-
-  QVector<QCPGraphData> data;
-  const auto add = [&](const TSeriesPoint& p) {
-    data.push_back(QCPGraphData(p.X, p.Y));
-    extent_.Include(p.X, p.Y);
-    if (kind_ == TChartSeriesKind::Bar) extent_.Include(p.X, 0);  // bars stand on 0
-  };
-  if (pointIndex_.empty() && timed) {
-    data.reserve(static_cast<qsizetype>(points.size()));
-    for (const TSeriesPoint& p : points) add(p);
-  } else {
-    data.reserve(static_cast<qsizetype>(pointIndex_.size()));
-    for (int i : pointIndex_) add(points[static_cast<std::size_t>(i)]);
-  }
-  graph_->data()->set(data, true);
+void TChartSeries::TakeDrawing(TChartPoints drawing) {
+  if (!drawing.Data || drawing.SourceCount != series_->Points().size())
+    drawing = MakeChartPoints(series_->Points());
+  pointIndex_ = std::move(drawing.PointIndex);
+  extent_ = drawing.Extent;
+  // A bar stands on 0.
+  if (kind_ == TChartSeriesKind::Bar && !drawing.Data->isEmpty())
+    extent_.Include(std::numeric_limits<double>::quiet_NaN(), 0);
+  graph_->setData(std::move(drawing.Data));
 }
 
 void TChartSeries::ApplyAppearance() {

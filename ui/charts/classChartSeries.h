@@ -8,7 +8,8 @@
 // anyway. Every series is drawn against the chart's bottom and left axes.
 //
 // After changing the points or the appearance, call PointsChanged or AppearanceChanged; the chart
-// then rescales and repaints.
+// then rescales and repaints. A job that makes a series for a chart also makes its drawing
+// (MakeChartPoints, on its worker), so that the GUI thread only takes it over.
 
 #include <QColor>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/series/classTimeSeries.h"
+#include "ui/charts/ChartPoints.h"
 
 class QCPGraph;
 class TChart;
@@ -27,25 +29,12 @@ enum class TChartSeriesKind { Line, Bar };
 // A data colour ($00BBGGRR) as a Qt colour; clDefault and clNone read as black.
 QColor ToQColor(TColor color);
 
-// The extent of what a series draws: its finite times and its finite values.
-struct TSeriesExtent {
-  bool HasX = false;
-  bool HasY = false;
-  double XMin = 0;
-  double XMax = 0;
-  double YMin = 0;
-  double YMax = 0;
-
-  // Widens the extent to take in x and y, each where it is finite.
-  void Include(double x, double y);
-  void Include(const TSeriesExtent& other);
-};
-
 class TChartSeries {
  public:
-  // Made by TChart::AddSeries; the graph belongs to the chart widget.
-  TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, QCPGraph* graph,
-               TChartSeriesKind kind = TChartSeriesKind::Line);
+  // Made by TChart::AddSeries with the drawing of the series' points; the graph belongs to the
+  // chart widget.
+  TChartSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, TChartPoints drawing,
+               QCPGraph* graph, TChartSeriesKind kind = TChartSeriesKind::Line);
   ~TChartSeries();
   TChartSeries(const TChartSeries&) = delete;
   TChartSeries& operator=(const TChartSeries&) = delete;
@@ -58,6 +47,10 @@ class TChartSeries {
 
   // The points changed (values, times or their number): the drawing is rebuilt from them.
   void PointsChanged();
+  // The same with the drawing of the new points made already (MakeChartPoints of Data().Points()):
+  // taken over without a pass over the points. A drawing made from another number of points is
+  // not taken: the drawing is then rebuilt from the points.
+  void PointsChanged(TChartPoints drawing);
   // The appearance or the title changed: pen, markers, visibility and legend entry follow.
   void AppearanceChanged();
 
@@ -67,7 +60,7 @@ class TChartSeries {
   const TSeriesExtent& Extent() const { return extent_; }
 
  private:
-  void RebuildGraphData();
+  void TakeDrawing(TChartPoints drawing);
   void ApplyAppearance();
 
   TChart& chart_;

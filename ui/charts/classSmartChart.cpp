@@ -103,8 +103,9 @@ void TSmartChart::ClearChart() {
   if (OnChartCleared) OnChartCleared(*this);
 }
 
-TChartSeries& TSmartChart::AddSeries(std::unique_ptr<TStatisticSeries> series) {
-  TChartSeries& added = TChart::AddSeries(std::move(series));
+TChartSeries& TSmartChart::AddSeries(std::unique_ptr<TStatisticSeries> series,
+                                     TChartPoints drawing) {
+  TChartSeries& added = TChart::AddSeries(std::move(series), std::move(drawing));
   SetLegendVisible(true);
   SetAxesVisible(true);
   return added;

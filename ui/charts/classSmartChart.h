@@ -76,7 +76,8 @@ class TSmartChart : public TChart {
   // OnChartCleared.
   virtual void ClearChart();
   // Adds the series and shows the legend and the axes.
-  TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series) override;
+  using TChart::AddSeries;
+  TChartSeries& AddSeries(std::unique_ptr<TStatisticSeries> series, TChartPoints drawing) override;
   // Removes and destroys the series; hides the legend when none is left.
   virtual void DeleteSeries(TChartSeries& series);
 

@@ -1,9 +1,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "core/text/DateTimeText.h"
 #include "tests/support/ScopedFormatSettings.h"
@@ -29,6 +32,45 @@ std::vector<std::pair<double, double>> GraphData(const TChartSeries& s) {
 }
 
 bool SameOrBothNaN(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The drawing as the chart first made it, point by point: the reference of MakeChartPoints.
+TChartPoints LiteralChartPoints(std::span<const TSeriesPoint> points) {
+  TChartPoints d;
+  bool timed = true;
+  bool sorted = true;
+  double last = -INFINITY;
+  for (const TSeriesPoint& p : points) {
+    if (std::isnan(p.X)) {
+      timed = false;
+      continue;
+    }
+    if (p.X < last) sorted = false;
+    last = p.X;
+  }
+  if (!timed || !sorted) {
+    for (int i = 0; i < static_cast<int>(points.size()); ++i)
+      if (!std::isnan(points[static_cast<std::size_t>(i)].X)) d.PointIndex.push_back(i);
+    if (!sorted)
+      std::stable_sort(d.PointIndex.begin(), d.PointIndex.end(), [&](int a, int b) {
+        return points[static_cast<std::size_t>(a)].X < points[static_cast<std::size_t>(b)].X;
+      });
+  }
+  QVector<QCPGraphData> data;
+  const auto add = [&](const TSeriesPoint& p) {
+    data.push_back(QCPGraphData(p.X, p.Y));
+    d.Extent.Include(p.X, p.Y);
+  };
+  if (d.PointIndex.empty() && timed) {
+    for (const TSeriesPoint& p : points) add(p);
+  } else {
+    for (int i : d.PointIndex) add(points[static_cast<std::size_t>(i)]);
+  }
+  d.Data = QSharedPointer<QCPGraphDataContainer>::create();
+  d.Data->set(data, true);
+  return d;
+}
 
 // A shown chart of a fixed size with its layout done, so that pixel conversions hold.
 struct ShownChart {
@@ -75,6 +117,63 @@ class ChartKitTest : public QObject {
     s.PointsChanged();
     QCOMPARE(GraphData(s).front().first, 0.0);
     QCOMPARE(s.PointIndex(0), 1);
+  }
+
+  // The drawing made in one pass is the literal one, bit for bit: sorted and unsorted times,
+  // missing times, gaps, infinities and signed zeros.
+  void chartPointsMatchTheLiteralDrawing() {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> value(-5, 5);
+    std::uniform_int_distribution<int> pick(0, 19);
+    const double specials[] = {kNaN, INFINITY, -INFINITY, 0.0, -0.0};
+    for (int round = 0; round < 60; ++round) {
+      const int n = round % 10 == 0 ? 0 : 1 + static_cast<int>(rng() % 400);
+      const bool ascending = round % 3 != 0;
+      std::vector<TSeriesPoint> points;
+      double t = 0;
+      for (int i = 0; i < n; ++i) {
+        t += ascending ? static_cast<double>(rng() % 3) : value(rng);
+        TSeriesPoint p{t, value(rng)};
+        if (round % 4 == 1 && pick(rng) == 0) p.X = specials[rng() % 5];
+        if (pick(rng) < 3) p.Y = specials[rng() % 5];
+        points.push_back(p);
+      }
+      const TChartPoints fast = MakeChartPoints(points);
+      const TChartPoints literal = LiteralChartPoints(points);
+      QCOMPARE(fast.SourceCount, points.size());
+      QCOMPARE(fast.PointIndex, literal.PointIndex);
+      QCOMPARE(fast.Data->size(), literal.Data->size());
+      for (int i = 0; i < fast.Data->size(); ++i) {
+        QVERIFY(SameBits(fast.Data->at(i)->key, literal.Data->at(i)->key));
+        QVERIFY(SameBits(fast.Data->at(i)->value, literal.Data->at(i)->value));
+      }
+      const TSeriesExtent& a = fast.Extent;
+      const TSeriesExtent& b = literal.Extent;
+      QCOMPARE(a.HasX, b.HasX);
+      QCOMPARE(a.HasY, b.HasY);
+      if (a.HasX) QVERIFY(SameBits(a.XMin, b.XMin) && SameBits(a.XMax, b.XMax));
+      if (a.HasY) QVERIFY(SameBits(a.YMin, b.YMin) && SameBits(a.YMax, b.YMax));
+    }
+  }
+
+  // A drawing made away from the chart is taken as it is; one made from other points is not.
+  void aDrawingMadeElsewhereIsTaken() {
+    TChart chart;
+    auto series = MakeSeries({2, 1, 3}, {20, 10, 30});
+    TChartPoints drawing = MakeChartPoints(series->Points());
+    const QCPGraphDataContainer* made = drawing.Data.data();
+    TChartSeries& s = chart.AddSeries(std::move(series), std::move(drawing));
+    QCOMPARE(s.Graph()->data().data(), made);
+    QCOMPARE(s.PointIndex(0), 1);
+    QCOMPARE(chart.FullExtent().YMax, 30.0);
+
+    s.Data() = SeriesOf({5, 6}, {1, 2});
+    s.PointsChanged(MakeChartPoints(SeriesOf({5, 6}, {1, 2}).Points()));
+    QCOMPARE(GraphData(s), (std::vector<std::pair<double, double>>{{5, 1}, {6, 2}}));
+    // The drawing of three points does not stand for the two the series holds.
+    s.PointsChanged(MakeChartPoints(SeriesOf({0, 1, 2}, {7, 8, 9}).Points()));
+    QCOMPARE(GraphData(s), (std::vector<std::pair<double, double>>{{5, 1}, {6, 2}}));
+    QCOMPARE(chart.FullExtent().XMin, 5.0);
   }
 
   void appearanceDrivesTheGraph() {

@@ -1,0 +1,42 @@
+#pragma once
+// The drawing of a series' points as a chart's graph holds it, made from the points alone: it
+// touches no widget, so a job makes it on its worker and the chart takes it on the GUI thread
+// without a pass over the points (TChart::AddSeries, TChartSeries::PointsChanged).
+
+#include <QSharedPointer>
+
+#include <span>
+#include <vector>
+
+#include "core/series/classTimeSeries.h"
+#include "ui/charts/QCustomPlotHeader.h"
+
+// The extent of what a series draws: its finite times and its finite values.
+struct TSeriesExtent {
+  bool HasX = false;
+  bool HasY = false;
+  double XMin = 0;
+  double XMax = 0;
+  double YMin = 0;
+  double YMax = 0;
+
+  // Widens the extent to take in x and y, each where it is finite.
+  void Include(double x, double y);
+  void Include(const TSeriesExtent& other);
+};
+
+struct TChartPoints {
+  // The points with a time (a point with a NaN time has no place on the time axis), in time
+  // order, equal times in their order in the series; a NaN value (a gap) stays and breaks the line.
+  QSharedPointer<QCPGraphDataContainer> Data;
+  // The index in the series of each point of Data; empty while they are the same (every point has
+  // a time and the times ascend).
+  std::vector<int> PointIndex;
+  // The extent of Data's points.
+  TSeriesExtent Extent;
+  // The number of points of the series it was made from.
+  std::size_t SourceCount = 0;
+};
+
+// Any thread; one pass over the points when they have their times and ascend, a sort otherwise.
+TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points);
