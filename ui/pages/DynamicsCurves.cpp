@@ -6,19 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "core/concurrency/ParallelFor.h"
+
 void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
               TStatisticSeries& upper, TStatisticSeries& lower) {
   const std::span<const TSeriesPoint> points = output.Points();
-  std::vector<TSeriesPoint> up(points.size());
-  std::vector<TSeriesPoint> down(points.size());
   const long double width = factor * rmse;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const long double y = points[i].Y;
-    up[i] = {points[i].X, static_cast<double>(y + width)};
-    down[i] = {points[i].X, static_cast<double>(y - width)};
-  }
-  upper.AssignPoints(std::move(up));
-  lower.AssignPoints(std::move(down));
+  // The two sides side by side: each is a fresh block of memory, whose first writing costs more
+  // than the sums.
+  ParallelForDynamic(2, [&](int, std::size_t side) {
+    std::vector<TSeriesPoint> band(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const long double y = points[i].Y;
+      band[i] = {points[i].X, static_cast<double>(side == 0 ? y + width : y - width)};
+    }
+    (side == 0 ? upper : lower).AssignPoints(std::move(band));
+  });
 }
 
 TDynamicsCurves EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input,

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -22,8 +23,10 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
+#include "ui/charts/ChartPoints.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -70,12 +73,16 @@ void RefillKeepingIndex(QComboBox& combo, const QStringList& items) {
   combo.setCurrentIndex(index < combo.count() ? index : -1);
 }
 
+using TCurveDrawings = std::array<TChartPoints, kCurveCount>;
+static_assert(kCurveCount == 4, "TDynamicsPage::ShowCurves takes four drawings");
+
 // What an identification job hands back to the GUI thread.
 struct TIdentificationRun {
   bool Complete = false;  // the job ran to its end (not failed, not cancelled)
   TDelayedPair Pair = TDelayedPair::Ready;
   bool Identified = false;
   TDynamicsCurves Curves;
+  TCurveDrawings Drawings;
   std::vector<TCollectedMessage> Messages;
 };
 
@@ -83,8 +90,25 @@ struct TIdentificationRun {
 struct TEvaluationRun {
   bool Complete = false;
   TDynamicsCurves Curves;
+  TCurveDrawings Drawings;
   std::vector<TCollectedMessage> Messages;
 };
+
+// The curves in the chart's order: measured, model, upper and lower band.
+std::array<TStatisticSeries*, kCurveCount> CurvesInOrder(TDynamicsCurves& curves) {
+  return {&curves.Measured, &curves.ModelOutput, &curves.Upper, &curves.Lower};
+}
+
+// The drawings of the four curves, made side by side on the job's worker so that the chart takes
+// them over on the GUI thread.
+TCurveDrawings DrawCurves(TDynamicsCurves& curves) {
+  const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);
+  TCurveDrawings drawings;
+  ParallelForDynamic(kCurveCount, [&](int, std::size_t i) {
+    drawings[i] = MakeChartPoints(sources[i]->Points());
+  });
+  return drawings;
+}
 
 // Runs `work` keeping the boxes it shows in `messages`, also when it fails.
 template <class Work>
@@ -291,9 +315,11 @@ void TDynamicsPage::Button16Click() {
                                                            r.OrderY, r.Integrator, table, token);
       run->Pair = id.Pair;
       run->Identified = id.Identified;
-      if (id.Identified)
+      if (id.Identified) {
         run->Curves =
             EvaluateCurves(ident->Model, id.Input, std::move(id.Output), kIdentifiedBandFactor);
+        run->Drawings = DrawCurves(run->Curves);
+      }
     });
     run->Complete = true;
   };
@@ -306,7 +332,7 @@ void TDynamicsPage::Button16Click() {
     }
     ShowModelTexts();
     ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime, window()->fontMetrics());
-    ShowCurves(run->Curves, kIdentifiedBandColor);
+    ShowCurves(run->Curves, run->Drawings, kIdentifiedBandColor);
     ShowMetrics(run->Curves);
     Chart11->SetAxesVisible(true);
     Chart11->SetLegendVisible(true);
@@ -331,21 +357,22 @@ void TDynamicsPage::ShowModelTexts() {
   Edit21->setPalette(palette);
 }
 
-void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, TColor bandColor) {
+void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, std::array<TChartPoints, 4>& drawings,
+                               TColor bandColor) {
   while (Chart11->SeriesCount() < kCurveCount)
     Chart11->AddSeries(std::make_unique<TStatisticSeries>());
-  TStatisticSeries* sources[kCurveCount] = {&curves.Measured, &curves.ModelOutput, &curves.Upper,
-                                            &curves.Lower};
+  const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);
   const TColor colors[kCurveCount] = {clBlue, clRed, bandColor, bandColor};
   const bool markers = CheckBox8->isChecked();
   for (int i = 0; i < kCurveCount; ++i) {
     TChartSeries& series = Chart11->SeriesAt(i);
-    // The chart's series takes the source's points and appearance; the source is not kept.
-    series.Data() = std::move(*sources[i]);
+    // The chart's series takes the source's points and appearance and the drawing made of them;
+    // the source is not kept.
+    series.Data() = std::move(*sources[At(i)]);
     series.Data().Title = kCurveTitles[i].toStdString();
     SetSeriesColor(series.Data(), colors[i]);
     series.Data().Appearance.ShowPoints = markers;
-    series.PointsChanged();
+    series.PointsChanged(std::move(drawings[At(i)]));
     series.AppearanceChanged();
   }
 }
@@ -376,12 +403,13 @@ void TDynamicsPage::SpeedButton14Click() {
       CopyStatisticSeries(measured, *engine->OutputCopy);
       run->Curves =
           EvaluateCurves(engine->Model, *engine->InputCopy, std::move(measured), kEditedBandFactor);
+      run->Drawings = DrawCurves(run->Curves);
     });
     run->Complete = true;
   };
   job.Finish = [this, run] {
     if (!run->Complete) return;
-    ShowCurves(run->Curves, kEditedBandColor);
+    ShowCurves(run->Curves, run->Drawings, kEditedBandColor);
     ShowMetrics(run->Curves);
   };
   job.Done = [run] { ShowCollectedMessages(run->Messages); };

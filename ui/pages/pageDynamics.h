@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ class TKorvel;
 class TProgressToken;
 class TProject;
 class TStringGrid;
+struct TChartPoints;
 struct TDynamicsCurves;
 struct TTransferFunctionPanel;
 
@@ -120,7 +122,8 @@ class TDynamicsPage : public TMainPage {
   struct TRequest;
   bool ReadRequest(TRequest& request);
   void ShowModelTexts();
-  void ShowCurves(TDynamicsCurves& curves, TColor bandColor);
+  // The four curves onto the chart with the drawings made of them on the job's worker.
+  void ShowCurves(TDynamicsCurves& curves, std::array<TChartPoints, 4>& drawings, TColor bandColor);
   void ShowMetrics(const TDynamicsCurves& curves);
   void ApplyMarkers();
 
