@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/concurrency/ParallelFor.h"
+
 namespace {
 
 // Widens [lo, hi] (empty unless `has`) to take in [from, to].
@@ -104,4 +106,12 @@ TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points) {
   drawing.Data = QSharedPointer<QCPGraphDataContainer>::create();
   drawing.Data->set(data, true);
   return drawing;
+}
+
+std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series) {
+  std::vector<TChartPoints> drawings(series.size());
+  ParallelForDynamic(series.size(), [&](int, std::size_t i) {
+    drawings[i] = MakeChartPoints(series[i]->Points());
+  });
+  return drawings;
 }

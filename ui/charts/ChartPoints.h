@@ -40,3 +40,6 @@ struct TChartPoints {
 
 // Any thread; one pass over the points when they have their times and ascend, a sort otherwise.
 TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points);
+// The drawings of several series, in their order, made side by side on the worker budget: each
+// fills a fresh block of memory, whose first writing is most of the work. Any thread.
+std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series);

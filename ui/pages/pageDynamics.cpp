@@ -23,7 +23,6 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
-#include "core/concurrency/ParallelFor.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/ChartPoints.h"
@@ -73,16 +72,13 @@ void RefillKeepingIndex(QComboBox& combo, const QStringList& items) {
   combo.setCurrentIndex(index < combo.count() ? index : -1);
 }
 
-using TCurveDrawings = std::array<TChartPoints, kCurveCount>;
-static_assert(kCurveCount == 4, "TDynamicsPage::ShowCurves takes four drawings");
-
 // What an identification job hands back to the GUI thread.
 struct TIdentificationRun {
   bool Complete = false;  // the job ran to its end (not failed, not cancelled)
   TDelayedPair Pair = TDelayedPair::Ready;
   bool Identified = false;
   TDynamicsCurves Curves;
-  TCurveDrawings Drawings;
+  std::vector<TChartPoints> Drawings;  // of the curves, in the chart's order
   std::vector<TCollectedMessage> Messages;
 };
 
@@ -90,7 +86,7 @@ struct TIdentificationRun {
 struct TEvaluationRun {
   bool Complete = false;
   TDynamicsCurves Curves;
-  TCurveDrawings Drawings;
+  std::vector<TChartPoints> Drawings;  // of the curves, in the chart's order
   std::vector<TCollectedMessage> Messages;
 };
 
@@ -99,15 +95,11 @@ std::array<TStatisticSeries*, kCurveCount> CurvesInOrder(TDynamicsCurves& curves
   return {&curves.Measured, &curves.ModelOutput, &curves.Upper, &curves.Lower};
 }
 
-// The drawings of the four curves, made side by side on the job's worker so that the chart takes
-// them over on the GUI thread.
-TCurveDrawings DrawCurves(TDynamicsCurves& curves) {
+// The drawings of the four curves, made on the job's worker so that the chart takes them over on
+// the GUI thread.
+std::vector<TChartPoints> DrawCurves(TDynamicsCurves& curves) {
   const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);
-  TCurveDrawings drawings;
-  ParallelForDynamic(kCurveCount, [&](int, std::size_t i) {
-    drawings[i] = MakeChartPoints(sources[i]->Points());
-  });
-  return drawings;
+  return MakeChartPoints({sources.begin(), sources.end()});
 }
 
 // Runs `work` keeping the boxes it shows in `messages`, also when it fails.
@@ -357,8 +349,9 @@ void TDynamicsPage::ShowModelTexts() {
   Edit21->setPalette(palette);
 }
 
-void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, std::array<TChartPoints, 4>& drawings,
+void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints>& drawings,
                                TColor bandColor) {
+  drawings.resize(kCurveCount);  // a drawing missing is made here
   while (Chart11->SeriesCount() < kCurveCount)
     Chart11->AddSeries(std::make_unique<TStatisticSeries>());
   const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);

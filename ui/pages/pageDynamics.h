@@ -13,10 +13,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/Colors.h"
 #include "ui/dialogs/StandardDialogs.h"
@@ -123,7 +123,7 @@ class TDynamicsPage : public TMainPage {
   bool ReadRequest(TRequest& request);
   void ShowModelTexts();
   // The four curves onto the chart with the drawings made of them on the job's worker.
-  void ShowCurves(TDynamicsCurves& curves, std::array<TChartPoints, 4>& drawings, TColor bandColor);
+  void ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints>& drawings, TColor bandColor);
   void ShowMetrics(const TDynamicsCurves& curves);
   void ApplyMarkers();
 

@@ -54,16 +54,6 @@ void RebuildCheckList(QListWidget& list, const std::vector<std::string>& names, 
   }
 }
 
-// The line series a result chart draws: `series` titled and coloured, with markers as the box
-// says.
-void AddResultSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series, const char* title,
-                     TColor color, bool markers) {
-  series->Title = title;
-  series->Appearance.SeriesColor = color;
-  series->Appearance.ShowPoints = markers;
-  chart.AddSeries(std::move(series));
-}
-
 void ShowChartFrame(TChart& chart, bool show) {
   chart.SetAxesVisible(show);
   chart.SetLegendVisible(show);
@@ -215,6 +205,15 @@ void TRegressionPage::InputsDropped(const TProject& project, const TSeriesDrop& 
 
 void TRegressionPage::RemoveSelectedInputs() { qDeleteAll(ListBox3->selectedItems()); }
 
+void TRegressionPage::AddResultSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series,
+                                      TChartPoints drawing, const char* title, TColor color,
+                                      bool markers) {
+  series->Title = title;
+  series->Appearance.SeriesColor = color;
+  series->Appearance.ShowPoints = markers;
+  chart.AddSeries(std::move(series), std::move(drawing));
+}
+
 void TRegressionPage::ShowMarkers(TChart& chart, bool show) {
   for (int i = 0; i < chart.SeriesCount(); ++i) {
     TChartSeries& series = chart.SeriesAt(i);
@@ -267,6 +266,8 @@ void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIden
     CopySeries(*run.Measured, *engine.OutputCopy);
     run.Modelled =
         engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy, run.Metrics);
+    if (run.Modelled != nullptr)
+      run.Drawings = MakeChartPoints({run.Measured.get(), run.Modelled.get()});
   }
   run.Completed = true;
 }
@@ -288,9 +289,12 @@ void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
     Edit12->setText(formula);
     Edit13->setText(formula);
     ClearChartSeries(*Chart8);
+    run.Drawings.resize(2);  // a drawing missing is made here
     const bool markers = CheckBox4->isChecked();
-    AddResultSeries(*Chart8, std::move(run.Measured), "Выходное значение", clBlue, markers);
-    AddResultSeries(*Chart8, std::move(run.Modelled), "Расчетное значение", clRed, markers);
+    AddResultSeries(*Chart8, std::move(run.Measured), std::move(run.Drawings[0]),
+                    "Выходное значение", clBlue, markers);
+    AddResultSeries(*Chart8, std::move(run.Modelled), std::move(run.Drawings[1]),
+                    "Расчетное значение", clRed, markers);
     ClearChartSeries(*Chart9);
     ClearValueColumn(*StringGrid8);
     ShowMetrics(*StringGrid1, 1, run.Metrics);

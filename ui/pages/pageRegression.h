@@ -22,6 +22,7 @@
 #include "core/models/classModel.h"
 #include "core/series/classFragment.h"
 #include "core/series/classTimeSeries.h"
+#include "ui/charts/ChartPoints.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -48,9 +49,11 @@ struct TRegressionIdentification {
 
   bool Completed = false;  // the work ran to its end (not cancelled, nothing thrown)
   bool CheckRan = false;   // the synchronisation check ran (the output kept 2 points or more)
-  // With a model: the measured output the model was fitted on and the model output.
+  // With a model: the measured output the model was fitted on and the model output, with the
+  // drawings of their points for the chart.
   std::unique_ptr<TStatisticSeries> Measured;
   std::unique_ptr<TStatisticSeries> Modelled;
+  std::vector<TChartPoints> Drawings;
   arrayOfExtended Metrics;
 };
 
@@ -62,6 +65,7 @@ struct TRegressionTest {
   bool Completed = false;
   std::unique_ptr<TStatisticSeries> Measured;  // none: the engine refused the test
   std::unique_ptr<TStatisticSeries> Modelled;
+  std::vector<TChartPoints> Drawings;  // of Measured and Modelled, for the chart
   arrayOfExtended Metrics;
   // The per-interval columns: row 0 and rows 1-9 of each, in list order; empty when the model's
   // output or an input is no longer a project series.
@@ -164,6 +168,10 @@ class TRegressionPage : public TMainPage {
  private:
   void AddSeriesItem(QListWidget& list, const TProject& project, int index);
   void ShowMetrics(TStringGrid& grid, int col, const arrayOfExtended& metrics);
+  // A line series of a result chart: `series` titled and coloured, with markers as its box says,
+  // and the drawing the work made of its points.
+  static void AddResultSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series,
+                              TChartPoints drawing, const char* title, TColor color, bool markers);
 
   // The work-interval names the interval lists were built from.
   std::vector<std::string> listedIntervals_;

@@ -130,6 +130,7 @@ void TRegressionPage::Test(TStaticIdentificationAll& engine, TProject& project,
   if (run.Modelled != nullptr) {
     run.Measured = std::make_unique<TStatisticSeries>();
     CopySeries(*run.Measured, *engine.Data.OutputCopy);
+    run.Drawings = MakeChartPoints({run.Measured.get(), run.Modelled.get()});
     ReportProgress(token, 0.5);
     run.ColumnsFilled = IntervalColumns(project, engine.Model, run, run.Columns, token);
   }
@@ -140,15 +141,12 @@ void TRegressionPage::ShowTest(TStaticIdentificationAll& engine, TRegressionTest
   if (!run.Completed || run.Modelled == nullptr || run.Measured == nullptr) return;
   engine.Tested = true;
   ClearChartSeries(*Chart9);
-  const auto add = [this](std::unique_ptr<TStatisticSeries> series, const char* title,
-                          TColor color) {
-    series->Title = title;
-    series->Appearance.SeriesColor = color;
-    Chart9->AddSeries(std::move(series));
-  };
-  add(std::move(run.Measured), "Выходное значение", clBlue);
-  add(std::move(run.Modelled), "Расчетное значение", clRed);
-  ShowMarkers(*Chart9, CheckBox3->isChecked());
+  run.Drawings.resize(2);  // a drawing missing is made here
+  const bool markers = CheckBox3->isChecked();
+  AddResultSeries(*Chart9, std::move(run.Measured), std::move(run.Drawings[0]), "Выходное значение",
+                  clBlue, markers);
+  AddResultSeries(*Chart9, std::move(run.Modelled), std::move(run.Drawings[1]),
+                  "Расчетное значение", clRed, markers);
   ShowMetrics(*StringGrid8, 1, run.Metrics);
 
   const int columns = static_cast<int>(run.IntervalIndexes.size());
