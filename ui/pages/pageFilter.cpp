@@ -18,12 +18,14 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
 #include "core/project/PreparationSource.h"
 #include "core/series/classFilteringObject.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/classGridExcelData.h"
+#include "ui/charts/ChartPoints.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fSaveSeries.h"
@@ -71,6 +73,20 @@ std::pair<double, double> ValueRange(const TStatisticSeries& series) {
     if (!(p.Y <= high)) high = p.Y;
   }
   return {low, high};
+}
+
+// Copies of the stages for the chart (CopySeries: points, appearance, title) with the drawings of
+// their points, made on the job's worker side by side: each copy and each drawing fills a fresh
+// block of memory, whose first writing is most of the work.
+std::vector<TFilterPage::TStageCopy> CopyStages(
+    const std::vector<const TStatisticSeries*>& stages) {
+  std::vector<TFilterPage::TStageCopy> copies(stages.size());
+  ParallelForDynamic(stages.size(), [&](int, std::size_t i) {
+    copies[i].Series = std::make_unique<TStatisticSeries>();
+    CopySeries(*copies[i].Series, *stages[i]);
+    copies[i].Drawing = MakeChartPoints(copies[i].Series->Points());
+  });
+  return copies;
 }
 
 // A step of the preparation as a job under the busy lock (DialogJobs): `work` on the worker,
@@ -323,6 +339,7 @@ void TFilterPage::LoadColumnToFilter() {
     bool Reset = false;
     bool TimeUnreadable = false;
     bool Shown = false;
+    std::vector<TStageCopy> Source;  // the source's copy for the chart
   };
   auto outcome = std::make_shared<TOutcome>();
   RunPreparationJob(
@@ -345,12 +362,13 @@ void TFilterPage::LoadColumnToFilter() {
           preparer.SourceLoaded = false;
           throw;
         }
+        outcome->Source = CopyStages({&preparer.Source});
       },
       [this, outcome] {
         if (!outcome->Reset) return;  // cancelled while reading: nothing changed
         DetachPreparedSeries();
-        if (!Preparer().SourceLoaded) return;
-        ShowStage(kSourcePosition, Preparer().Source, Preparer().SeriesName);
+        if (!Preparer().SourceLoaded || outcome->Source.empty()) return;
+        ShowStage(kSourcePosition, std::move(outcome->Source[0]), Preparer().SeriesName);
         Chart1->SetAxesVisible(true);
         RadioGroup1->SetItemIndex(kFillMean);
         ShowFilterLimits();
@@ -402,16 +420,17 @@ void TFilterPage::CheckBox5Click() {
 
 void TFilterPage::ApplyFilter() {
   if (!SourceShown() || Preparer().Filtered.Count() == 0) return;
-  auto filtered = std::make_shared<bool>(false);
+  // The filtered stage's copy for the chart, made when the filter ran.
+  auto filtered = std::make_shared<std::vector<TStageCopy>>();
   RunPreparationJob(
       false,
       [this, filtered](TProgressToken*) {
         Preparer().Filter();
-        *filtered = true;
+        *filtered = CopyStages({&Preparer().Filtered});
       },
       [this, filtered] {
-        if (!*filtered || !SourceShown()) return;
-        ShowStage(kFilteredPosition, Preparer().Filtered,
+        if (filtered->empty() || !SourceShown()) return;
+        ShowStage(kFilteredPosition, std::move(filtered->front()),
                   Chart1->SeriesAt(kSourcePosition).Data().Title + kFilterTitleSuffix);
         ShowFilterLimits();
         Button11->setEnabled(true);
@@ -427,39 +446,45 @@ void TFilterPage::PreviewFilter() {
   const bool smooth = CheckBox5->isChecked();
   const int window = smooth ? ParseInteger(Edit9->text().toStdString()) : 0;
 
-  struct TOutcome {
-    bool Filtered = false;
-    bool Filled = false;
-  };
-  auto outcome = std::make_shared<TOutcome>();
+  // The copies for the chart of the stages the job got done: filtered, gap-filled, smoothed.
+  auto copies = std::make_shared<std::vector<TStageCopy>>();
   RunPreparationJob(
       false,
-      [this, outcome, choice, userValue, smooth, window](TProgressToken*) {
+      [this, copies, choice, userValue, smooth, window](TProgressToken*) {
         TPrepareSeries& preparer = Preparer();
-        preparer.Filter();
-        outcome->Filtered = true;
-        if (choice == kFillPrevious)
-          preparer.FillGapsWithPrevious();
-        else
-          preparer.FillGapsWithValue(choice == kFillMean     ? preparer.Mean
-                                     : choice == kFillMedian ? preparer.Median
-                                                             : userValue);
-        outcome->Filled = true;
-        if (smooth)
-          preparer.SetSmoothWindow(window);
-        else
-          preparer.Smoothed = false;
+        std::vector<const TStatisticSeries*> done;
+        try {
+          preparer.Filter();
+          done.push_back(&preparer.Filtered);
+          if (choice == kFillPrevious)
+            preparer.FillGapsWithPrevious();
+          else
+            preparer.FillGapsWithValue(choice == kFillMean     ? preparer.Mean
+                                       : choice == kFillMedian ? preparer.Median
+                                                               : userValue);
+          done.push_back(&preparer.Filled);
+          if (smooth)
+            preparer.SetSmoothWindow(window);
+          else
+            preparer.Smoothed = false;
+          if (preparer.Smoothed) done.push_back(&preparer.Final);
+        } catch (...) {
+          *copies = CopyStages(done);
+          throw;
+        }
+        *copies = CopyStages(done);
       },
-      [this, outcome] {
-        if (!outcome->Filtered || !SourceShown()) return;
+      [this, copies] {
+        if (copies->empty() || !SourceShown()) return;
         const TPrepareSeries& preparer = Preparer();
-        ShowStage(kFilteredPosition, preparer.Filtered,
+        ShowStage(kFilteredPosition, std::move((*copies)[0]),
                   preparer.SeriesName + kPreviewFilteredSuffix);
-        if (!outcome->Filled) return;
-        ShowStage(kFilledPosition, preparer.Filled, preparer.SeriesName + kPreviewFilledSuffix);
+        if (copies->size() < 2) return;
+        ShowStage(kFilledPosition, std::move((*copies)[1]),
+                  preparer.SeriesName + kPreviewFilledSuffix);
         RemoveSmoothedCopy();
-        if (preparer.Smoothed)
-          ShowStage(kSmoothedPosition, preparer.Final,
+        if (copies->size() > 2)
+          ShowStage(kSmoothedPosition, std::move((*copies)[2]),
                     preparer.SeriesName + kPreviewSmoothedSuffix);
         ShowFilterLimits();
         Button10->setEnabled(true);
@@ -484,20 +509,17 @@ void TFilterPage::SaveFilteredSeries() {
     Context.WorkSpace->Image1Click();
 }
 
-void TFilterPage::ShowStage(int position, const TStatisticSeries& stage, const std::string& title) {
+void TFilterPage::ShowStage(int position, TStageCopy stage, const std::string& title) {
+  stage.Series->Title = title;
   if (position < Chart1->SeriesCount()) {
     TChartSeries& shown = Chart1->SeriesAt(position);
     const bool active = shown.Data().Appearance.Active;
-    CopySeries(shown.Data(), stage);
-    shown.Data().Title = title;
+    shown.Data() = std::move(*stage.Series);
     shown.Data().Appearance.Active = active;
-    shown.PointsChanged();
+    shown.PointsChanged(std::move(stage.Drawing));
     shown.AppearanceChanged();
   } else if (position == Chart1->SeriesCount()) {
-    auto copy = std::make_unique<TStatisticSeries>();
-    CopySeries(*copy, stage);
-    copy->Title = title;
-    Chart1->AddSeries(std::move(copy));
+    Chart1->AddSeries(std::move(stage.Series), std::move(stage.Drawing));
   }
   RefreshLegendList();
 }

@@ -13,9 +13,12 @@
 // two action buttons are disabled.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "core/series/classTimeSeries.h"
 #include "core/text/FormatSettings.h"
+#include "ui/charts/ChartPoints.h"
 #include "ui/pages/FilterChart.h"
 #include "ui/pages/MainPage.h"
 
@@ -32,7 +35,6 @@ class TLoadData;
 class TLoadPage;
 class TWorkSpacePanel;
 class TPrepareSeries;
-class TStatisticSeries;
 class TRadioGroup;
 
 class TFilterPage : public TMainPage {
@@ -136,12 +138,20 @@ class TFilterPage : public TMainPage {
   // The preparation holds a loaded source that this chart shows.
   bool SourceShown() const;
 
+  // A stage's copy for the chart, made on a job's worker: the stage's points, appearance and
+  // title, with the drawing of its points.
+  struct TStageCopy {
+    std::unique_ptr<TStatisticSeries> Series;
+    TChartPoints Drawing;
+  };
+
  private:
   TPrepareSeries& Preparer() const;
   void BindControls();
-  // Chart series `position` shows `stage` under `title`: added when the chart holds exactly
-  // `position` series, else its points and appearance renewed.
-  void ShowStage(int position, const TStatisticSeries& stage, const std::string& title);
+  // Chart series `position` shows the stage's copy under `title`: added when the chart holds
+  // exactly `position` series, else its points and appearance renewed (it stays switched on or
+  // off in the legend list as it was).
+  void ShowStage(int position, TStageCopy stage, const std::string& title);
   void RemoveSmoothedCopy();
   void RefreshLegendList();
   void LegendItemChanged(int row, bool checked);
