@@ -1,5 +1,8 @@
 #include "ui/charts/classChartSeries.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,10 +60,23 @@ TMarkerShape ToMarkerShape(TPointerStyle style) {
   return {QCPScatterStyle::ssNone, false};
 }
 
+// A system colour: $80 in the high byte, the system colour's index in the low byte.
+constexpr TColor kSystemColorMask = 0xFF000000;
+constexpr TColor kSystemColorTag = 0x80000000;
+
+// The application palette's colour for the system colour of `index`: the highlight, the one system
+// colour the data gives (clHighlight); black for the others.
+QColor SystemColor(TColor index) {
+  constexpr TColor kHighlightIndex = clHighlight & 0xFF;
+  if (index == kHighlightIndex) return QGuiApplication::palette().color(QPalette::Highlight);
+  return QColor(Qt::black);
+}
+
 }  // namespace
 
 QColor ToQColor(TColor color) {
   if (color == clDefault || color == clNone) return QColor(Qt::black);
+  if ((color & kSystemColorMask) == kSystemColorTag) return SystemColor(color & 0xFF);
   return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
 }

@@ -26,7 +26,9 @@ class TChart;
 // value (the correlation pages' bars).
 enum class TChartSeriesKind { Line, Bar };
 
-// A data colour ($00BBGGRR) as a Qt colour; clDefault and clNone read as black.
+// A data colour ($00BBGGRR) as a Qt colour; clDefault and clNone read as black. The system
+// highlight colour (clHighlight) is the application palette's highlight at the call; another
+// system colour reads as black.
 QColor ToQColor(TColor color);
 
 class TChartSeries {

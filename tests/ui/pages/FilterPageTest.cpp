@@ -1,10 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -176,6 +178,10 @@ class FilterPageTest : public QObject {
     QCOMPARE(f.ChartCount(), 2);
     QCOMPARE(f.Shown(1).Title, std::string("T1 фильтр."));
     QVERIFY(SameYs(f.Shown(1), {10, kNaN, 30, kNaN, 14, kNaN}));
+    // The filtered stage's colour is the system highlight: its line and its legend entry.
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    QCOMPARE(f.Page.Chart1->SeriesAt(1).Graph()->pen().color(), highlight);
+    QCOMPARE(f.Page.ChartListbox1->item(1)->foreground().color(), highlight);
     QCOMPARE(f.Page.Edit6->text(), QStringLiteral("18"));
     QVERIFY(f.Page.Button11->isEnabled() && !f.Page.Button10->isEnabled());
 
