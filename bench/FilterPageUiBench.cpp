@@ -1,10 +1,13 @@
 // The filter page on a column of 1,000,000 rows, as the user runs it: "Загрузить" (the column read
 // into the preparation on a worker under the busy lock, the source on the chart), a limit typed
-// and "Отфильтровать", then "Показать ряд" with the previous-value fill and a smoothing window of
-// 10 (four stages on the chart). Beside it, the same preparation in core alone (the reading, the
-// limits, the filter, the fill and the moving average): goal within 1.5x. The counters give each
-// step's time (`load_ms`, `filter_ms`, `preview_ms`) and `frame_gap_ms` over the steps
-// (TRepaintMeter): near 16 ms while the window keeps repainting.
+// and "Отфильтровать", "Показать ряд" with the previous-value fill (the filtered and gap-filled
+// stages on the chart), then "Показать ряд" again with a smoothing window of 10 (four stages on
+// the chart). Each step ends when the window has drawn its result. Beside it, the same
+// preparation in core alone (the reading, the limits, the filters, the fills and the moving
+// average): goal within 1.5x. The counters give each step's time (`load_ms`, `filter_ms`,
+// `fill_ms`, `preview_ms`) and the longest wait of the window's repaints within it
+// (`load_gap_ms`, ..., TRepaintMeter; goal under 200 ms each, near 16 ms while the window keeps
+// repainting), and `frame_gap_ms` over all of them.
 //
 // The chart's redraw of the four stages (1,000,000 points each) beside the chart library drawing
 // the same four point sets as plain graphs: goal within 1.2x, and under 200 ms.
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -96,6 +100,11 @@ struct TFilterWindow {
     w.Button9Click();
     WaitForJob(w);
   }
+  // The previous-value fill without smoothing.
+  void ChooseFill() {
+    page.RadioGroup1->SetItemIndex(2);
+    page.CheckBox5->setChecked(false);
+  }
   // The previous-value fill and the smoothing window.
   void ChoosePreview() {
     page.RadioGroup1->SetItemIndex(2);
@@ -117,34 +126,59 @@ struct TFilterWindow {
   }
 };
 
-double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+// The events a step left queued (the chart's drawing) run, as the window runs them at once.
+void Settle() {
+  for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();
+}
+
+// One step's time and the longest wait of the window's repaints while it runs, over the
+// iterations.
+class TStepMeter {
+ public:
+  explicit TStepMeter(std::string name) : name_(std::move(name)) {}
+  template <class Step>
+  void Run(Step step) {
+    QElapsedTimer timer;
+    repaints_.Start();
+    timer.start();
+    step();
+    Settle();
+    ms_ += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    repaints_.Stop();
+  }
+  qint64 LongestGapMs() const { return repaints_.LongestGapMs(); }
+  void Report(benchmark::State& state) const {
+    state.counters[name_ + "_ms"] = ms_ / static_cast<double>(state.iterations());
+    state.counters[name_ + "_gap_ms"] = static_cast<double>(repaints_.LongestGapMs());
+  }
+
+ private:
+  std::string name_;
+  TRepaintMeter repaints_;
+  double ms_ = 0;
+};
 
 void BM_FilterPage_Steps(benchmark::State& state) {
   TFilterWindow f;
-  TRepaintMeter repaints;
-  double load = 0, filter = 0, preview = 0;
+  TStepMeter load("load"), filter("filter"), fill("fill"), preview("preview");
   for (auto _ : state) {
-    repaints.Start();
-    QElapsedTimer step;
-    step.start();
-    f.Load();
-    load += Milliseconds(step);
+    load.Run([&] { f.Load(); });
     f.TypeLimit();
-    step.start();
-    f.Filter();
-    filter += Milliseconds(step);
+    Settle();  // the limit line drawn on Enter, before "Отфильтровать"
+    filter.Run([&] { f.Filter(); });
+    f.ChooseFill();
+    fill.Run([&] { f.Preview(); });
+    if (f.page.Chart1->SeriesCount() != 3) state.SkipWithError("no gap-filled preview");
     f.ChoosePreview();
-    step.start();
-    f.Preview();
-    preview += Milliseconds(step);
-    repaints.Stop();
+    preview.Run([&] { f.Preview(); });
     if (f.page.Chart1->SeriesCount() != 4) state.SkipWithError("no smoothed preview");
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["load_ms"] = load / n;
-  state.counters["filter_ms"] = filter / n;
-  state.counters["preview_ms"] = preview / n;
-  repaints.Report(state);
+  qint64 longest = 0;
+  for (const TStepMeter* step : {&load, &filter, &fill, &preview}) {
+    step->Report(state);
+    longest = std::max(longest, step->LongestGapMs());
+  }
+  state.counters["frame_gap_ms"] = static_cast<double>(longest);
 }
 BENCHMARK(BM_FilterPage_Steps)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -163,6 +197,8 @@ void BM_Ref_CorePreparation(benchmark::State& state) {
     preparer.SetLimits(0, 1000);
     preparer.UpperLimit = kUpperLimit;
     preparer.Filter();
+    preparer.Filter();
+    preparer.FillGapsWithPrevious();
     preparer.Filter();
     preparer.FillGapsWithPrevious();
     preparer.SetSmoothWindow(kSmoothWindow);
