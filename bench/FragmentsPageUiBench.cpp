@@ -7,8 +7,9 @@
 // The commit: 1,000 fragments on the chart (good ones, with bad ones cutting some of them) over a
 // project of 100 series of 100,000 points; the main window's CommitFragments (the project's
 // fragments copied from the chart, the good-minus-bad work intervals, the per-interval
-// sub-series) beside the core's UpdateIntervalSeries alone on the same work intervals. Goal:
-// within 1.5x. Runs without a display.
+// sub-series; so large a commit runs on a worker while the window waits, locked, repainting:
+// `frame_gap_ms`, `busy`) beside the core's UpdateIntervalSeries alone on the same work
+// intervals. Goal: within 1.5x. Runs without a display.
 
 #include <benchmark/benchmark.h>
 
@@ -90,11 +91,15 @@ struct TCommitScene {
 void BM_FragmentsPage_Commit(benchmark::State& state) {
   TMessageCollector quiet;  // the statistics' gap messages, if any, are not shown
   TCommitScene scene;
+  TRepaintMeter repaints(scene.Form);
   for (auto _ : state) {
     scene.Project.IntervalSeriesDirty = true;  // as after a change of the chart's fragments
+    repaints.Start();
     scene.Form.CommitFragments();
+    repaints.Stop();
   }
   state.counters["intervals"] = static_cast<double>(scene.Project.IntervalCount());
+  repaints.Report(state);
 }
 BENCHMARK(BM_FragmentsPage_Commit)->Unit(benchmark::kMillisecond)->UseRealTime();
 

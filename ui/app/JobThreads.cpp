@@ -1,6 +1,14 @@
 #include "ui/app/JobThreads.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
 #include <algorithm>
+#include <vector>
 
 #include "core/base/Messages.h"
 #include "core/xlsx/classGridExcelData.h"
@@ -115,4 +123,96 @@ TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
   thread->Finish = std::move(finish);
   thread->Start();
   return thread;
+}
+
+namespace {
+
+// Holds back the user's input while it lives: every mouse button, wheel, key, shortcut, context
+// menu, drag, touch and tablet event and every close asked for by the window system is dropped,
+// except in a modal window opened after it was made.
+class TUserInputHold final : public QObject {
+ public:
+  TUserInputHold() : modalAtStart_(QApplication::activeModalWidget()) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TUserInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  TUserInputHold(const TUserInputHold&) = delete;
+  TUserInputHold& operator=(const TUserInputHold&) = delete;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!IsUserInput(*event) || InNewModalWindow(receiver)) return false;
+    if (event->type() == QEvent::Close) event->ignore();  // the window stays open
+    return true;
+  }
+
+ private:
+  static bool IsUserInput(const QEvent& event) {
+    switch (event.type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::InputMethod:
+        return true;
+      case QEvent::Close:
+        return event.spontaneous();
+      default:
+        return false;
+    }
+  }
+  bool InNewModalWindow(QObject* receiver) const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == modalAtStart_) return false;
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver))
+      return widget->window() == modal;
+    if (const auto* window = qobject_cast<const QWindow*>(receiver))
+      return window == modal->windowHandle();
+    return false;
+  }
+
+  QPointer<QWidget> modalAtStart_;
+};
+
+}  // namespace
+
+void RunJobAndWait(TFormMain& form, const TJobOptions& options,
+                   std::function<void(TJobProgress& progress)> work) {
+  // Written on the worker before its end reaches the GUI thread, read here after it.
+  std::exception_ptr failure;
+  std::vector<TCollectedMessage> messages;
+  {
+    const TUserInputHold hold;
+    QEventLoop wait;
+    bool ended = false;
+    TJobThread* job = RunJob(form, options, [&](TJobProgress& progress) {
+      TMessageCollector collector;
+      try {
+        work(progress);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      messages = collector.Take();
+    });
+    // The job's end runs on the GUI thread, so not before the wait below has begun.
+    job->Done = [&] {
+      ended = true;
+      wait.quit();
+    };
+    if (!ended) wait.exec();
+  }
+  ShowCollectedMessages(messages);
+  if (failure) std::rethrow_exception(failure);
 }

@@ -172,3 +172,14 @@ class TJustProcedureThread : public TJobThread {
 TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work,
                    std::function<void()> finish = {});
+
+// A job whose caller reads its result as soon as the call returns: `work` runs on a worker under
+// the busy lock as RunJob runs it, while the GUI thread waits in a local event loop, so that the
+// window keeps repainting and shows the busy state. During the wait the user's input (mouse,
+// keys, shortcuts, drops, closing a window) reaches no window that was open when it began, so
+// nothing the user does runs meanwhile; a window opened during the wait (a question the work
+// asks) takes its input. The boxes the work shows are kept and shown after the unlock, in order;
+// a failure of the work is then rethrown to the caller.
+// GUI thread, with the window unlocked (so no other job runs).
+void RunJobAndWait(TFormMain& form, const TJobOptions& options,
+                   std::function<void(TJobProgress& progress)> work);

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -263,8 +265,16 @@ class TFormMain : public QMainWindow {
   // stale: the chart's fragments changed since the last commit, or the project's
   // IntervalSeriesDirty is set (its series changed). The two flags are kept apart so that a
   // rebuild of the sub-series elsewhere, which clears the project's flag, never drops a pending
-  // commit of new fragments. Every analysis that reads the work intervals calls it first.
+  // commit of new fragments. Every analysis that reads the work intervals calls it first, and
+  // reads them when it returns.
+  // A large commit (kWaitedCommitWork or more) runs on a worker while the GUI thread waits
+  // (RunJobAndWait): the window repaints under the busy lock and takes no input meanwhile. A
+  // commit asked for while one runs waits for that one's work to end first, so that no commit
+  // starts inside another. Under the busy lock (inside a job or at its end) it runs at once.
   void CommitFragments();
+  // The work of a commit at which it goes to a worker: the points of the project's series plus
+  // the sub-series it makes, about one frame's time (16 ms) of the commit.
+  static constexpr std::size_t kWaitedCommitWork = 1'000'000;
   // The chart's fragments changed since the last commit (FragmentsChanged sets it).
   bool FragmentsChangedSinceCommit() const { return fragmentsChanged_; }
 
@@ -483,6 +493,8 @@ class TFormMain : public QMainWindow {
 
   bool uiLocked_ = false;
   bool fragmentsChanged_ = false;
+  // A commit's work runs on its worker (set on the GUI thread, cleared by the worker).
+  std::atomic<bool> commitWorking_{false};
   int runningJobs_ = 0;
   // The messages of the last load, each text once, shown after its unlock.
   std::vector<TCollectedMessage> loadMessages_;

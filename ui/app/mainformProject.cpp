@@ -1,11 +1,14 @@
 // The project commands of the main window ("Новый", "Загрузить", "Сохранить", "Сохранить как",
 // opening a spreadsheet), the load job and the commit of the work intervals.
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +82,14 @@ TJustProcedureThread& SaveJob(TFormMain& form) {
   job->Options = kStoppableProgress;
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
   return *job;
+}
+
+// The work of a commit of `fragments`: each point of each series is looked at, and one sub-series
+// is made per series and fragment.
+std::size_t CommitWork(const TProject& project, const ArrayOfFragment& fragments) {
+  std::size_t points = 0;
+  for (const auto& series : project.Series) points += static_cast<std::size_t>(series->Count());
+  return points + project.Series.size() * fragments.size();
 }
 
 // The series of the project a load replaces, taken out of it at once and freed beside the load:
@@ -160,10 +171,35 @@ void TFormMain::RefillFragmentChart() {
 }
 
 void TFormMain::CommitFragments() {
+  while (commitWorking_.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   TProject& project = Korvel->Project();
   if (fragmentsChanged_) project.IntervalSeriesDirty = true;
-  CommitWorkIntervals(project, FragmentChart->Fragments());
-  fragmentsChanged_ = false;
+  const ArrayOfFragment& fragments = FragmentChart->Fragments();
+  if (!project.IntervalSeriesDirty || UILocked() ||
+      CommitWork(project, fragments) < kWaitedCommitWork) {
+    CommitWorkIntervals(project, fragments);
+    fragmentsChanged_ = false;
+    return;
+  }
+  // The chart's fragments are taken now (the worker takes a copy; the chart's stay the GUI
+  // thread's): a commit asked for during the wait finds them committed. A failed commit leaves
+  // them pending, as the project's flag stays set.
+  const bool changed = std::exchange(fragmentsChanged_, false);
+  commitWorking_ = true;
+  try {
+    RunJobAndWait(*this, {}, [this, &project, copy = fragments](TJobProgress&) {
+      try {
+        CommitWorkIntervals(project, copy);
+      } catch (...) {
+        commitWorking_ = false;
+        throw;
+      }
+      commitWorking_ = false;
+    });
+  } catch (...) {
+    fragmentsChanged_ = fragmentsChanged_ || changed;
+    throw;
+  }
 }
 
 void TFormMain::SaveProject() {

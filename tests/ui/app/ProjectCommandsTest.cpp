@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/widgets/GuiThread.h"
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -279,6 +281,27 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(WaitForJobs(w));
     QVERIFY(WindowEnabled(w));
     QCOMPARE(prompter->Texts().size(), std::size_t{1});
+  }
+
+  // A job waited for: its boxes come on the GUI thread after the unlock, in order, then its
+  // failure reaches the caller; the window is locked while it runs and unlocked after.
+  void waitedJobShowsItsBoxesThenRethrows() {
+    ScopedRecordingPrompter prompter;
+    TFormMain w;
+    bool lockedInside = false;
+    const auto work = [&](TJobProgress&) {
+      RunOnGuiThread([&] { lockedInside = w.UILocked() && w.JobRunning(); });
+      ShowMessage("первое");
+      ShowWarning("второе");
+      throw std::runtime_error("сбой");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunJobAndWait(w, {}, work));
+    QVERIFY(lockedInside);
+    QVERIFY(WindowEnabled(w));
+    QVERIFY(!w.JobRunning());
+    QCOMPARE(prompter->Texts(), (std::vector<std::string>{"первое", "второе"}));
+    for (const auto& entry : prompter->Entries())
+      QCOMPARE(entry.Thread, std::this_thread::get_id());
   }
 
   // A cancelled load leaves the project as the reset left it: empty, without a location.

@@ -7,14 +7,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
+#include "core/base/Messages.h"
+#include "core/project/WorkIntervals.h"
 #include "core/text/DateTimeText.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
@@ -168,6 +172,110 @@ class FragmentsPageTest : public QObject {
     project.Intervals.clear();
     w.CommitFragments();  // current: nothing done
     QVERIFY(project.Intervals.empty());
+  }
+
+  // A commit large enough to go to a worker: the window is under the busy lock while it runs and
+  // takes no input (a click and a key on an open window are dropped); the work intervals, their
+  // sub-series with their statistics and the messages are those of the commit run at once.
+  void largeCommitWaitsUnderTheLockForTheSameResult() {
+    ScopedRecordingPrompter prompter;
+    TFormMain w;
+    TProject& project = w.Korvel->Project();
+    TFragmentChart& chart = *w.FragmentChart;
+    const int points = static_cast<int>(TFormMain::kWaitedCommitWork / 3);
+    for (const char* title : {"A", "B", "C"}) {
+      std::vector<double> xs;
+      std::vector<double> ys;
+      for (int i = 0; i < points; ++i) {
+        xs.push_back(i);
+        ys.push_back(i % 997 == 5 ? NAN : std::sin(i * 0.001) * (title[0] - 'A' + 1));
+      }
+      TStatisticSeries series = SeriesOf(xs, ys);
+      series.Title = title;
+      project.AddSeries(series, false, true);
+    }
+    AddFragment(chart, TFragment::kGood, 100, points * 0.6);
+    AddFragment(chart, TFragment::kGood, points * 0.5, points - 100);
+    AddFragment(chart, TFragment::kBad, 2000, 3000);
+    AddFragment(chart, TFragment::kBad, points * 0.55, points * 0.65);
+
+    TProject expected;
+    for (const auto& series : project.Series) expected.AddSeries(*series, false, false);
+    expected.IntervalSeriesDirty = true;
+    std::vector<std::string> expectedMessages;
+    {
+      TMessageCollector collector;
+      CommitWorkIntervals(expected, chart.Fragments());
+      for (const TCollectedMessage& message : collector.Take())
+        expectedMessages.push_back(message.Text);
+    }
+    QVERIFY(!expectedMessages.empty());  // the gaps of the sub-series
+
+    QPushButton other(QStringLiteral("Другое окно"));
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+    struct TSample {
+      bool Running;
+      bool Locked;
+    };
+    std::vector<TSample> samples;
+    bool nestedFoundItDone = false;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+      samples.push_back({w.JobRunning(), w.UILocked()});
+      if (!w.JobRunning() || std::count_if(samples.begin(), samples.end(),
+                                           [](const TSample& s) { return s.Running; }) > 1)
+        return;
+      QTest::mouseClick(&other, Qt::LeftButton);
+      other.setFocus();
+      QTest::keyClick(&other, Qt::Key_Space);
+      // A commit asked for meanwhile returns once the running one has done its work.
+      w.CommitFragments();
+      nestedFoundItDone = !project.IntervalSeriesDirty &&
+                          project.IntervalSeries.size() == expected.IntervalSeries.size();
+    });
+    sampler.start();
+    prompter->Clear();
+    w.CommitFragments();
+    sampler.stop();
+
+    QVERIFY(!w.JobRunning());
+    QVERIFY(!w.UILocked());
+    QVERIFY(
+        std::any_of(samples.begin(), samples.end(), [](const TSample& s) { return s.Running; }));
+    for (const TSample& s : samples)
+      if (s.Running) QVERIFY(s.Locked);
+    QCOMPARE(clicks, 0);
+    QVERIFY(nestedFoundItDone);
+    QCOMPARE(prompter->Texts(), expectedMessages);
+    QVERIFY(!w.FragmentsChangedSinceCommit());
+    QVERIFY(!project.IntervalSeriesDirty);
+    QCOMPARE(IntervalNames(project), IntervalNames(expected));
+    QCOMPARE(project.Fragments.size(), expected.Fragments.size());
+    const auto sameBits = [](long double a, long double b) {
+      return a == b || (std::isnan(a) && std::isnan(b));
+    };
+    QCOMPARE(project.IntervalSeries.size(), expected.IntervalSeries.size());
+    for (std::size_t k = 0; k < expected.IntervalSeries.size(); ++k) {
+      QCOMPARE(project.IntervalSeries[k].size(), expected.IntervalSeries[k].size());
+      for (std::size_t m = 0; m < expected.IntervalSeries[k].size(); ++m) {
+        const TStatisticSeries& got = *project.IntervalSeries[k][m];
+        const TStatisticSeries& want = *expected.IntervalSeries[k][m];
+        QCOMPARE(got.Title, want.Title);
+        QCOMPARE(got.Count(), want.Count());
+        QVERIFY(std::equal(got.Points().begin(), got.Points().end(), want.Points().begin(),
+                           [&](const TSeriesPoint& a, const TSeriesPoint& b) {
+                             return sameBits(a.X, b.X) && sameBits(a.Y, b.Y);
+                           }));
+        const TSeriesStatistics a = StatisticsOf(got);
+        const TSeriesStatistics b = StatisticsOf(want);
+        QVERIFY(sameBits(a.Mean, b.Mean) && sameBits(a.Median, b.Median) &&
+                sameBits(a.Variance, b.Variance) && sameBits(a.StdDeviation, b.StdDeviation) &&
+                sameBits(a.Variation, b.Variation));
+      }
+    }
   }
 
   // Every commit trigger of the window: leaving the page (which also refills the
