@@ -7,8 +7,18 @@
 // seams. Each step is one benchmark (`BM_Flow/<step>`, timed from the click to the end of its
 // job, with `frame_gap_ms` and `busy`), taken once in the order of the workflow, and is paired
 // with the core or engine call that does the same work on the same data, measured in the same
-// run (`BM_FlowRef_<work>`). Goals: 1.5x for the imports and the commit of the fragments, 1.2x
-// for the identifications, the heat map and the project's load; the others are reported.
+// run (`BM_FlowRef_<work>`).
+//
+// The flow's job is to print each step's time beside the core's figure for it. A step keeps a
+// goal only where it is the same work at the same size as the target of a page's own benchmark:
+// the commit of the fragments (100 series of 100,000 points, 1,000 fragments: 1.5x, as the
+// fragments page's), the heat map (100 series of 100,000 points: 1.2x, as its own) and the
+// project's load (100 series of 100,000 points: 1.2x, as the project commands'). Every other
+// step is reported only: the pages' targets are measured at other sizes (the spreadsheet and the
+// quick import on 200,000 rows x 50 columns, the preparation on a column of 1,000,000 rows, the
+// identifications on 1,000,000 points or a 10 x 10 matrix), and with 1,000 work intervals the
+// flow's interval steps work on a hundred points each, where a page's fixed cost outweighs the
+// engine's and a ratio to it says nothing about the page.
 //
 // A filter that selects a later step alone takes the steps before it untimed, in a program of its
 // own.
@@ -329,7 +339,7 @@ const std::array<TStep, kStepCount>& Steps() {
       // kHeatMap
       {[](TFlow& f) { f.W.PanelWorkSpace->TreeView1->clearSelection(); },
        [](TFlow& f) { f.Click(*f.W.TabSheet6->Button5); },
-       [](TFlow& f) {
+       [](TFlow&) {
          FormKorrMap->close();
          return FormKorrMap->StringGrid1->ColCount() == kSeries + 1;
        }},
@@ -804,23 +814,23 @@ KORVEL_FLOW_REFERENCE(BM_FlowRef_CoreClear);
 KORVEL_FLOW_STEP(Load);
 KORVEL_FLOW_REFERENCE(BM_FlowRef_CoreLoad);
 
-KORVEL_FLOW_PAIR(OpenSheet, BM_FlowRef_ReadSheet, 1.5);
-KORVEL_FLOW_PAIR(ImportColumns, BM_FlowRef_QuickLoad, 1.5);
-KORVEL_FLOW_PAIR(PrepareColumns, BM_FlowRef_Preparation, 1.5);
+KORVEL_FLOW_PAIR(OpenSheet, BM_FlowRef_ReadSheet, 0);
+KORVEL_FLOW_PAIR(ImportColumns, BM_FlowRef_QuickLoad, 0);
+KORVEL_FLOW_PAIR(PrepareColumns, BM_FlowRef_Preparation, 0);
 KORVEL_FLOW_PAIR(Synchronise, BM_FlowRef_Synchronisation, 0);
 KORVEL_FLOW_PAIR(CommitFragments, BM_FlowRef_IntervalSeries, 1.5);
 KORVEL_FLOW_PAIR(Statistics, BM_FlowRef_SeriesStatistics, 0);
 KORVEL_FLOW_PAIR(Correlation, BM_FlowRef_Correlations, 0);
 KORVEL_FLOW_PAIR(HeatMap, BM_FlowRef_CorrelationMatrix, 1.2);
-KORVEL_FLOW_PAIR(Identify, BM_FlowRef_Identification, 1.2);
+KORVEL_FLOW_PAIR(Identify, BM_FlowRef_Identification, 0);
 KORVEL_FLOW_PAIR(StoreModel, BM_FlowRef_StoreModel, 0);
 KORVEL_FLOW_PAIR(TestModel, BM_FlowRef_Test, 0);
 KORVEL_FLOW_PAIR(Report, BM_FlowRef_Pictures, 0);
-KORVEL_FLOW_PAIR(IntervalModels, BM_FlowRef_IntervalModels, 1.2);
+KORVEL_FLOW_PAIR(IntervalModels, BM_FlowRef_IntervalModels, 0);
 KORVEL_FLOW_PAIR(Average, BM_FlowRef_Averaging, 0);
 KORVEL_FLOW_PAIR(Factors, BM_FlowRef_FactorTable, 0);
-KORVEL_FLOW_PAIR(Dynamics, BM_FlowRef_DynamicIdentification, 1.2);
-KORVEL_FLOW_PAIR(Matrix, BM_FlowRef_MatrixIdentification, 1.2);
+KORVEL_FLOW_PAIR(Dynamics, BM_FlowRef_DynamicIdentification, 0);
+KORVEL_FLOW_PAIR(Matrix, BM_FlowRef_MatrixIdentification, 0);
 KORVEL_FLOW_PAIR(SaveAs, BM_FlowRef_CoreSave, 0);
 KORVEL_FLOW_PAIR(New, BM_FlowRef_CoreClear, 0);
 KORVEL_FLOW_PAIR(Load, BM_FlowRef_CoreLoad, 1.2);
