@@ -295,8 +295,16 @@ void TStringGridData::ReleaseRange(Column& column, std::size_t first, std::size_
   if (column.NonNumbers == 0) return;  // numbers alone: nothing to release
   double* cells = column.Cells.data() + first;
   if (column.Texts == 0) {  // no text to drop: only the count of the cells without a number
-    column.NonNumbers -=
-        column.NonNumbers == column.Cells.size() ? count : NonNumbersIn(cells, count);
+    const std::size_t size = column.Cells.size();
+    if (column.NonNumbers == size) {
+      column.NonNumbers -= count;
+    } else if (count <= size - count) {
+      column.NonNumbers -= NonNumbersIn(cells, count);
+    } else {  // the cells around the range (typically a header row) are fewer
+      const double* all = column.Cells.data();
+      column.NonNumbers =
+          NonNumbersIn(all, first) + NonNumbersIn(all + first + count, size - first - count);
+    }
     return;
   }
   for (std::size_t i = 0; i < count; ++i) Release(column, cells[i]);
