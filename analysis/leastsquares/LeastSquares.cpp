@@ -70,11 +70,11 @@ double MeanRelativeError(std::span<const double* const> inputs, const double* y,
     regs.push_back({});
     coefs.push_back(k.x[inputs.size() + 1]);
   }
-  return MeanModelError(regs, coefs, y, N, RelativeError);
+  return MeanModelError(regs, coefs, y, N, ErrorTermsOf<RelativeError>);
 }
 
 double MeanModelError(std::span<const TRegressor> regs, std::span<const double> coefs,
-                      const double* y, int N, double (*term)(double, double)) {
+                      const double* y, int N, TErrorTerms errorTerms) {
   const std::size_t rows = Rows(N);
   // Each observation's term, on the cores in pieces small enough to stay in the first-level
   // cache (the model values, then in their place the terms); then the sum in observation order.
@@ -89,7 +89,7 @@ double MeanModelError(std::span<const TRegressor> regs, std::span<const double> 
           for (std::size_t a = 0; a < regs.size(); ++a)
             if (regs[a].Values != nullptr) piece[a].Values = regs[a].Values + c0;
           LinearCombination(piece, coefs, count, terms.get() + c0, 1);
-          for (std::size_t c = c0; c < c0 + count; ++c) terms[c] = term(y[c], terms[c]);
+          errorTerms(y + c0, terms.get() + c0, count);
         }
       },
       // A pass over the data that computes little: half the cores already fill the memory bus.

@@ -39,11 +39,20 @@ double NormalEquationsPivot(int N);
 double MeanRelativeError(std::span<const double* const> inputs, const double* y, int N,
                          const uMatrix::vector& k, bool withFreeTerm);
 
+// The error terms of a block of observations: model[c] := term(y[c], model[c]) for c < count, one
+// call for many observations (ErrorTermsOf makes one of a term of one observation).
+using TErrorTerms = void (*)(const double* y, double* model, std::size_t count);
+template <double (*Term)(double measured, double model)>
+void ErrorTermsOf(const double* y, double* model, std::size_t count) {
+  for (std::size_t c = 0; c < count; ++c) model[c] = Term(y[c], model[c]);
+}
+
 // |S * 100 / N| with S = sum over the observations c = 0 .. N - 1, in order, of term(y[c], m_c),
-// m_c the model value LinearCombination gives of the regressors and coefficients at c. The terms
-// are computed on the cores; the sum is the same whatever the split.
+// m_c the model value LinearCombination gives of the regressors and coefficients at c, and `terms`
+// applying term to blocks of them. The terms are computed on the cores; the sum is the same
+// whatever the split.
 double MeanModelError(std::span<const TRegressor> regressors, std::span<const double> coefficients,
-                      const double* y, int N, double (*term)(double measured, double model));
+                      const double* y, int N, TErrorTerms terms);
 
 // The collinearity test: each row of M rendered as RealToStr of its entries, each followed by
 // three blanks; onPair(i, j) for every pair of equal rows i < j (i = 1.., j = i + 1..). True when

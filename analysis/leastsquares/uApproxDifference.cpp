@@ -51,7 +51,7 @@ struct TThetaFit {
 // regressors y[t-1]..y[t-n], x[t]..x[t-m] and, with a free term, 1; x and y hold observations
 // 1..N at indexes 0..N-1. Throws EDifferenceEquationError when the normal matrix is singular.
 TThetaFit FitTheta(const double* x, const double* y, int N, int m, int n, bool withFreeTerm,
-                   double (*errorTerm)(double, double)) {
+                   leastsquares::TErrorTerms errorTerms) {
   const int L = std::max(m, n);
   const int P = m + n + 1 + (withFreeTerm ? 1 : 0);
   const int E = N - L;
@@ -81,7 +81,7 @@ TThetaFit FitTheta(const double* x, const double* y, int N, int m, int n, bool w
                                   leastsquares::NormalEquationsPivot(E)))
     throw EDifferenceEquationError("singular normal matrix of the difference equation");
   std::vector<double> coefs(fit.Theta.x.begin() + 1, fit.Theta.x.begin() + 1 + P);
-  fit.MeanRelError = leastsquares::MeanModelError(regs, coefs, target, E, errorTerm);
+  fit.MeanRelError = leastsquares::MeanModelError(regs, coefs, target, E, errorTerms);
   return fit;
 }
 
@@ -185,10 +185,10 @@ std::string PolynomialLine(const TCoefficientArray& c, int order) {
 }
 
 TDifferenceEquationFit FitOnArrays(std::span<const double> x, std::span<const double> y, int m,
-                                   int n, bool withFreeTerm, double (*errorTerm)(double, double)) {
+                                   int n, bool withFreeTerm, leastsquares::TErrorTerms errorTerms) {
   CheckFitOrders(m, n);
   const int N = static_cast<int>(std::min(x.size(), y.size()));
-  const TThetaFit fit = FitTheta(x.data(), y.data(), N, m, n, withFreeTerm, errorTerm);
+  const TThetaFit fit = FitTheta(x.data(), y.data(), N, m, n, withFreeTerm, errorTerms);
   TDifferenceEquationFit out = EquationOf(fit, m, n);
   double gain = 1;
   for (int i = 1; i <= n; ++i) gain = gain - fit.Theta.x[At(i)];
@@ -201,7 +201,8 @@ TDifferenceEquationFit FitOnArrays(std::span<const double> x, std::span<const do
 // transfer function and its offset.
 TDifferenceEquationFit TableFit(const double* x, const double* y, int N, int m, int n,
                                 bool withFreeTerm, double T) {
-  const TThetaFit theta = FitTheta(x, y, N, m, n, withFreeTerm, ZeroTestedError);
+  const TThetaFit theta =
+      FitTheta(x, y, N, m, n, withFreeTerm, leastsquares::ErrorTermsOf<ZeroTestedError>);
   TDifferenceEquationFit fit = EquationOf(theta, m, n);
   fit.A[At(n + 1)] = withFreeTerm ? theta.Theta.x[At(m + n + 2)] : 0;
   DifferenceToTransferFunction(m, n, fit.B, fit.A, fit.Numerator, fit.Denominator, T);
@@ -331,11 +332,11 @@ void TransferToDifferenceCoefficients(int orderX, int orderY, const TCoefficient
 TDifferenceEquationFit DifferenceEquationOnArrays(std::span<const double> x,
                                                   std::span<const double> y, int orderX,
                                                   int orderY) {
-  return FitOnArrays(x, y, orderX, orderY, true, ZeroTestedError);
+  return FitOnArrays(x, y, orderX, orderY, true, leastsquares::ErrorTermsOf<ZeroTestedError>);
 }
 
 TDifferenceEquationFit DifferenceEquationOnTable(std::span<const double> x,
                                                  std::span<const double> y, int orderX,
                                                  int orderY) {
-  return FitOnArrays(x, y, orderX, orderY, false, PlainRelativeError);
+  return FitOnArrays(x, y, orderX, orderY, false, leastsquares::ErrorTermsOf<PlainRelativeError>);
 }

@@ -77,8 +77,6 @@ std::string IntText(std::int32_t n) { return IntegerToText(n); }
 
 shortstr ToShortStr(std::string_view text) { return shortstr(Utf8Prefix(text, kShortStrBytes)); }
 
-bool IsZero(double x) { return std::fabs(x) < 1e-8; }
-
 std::string FloatToShortText(double x) { return FormatGeneral(x, 4); }
 
 std::string SignedNumberText(double v) {

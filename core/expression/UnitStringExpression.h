@@ -7,6 +7,7 @@
 // fixed-size vector routines (101 elements, indexes 0 ... 100) never write past element 100.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ using ByteVector = std::array<std::uint8_t, kVectorSize>;
 shortstr ToShortStr(std::string_view text);
 
 // True when |x| < 1e-8 (false for NaN).
-bool IsZero(double x);
+inline bool IsZero(double x) { return std::fabs(x) < 1e-8; }
 // General format with 4 significant digits and the system's decimal separator.
 std::string FloatToShortText(double x);
 // " + " and v for v > 0, otherwise " - " and |v|, in general format with 15 digits.
