@@ -206,6 +206,10 @@ class TShiftedPair {
   bool Shifted() const { return shifted_; }
   int InputCount() const { return static_cast<int>(inputCount_); }
   int OutputCount() const { return static_cast<int>(outputCount_); }
+  // The points of the output's copy (a part of the output's own).
+  std::span<const TSeriesPoint> OutputPoints() const {
+    return output_.Points().subspan(outputFrom_, outputCount_);
+  }
   // `copy` := the input's (output's) copy, written in one pass into its own memory; `copy` must
   // be neither series of the pair.
   void WriteInput(TStatisticSeries& copy) const;

@@ -11,6 +11,18 @@ bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long dou
   if (a.Count() != b.Count()) return false;
   const std::span<const TSeriesPoint> pa = a.Points();
   const std::span<const TSeriesPoint> pb = b.Points();
+  if (tolerance == 0) {
+    // xb - 0 is xb, and extended comparisons of doubles are the doubles' own: a block at a time
+    // without branches, so that the comparisons run many at a time.
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t first = 0; first < pa.size(); first += kBlock) {
+      const std::size_t end = std::min(pa.size(), first + kBlock);
+      bool apart = false;
+      for (std::size_t i = first; i < end; ++i) apart |= (pb[i].X > pa[i].X) | (pb[i].X < pa[i].X);
+      if (apart) return false;
+    }
+    return true;
+  }
   for (std::size_t i = 0; i < pa.size(); ++i) {
     const long double xa = pa[i].X;
     const long double xb = pb[i].X;
@@ -85,7 +97,7 @@ void TShiftedPair::WriteInput(TStatisticSeries& copy) const {
 void TShiftedPair::WriteOutput(TStatisticSeries& copy) const {
   assert(&copy != &input_ && &copy != &output_);
   CopySeriesAttributes(copy, output_);
-  copy.CopyPoints(output_.Points().subspan(outputFrom_, outputCount_));
+  copy.CopyPoints(OutputPoints());
 }
 
 namespace {
@@ -119,7 +131,7 @@ bool TShiftedPair::InputIs(const TStatisticSeries& copy) const {
 bool TShiftedPair::OutputIs(const TStatisticSeries& copy) const {
   if (copy.Points().size() != outputCount_ || !SameAttributes(copy, output_)) return false;
   const std::span<const TSeriesPoint> points = copy.Points();
-  const std::span<const TSeriesPoint> source = output_.Points().subspan(outputFrom_, outputCount_);
+  const std::span<const TSeriesPoint> source = OutputPoints();
   return outputCount_ == 0 ||
          std::memcmp(points.data(), source.data(), outputCount_ * sizeof(TSeriesPoint)) == 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "core/series/classTimeSeries.h"
@@ -37,6 +38,58 @@ TEST(SeriesAlgorithms, SameTimeGridTable) {
     EXPECT_EQ(SameTimeGrid(SeriesOf(c.A, ya), SeriesOf(c.B, yb), c.Tolerance), c.Same)
         << ::testing::PrintToString(c.A) << " " << ::testing::PrintToString(c.B) << " "
         << static_cast<double>(c.Tolerance);
+  }
+}
+
+// The literal test of the same grid with tolerance 0, one extended comparison after the other.
+bool LiteralSameGrid(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const long double xa = a[i], xb = b[i];
+    if (xb - 0.0L > xa || xb + 0.0L < xa) return false;
+  }
+  return true;
+}
+
+// Exact grids (tolerance 0) are compared many stamps at a time: the answers of the literal test,
+// for grids that differ at one stamp anywhere, by NaN stamps, signed zeros and infinities.
+TEST(SeriesAlgorithms, ExactGridsAreThoseOfTheLiteralComparison) {
+  std::mt19937_64 rng(21);
+  std::uniform_int_distribution<std::size_t> size(0, 1300);
+  std::uniform_int_distribution<int> what(0, 6);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<double> a(size(rng));
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = 45000 + static_cast<double>(i) / 1440;
+    std::vector<double> b = a;
+    if (!a.empty()) {
+      std::uniform_int_distribution<std::size_t> at(0, a.size() - 1);
+      const std::size_t i = at(rng);
+      switch (what(rng)) {
+        case 0:
+          b[i] = std::nextafter(b[i], 1e300);
+          break;
+        case 1:
+          b[i] = kNaN;
+          break;
+        case 2:
+          a[i] = kNaN;
+          break;
+        case 3:
+          a[i] = 0.0;
+          b[i] = -0.0;
+          break;
+        case 4:
+          a[i] = b[i] = INFINITY;
+          break;
+        case 5:
+          b[i] = -INFINITY;
+          break;
+        default:
+          break;  // the same grid
+      }
+    }
+    const std::vector<double> ya(a.size(), 1), yb(b.size(), 2);
+    ASSERT_EQ(SameTimeGrid(SeriesOf(a, ya), SeriesOf(b, yb), 0), LiteralSameGrid(a, b)) << trial;
   }
 }
 
