@@ -17,14 +17,26 @@ namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
+// Points looked at between two tests of a condition: in a block the comparisons run without
+// branches, many at a time.
+constexpr std::size_t kCheckBlock = 256;
+
 // The index of the first point of the first output step that is negative or longer than twice
 // the first step (a step that is not a number passes), or -1 when there is none.
 int FirstIrregularStep(const TStatisticSeries& output) {
   const std::span<const TSeriesPoint> p = output.Points();
   const double dt = p[1].X - p[0].X;
-  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+  const auto irregular = [&](std::size_t i) {
     const double step = p[i + 1].X - p[i].X;
-    if (step < 0 || step > 2 * dt) return static_cast<int>(i);
+    return (step < 0) | (step > 2 * dt);
+  };
+  for (std::size_t first = 1; first + 1 < p.size(); first += kCheckBlock) {
+    const std::size_t end = std::min(p.size() - 1, first + kCheckBlock);
+    bool any = false;
+    for (std::size_t i = first; i < end; ++i) any |= irregular(i);
+    if (!any) continue;
+    for (std::size_t i = first; i < end; ++i)
+      if (irregular(i)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -34,8 +46,12 @@ bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& outpu
   if (input.Count() != output.Count()) return false;
   const std::span<const TSeriesPoint> a = input.Points();
   const std::span<const TSeriesPoint> b = output.Points();
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(a[i].X == b[i].X)) return false;
+  for (std::size_t first = 0; first < a.size(); first += kCheckBlock) {
+    const std::size_t end = std::min(a.size(), first + kCheckBlock);
+    bool apart = false;
+    for (std::size_t i = first; i < end; ++i) apart |= !(a[i].X == b[i].X);
+    if (apart) return false;
+  }
   return true;
 }
 
@@ -264,7 +280,8 @@ bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& ou
 bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
                                  TStatisticSeries* refreshed, TKeptPair kept, int orderX,
                                  int orderY, int integratorOrder, TApproxTableAutoGrid& table,
-                                 TProgressToken* token, const TPairCells* cells) {
+                                 TProgressToken* token, const TPairCells* cells,
+                                 const TOutputStatistics* statistics) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
@@ -279,7 +296,8 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   ThrowIfCancelled(token);
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
   // Long series make their copies and the output's statistics meanwhile beside the fit; short
-  // ones when they are needed, after the fit. A pair of copies already made is kept itself.
+  // ones when they are needed, after the fit. A pair of copies already made is kept itself;
+  // statistics made beforehand are taken as they are.
   const bool copy = kept.Input == TKeptFrom::Copies;
   std::unique_ptr<TStatisticSeries> inputRoom, outputRoom;
   if (copy) {
@@ -287,9 +305,15 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
     outputRoom = std::move(room_.Output);
   }
   TBesideTask<TBeside> copies(
-      static_cast<std::size_t>(output.Count()) >= kSmallWork,
-      [&input, &output, copy, in = std::move(inputRoom), out = std::move(outputRoom)]() mutable {
-        return CopiesAndStatistics(input, output, copy, std::move(in), std::move(out));
+      statistics == nullptr && static_cast<std::size_t>(output.Count()) >= kSmallWork,
+      [&input, &output, copy, statistics, in = std::move(inputRoom),
+       out = std::move(outputRoom)]() mutable {
+        if (statistics == nullptr)
+          return CopiesAndStatistics(input, output, copy, std::move(in), std::move(out));
+        TBeside b;
+        b.Refreshed = statistics->Refreshed;
+        b.Messages = statistics->Messages;
+        return b;
       });
   std::optional<TDifferenceEquationFit> fit;
   try {
@@ -347,7 +371,8 @@ bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
                                               const TStatisticSeries& output, int delay, int orderX,
                                               int orderY, int integratorOrder,
                                               TApproxTableAutoGrid& table, TProgressToken* token,
-                                              const TPairCells* cells, const TDynamicIdent* last) {
+                                              const TPairCells* cells, const TDynamicIdent* last,
+                                              const TOutputStatistics* statistics) {
   inputFromLast_ = outputFromLast_ = false;
   const TShiftedPair pair(input, output, delay);
   if (CheckDelayedPair(pair, delay) != TDelayedPair::Ready) return false;
@@ -374,10 +399,17 @@ bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
   }
   const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *inputCopy);
   if (!IdentifyPair(*inputCopy, *outputCopy, nullptr, kept, orderX, orderY, integratorOrder, table,
-                    token, shifted ? &*shifted : nullptr))
+                    token, shifted ? &*shifted : nullptr, statistics))
     return false;
   Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return true;
+}
+
+std::span<const TSeriesPoint> TDynamicIdent::ShiftedOutputPoints(const TStatisticSeries& output,
+                                                                 int delay) {
+  // On the same grid the output's copy depends on the output alone: the pair of the output with
+  // itself gives it.
+  return TShiftedPair(output, output, delay).OutputPoints();
 }
 
 void TDynamicIdent::TakeSameCopiesOf(TDynamicIdent& last) {

@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "analysis/leastsquares/uApprox.h"
+#include "core/base/Messages.h"
 #include "core/concurrency/ProgressToken.h"
 #include "core/models/classDynamicModel.h"
 #include "core/series/classTimeSeries.h"
@@ -40,6 +43,14 @@ struct TPairCells {
   const TColumnCells* Output = nullptr;
   std::size_t InputFrom = 0;
   std::size_t OutputFrom = 0;
+};
+
+// The refreshed statistics of an output made beforehand, with the messages computing them showed
+// (StatisticsOfPoints), when several identifications share the output: the multi-channel
+// identification's channels of one output and delay.
+struct TOutputStatistics {
+  TSeriesStatistics Refreshed{};
+  std::vector<TCollectedMessage> Messages;
 };
 
 // Room for the copies of a pair (TDynamicIdent).
@@ -119,12 +130,20 @@ class TDynamicIdent {
   // With `last` (an identification this one is to replace, staged apart so that `last` stays
   // whole meanwhile): a copy that `last` keeps exactly as the shift would write it is read where
   // it is instead of written again, and comes over with TakeSameCopiesOf(last) once this
-  // identification takes last's place; until then this one keeps no copy of it.
+  // identification takes last's place; until then this one keeps no copy of it. With
+  // `statistics`, the shifted output's refreshed statistics are taken from there (and their
+  // messages shown from there) instead of being computed again.
   bool IdentifyWithDelayOnCopies(const TStatisticSeries& input, const TStatisticSeries& output,
                                  int delay, int orderX, int orderY, int integratorOrder,
                                  TApproxTableAutoGrid& table, TProgressToken* token = nullptr,
                                  const TPairCells* cells = nullptr,
-                                 const TDynamicIdent* last = nullptr);
+                                 const TDynamicIdent* last = nullptr,
+                                 const TOutputStatistics* statistics = nullptr);
+  // The points of `output`'s copy shifted by `delay` (IdentifyWithDelay) when the shift applies,
+  // that is when the pair is on the same time grid and |delay| is below the count: those whose
+  // statistics TOutputStatistics holds.
+  static std::span<const TSeriesPoint> ShiftedOutputPoints(const TStatisticSeries& output,
+                                                           int delay);
   // The copies the last IdentifyWithDelayOnCopies read from `last` move over from it.
   void TakeSameCopiesOf(TDynamicIdent& last);
 
@@ -145,7 +164,7 @@ class TDynamicIdent {
   bool IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
                     TStatisticSeries* refreshed, TKeptPair kept, int orderX, int orderY,
                     int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
-                    const TPairCells* cells);
+                    const TPairCells* cells, const TOutputStatistics* statistics = nullptr);
   // The kept copy of one series after an identification (`copy`: the one made beside the fit);
   // `fromLast` := whether it is to come from another identification.
   static void KeepCopy(TKeptFrom from, std::unique_ptr<TStatisticSeries>& kept,

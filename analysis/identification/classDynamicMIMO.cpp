@@ -1,6 +1,7 @@
 #include "analysis/identification/classDynamicMIMO.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -25,13 +26,14 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
                                        const TStatisticSeries& output, TApproxTableAutoGrid& table,
-                                       const TPairCells* cells, const TDynamicIdent* last) {
+                                       const TPairCells* cells, const TDynamicIdent* last,
+                                       const TOutputStatistics* statistics) {
   auto ident = std::make_unique<TDynamicIdent>();
   if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
   Ident.reset();
   Status = kChannelNoResult;
   if (!ident->IdentifyWithDelayOnCopies(input, output, Delay, NumOrder, DenOrder, IntegratorOrder,
-                                        table, nullptr, cells, last))
+                                        table, nullptr, cells, last, statistics))
     return false;
   Ident = std::move(ident);
   Status = kChannelIdentified;
@@ -158,6 +160,24 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         if (series[s] != nullptr) cells[s] = TColumnCells(ValuesOf(*series[s]));
       },
       workers);
+  // The refreshed statistics of every shifted output once (each is the same for every channel of
+  // its output and delay), on the cores.
+  std::map<std::pair<int, std::int32_t>, TOutputStatistics> statistics;
+  for (const TChannelRun& r : runs)
+    if (outputs[At(r.Output)] != nullptr)
+      statistics.try_emplace({r.Output, channels_[At(r.Output)][At(r.Input)]->Delay});
+  std::vector<std::pair<const std::pair<int, std::int32_t>, TOutputStatistics>*> pending;
+  for (auto& entry : statistics) pending.push_back(&entry);
+  ParallelForDynamic(
+      pending.size(),
+      [&](int, std::size_t k) {
+        const std::pair<int, std::int32_t> key = pending[k]->first;
+        TMessageCollector collector;
+        pending[k]->second.Refreshed = StatisticsOfPoints(
+            TDynamicIdent::ShiftedOutputPoints(*outputs[At(key.first)], key.second));
+        pending[k]->second.Messages = collector.Take();
+      },
+      workers);
   // Without a token a channel is identified in place, on the memory of its last result. With one,
   // on a channel of its own whose result is taken over when every channel has run, so that a
   // cancel leaves every channel's last result; it reads the copies of the last result that are
@@ -183,7 +203,8 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         channel.Status = kChannelNoResult;
       } else {
         const TPairCells pair{&cells[At(r.Input)], &cells[At(inputCount_ + r.Output)]};
-        channel.Identify(*input, *output, table, &pair, staged ? target.Ident.get() : nullptr);
+        channel.Identify(*input, *output, table, &pair, staged ? target.Ident.get() : nullptr,
+                         &statistics.at({r.Output, target.Delay}));
       }
     } catch (...) {  // any failure inside a channel is that channel's alone
       channel.Ident.reset();

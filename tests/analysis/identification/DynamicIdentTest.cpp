@@ -287,6 +287,50 @@ TEST_F(DynamicIdent, ChecksTheSamplingAndTheTimeStamps) {
   EXPECT_TRUE(recorder_->Texts().empty());
 }
 
+// Long series are checked many time stamps at a time: the first irregular step, and the first
+// input stamp off the output's, wherever they lie (either side of a block of checks), as a
+// point-by-point look finds them; NaN steps pass, NaN stamps never match.
+TEST_F(DynamicIdent, LongSeriesAreCheckedAsPointByPoint) {
+  constexpr std::size_t kN = 1200;
+  std::vector<double> stamps(kN);
+  for (std::size_t i = 0; i < kN; ++i) stamps[i] = static_cast<double>(i);
+  const std::vector<double> values = Steps(kN, 9);
+  for (std::size_t at : {1u, 2u, 255u, 256u, 257u, 511u, 512u, 1000u, 1198u}) {
+    SCOPED_TRACE(at);
+    for (int kind = 0; kind < 4; ++kind) {
+      std::vector<double> out = stamps, in = stamps;
+      std::string expected;
+      switch (kind) {
+        case 0:  // a step back from point `at`
+          out[at + 1] = out[at] - 0.5;
+          expected =
+              "Ошибка! Загружен неоднородный выходной ряд." + IntegerToText(static_cast<int>(at));
+          break;
+        case 1:  // a NaN stamp: its steps pass, the stamps do not match
+          out[at] = NAN;
+          in[at] = NAN;
+          expected = "Ошибка! Входной ряд не синхронизирован с выходным.";
+          break;
+        case 2:  // a step of more than twice the first, and an input stamp off before it
+          for (std::size_t i = at + 1; i < kN; ++i) out[i] += 2;
+          in = out;
+          in[at / 2] += 0.25;
+          expected =
+              "Ошибка! Загружен неоднородный выходной ряд." + IntegerToText(static_cast<int>(at));
+          break;
+        default:  // an input stamp a little off
+          in[at] = std::nextafter(in[at], 1e9);
+          expected = "Ошибка! Входной ряд не синхронизирован с выходным.";
+      }
+      recorder_->Clear();
+      TStatisticSeries output = SeriesOf(out, values);
+      TDynamicIdent ident;
+      EXPECT_FALSE(ident.Identify(SeriesOf(in, values), output, 0, 1, 0, table_));
+      EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{expected}) << kind;
+    }
+  }
+}
+
 TEST_F(DynamicIdent, AFailedIdentificationKeepsTheLastResult) {
   const std::vector<double> x = Steps(30, 6);
   const TStatisticSeries input = Series("X", x);
