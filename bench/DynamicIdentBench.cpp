@@ -4,6 +4,9 @@
 // solve, from plain arrays), measured in the same run. The matrix's reference fits its 100
 // channels one after the other, each on one core (CrossProductSums chooses), as a single fit
 // of that size runs; the identification spreads the channels over the cores.
+// A first identification writes the copies its results keep (for the matrix some hundreds of
+// megabytes) into fresh memory, whose page faults can weigh as much as the work; the figures named
+// _Again are of an identification after one before it, which writes over its results' memory.
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +127,19 @@ void BM_DynamicIdent_1M_SizedTable(benchmark::State& state) { Identify1M(state, 
 BENCHMARK(BM_DynamicIdent_1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DynamicIdent_1M_SizedTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// After an identification of the same pair on the same table.
+void BM_DynamicIdent_1M_Again(benchmark::State& state) {
+  OneChannel& d = One();
+  TDynamicIdent ident;
+  TApproxTableAutoGrid table;
+  ident.Identify(d.Input, d.Output, 2, 2, 0, table);
+  for (auto _ : state) {
+    ident.Identify(d.Input, d.Output, 2, 2, 0, table);
+    benchmark::DoNotOptimize(ident.Model.Gain);
+  }
+}
+BENCHMARK(BM_DynamicIdent_1M_Again)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The least-squares table's fit alone: its cells written and the difference equation fitted.
 void BM_Ref_TableFit_1M(benchmark::State& state) {
   OneChannel& d = One();
@@ -181,18 +197,24 @@ Matrix& Channels() {
   return data;
 }
 
-void BM_DynamicMIMO_10x10_100k(benchmark::State& state) {
+// With `again`, after an identification of the same matrix.
+void IdentifyMatrix(benchmark::State& state, bool again) {
   Matrix& d = Channels();
   TDynMIMOIdentification mimo;
   mimo.SetDefaults(1, 0, 1, 0);
   mimo.SetInputCount(kChannels);
   mimo.SetOutputCount(kChannels);
+  if (again) mimo.Identify(d.InputList, d.OutputList);
   for (auto _ : state) {
     mimo.Identify(d.InputList, d.OutputList);
     benchmark::DoNotOptimize(mimo.Channels()[0][0]->Status);
   }
 }
+
+void BM_DynamicMIMO_10x10_100k(benchmark::State& state) { IdentifyMatrix(state, false); }
+void BM_DynamicMIMO_10x10_100k_Again(benchmark::State& state) { IdentifyMatrix(state, true); }
 BENCHMARK(BM_DynamicMIMO_10x10_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DynamicMIMO_10x10_100k_Again)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same 100 fits on the regressors the delay of 1 sample leaves: x shifted one sample behind y.
 void BM_Ref_FitAlone_10x10_100k(benchmark::State& state) {
@@ -214,5 +236,8 @@ KORVEL_BENCH_PAIR("BM_DynamicIdent_1M_SizedTable/iterations:5", "BM_Ref_TableFit
                   0);
 KORVEL_BENCH_PAIR("BM_DynamicMIMO_10x10_100k/iterations:5",
                   "BM_Ref_FitAlone_10x10_100k/iterations:5", 2.0);
+KORVEL_BENCH_PAIR("BM_DynamicIdent_1M_Again/iterations:5", "BM_Ref_FitAlone_1M/iterations:5", 0);
+KORVEL_BENCH_PAIR("BM_DynamicMIMO_10x10_100k_Again/iterations:5",
+                  "BM_Ref_FitAlone_10x10_100k/iterations:5", 0);
 
 }  // namespace
