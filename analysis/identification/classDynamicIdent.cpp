@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -140,30 +141,67 @@ void FillModel(TDynamicModel& model, const TDifferenceEquationFit& fit,
   model.Denominator = Leading(fit.Denominator, orderY + 1);
 }
 
+// The copy of one series an identification is to keep, made beside the fit.
+struct TCopyMade {
+  // The copy; with SamePoints only the source's attributes (the points are the kept copy's).
+  std::unique_ptr<TStatisticSeries> Copy;
+  bool SamePoints = false;
+  std::unique_ptr<TStatisticSeries> Room;  // the room the copy did not take
+};
+
+bool SamePointBits(std::span<const TSeriesPoint> a, std::span<const TSeriesPoint> b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TSeriesPoint)) == 0);
+}
+
+// The copy of `source` for an identification that keeps `kept` (none: no copy yet): where `kept`
+// already holds exactly the source's points (and no point colours), the source's attributes
+// alone; otherwise a copy written into `room` (its memory reused) or into a new series.
+TCopyMade CopyFor(const TStatisticSeries& source, const TStatisticSeries* kept,
+                  std::unique_ptr<TStatisticSeries> room) {
+  TCopyMade made;
+  if (kept != nullptr && !kept->HasPointColors() &&
+      SamePointBits(kept->Points(), source.Points())) {
+    made.Copy = std::make_unique<TStatisticSeries>();
+    CopySeriesAttributes(*made.Copy, source);
+    made.SamePoints = true;
+    made.Room = std::move(room);
+    return made;
+  }
+  made.Copy = room ? std::move(room) : std::make_unique<TStatisticSeries>();
+  CopyStatisticSeries(*made.Copy, source);
+  return made;
+}
+
 // What an identification needs besides the fit and the model's run, none of which they read:
-// the kept copies of the pair (made from the pair as it was given, so that the output's copy keeps
-// the statistics the output had), the output's refreshed statistics and the messages that
+// the copies of the pair to keep (made from the pair as it was given, so that the output's copy
+// keeps the statistics the output had), the output's refreshed statistics and the messages that
 // computing them showed.
 struct TBeside {
-  std::unique_ptr<TStatisticSeries> Input;  // none: the pair itself is kept
-  std::unique_ptr<TStatisticSeries> Output;
+  TCopyMade Input;  // no copy: the pair itself is kept
+  TCopyMade Output;
   TSeriesStatistics Refreshed{};
   std::vector<TCollectedMessage> Messages;
 };
 
+// The copies a pair's identification keeps, when it makes them: those of input and output for
+// the copies kept so far.
+struct TCopiesToMake {
+  const TStatisticSeries* KeptInput = nullptr;
+  const TStatisticSeries* KeptOutput = nullptr;
+  std::unique_ptr<TStatisticSeries> InputRoom;
+  std::unique_ptr<TStatisticSeries> OutputRoom;
+};
+
 // The refreshed statistics of `output` (CalcSeriesStatistics's, computed without changing it) and
-// the messages they showed; with rooms given, also copies of the pair written into them (their
-// memory reused), else into new series.
+// the messages they showed; with `copies`, also the copies of the pair (CopyFor).
 TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output,
-                            bool copy, std::unique_ptr<TStatisticSeries> inputRoom,
-                            std::unique_ptr<TStatisticSeries> outputRoom) {
+                            std::optional<TCopiesToMake> copies) {
   TMessageCollector collector;
   TBeside b;
-  if (copy) {
-    b.Input = inputRoom ? std::move(inputRoom) : std::make_unique<TStatisticSeries>();
-    b.Output = outputRoom ? std::move(outputRoom) : std::make_unique<TStatisticSeries>();
-    CopyStatisticSeries(*b.Input, input);
-    CopyStatisticSeries(*b.Output, output);
+  if (copies) {
+    b.Input = CopyFor(input, copies->KeptInput, std::move(copies->InputRoom));
+    b.Output = CopyFor(output, copies->KeptOutput, std::move(copies->OutputRoom));
   }
   b.Refreshed = StatisticsOfPoints(output.Points());
   b.Messages = collector.Take();
@@ -180,6 +218,18 @@ void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSer
   } else {
     kept = std::move(copy);
   }
+}
+
+// The same for a copy made beside the fit: one with the kept copy's points takes over only the
+// attributes, and the room it did not take stays the room.
+void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries>& room,
+          TCopyMade made) {
+  if (!made.SamePoints) {
+    Keep(kept, room, std::move(made.Copy));
+    return;
+  }
+  CopySeriesAttributes(*kept, *made.Copy);
+  if (made.Room) room = std::move(made.Room);
 }
 
 // R² of the model's output, started from the measured output, against the measured output, and
@@ -298,18 +348,14 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   // Long series make their copies and the output's statistics meanwhile beside the fit; short
   // ones when they are needed, after the fit. A pair of copies already made is kept itself;
   // statistics made beforehand are taken as they are.
-  const bool copy = kept.Input == TKeptFrom::Copies;
-  std::unique_ptr<TStatisticSeries> inputRoom, outputRoom;
-  if (copy) {
-    inputRoom = std::move(room_.Input);
-    outputRoom = std::move(room_.Output);
-  }
+  std::optional<TCopiesToMake> toMake;
+  if (kept.Input == TKeptFrom::Copies)
+    toMake = TCopiesToMake{InputCopy.get(), OutputCopy.get(), std::move(room_.Input),
+                           std::move(room_.Output)};
   TBesideTask<TBeside> copies(
       statistics == nullptr && static_cast<std::size_t>(output.Count()) >= kSmallWork,
-      [&input, &output, copy, statistics, in = std::move(inputRoom),
-       out = std::move(outputRoom)]() mutable {
-        if (statistics == nullptr)
-          return CopiesAndStatistics(input, output, copy, std::move(in), std::move(out));
+      [&input, &output, statistics, toMake = std::move(toMake)]() mutable {
+        if (statistics == nullptr) return CopiesAndStatistics(input, output, std::move(toMake));
         TBeside b;
         b.Refreshed = statistics->Refreshed;
         b.Messages = statistics->Messages;
@@ -329,23 +375,25 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
   TBeside b = ComputeFit(Model, input, output, refreshed, copies);
-  KeepCopy(kept.Input, InputCopy, room_.Input, std::move(b.Input), inputFromLast_);
-  KeepCopy(kept.Output, OutputCopy, room_.Output, std::move(b.Output), outputFromLast_);
+  // The kept copy of each series: the one made beside the fit, the room's series, or (from the
+  // identification to be replaced) none until TakeSameCopiesOf.
+  const auto keep = [](TKeptFrom from, std::unique_ptr<TStatisticSeries>& keptCopy,
+                       std::unique_ptr<TStatisticSeries>& room, TCopyMade made, bool& fromLast) {
+    fromLast = from == TKeptFrom::Last;
+    if (fromLast) {
+      if (keptCopy && !room) room = std::move(keptCopy);
+      keptCopy.reset();
+    } else if (from == TKeptFrom::Room) {
+      Keep(keptCopy, room, std::move(room));
+    } else {
+      Keep(keptCopy, room, std::move(made));
+    }
+  };
+  keep(kept.Input, InputCopy, room_.Input, std::move(b.Input), inputFromLast_);
+  keep(kept.Output, OutputCopy, room_.Output, std::move(b.Output), outputFromLast_);
   Identified = true;
   ReportProgress(token, 1);
   return true;
-}
-
-void TDynamicIdent::KeepCopy(TKeptFrom from, std::unique_ptr<TStatisticSeries>& kept,
-                             std::unique_ptr<TStatisticSeries>& room,
-                             std::unique_ptr<TStatisticSeries> copy, bool& fromLast) {
-  fromLast = from == TKeptFrom::Last;
-  if (fromLast) {  // the copy the last identification keeps comes over in TakeSameCopiesOf
-    if (kept && !room) room = std::move(kept);
-    kept.reset();
-    return;
-  }
-  Keep(kept, room, from == TKeptFrom::Room ? std::move(room) : std::move(copy));
 }
 
 TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& input,

@@ -165,11 +165,6 @@ class TDynamicIdent {
                     TStatisticSeries* refreshed, TKeptPair kept, int orderX, int orderY,
                     int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
                     const TPairCells* cells, const TOutputStatistics* statistics = nullptr);
-  // The kept copy of one series after an identification (`copy`: the one made beside the fit);
-  // `fromLast` := whether it is to come from another identification.
-  static void KeepCopy(TKeptFrom from, std::unique_ptr<TStatisticSeries>& kept,
-                       std::unique_ptr<TStatisticSeries>& room,
-                       std::unique_ptr<TStatisticSeries> copy, bool& fromLast);
 
   // Series whose memory the next copies are written into: the copies the last identification
   // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing.

@@ -387,6 +387,41 @@ TEST_F(DynamicIdent, AFailedIdentificationKeepsTheLastResult) {
   }
 }
 
+// An identification of series whose points its copies already hold takes over only their
+// attributes (the output's statistics before this identification refreshed them), for short and
+// long pairs; a failed one leaves the copies as they were.
+TEST_F(DynamicIdent, CopiesOfTheSamePointsTakeOverOnlyTheAttributes) {
+  for (std::size_t n : {300u, 70000u}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> x = Steps(n, 12);
+    TStatisticSeries input = Series("X", x);
+    TStatisticSeries output = Series("Y", Plant(x, {0.6}, {1}, 0, 0, 0.01));
+    TDynamicIdent ident;
+    ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+    const TStatisticSeries* keptOutput = ident.OutputCopy.get();
+    const TSeriesPoint* points = keptOutput->Points().data();
+    const long double refreshed = output.Mean;
+    input.Title = "X2";
+    output.Median = 42;
+    ASSERT_TRUE(ident.Identify(input, output, 0, 1, 0, table_));
+    EXPECT_EQ(ident.OutputCopy.get(), keptOutput);
+    EXPECT_EQ(keptOutput->Points().data(), points);
+    EXPECT_EQ(Ys(*keptOutput), Ys(output));
+    EXPECT_TRUE(SameBitsExtended(keptOutput->Mean, refreshed));
+    EXPECT_EQ(keptOutput->Median, 42);
+    EXPECT_EQ(ident.InputCopy->Title, "X2");
+    EXPECT_EQ(ident.Model.InputName, "X2");
+
+    // A singular fit on the same output: nothing of the copies changes.
+    output.Median = 43;
+    const TStatisticSeries zero = Series("Z", std::vector<double>(n, 0.0));
+    EXPECT_FALSE(ident.Identify(zero, output, 0, 1, 0, table_));
+    EXPECT_EQ(keptOutput->Median, 42);
+    EXPECT_EQ(ident.InputCopy->Title, "X2");
+    EXPECT_EQ(Ys(*ident.InputCopy), x);
+  }
+}
+
 TEST_F(DynamicIdent, AdjustedDeterminationAndGaps) {
   // N = OrderX + OrderY + 2: no degrees of freedom left.
   TStatisticSeries two = Series("Y", {1, 3});
