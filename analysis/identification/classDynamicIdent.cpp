@@ -18,26 +18,14 @@ namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-// Points looked at between two tests of a condition: in a block the comparisons run without
-// branches, many at a time.
-constexpr std::size_t kCheckBlock = 256;
-
 // The index of the first point of the first output step that is negative or longer than twice
 // the first step (a step that is not a number passes), or -1 when there is none.
 int FirstIrregularStep(const TStatisticSeries& output) {
   const std::span<const TSeriesPoint> p = output.Points();
   const double dt = p[1].X - p[0].X;
-  const auto irregular = [&](std::size_t i) {
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
     const double step = p[i + 1].X - p[i].X;
-    return (step < 0) | (step > 2 * dt);
-  };
-  for (std::size_t first = 1; first + 1 < p.size(); first += kCheckBlock) {
-    const std::size_t end = std::min(p.size() - 1, first + kCheckBlock);
-    bool any = false;
-    for (std::size_t i = first; i < end; ++i) any |= irregular(i);
-    if (!any) continue;
-    for (std::size_t i = first; i < end; ++i)
-      if (irregular(i)) return static_cast<int>(i);
+    if (step < 0 || step > 2 * dt) return static_cast<int>(i);
   }
   return -1;
 }
@@ -47,12 +35,8 @@ bool SameTimeStamps(const TStatisticSeries& input, const TStatisticSeries& outpu
   if (input.Count() != output.Count()) return false;
   const std::span<const TSeriesPoint> a = input.Points();
   const std::span<const TSeriesPoint> b = output.Points();
-  for (std::size_t first = 0; first < a.size(); first += kCheckBlock) {
-    const std::size_t end = std::min(a.size(), first + kCheckBlock);
-    bool apart = false;
-    for (std::size_t i = first; i < end; ++i) apart |= !(a[i].X == b[i].X);
-    if (apart) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i].X == b[i].X)) return false;
   return true;
 }
 

@@ -287,9 +287,8 @@ TEST_F(DynamicIdent, ChecksTheSamplingAndTheTimeStamps) {
   EXPECT_TRUE(recorder_->Texts().empty());
 }
 
-// Long series are checked many time stamps at a time: the first irregular step, and the first
-// input stamp off the output's, wherever they lie (either side of a block of checks), as a
-// point-by-point look finds them; NaN steps pass, NaN stamps never match.
+// The checks of long series: the first irregular step, and the first input stamp off the
+// output's, wherever they lie; NaN steps pass, NaN stamps never match.
 TEST_F(DynamicIdent, LongSeriesAreCheckedAsPointByPoint) {
   constexpr std::size_t kN = 1200;
   std::vector<double> stamps(kN);
