@@ -279,6 +279,19 @@ std::optional<TPairCells> ShiftedCells(const TPairCells* cells, int delay,
   return shifted;
 }
 
+// The copy of one series of a shifted pair that an identification reads: `lastCopy` where that
+// `holds` it already, else the room's series (made when there is none) with the copy written into
+// it by `write`.
+template <class Holds, class Write>
+const TStatisticSeries* ShiftedCopy(const TStatisticSeries* lastCopy,
+                                    std::unique_ptr<TStatisticSeries>& room, Holds holds,
+                                    Write write) {
+  if (lastCopy != nullptr && holds(*lastCopy)) return lastCopy;
+  if (!room) room = std::make_unique<TStatisticSeries>();
+  write(*room);
+  return room.get();
+}
+
 }  // namespace
 
 void TDynamicIdent::Clear() {
@@ -410,25 +423,16 @@ bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
   if (CheckDelayedPair(pair, delay) != TDelayedPair::Ready) return false;
   // Each copy is the one `last` keeps when that holds exactly the same, else written into the room
   // (whose series objects stay where they are when it is kept).
-  TKeptPair kept{TKeptFrom::Room, TKeptFrom::Room};
-  const TStatisticSeries* inputCopy = nullptr;
-  const TStatisticSeries* outputCopy = nullptr;
-  if (last != nullptr && last->InputCopy && pair.InputIs(*last->InputCopy)) {
-    inputCopy = last->InputCopy.get();
-    kept.Input = TKeptFrom::Last;
-  } else {
-    if (!room_.Input) room_.Input = std::make_unique<TStatisticSeries>();
-    pair.WriteInput(*room_.Input);
-    inputCopy = room_.Input.get();
-  }
-  if (last != nullptr && last->OutputCopy && pair.OutputIs(*last->OutputCopy)) {
-    outputCopy = last->OutputCopy.get();
-    kept.Output = TKeptFrom::Last;
-  } else {
-    if (!room_.Output) room_.Output = std::make_unique<TStatisticSeries>();
-    pair.WriteOutput(*room_.Output);
-    outputCopy = room_.Output.get();
-  }
+  const TStatisticSeries* inputCopy = ShiftedCopy(
+      last != nullptr ? last->InputCopy.get() : nullptr, room_.Input,
+      [&pair](const TStatisticSeries& s) { return pair.InputIs(s); },
+      [&pair](TStatisticSeries& s) { pair.WriteInput(s); });
+  const TStatisticSeries* outputCopy = ShiftedCopy(
+      last != nullptr ? last->OutputCopy.get() : nullptr, room_.Output,
+      [&pair](const TStatisticSeries& s) { return pair.OutputIs(s); },
+      [&pair](TStatisticSeries& s) { pair.WriteOutput(s); });
+  const TKeptPair kept{inputCopy == room_.Input.get() ? TKeptFrom::Room : TKeptFrom::Last,
+                       outputCopy == room_.Output.get() ? TKeptFrom::Room : TKeptFrom::Last};
   const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *inputCopy);
   if (!IdentifyPair(*inputCopy, *outputCopy, nullptr, kept, orderX, orderY, integratorOrder, table,
                     token, shifted ? &*shifted : nullptr, statistics))

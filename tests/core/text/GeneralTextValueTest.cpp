@@ -26,25 +26,29 @@ class GeneralTextValueTest : public ::testing::Test {
   ScopedFormatSettings settings_;
 };
 
+// Random doubles of four kinds.
+enum class TValueKind { Wide, Usual, AnyBits, Short };
+double RandomValue(std::mt19937_64& rng, TValueKind kind) {
+  std::uniform_real_distribution<double> mantissa(0.5, 1.0);
+  switch (kind) {
+    case TValueKind::Wide:  // every exponent
+      return std::ldexp(mantissa(rng), std::uniform_int_distribution<int>(-1074, 1023)(rng));
+    case TValueKind::Usual:  // 1e-15 .. 1e16: the fast range and around
+      return std::ldexp(mantissa(rng), std::uniform_int_distribution<int>(-50, 55)(rng));
+    case TValueKind::AnyBits:  // any pattern, NaNs and subnormals included
+      return std::bit_cast<double>(std::uniform_int_distribution<std::uint64_t>()(rng));
+    case TValueKind::Short:  // exact ties and short decimals
+      return std::round(mantissa(rng) * 1e6) / 8;
+  }
+  return 0;
+}
+
 TEST_F(GeneralTextValueTest, EqualsTheTextRoundTripOnRandomValues) {
   std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> mantissa(0.5, 1.0);
-  std::uniform_int_distribution<int> wide(-1074, 1023);
-  std::uniform_int_distribution<int> usual(-50, 55);  // 1e-15 .. 1e16: the fast range and around
-  std::uniform_int_distribution<std::uint64_t> bits;
+  const TValueKind kinds[] = {TValueKind::Wide, TValueKind::Usual, TValueKind::Usual,
+                              TValueKind::AnyBits};
   for (int i = 0; i < 400000; ++i) {
-    double v = 0;
-    switch (i % 4) {
-      case 0:
-        v = std::ldexp(mantissa(rng), wide(rng));
-        break;
-      case 1:
-      case 2:
-        v = std::ldexp(mantissa(rng), usual(rng));
-        break;
-      default:
-        v = std::bit_cast<double>(bits(rng));  // any pattern, NaNs and subnormals included
-    }
+    double v = RandomValue(rng, kinds[i % 4]);
     if (i % 2) v = -v;
     ASSERT_TRUE(SameBits(GeneralTextValue(v), ThroughText(v))) << FormatGeneral(v, 15);
   }
@@ -80,10 +84,6 @@ TEST_F(GeneralTextValueTest, TiesAndEdges) {
 // doubles (where the double arithmetic alone would differ) among them.
 TEST_F(GeneralTextValueTest, ManyAtATimeAreTheSingleValues) {
   std::mt19937_64 rng(11);
-  std::uniform_real_distribution<double> mantissa(0.5, 1.0);
-  std::uniform_int_distribution<int> wide(-1074, 1023);
-  std::uniform_int_distribution<int> usual(-40, 52);
-  std::uniform_int_distribution<std::uint64_t> bits;
   std::uniform_int_distribution<std::int64_t> digits(100000000000000, 999999999999999);
   std::uniform_int_distribution<int> scale(0, 22);
   std::vector<double> values;
@@ -97,22 +97,11 @@ TEST_F(GeneralTextValueTest, ManyAtATimeAreTheSingleValues) {
       continue;
     values.push_back(midpoints++ % 2 ? -v : v);
   }
+  const TValueKind kinds[] = {TValueKind::Wide, TValueKind::AnyBits, TValueKind::Short,
+                              TValueKind::Usual, TValueKind::Usual};
   while (values.size() < 200000) {
     const std::size_t i = values.size();
-    double v = 0;
-    switch (i % 5) {
-      case 0:
-        v = std::ldexp(mantissa(rng), wide(rng));
-        break;
-      case 1:
-        v = std::bit_cast<double>(bits(rng));
-        break;
-      case 2:
-        v = std::round(mantissa(rng) * 1e6) / 8;  // exact ties and short decimals
-        break;
-      default:
-        v = std::ldexp(mantissa(rng), usual(rng));
-    }
+    const double v = RandomValue(rng, kinds[i % 5]);
     values.push_back(i % 3 == 0 ? -v : v);
   }
   std::shuffle(values.begin(), values.end(), rng);
