@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/concurrency/ParallelFor.h"
+#include "core/series/uCompHelper.h"
 
 namespace {
 
@@ -114,4 +115,18 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
     drawings[i] = MakeChartPoints(series[i]->Points());
   });
   return drawings;
+}
+
+TDrawnSeries DrawnCopy(const TStatisticSeries& series) {
+  TDrawnSeries drawn;
+  drawn.Series = std::make_unique<TStatisticSeries>();
+  CopySeries(*drawn.Series, series);
+  drawn.Drawing = MakeChartPoints(drawn.Series->Points());
+  return drawn;
+}
+
+std::vector<TDrawnSeries> DrawnCopies(const std::vector<const TStatisticSeries*>& series) {
+  std::vector<TDrawnSeries> copies(series.size());
+  ParallelForDynamic(series.size(), [&](int, std::size_t i) { copies[i] = DrawnCopy(*series[i]); });
+  return copies;
 }

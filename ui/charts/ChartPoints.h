@@ -5,6 +5,7 @@
 
 #include <QSharedPointer>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,3 +44,15 @@ TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points);
 // The drawings of several series, in their order, made side by side on the worker budget: each
 // fills a fresh block of memory, whose first writing is most of the work. Any thread.
 std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series);
+
+// A copy of a series for a chart (CopySeries: its points, appearance and title) with the drawing
+// of its points, made on a job's worker for TChart::AddSeries or TChartSeries::PointsChanged.
+struct TDrawnSeries {
+  std::unique_ptr<TStatisticSeries> Series;
+  TChartPoints Drawing;
+};
+
+// Any thread.
+TDrawnSeries DrawnCopy(const TStatisticSeries& series);
+// The copies of several series, in their order, made side by side as the drawings above.
+std::vector<TDrawnSeries> DrawnCopies(const std::vector<const TStatisticSeries*>& series);

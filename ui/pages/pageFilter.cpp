@@ -18,7 +18,6 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
-#include "core/concurrency/ParallelFor.h"
 #include "core/project/PreparationSource.h"
 #include "core/series/classFilteringObject.h"
 #include "core/series/uCompHelper.h"
@@ -73,20 +72,6 @@ std::pair<double, double> ValueRange(const TStatisticSeries& series) {
     if (!(p.Y <= high)) high = p.Y;
   }
   return {low, high};
-}
-
-// Copies of the stages for the chart (CopySeries: points, appearance, title) with the drawings of
-// their points, made on the job's worker side by side: each copy and each drawing fills a fresh
-// block of memory, whose first writing is most of the work.
-std::vector<TFilterPage::TStageCopy> CopyStages(
-    const std::vector<const TStatisticSeries*>& stages) {
-  std::vector<TFilterPage::TStageCopy> copies(stages.size());
-  ParallelForDynamic(stages.size(), [&](int, std::size_t i) {
-    copies[i].Series = std::make_unique<TStatisticSeries>();
-    CopySeries(*copies[i].Series, *stages[i]);
-    copies[i].Drawing = MakeChartPoints(copies[i].Series->Points());
-  });
-  return copies;
 }
 
 // A step of the preparation as a job under the busy lock (DialogJobs): `work` on the worker,
@@ -339,7 +324,7 @@ void TFilterPage::LoadColumnToFilter() {
     bool Reset = false;
     bool TimeUnreadable = false;
     bool Shown = false;
-    std::vector<TStageCopy> Source;  // the source's copy for the chart
+    std::vector<TDrawnSeries> Source;  // the source's copy for the chart
   };
   auto outcome = std::make_shared<TOutcome>();
   RunPreparationJob(
@@ -362,7 +347,7 @@ void TFilterPage::LoadColumnToFilter() {
           preparer.SourceLoaded = false;
           throw;
         }
-        outcome->Source = CopyStages({&preparer.Source});
+        outcome->Source = DrawnCopies({&preparer.Source});
       },
       [this, outcome] {
         if (!outcome->Reset) return;  // cancelled while reading: nothing changed
@@ -421,12 +406,12 @@ void TFilterPage::CheckBox5Click() {
 void TFilterPage::ApplyFilter() {
   if (!SourceShown() || Preparer().Filtered.Count() == 0) return;
   // The filtered stage's copy for the chart, made when the filter ran.
-  auto filtered = std::make_shared<std::vector<TStageCopy>>();
+  auto filtered = std::make_shared<std::vector<TDrawnSeries>>();
   RunPreparationJob(
       false,
       [this, filtered](TProgressToken*) {
         Preparer().Filter();
-        *filtered = CopyStages({&Preparer().Filtered});
+        *filtered = DrawnCopies({&Preparer().Filtered});
       },
       [this, filtered] {
         if (filtered->empty() || !SourceShown()) return;
@@ -447,7 +432,7 @@ void TFilterPage::PreviewFilter() {
   const int window = smooth ? ParseInteger(Edit9->text().toStdString()) : 0;
 
   // The copies for the chart of the stages the job got done: filtered, gap-filled, smoothed.
-  auto copies = std::make_shared<std::vector<TStageCopy>>();
+  auto copies = std::make_shared<std::vector<TDrawnSeries>>();
   RunPreparationJob(
       false,
       [this, copies, choice, userValue, smooth, window](TProgressToken*) {
@@ -469,10 +454,10 @@ void TFilterPage::PreviewFilter() {
             preparer.Smoothed = false;
           if (preparer.Smoothed) done.push_back(&preparer.Final);
         } catch (...) {
-          *copies = CopyStages(done);
+          *copies = DrawnCopies(done);
           throw;
         }
-        *copies = CopyStages(done);
+        *copies = DrawnCopies(done);
       },
       [this, copies] {
         if (copies->empty() || !SourceShown()) return;
@@ -509,7 +494,7 @@ void TFilterPage::SaveFilteredSeries() {
     Context.WorkSpace->Image1Click();
 }
 
-void TFilterPage::ShowStage(int position, TStageCopy stage, const std::string& title) {
+void TFilterPage::ShowStage(int position, TDrawnSeries stage, const std::string& title) {
   stage.Series->Title = title;
   if (position < Chart1->SeriesCount()) {
     TChartSeries& shown = Chart1->SeriesAt(position);

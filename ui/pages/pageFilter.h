@@ -138,20 +138,13 @@ class TFilterPage : public TMainPage {
   // The preparation holds a loaded source that this chart shows.
   bool SourceShown() const;
 
-  // A stage's copy for the chart, made on a job's worker: the stage's points, appearance and
-  // title, with the drawing of its points.
-  struct TStageCopy {
-    std::unique_ptr<TStatisticSeries> Series;
-    TChartPoints Drawing;
-  };
-
  private:
   TPrepareSeries& Preparer() const;
   void BindControls();
   // Chart series `position` shows the stage's copy under `title`: added when the chart holds
   // exactly `position` series, else its points and appearance renewed (it stays switched on or
   // off in the legend list as it was).
-  void ShowStage(int position, TStageCopy stage, const std::string& title);
+  void ShowStage(int position, TDrawnSeries stage, const std::string& title);
   void RemoveSmoothedCopy();
   void RefreshLegendList();
   void LegendItemChanged(int row, bool checked);
