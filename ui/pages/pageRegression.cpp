@@ -16,6 +16,8 @@
 
 #include "analysis/identification/classStaticIdent.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
@@ -262,12 +264,20 @@ void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIden
                   kIdentificationTolerance, token);
   run.CheckRan = engine.Data.OutputCopy != nullptr && engine.Data.OutputCopy->Count() >= 2;
   if (engine.Identified) {
-    run.Measured = std::make_unique<TStatisticSeries>();
-    CopySeries(*run.Measured, *engine.OutputCopy);
-    run.Modelled =
-        engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy, run.Metrics);
-    if (run.Modelled != nullptr)
-      run.Drawings = MakeChartPoints({run.Measured.get(), run.Modelled.get()});
+    // The measured output's copy and drawing are made beside the model's run, which only reads
+    // the points they are made of (and writes the cached statistics, which a copy leaves).
+    const TStatisticSeries& fitted = *engine.OutputCopy;
+    TChartPoints modelled;
+    TDrawnSeries measured = RunBeside(
+        fitted.Count() >= static_cast<int>(kSmallWork), [&fitted] { return DrawnCopy(fitted); },
+        [&] {
+          run.Modelled = engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
+                                               run.Metrics);
+          if (run.Modelled != nullptr) modelled = MakeChartPoints(run.Modelled->Points());
+        });
+    run.Measured = std::move(measured.Series);
+    run.Drawings.push_back(std::move(measured.Drawing));
+    run.Drawings.push_back(std::move(modelled));
   }
   run.Completed = true;
 }
