@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     if (reporter.Ran(p.Ours) && !reporter.Ran(p.Reference))
       benchmark::RunSpecifiedBenchmarks(&reporter, ExactFilter(p.Reference));
   reporter.PrintPairs();
+  std::fflush(stdout);  // the table is kept whatever the tear-down does
   for (auto e = Environments().rbegin(); e != Environments().rend(); ++e) e->TearDown();
   benchmark::Shutdown();
   return 0;

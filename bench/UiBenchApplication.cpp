@@ -17,6 +17,12 @@ std::unique_ptr<QApplication>& Application() {
   return app;
 }
 
+// The environments that asked for the application and have not given it back.
+int& ApplicationUsers() {
+  static int users = 0;
+  return users;
+}
+
 class TSilentPrompter final : public IMessagePrompter {
  public:
   explicit TSilentPrompter(bool confirm) : confirm_(confirm) {}
@@ -39,6 +45,7 @@ struct TChosenFiles::TNames final : IStandardDialogs {
 };
 
 void CreateBenchApplication() {
+  ++ApplicationUsers();
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char name[] = "korvel_bench";
@@ -47,7 +54,10 @@ void CreateBenchApplication() {
   Application() = std::make_unique<QApplication>(argc, argv);
 }
 
-void DestroyBenchApplication() { Application().reset(); }
+void DestroyBenchApplication() {
+  // The last user destroys it: another file's windows may still live until its own tear-down.
+  if (--ApplicationUsers() == 0) Application().reset();
+}
 
 TSilentMessages::TSilentMessages(bool confirm)
     : previous_(InstallMessagePrompter(std::make_shared<TSilentPrompter>(confirm))) {}

@@ -1,6 +1,7 @@
 #pragma once
-// What the widget benchmarks share: the one application object (the first benchmark that needs it
-// makes it, on the offscreen platform unless one is set; the end of the run destroys it), the
+// What the widget benchmarks share: the one application object (the first benchmark file that needs
+// it makes it, on the offscreen platform unless one is set; the last file's tear-down destroys it,
+// after every file has destroyed its own windows), the
 // seams answered as the program answers them, and the meter of the window's repaints while a job
 // runs.
 
