@@ -24,10 +24,8 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
   });
 }
 
-TDynamicsCurves EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input,
-                               TStatisticSeries measured, double factor) {
-  TDynamicsCurves curves;
-  curves.Measured = std::move(measured);
+void EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input, double factor,
+                    TDynamicsCurves& curves) {
   // Evaluate only reads its inputs.
   const ArrayOfStatSeries inputs{const_cast<TStatisticSeries*>(&input)};
   std::unique_ptr<TStatisticSeries> output =
@@ -37,5 +35,4 @@ TDynamicsCurves EvaluateCurves(const TDynamicModel& model, const TStatisticSerie
                                ? curves.Metrics[dmRootMeanSquareError]
                                : std::numeric_limits<long double>::quiet_NaN();
   MakeBand(curves.ModelOutput, rmse, factor, curves.Upper, curves.Lower);
-  return curves;
 }

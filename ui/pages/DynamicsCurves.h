@@ -17,12 +17,13 @@ struct TDynamicsCurves {
   arrayOfExtended Metrics;       // the evaluation's five metrics (TDynamicMetric)
 };
 
-// `model` evaluated with `input` as its single input against `measured` (which becomes the
-// curves' Measured, its statistics refreshed by the evaluation); the band at `factor` times the
-// root-mean-square error around every point of the model's output. Any thread; shows no message
-// itself (the statistics' messages go to the caller's prompter or collector).
-TDynamicsCurves EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input,
-                               TStatisticSeries measured, double factor);
+// `model` evaluated with `input` as its single input against `curves.Measured`, which the caller
+// has set (its statistics are refreshed by the evaluation; its points are only read): the model's
+// output, the metrics and the band at `factor` times the root-mean-square error around every
+// point of the output. Any thread; shows no message itself (the statistics' messages go to the
+// caller's prompter or collector).
+void EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input, double factor,
+                    TDynamicsCurves& curves);
 
 // The band alone: for every point (x, y) of `output`, (x, y + f·rmse) into `upper` and
 // (x, y − f·rmse) into `lower`.

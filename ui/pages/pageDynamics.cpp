@@ -23,6 +23,8 @@
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
+#include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/RunBeside.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/ChartPoints.h"
@@ -95,11 +97,22 @@ std::array<TStatisticSeries*, kCurveCount> CurvesInOrder(TDynamicsCurves& curves
   return {&curves.Measured, &curves.ModelOutput, &curves.Upper, &curves.Lower};
 }
 
-// The drawings of the four curves, made on the job's worker so that the chart takes them over on
-// the GUI thread.
-std::vector<TChartPoints> DrawCurves(TDynamicsCurves& curves) {
-  const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);
-  return MakeChartPoints({sources.begin(), sources.end()});
+// The curves evaluated and their drawings made on the job's worker, in the chart's order: the
+// measured output's drawing beside the model's run (which only reads its points and refreshes its
+// cached statistics), the other three after it, side by side.
+std::vector<TChartPoints> EvaluateAndDrawCurves(const TDynamicModel& model,
+                                                const TStatisticSeries& input, double factor,
+                                                TDynamicsCurves& curves) {
+  std::vector<TChartPoints> drawings;
+  TChartPoints measured = RunBeside(
+      static_cast<std::size_t>(curves.Measured.Count()) >= kSmallWork,
+      [&curves] { return MakeChartPoints(curves.Measured.Points()); },
+      [&] {
+        EvaluateCurves(model, input, factor, curves);
+        drawings = MakeChartPoints({&curves.ModelOutput, &curves.Upper, &curves.Lower});
+      });
+  drawings.insert(drawings.begin(), std::move(measured));
+  return drawings;
 }
 
 // Runs `work` keeping the boxes it shows in `messages`, also when it fails.
@@ -308,9 +321,9 @@ void TDynamicsPage::Button16Click() {
       run->Pair = id.Pair;
       run->Identified = id.Identified;
       if (id.Identified) {
-        run->Curves =
-            EvaluateCurves(ident->Model, id.Input, std::move(id.Output), kIdentifiedBandFactor);
-        run->Drawings = DrawCurves(run->Curves);
+        run->Curves.Measured = std::move(id.Output);
+        run->Drawings =
+            EvaluateAndDrawCurves(ident->Model, id.Input, kIdentifiedBandFactor, run->Curves);
       }
     });
     run->Complete = true;
@@ -392,11 +405,9 @@ void TDynamicsPage::SpeedButton14Click() {
   job.ShowProgress = false;
   job.Work = [run, engine](TProgressToken*) {
     Collecting(run->Messages, [&] {
-      TStatisticSeries measured;
-      CopyStatisticSeries(measured, *engine->OutputCopy);
-      run->Curves =
-          EvaluateCurves(engine->Model, *engine->InputCopy, std::move(measured), kEditedBandFactor);
-      run->Drawings = DrawCurves(run->Curves);
+      CopyStatisticSeries(run->Curves.Measured, *engine->OutputCopy);
+      run->Drawings =
+          EvaluateAndDrawCurves(engine->Model, *engine->InputCopy, kEditedBandFactor, run->Curves);
     });
     run->Complete = true;
   };
