@@ -14,8 +14,7 @@
 // readable value, or one whose preparation fails, is left out and named in FailedColumns; the
 // others go on. The project's series event fires once at the end when a series was added.
 //
-// Any one thread; the caller holds the busy lock, which keeps the table, the pipeline (shared with
-// the filter page) and the project to this call. The callbacks are called on that thread.
+// GUI thread (the pipeline is shared with the filter page); the caller holds the busy lock.
 
 #include <cstdint>
 #include <functional>

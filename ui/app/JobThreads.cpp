@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/base/Messages.h"
@@ -148,30 +149,25 @@ class TUserInputHold final : public QObject {
 
  private:
   static bool IsUserInput(const QEvent& event) {
-    switch (event.type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::Shortcut:
-      case QEvent::ContextMenu:
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-      case QEvent::InputMethod:
-        return true;
-      case QEvent::Close:
-        return event.spontaneous();
-      default:
-        return false;
-    }
+    static constexpr std::array kInput{QEvent::MouseButtonPress,
+                                       QEvent::MouseButtonRelease,
+                                       QEvent::MouseButtonDblClick,
+                                       QEvent::Wheel,
+                                       QEvent::KeyPress,
+                                       QEvent::KeyRelease,
+                                       QEvent::Shortcut,
+                                       QEvent::ContextMenu,
+                                       QEvent::DragEnter,
+                                       QEvent::DragMove,
+                                       QEvent::Drop,
+                                       QEvent::TouchBegin,
+                                       QEvent::TouchUpdate,
+                                       QEvent::TouchEnd,
+                                       QEvent::TabletPress,
+                                       QEvent::TabletRelease,
+                                       QEvent::InputMethod};
+    if (event.type() == QEvent::Close) return event.spontaneous();
+    return std::find(kInput.begin(), kInput.end(), event.type()) != kInput.end();
   }
   bool InNewModalWindow(QObject* receiver) const {
     const QWidget* modal = QApplication::activeModalWidget();

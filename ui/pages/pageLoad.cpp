@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,14 +12,11 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include <memory>
-
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/project/QuickLoad.h"
 #include "core/text/NumberText.h"
 #include "core/xlsx/classGridExcelData.h"
-#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
@@ -248,33 +247,33 @@ void TLoadPage::QuickLoadSeries() {
   options.Manual = dialog.ManualTimeStamps();
   if (options.Manual.Enabled) options.Manual.Step();
   options.ImportSettings = *parts_.Formats;
-  // The gauge is set on the GUI thread: from the worker the call is queued and the import does
-  // not wait for it; the job's end comes after every queued value.
-  options.OnColumnDone = [gauge = Gauge1](int done) {
-    QMetaObject::invokeMethod(gauge, [gauge, done] { gauge->setValue(1 + done); });
+  // The import runs on the GUI thread under the busy lock; after each column the window handles
+  // what is pending but the user's input (the lock refuses that anyway), so that it repaints and
+  // the gauge moves instead of the window standing still for the whole import.
+  options.OnColumnDone = [this](int done) {
+    Gauge1->setValue(1 + done);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
 
   Gauge1->setRange(1, static_cast<int>(options.Parameters.size()) + 1);
   Gauge1->setValue(0);
-  Gauge1->show();
+  TQuickLoadResult result;
   TKorvel& korvel = parts_.Korvel();
-  auto result = std::make_shared<TQuickLoadResult>();
-  TDialogJob job;
-  job.CanCancel = true;  // between columns; the columns imported before stay
-  job.Work = [&table, &korvel, result,
-              options = std::move(options)](TProgressToken* token) mutable {
-    options.Token = token;
-    *result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
-  };
-  job.Finish = [this] { Gauge1->hide(); };
-  job.Done = [this, &dialog, result] {
+  parts_.LockUI();
+  Gauge1->show();
+  try {
+    result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
+  } catch (...) {
     EndQuickLoad(dialog);
-    for (const std::string& message : result->Messages()) ShowMessage(message);
-  };
-  RunDialogJob(std::move(job));
+    throw;
+  }
+  EndQuickLoad(dialog);
+  for (const std::string& message : result.Messages()) ShowMessage(message);
 }
 
 void TLoadPage::EndQuickLoad(const TFormQuickLoad& dialog) {
+  Gauge1->hide();
+  parts_.UnlockUI();
   parts_.RebuildSeriesTree();
   SetManualTimeStamps(dialog.ManualTimeStamps());
   if (parts_.FilterPage != nullptr) parts_.FilterPage->DetachPreparedSeries();

@@ -37,6 +37,8 @@ struct TLoadPageParts {
   TFilterPage* FilterPage = nullptr;
   std::function<TKorvel&()> Korvel;
   std::function<void()> OpenDataFile;
+  std::function<void()> LockUI;
+  std::function<void()> UnlockUI;
   std::function<void()> RebuildSeriesTree;
 };
 
@@ -106,16 +108,13 @@ class TLoadPage : public TMainPage {
   // "Выбрать ряды": the time column's check, then the quick import.
   void Button4Click();
   // The quick import through FormQuickLoad (nothing without a loaded table or dialog): the
-  // chosen columns become project series in a job of the dialogs' job seam (on the worker under
-  // the busy lock, with progress and "Отмена" between columns), the gauge advancing per column;
-  // after the unlock the series tree is rebuilt, the dialog's manual time stamps come back to
-  // the page and the filter chart is emptied; the messages come last. Cancelling the dialog
-  // changes nothing.
+  // chosen columns become project series under the busy lock, the gauge advancing per column;
+  // the dialog's manual time stamps come back to the page; the filter chart is emptied; the
+  // messages come last. Cancelling the dialog changes nothing.
   void QuickLoadSeries();
 
  private:
   TLoadDataGrid* PopupTable() const;
   TLoadPageParts parts_;
-  // What follows the import after the unlock, before its messages.
   void EndQuickLoad(const TFormQuickLoad& dialog);
 };

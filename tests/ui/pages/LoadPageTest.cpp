@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -25,10 +26,8 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
-#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
-#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/pageLoad.h"
@@ -72,27 +71,17 @@ TRows PlantSheet() {
   };
 }
 
-// The window with a sheet opened through "Обзор..." as the user opens it; the page's jobs run on
-// the window's worker under its busy lock, as in the program.
+// The window with a sheet opened through "Обзор..." as the user opens it.
 struct Window {
   ScopedFormatSettings settings;  // decimal separator "."
   ScopedRecordingPrompter prompter;
   ScopedRecordingStandardDialogs dialogs;
   ScopedModalRunner modal;
   TempDir dir;
-  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
   TFormMain w;
   TFormQuickLoad quick{&w};  // as made at start-up
 
-  Window() {
-    FormQuickLoad = &quick;
-    InstallMainWindowJobRunner(w);
-  }
-  ~Window() { InstallDialogJobRunner(previousRunner); }
-
-  bool WaitForJob() const {
-    return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
-  }
+  Window() { FormQuickLoad = &quick; }
 
   bool Open(const std::string& name, const TRows& rows) {
     const std::string path = dir / name;
@@ -102,7 +91,7 @@ struct Window {
   bool OpenFile(const std::string& path) {
     dialogs->QueueFileName(QString::fromStdString(path));
     QTest::mouseClick(w.TabSheet1->Button1, Qt::LeftButton);
-    return WaitForJob();
+    return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
   }
   QString Info(int row) const { return w.LoadInfoGrid->Cells(1, row); }
   QStringList InfoValues() const {
@@ -272,25 +261,25 @@ class LoadPageTest : public QObject {
   }
 
   // "Выбрать ряды": the chosen columns become project series with their titles, values and
-  // colours in a job under the busy lock, the gauge shown and advancing by one per column; a
-  // text column is left out with its message; the window is unlocked and the tree rebuilt; the
-  // dialog's manual settings come back.
+  // colours; a text column is left out with its message; the window is unlocked and the tree
+  // rebuilt; the dialog's manual settings come back.
   void quickImportMakesTheProjectSeries() {
     Window t;
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.w.TabSheet7->Chart1->AddSeries(std::make_unique<TStatisticSeries>());
-    TProgressGauge& gauge = *t.w.TabSheet1->Gauge1;
-    std::vector<int> gaugeValues;
-    QObject::connect(&gauge, &QProgressBar::valueChanged,
-                     [&gaugeValues](int value) { gaugeValues.push_back(value); });
-    // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P.
-    t.modal.Queue(Tick({1, 2, 3}));
+    // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P. The window handles pending events between
+    // columns: a timer due at once when the dialog closes runs during the import, with the window
+    // locked and the gauge shown.
+    int gaugeSeen = -1;
+    t.modal.Queue([&t, &gaugeSeen, tick = Tick({1, 2, 3})](QDialog& dialog) {
+      QTimer::singleShot(0, &t.w, [&] {
+        if (t.w.UILocked() && !t.w.TabSheet1->Gauge1->isHidden())
+          gaugeSeen = t.w.TabSheet1->Gauge1->value();
+      });
+      return tick(dialog);
+    });
     QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
-    QVERIFY(t.w.JobRunning());
-    QVERIFY(t.w.UILocked());
-    QVERIFY(!gauge.isHidden());
-    QVERIFY(t.WaitForJob());
-    QCOMPARE(gaugeValues, (std::vector<int>{2, 3, 4}));
+    QCOMPARE(gaugeSeen, 2);  // after the first column
     QCOMPARE(t.SeriesTitles(), (std::vector<std::string>{"T1", "P вход"}));
     const TProject& project = t.w.Korvel->Project();
     std::vector<double> ys;
@@ -324,7 +313,6 @@ class LoadPageTest : public QObject {
       return static_cast<int>(QDialog::Accepted);
     });
     t.w.TabSheet1->QuickLoadSeries();
-    QVERIFY(t.WaitForJob());
     QCOMPARE(t.SeriesTitles().back(), std::string("T1_av4"));
     QCOMPARE(project.Series.back()->Points().size(), std::size_t{1});
     QVERIFY(t.w.TabSheet1->CheckBox2->isChecked());
@@ -426,7 +414,6 @@ class LoadPageTest : public QObject {
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.modal.Queue(Tick({1}));
     t.w.TabSheet1->QuickLoadSeries();
-    QVERIFY(t.WaitForJob());
     const QStringList before = t.InfoValues();
     const std::string broken = t.dir / "broken.xlsx";
     {
