@@ -52,8 +52,15 @@ const PatternLetter kDateLetters[] = {
     {'d', "dd"}, {'m', "mm"}, {'Y', "yyyy"}, {'y', "yy"}, {'e', "d"}};
 const PatternLetter kTimeLetters[] = {{'H', "hh"}, {'M', "nn"}, {'S', "ss"}, {'k', "h"}};
 
+// "C" and "POSIX", also with a code set ("C.UTF-8", Debian's default when no language is set): the
+// plain locale, whose month-first date would otherwise become the program's date text.
 bool IsPlainCLocale(const char* name) {
-  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+  if (name == nullptr) return true;
+  for (const char* plain : {"C", "POSIX"}) {
+    const std::size_t n = std::strlen(plain);
+    if (std::strncmp(name, plain, n) == 0 && (name[n] == '\0' || name[n] == '.')) return true;
+  }
+  return false;
 }
 
 }  // namespace

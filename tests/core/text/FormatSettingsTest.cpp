@@ -41,17 +41,19 @@ TEST(FormatSettings, LocalePatternsMapToLetters) {
 TEST(FormatSettings, PlainLocaleFallsBack) {
   const char* saved = std::getenv("LC_ALL");
   std::string keep = saved ? saved : "";
-  setenv("LC_ALL", "C", 1);
-  TFormatSettings s = FormatSettingsFromLocale();
+  for (const char* plain : {"C", "POSIX", "C.UTF-8"}) {
+    setenv("LC_ALL", plain, 1);
+    TFormatSettings s = FormatSettingsFromLocale();
+    EXPECT_EQ(s.DecimalSeparator, '.') << plain;
+    EXPECT_EQ(s.DateSeparator, '.') << plain;
+    EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy") << plain;
+    EXPECT_EQ(s.TimeSeparator, ':') << plain;
+    EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss") << plain;
+  }
   if (saved)
     setenv("LC_ALL", keep.c_str(), 1);
   else
     unsetenv("LC_ALL");
-  EXPECT_EQ(s.DecimalSeparator, '.');
-  EXPECT_EQ(s.DateSeparator, '.');
-  EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy");
-  EXPECT_EQ(s.TimeSeparator, ':');
-  EXPECT_EQ(s.LongTimeFormat, "hh:nn:ss");
 }
 
 }  // namespace
