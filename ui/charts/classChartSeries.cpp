@@ -116,9 +116,18 @@ void TChartSeries::TakeDrawing(TChartPoints drawing) {
     drawing = MakeChartPoints(series_->Points());
   pointIndex_ = std::move(drawing.PointIndex);
   extent_ = drawing.Extent;
-  // A bar stands on 0.
-  if (kind_ == TChartSeriesKind::Bar && !drawing.Data->isEmpty())
-    extent_.Include(std::numeric_limits<double>::quiet_NaN(), 0);
+  // A bar stands on 0, and the outer bars are shown whole: half the bars' spacing (one unit for
+  // a single bar) is added at either end.
+  if (kind_ == TChartSeriesKind::Bar && !drawing.Data->isEmpty()) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    extent_.Include(nan, 0);
+    const int count = drawing.Data->size();
+    const double spacing = count > 1 ? (extent_.XMax - extent_.XMin) / (count - 1) : 1;
+    if (extent_.HasX && spacing > 0) {
+      extent_.Include(extent_.XMin - spacing / 2, nan);
+      extent_.Include(extent_.XMax + spacing / 2, nan);
+    }
+  }
   graph_->setData(std::move(drawing.Data));
 }
 

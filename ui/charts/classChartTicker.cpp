@@ -103,6 +103,10 @@ QString TChartTicker::MarkText(double value) const {
 }
 
 QString TChartTicker::DefaultMarkText(double value) const {
+  if (!MarkLabels.empty()) {
+    const auto it = MarkLabels.find(value);
+    return it == MarkLabels.end() ? QString() : it->second;
+  }
   return QString::fromStdString(FormatGeneral(value, 15));
 }
 
@@ -111,6 +115,14 @@ QString TChartTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
 }
 
 int TChartTicker::getSubTickCount(double) { return 0; }
+
+QVector<double> TChartTicker::createTickVector(double tickStep, const QCPRange& range) {
+  if (MarkOffset == 0) return QCPAxisTicker::createTickVector(tickStep, range);
+  QVector<double> ticks = QCPAxisTicker::createTickVector(
+      tickStep, QCPRange(range.lower - MarkOffset, range.upper - MarkOffset));
+  for (double& tick : ticks) tick += MarkOffset;
+  return ticks;
+}
 
 TDateTimeTicker::TDateTimeTicker(QCPAxis* axis, std::string format)
     : axis_(axis), format_(std::move(format)) {}

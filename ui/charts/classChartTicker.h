@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "ui/charts/QCustomPlotHeader.h"
@@ -21,6 +22,12 @@ class TChartTicker : public QCPAxisTicker {
  public:
   TChartTicker();
   TMarkTextHandler OnGetMarkText;
+  // The marks stand at readable steps of (value - MarkOffset): with bars at X = k + 1 labelled
+  // k, an offset of 1 puts the marks on the bars of k = 0, 5, 10, ...
+  double MarkOffset = 0;
+  // Labels instead of numbers (a bar chart's bars): a mark at a labelled value reads its label,
+  // any other mark nothing, before the handler. Empty: the marks read their values.
+  std::map<double, QString> MarkLabels;
 
   // The text of a mark at `value`, after the handler.
   QString MarkText(double value) const;
@@ -31,6 +38,7 @@ class TChartTicker : public QCPAxisTicker {
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar,
                        int precision) override;
   int getSubTickCount(double tickStep) override;
+  QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
 };
 
 // Date-time marks at calendar steps (seconds, minutes, hours, days, months, years), chosen so that

@@ -43,7 +43,17 @@ void AddBars(TChart& chart, const TBarList& bars, TColor color) {
   for (const TBar& bar : bars) series->AddXY(bar.X, bar.Y);
   series->Appearance.SeriesColor = color;
   series->Appearance.ShowInLegend = false;
+  ShowBarLabels(chart, bars);
   chart.AddBarSeries(std::move(series));
+}
+
+void ShowBarLabels(TChart& chart, const TBarList& bars) {
+  // The bars of a correlation stand at X = lag + 1: the marks stand on whole lags and read them.
+  TChartTicker& ticker = *chart.BottomAxis().Ticker();
+  ticker.MarkOffset = 1;
+  ticker.MarkLabels.clear();
+  for (const TBar& bar : bars) ticker.MarkLabels.emplace(bar.X, QString::fromStdString(bar.Label));
+  chart.Repaint();
 }
 
 int ReadLag(const QString& text) { return ParseInteger(text.toStdString()); }

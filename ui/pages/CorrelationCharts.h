@@ -18,8 +18,13 @@ inline const QString kLengthsDifferText =
 void SetChartTitle(TChart& chart, const QString& title);
 QString ChartTitle(const TChart& chart);
 
-// Adds the bars as one bar series in `color` (one point per bar: X and Y).
+// Adds the bars as one bar series in `color` (one point per bar: X and Y), the bottom axis
+// marked with the bars' labels (ShowBarLabels).
 void AddBars(TChart& chart, const TBarList& bars, TColor color);
+
+// The bottom axis' marks stand on the bars of whole lags (bars at X = lag + 1) and read the bars'
+// labels (the lags); marks between bars read nothing.
+void ShowBarLabels(TChart& chart, const TBarList& bars);
 
 // The lag of a correlation: the field's text as a whole number (EConvertError otherwise).
 int ReadLag(const QString& text);

@@ -231,6 +231,35 @@ class AnalysisPagesTest : public QObject {
       QCOMPARE(page.Chart4->SeriesAt(0).Data().YValue(k), expected[std::size_t(k)].Y);
   }
 
+  // The lag axes read the lags (the bars stand at lag + 1) on whole lags only, and the outer bars
+  // are shown whole.
+  void lagAxesReadTheLags() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    AddSeries(w, "A", Ramp(100));
+    AddSeries(w, "B", Ramp(100, -1));
+    TCorrelationPage& page = *w.TabSheet6;
+    page.Edit2DragDrop(0);
+    page.Edit3DragDrop(1);
+    page.Edit5->setText(QStringLiteral("20"));
+    page.Button6->click();
+    for (TChart* chart : {page.Chart2, page.Chart4}) {
+      chart->resize(600, 300);
+      chart->replot(QCustomPlot::rpImmediateRefresh);
+      const QVector<double> marks = chart->xAxis->tickVector();
+      const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+      QVERIFY(marks.contains(1.0));
+      for (int i = 0; i < marks.size(); ++i) {
+        if (labels[i].isEmpty()) continue;
+        QCOMPARE(marks[i], std::round(marks[i]));
+        QCOMPARE(labels[i], QString::number(marks[i] - 1));
+      }
+      QVERIFY(labels.contains(QStringLiteral("0")) && labels.contains(QStringLiteral("20")));
+      QVERIFY(chart->xAxis->range().lower <= 0.5 && chart->xAxis->range().upper >= 21.5);
+    }
+  }
+
   // The heat map of three series: a 4 x 4 table with the titles, 1 on the diagonal and each
   // coefficient in general format with 4 digits.
   void heatMapOfTheProjectSeries() {
