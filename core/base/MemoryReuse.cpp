@@ -1,5 +1,8 @@
 #include "core/base/MemoryReuse.h"
 
+// The C library's own header comes first: it is what defines the macro that names the library.
+#include <cstddef>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
