@@ -22,12 +22,28 @@ bool CanRun(const TDynamicModel& model) {
   return ArrayHolds(model.CoefX, model.OrderX) && ArrayHolds(model.CoefY, model.OrderY);
 }
 
+// `s` rounded to double into `y`, returned as the extended value of `y` (which it holds exactly).
+// On the x87 unit the rounding is a store and a load; written out here so that the value goes
+// straight back into the unit instead of through the vector registers and memory once more.
+inline long double RoundedToDouble(long double s, double& y) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  long double r;
+  asm("fstpl %1\n\tfldl %1" : "=t"(r), "=m"(y) : "0"(s));
+  return r;
+#else
+  y = static_cast<double>(s);
+  return y;
+#endif
+}
+
 // The recursion of the run from point `from` on, for orders known when compiled (the orders the
-// pages offer): the last OrderY outputs kept in locals and the rare value beyond the double range
-// handled outside the loop, so that the recursion's chain of dependent operations is the
-// operations alone. The same operations in the same order as the general loop of RunEquation; the
-// extended sum of the values (gaps skipped, in point order) is continued in `total`.
-template <int OrderX, int OrderY>
+// pages offer), with the same operations in the same order as the general loop of RunEquation:
+// the last OrderY outputs kept in extended locals (which hold a double exactly), the rounding of
+// each output straight back into them and the rare value beyond the double range handled outside
+// the loop, so that the chain of dependent operations from one output to the next is the
+// operations alone. The extended sum of the values (gaps skipped, in point order) is continued in
+// `total`.
+template <int OrderX, int OrderY, bool FreeTerm>
 void RunFixedOrders(const TDynamicModel& model, std::span<const TSeriesPoint> in,
                     bool zeroBeyondRange, std::vector<TSeriesPoint>& out, std::size_t from,
                     TRunTotal& total) {
@@ -35,41 +51,41 @@ void RunFixedOrders(const TDynamicModel& model, std::span<const TSeriesPoint> in
   long double a[OrderY + 1];
   for (int k = 0; k <= OrderX; ++k) b[k] = model.CoefX[static_cast<std::size_t>(k)];
   for (int k = 1; k <= OrderY; ++k) a[k] = model.CoefY[static_cast<std::size_t>(k)];
-  const bool freeTerm = model.HasFreeTerm;
   const long double y0 = model.EquationFreeTerm;
-  double last[OrderY + 1];  // last[k] = the output k points back
+  long double last[OrderY + 1];  // last[k] = the output k points back
   for (int k = 1; k <= OrderY; ++k) last[k] = out[from - static_cast<std::size_t>(k)].Y;
   long double sum = total.Sum;
   std::size_t values = total.Count;
   const std::size_t count = in.size();
+  const auto advance = [&last](long double y) {
+#pragma GCC unroll 8
+    for (int k = OrderY; k > 1; --k) last[k] = last[k - 1];
+    if (OrderY > 0) last[1] = y;
+  };
   std::size_t i = from;
   while (i < count) {
-    double y = 0;
     for (; i < count; ++i) {
       long double s = 0;
 #pragma GCC unroll 8
       for (int k = 0; k <= OrderX; ++k) s += b[k] * in[i - static_cast<std::size_t>(k)].Y;
 #pragma GCC unroll 8
       for (int k = 1; k <= OrderY; ++k) s -= a[k] * last[k];
-      if (freeTerm) s += y0;
-      y = static_cast<double>(s);
+      if (FreeTerm) s += y0;
+      double y;
+      const long double extended = RoundedToDouble(s, y);
       if (zeroBeyondRange && std::isinf(y)) break;  // a branch, never a select on the chain
       out[i] = {in[i].X, y};
       if (!std::isnan(y)) {
-        sum += y;
+        sum += extended;
         ++values;
       }
-#pragma GCC unroll 8
-      for (int k = OrderY; k > 1; --k) last[k] = last[k - 1];
-      if (OrderY > 0) last[1] = y;
+      advance(extended);
     }
     if (i == count) break;
-    y = 0;  // beyond the double range
-    out[i] = {in[i].X, y};
-    sum += y;
+    out[i] = {in[i].X, 0.0};  // beyond the double range
+    sum += 0.0L;
     ++values;
-    for (int k = OrderY; k > 1; --k) last[k] = last[k - 1];
-    if (OrderY > 0) last[1] = y;
+    advance(0.0L);
     ++i;
   }
   total.Sum = sum;
@@ -81,9 +97,19 @@ using TFixedRun = void (*)(const TDynamicModel&, std::span<const TSeriesPoint>, 
 constexpr int kFixedOrdersX = 3;  // input orders 0 .. 2
 constexpr int kFixedOrdersY = 5;  // output orders 0 .. 4
 
+template <int OrderX, int OrderY>
+void RunFixedOrdersOf(const TDynamicModel& model, std::span<const TSeriesPoint> in,
+                      bool zeroBeyondRange, std::vector<TSeriesPoint>& out, std::size_t from,
+                      TRunTotal& total) {
+  if (model.HasFreeTerm)
+    RunFixedOrders<OrderX, OrderY, true>(model, in, zeroBeyondRange, out, from, total);
+  else
+    RunFixedOrders<OrderX, OrderY, false>(model, in, zeroBeyondRange, out, from, total);
+}
+
 template <int OrderX, int... OrderY>
 constexpr std::array<TFixedRun, sizeof...(OrderY)> FixedRow(std::integer_sequence<int, OrderY...>) {
-  return {&RunFixedOrders<OrderX, OrderY>...};
+  return {&RunFixedOrdersOf<OrderX, OrderY>...};
 }
 constexpr std::array<std::array<TFixedRun, kFixedOrdersY>, kFixedOrdersX> kFixedRuns = {
     FixedRow<0>(std::make_integer_sequence<int, kFixedOrdersY>()),
