@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/Messages.h"
@@ -128,9 +129,9 @@ void FillModel(TDynamicModel& model, const TDifferenceEquationFit& fit,
 // The copy of one series an identification is to keep, made beside the fit.
 struct TCopyMade {
   // The copy; with SamePoints only the source's attributes (the points are the kept copy's).
-  std::unique_ptr<TStatisticSeries> Copy;
+  std::shared_ptr<TStatisticSeries> Copy;
   bool SamePoints = false;
-  std::unique_ptr<TStatisticSeries> Room;  // the room the copy did not take
+  std::shared_ptr<TStatisticSeries> Room;  // the room the copy did not take
 };
 
 bool SamePointBits(std::span<const TSeriesPoint> a, std::span<const TSeriesPoint> b) {
@@ -142,17 +143,17 @@ bool SamePointBits(std::span<const TSeriesPoint> a, std::span<const TSeriesPoint
 // already holds exactly the source's points (and no point colours), the source's attributes
 // alone; otherwise a copy written into `room` (its memory reused) or into a new series.
 TCopyMade CopyFor(const TStatisticSeries& source, const TStatisticSeries* kept,
-                  std::unique_ptr<TStatisticSeries> room) {
+                  std::shared_ptr<TStatisticSeries> room) {
   TCopyMade made;
   if (kept != nullptr && !kept->HasPointColors() &&
       SamePointBits(kept->Points(), source.Points())) {
-    made.Copy = std::make_unique<TStatisticSeries>();
+    made.Copy = std::make_shared<TStatisticSeries>();
     CopySeriesAttributes(*made.Copy, source);
     made.SamePoints = true;
     made.Room = std::move(room);
     return made;
   }
-  made.Copy = room ? std::move(room) : std::make_unique<TStatisticSeries>();
+  made.Copy = room ? std::move(room) : std::make_shared<TStatisticSeries>();
   CopyStatisticSeries(*made.Copy, source);
   return made;
 }
@@ -173,8 +174,8 @@ struct TBeside {
 struct TCopiesToMake {
   const TStatisticSeries* KeptInput = nullptr;
   const TStatisticSeries* KeptOutput = nullptr;
-  std::unique_ptr<TStatisticSeries> InputRoom;
-  std::unique_ptr<TStatisticSeries> OutputRoom;
+  std::shared_ptr<TStatisticSeries> InputRoom;
+  std::shared_ptr<TStatisticSeries> OutputRoom;
 };
 
 // The refreshed statistics of `output` (CalcSeriesStatistics's, computed without changing it) and
@@ -192,21 +193,21 @@ TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSerie
   return b;
 }
 
-// The new copy becomes the kept one (a kept series stays the same object) and the memory of the
-// copy it replaces becomes the room for the next.
-void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries>& room,
-          std::unique_ptr<TStatisticSeries> copy) {
-  if (kept) {
+// The new copy becomes the kept one (a kept series of this identification's alone stays the same
+// object) and the memory of the copy it replaces becomes the room for the next.
+void Keep(std::shared_ptr<TStatisticSeries>& kept, std::shared_ptr<TStatisticSeries>& room,
+          std::shared_ptr<TStatisticSeries> copy) {
+  if (kept.use_count() == 1) {
     std::swap(*kept, *copy);
     room = std::move(copy);
-  } else {
+  } else {  // none yet, or one shared with others, which stays as it is
     kept = std::move(copy);
   }
 }
 
 // The same for a copy made beside the fit: one with the kept copy's points takes over only the
 // attributes, and the room it did not take stays the room.
-void Keep(std::unique_ptr<TStatisticSeries>& kept, std::unique_ptr<TStatisticSeries>& room,
+void Keep(std::shared_ptr<TStatisticSeries>& kept, std::shared_ptr<TStatisticSeries>& room,
           TCopyMade made) {
   if (!made.SamePoints) {
     Keep(kept, room, std::move(made.Copy));
@@ -279,17 +280,20 @@ std::optional<TPairCells> ShiftedCells(const TPairCells* cells, int delay,
   return shifted;
 }
 
-// The copy of one series of a shifted pair that an identification reads: `lastCopy` where that
-// `holds` it already, else the room's series (made when there is none) with the copy written into
-// it by `write`.
-template <class Holds, class Write>
-const TStatisticSeries* ShiftedCopy(const TStatisticSeries* lastCopy,
-                                    std::unique_ptr<TStatisticSeries>& room, Holds holds,
-                                    Write write) {
-  if (lastCopy != nullptr && holds(*lastCopy)) return lastCopy;
-  if (!room) room = std::make_unique<TStatisticSeries>();
-  write(*room);
-  return room.get();
+// `given`, a shifted copy kept itself, becomes the kept copy. When it is the room's series and
+// the kept copy is this identification's alone, their contents change places (the kept series
+// stays the same object, the room takes the memory of the old copy); otherwise the old copy, when
+// no other identification shares it, becomes the room.
+void KeepGiven(std::shared_ptr<TStatisticSeries>& kept, std::shared_ptr<TStatisticSeries>& room,
+               const std::shared_ptr<TStatisticSeries>& given) {
+  if (kept == given) return;
+  if (given == room && kept.use_count() == 1) {
+    std::swap(*kept, *room);
+    return;
+  }
+  if (given == room) room.reset();
+  std::shared_ptr<TStatisticSeries> old = std::exchange(kept, given);
+  if (!room && old.use_count() == 1) room = std::move(old);
 }
 
 }  // namespace
@@ -301,34 +305,32 @@ void TDynamicIdent::Clear() {
 }
 
 void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
-  // What `previous` has to give (its copy, else its room), else the room this one has.
-  const auto take = [](std::unique_ptr<TStatisticSeries>& room,
-                       std::unique_ptr<TStatisticSeries>& kept,
-                       std::unique_ptr<TStatisticSeries>& spare) {
-    std::unique_ptr<TStatisticSeries>& given = kept ? kept : spare;
-    if (given) room = std::move(given);
+  // What `previous` has to give (its copy when it is its alone, else its room), else the room this
+  // one has.
+  const auto take = [](std::shared_ptr<TStatisticSeries>& room,
+                       std::shared_ptr<TStatisticSeries>& kept,
+                       std::shared_ptr<TStatisticSeries>& spare) {
+    if (kept.use_count() == 1)
+      room = std::move(kept);
+    else if (!kept && spare)
+      room = std::move(spare);
   };
   take(room_.Input, previous.InputCopy, previous.room_.Input);
   take(room_.Output, previous.OutputCopy, previous.room_.Output);
 }
 
-void TDynamicIdent::TakeRoomOf(TDynamicIdent& other) {
-  room_.Input = std::move(other.room_.Input);
-  room_.Output = std::move(other.room_.Output);
-}
-
 bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
                              int orderY, int integratorOrder, TApproxTableAutoGrid& table,
                              TProgressToken* token, const TPairCells* cells) {
-  return IdentifyPair(input, output, &output, {TKeptFrom::Copies, TKeptFrom::Copies}, orderX,
-                      orderY, integratorOrder, table, token, cells);
+  return IdentifyPair(input, output, &output, nullptr, orderX, orderY, integratorOrder, table,
+                      token, cells);
 }
 
 bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                 TStatisticSeries* refreshed, TKeptPair kept, int orderX,
-                                 int orderY, int integratorOrder, TApproxTableAutoGrid& table,
-                                 TProgressToken* token, const TPairCells* cells,
-                                 const TOutputStatistics* statistics) {
+                                 TStatisticSeries* refreshed, const TSharedShiftedPair* shared,
+                                 int orderX, int orderY, int integratorOrder,
+                                 TApproxTableAutoGrid& table, TProgressToken* token,
+                                 const TPairCells* cells, const TOutputStatistics* statistics) {
   const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
@@ -344,10 +346,14 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
   // Long series make their copies and the output's statistics meanwhile beside the fit; short
   // ones when they are needed, after the fit. A pair of copies already made is kept itself;
-  // statistics made beforehand are taken as they are.
+  // statistics made beforehand are taken as they are. Only copies kept by this identification
+  // alone are compared with the new ones (CopyFor) and written over.
+  const auto alone = [](const std::shared_ptr<TStatisticSeries>& kept) {
+    return kept.use_count() == 1 ? kept.get() : nullptr;
+  };
   std::optional<TCopiesToMake> toMake;
-  if (kept.Input == TKeptFrom::Copies)
-    toMake = TCopiesToMake{InputCopy.get(), OutputCopy.get(), std::move(room_.Input),
+  if (shared == nullptr)
+    toMake = TCopiesToMake{alone(InputCopy), alone(OutputCopy), std::move(room_.Input),
                            std::move(room_.Output)};
   TBesideTask<TBeside> copies(
       statistics == nullptr && static_cast<std::size_t>(output.Count()) >= kSmallWork,
@@ -372,22 +378,13 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
   TBeside b = ComputeFit(Model, input, output, refreshed, copies);
-  // The kept copy of each series: the one made beside the fit, the room's series, or (from the
-  // identification to be replaced) none until TakeSameCopiesOf.
-  const auto keep = [](TKeptFrom from, std::unique_ptr<TStatisticSeries>& keptCopy,
-                       std::unique_ptr<TStatisticSeries>& room, TCopyMade made, bool& fromLast) {
-    fromLast = from == TKeptFrom::Last;
-    if (fromLast) {
-      if (keptCopy && !room) room = std::move(keptCopy);
-      keptCopy.reset();
-    } else if (from == TKeptFrom::Room) {
-      Keep(keptCopy, room, std::move(room));
-    } else {
-      Keep(keptCopy, room, std::move(made));
-    }
-  };
-  keep(kept.Input, InputCopy, room_.Input, std::move(b.Input), inputFromLast_);
-  keep(kept.Output, OutputCopy, room_.Output, std::move(b.Output), outputFromLast_);
+  if (shared != nullptr) {
+    KeepGiven(InputCopy, room_.Input, shared->Input);
+    KeepGiven(OutputCopy, room_.Output, shared->Output);
+  } else {
+    Keep(InputCopy, room_.Input, std::move(b.Input));
+    Keep(OutputCopy, room_.Output, std::move(b.Output));
+  }
   Identified = true;
   ReportProgress(token, 1);
   return true;
@@ -416,26 +413,25 @@ bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
                                               const TStatisticSeries& output, int delay, int orderX,
                                               int orderY, int integratorOrder,
                                               TApproxTableAutoGrid& table, TProgressToken* token,
-                                              const TPairCells* cells, const TDynamicIdent* last,
+                                              const TPairCells* cells,
+                                              const TSharedShiftedPair* copies,
                                               const TOutputStatistics* statistics) {
-  inputFromLast_ = outputFromLast_ = false;
   const TShiftedPair pair(input, output, delay);
   if (CheckDelayedPair(pair, delay) != TDelayedPair::Ready) return false;
-  // Each copy is the one `last` keeps when that holds exactly the same, else written into the room
-  // (whose series objects stay where they are when it is kept).
-  const TStatisticSeries* inputCopy = ShiftedCopy(
-      last != nullptr ? last->InputCopy.get() : nullptr, room_.Input,
-      [&pair](const TStatisticSeries& s) { return pair.InputIs(s); },
-      [&pair](TStatisticSeries& s) { pair.WriteInput(s); });
-  const TStatisticSeries* outputCopy = ShiftedCopy(
-      last != nullptr ? last->OutputCopy.get() : nullptr, room_.Output,
-      [&pair](const TStatisticSeries& s) { return pair.OutputIs(s); },
-      [&pair](TStatisticSeries& s) { pair.WriteOutput(s); });
-  const TKeptPair kept{inputCopy == room_.Input.get() ? TKeptFrom::Room : TKeptFrom::Last,
-                       outputCopy == room_.Output.get() ? TKeptFrom::Room : TKeptFrom::Last};
-  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *inputCopy);
-  if (!IdentifyPair(*inputCopy, *outputCopy, nullptr, kept, orderX, orderY, integratorOrder, table,
-                    token, shifted ? &*shifted : nullptr, statistics))
+  // Without copies given, the shifted pair is written into the room (whose series objects stay
+  // where they are when it is kept).
+  TSharedShiftedPair written;
+  if (copies == nullptr) {
+    if (!room_.Input) room_.Input = std::make_shared<TStatisticSeries>();
+    if (!room_.Output) room_.Output = std::make_shared<TStatisticSeries>();
+    pair.WriteInput(*room_.Input);
+    pair.WriteOutput(*room_.Output);
+    written = {room_.Input, room_.Output};
+    copies = &written;
+  }
+  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *copies->Input);
+  if (!IdentifyPair(*copies->Input, *copies->Output, nullptr, copies, orderX, orderY,
+                    integratorOrder, table, token, shifted ? &*shifted : nullptr, statistics))
     return false;
   Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return true;
@@ -448,8 +444,22 @@ std::span<const TSeriesPoint> TDynamicIdent::ShiftedOutputPoints(const TStatisti
   return TShiftedPair(output, output, delay).OutputPoints();
 }
 
-void TDynamicIdent::TakeSameCopiesOf(TDynamicIdent& last) {
-  if (inputFromLast_) InputCopy = std::move(last.InputCopy);
-  if (outputFromLast_) OutputCopy = std::move(last.OutputCopy);
-  inputFromLast_ = outputFromLast_ = false;
+std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedInputCopy(
+    const TStatisticSeries& input, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
+  // On the same grid the input's copy depends on the input alone: the pair of the input with
+  // itself gives it.
+  const TShiftedPair pair(input, input, delay);
+  if (kept && pair.InputIs(*kept)) return kept;
+  auto copy = std::make_shared<TStatisticSeries>();
+  pair.WriteInput(*copy);
+  return copy;
+}
+
+std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedOutputCopy(
+    const TStatisticSeries& output, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
+  const TShiftedPair pair(output, output, delay);
+  if (kept && pair.OutputIs(*kept)) return kept;
+  auto copy = std::make_shared<TStatisticSeries>();
+  pair.WriteOutput(*copy);
+  return copy;
 }

@@ -7,7 +7,8 @@
 // Time stamps are days; the model's sampling step is minutes (1440 times the output's first step).
 // Identify works on the pair as given and leaves the model's DeadTime alone; IdentifyWithDelay
 // (the one-channel page, every channel of the multi-channel identification) shifts copies of the
-// pair by a delay beforehand and sets DeadTime afterwards. The engine keeps copies of its own.
+// pair by a delay beforehand and sets DeadTime afterwards. The engine keeps copies of its own; the
+// channels of the multi-channel identification share those that are the same (read-only).
 
 #include <cstdint>
 #include <memory>
@@ -55,8 +56,16 @@ struct TOutputStatistics {
 
 // Room for the copies of a pair (TDynamicIdent).
 struct TCopyRoom {
-  std::unique_ptr<TStatisticSeries> Input;
-  std::unique_ptr<TStatisticSeries> Output;
+  std::shared_ptr<TStatisticSeries> Input;
+  std::shared_ptr<TStatisticSeries> Output;
+};
+
+// The shifted copies of a pair (TDynamicIdent::IdentifyWithDelay, step 1) made once for several
+// identifications that keep the same: the multi-channel identification's channels of one input
+// (output) and delay keep one input (output) copy, which none of them changes.
+struct TSharedShiftedPair {
+  std::shared_ptr<TStatisticSeries> Input;
+  std::shared_ptr<TStatisticSeries> Output;
 };
 
 class TDynamicIdent {
@@ -66,19 +75,18 @@ class TDynamicIdent {
   TDynamicIdent& operator=(const TDynamicIdent&) = delete;
 
   TDynamicModel Model;  // the identified model (kept by Clear and by failed identifications)
-  // Copies of the series of the last successful identification; none before the first.
-  std::unique_ptr<TStatisticSeries> InputCopy;
-  std::unique_ptr<TStatisticSeries> OutputCopy;
+  // Copies of the series of the last successful identification; none before the first. They may
+  // be shared with other identifications (TSharedShiftedPair): read them, do not change them.
+  std::shared_ptr<TStatisticSeries> InputCopy;
+  std::shared_ptr<TStatisticSeries> OutputCopy;
   bool Identified = false;  // a model is available
 
   // Not identified; the copies are freed, the model keeps its content.
   void Clear();
   // Takes the memory of `previous`'s copies (which it loses) as room for this one's next copies,
-  // so that they are written into pages already in use; the results do not change.
+  // so that they are written into pages already in use; the results do not change. A copy that
+  // `previous` shares with another identification stays with it.
   void ReuseMemoryOf(TDynamicIdent& previous);
-  // Takes only the spare memory of `other` (what its last identification replaced), leaving its
-  // model and copies as they are.
-  void TakeRoomOf(TDynamicIdent& other);
 
   // Identifies the model of `output` on `input` with the orders of the input part (numerator),
   // of the output part (denominator) and the number of pure integrators (0: none). True when a
@@ -124,52 +132,44 @@ class TDynamicIdent {
                                            const TPairCells* cells = nullptr);
 
   // IdentifyWithDelay for a caller that needs nothing of the shifted pair (a channel of the
-  // multi-channel identification): the shifted copies are written into the memory the next copies
-  // take (see room_) and kept themselves as the copies, instead of being copied once more. The
-  // same model, copies, messages and failures as IdentifyWithDelay; true when it identified.
-  // With `last` (an identification this one is to replace, staged apart so that `last` stays
-  // whole meanwhile): a copy that `last` keeps exactly as the shift would write it is read where
-  // it is instead of written again, and comes over with TakeSameCopiesOf(last) once this
-  // identification takes last's place; until then this one keeps no copy of it. With
-  // `statistics`, the shifted output's refreshed statistics are taken from there (and their
-  // messages shown from there) instead of being computed again.
+  // multi-channel identification): the shifted copies are kept themselves as the copies, instead
+  // of being copied once more. The same model, copies, messages and failures as IdentifyWithDelay;
+  // true when it identified. With `copies`, the shifted copies are those given (made beforehand
+  // and shared, see TSharedShiftedPair) and kept by sharing them; otherwise they are written into
+  // the memory the next copies take (see room_). With `statistics`, the shifted output's
+  // refreshed statistics are taken from there (and their messages shown from there) instead of
+  // being computed again.
   bool IdentifyWithDelayOnCopies(const TStatisticSeries& input, const TStatisticSeries& output,
                                  int delay, int orderX, int orderY, int integratorOrder,
                                  TApproxTableAutoGrid& table, TProgressToken* token = nullptr,
                                  const TPairCells* cells = nullptr,
-                                 const TDynamicIdent* last = nullptr,
+                                 const TSharedShiftedPair* copies = nullptr,
                                  const TOutputStatistics* statistics = nullptr);
   // The points of `output`'s copy shifted by `delay` (IdentifyWithDelay) when the shift applies,
   // that is when the pair is on the same time grid and |delay| is below the count: those whose
   // statistics TOutputStatistics holds.
   static std::span<const TSeriesPoint> ShiftedOutputPoints(const TStatisticSeries& output,
                                                            int delay);
-  // The copies the last IdentifyWithDelayOnCopies read from `last` move over from it.
-  void TakeSameCopiesOf(TDynamicIdent& last);
+  // The shifted copies (IdentifyWithDelay, step 1) of `input` (`output`) in any pair on the same
+  // time grid with the delay: `kept` itself when it holds exactly that copy already (see
+  // TShiftedPair::InputIs), else a new series.
+  static std::shared_ptr<TStatisticSeries> ShiftedInputCopy(
+      const TStatisticSeries& input, int delay, const std::shared_ptr<TStatisticSeries>& kept);
+  static std::shared_ptr<TStatisticSeries> ShiftedOutputCopy(
+      const TStatisticSeries& output, int delay, const std::shared_ptr<TStatisticSeries>& kept);
 
  private:
-  // Where an identification's kept copy of each series comes from.
-  enum class TKeptFrom : std::uint8_t {
-    Copies,  // copies of the pair, made beside the fit into the room (both series)
-    Room,    // the series given is the room's, kept itself
-    Last,    // the series given is the one another identification keeps (TakeSameCopiesOf)
-  };
-  struct TKeptPair {
-    TKeptFrom Input;
-    TKeptFrom Output;
-  };
-
   // Identify on `input` and `output`; `refreshed` (when given) takes the output's refreshed
-  // statistics; `kept` tells where the copies kept come from.
+  // statistics. The copies kept: copies of the pair made beside the fit, or with `shared` the
+  // series given (those of `shared`, or the room's when it holds none), kept themselves.
   bool IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                    TStatisticSeries* refreshed, TKeptPair kept, int orderX, int orderY,
-                    int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
-                    const TPairCells* cells, const TOutputStatistics* statistics = nullptr);
+                    TStatisticSeries* refreshed, const TSharedShiftedPair* shared, int orderX,
+                    int orderY, int integratorOrder, TApproxTableAutoGrid& table,
+                    TProgressToken* token, const TPairCells* cells,
+                    const TOutputStatistics* statistics = nullptr);
 
   // Series whose memory the next copies are written into: the copies the last identification
-  // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing.
+  // replaced, or another identification's (ReuseMemoryOf). What they hold means nothing; none of
+  // them is shared.
   TCopyRoom room_;
-  // The kept copies are those of the identification to be replaced (TakeSameCopiesOf).
-  bool inputFromLast_ = false;
-  bool outputFromLast_ = false;
 };

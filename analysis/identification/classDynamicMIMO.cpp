@@ -1,6 +1,7 @@
 #include "analysis/identification/classDynamicMIMO.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -26,14 +27,15 @@ TDynIdentificationParam::TDynIdentificationParam(std::int32_t delay, std::int32_
 
 bool TDynIdentificationParam::Identify(const TStatisticSeries& input,
                                        const TStatisticSeries& output, TApproxTableAutoGrid& table,
-                                       const TPairCells* cells, const TDynamicIdent* last,
+                                       const TPairCells* cells, const TSharedShiftedPair* copies,
                                        const TOutputStatistics* statistics) {
   auto ident = std::make_unique<TDynamicIdent>();
-  if (Ident) ident->ReuseMemoryOf(*Ident);  // the last result's copies are written over
+  // Without copies given, the last result's copies are written over.
+  if (Ident && copies == nullptr) ident->ReuseMemoryOf(*Ident);
   Ident.reset();
   Status = kChannelNoResult;
   if (!ident->IdentifyWithDelayOnCopies(input, output, Delay, NumOrder, DenOrder, IntegratorOrder,
-                                        table, nullptr, cells, last, statistics))
+                                        table, nullptr, cells, copies, statistics))
     return false;
   Ident = std::move(ident);
   Status = kChannelIdentified;
@@ -160,40 +162,64 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         if (series[s] != nullptr) cells[s] = TColumnCells(ValuesOf(*series[s]));
       },
       workers);
-  // The refreshed statistics of every shifted output once (each is the same for every channel of
-  // its output and delay), on the cores.
-  std::map<std::pair<int, std::int32_t>, TOutputStatistics> statistics;
-  for (const TChannelRun& r : runs)
-    if (outputs[At(r.Output)] != nullptr)
-      statistics.try_emplace({r.Output, channels_[At(r.Output)][At(r.Input)]->Delay});
-  std::vector<std::pair<const std::pair<int, std::int32_t>, TOutputStatistics>*> pending;
-  for (auto& entry : statistics) pending.push_back(&entry);
+  // The refreshed statistics and the shifted copy of every shifted output once, and the shifted
+  // copy of every shifted input once (each is the same for every channel of its series and delay,
+  // which all keep it), on the cores. A copy that a last result of the series and delay keeps
+  // exactly already is taken as it is.
+  using TKey = std::pair<int, std::int32_t>;  // the series' index, the delay
+  std::map<TKey, TOutputStatistics> statistics;
+  std::map<TKey, std::shared_ptr<TStatisticSeries>> inputCopies;
+  std::map<TKey, std::shared_ptr<TStatisticSeries>> outputCopies;
+  for (const TChannelRun& r : runs) {
+    const std::int32_t delay = channels_[At(r.Output)][At(r.Input)]->Delay;
+    if (outputs[At(r.Output)] != nullptr) statistics.try_emplace({r.Output, delay});
+    if (inputs[At(r.Input)] != nullptr && outputs[At(r.Output)] != nullptr) {
+      inputCopies.try_emplace({r.Input, delay});
+      outputCopies.try_emplace({r.Output, delay});
+    }
+  }
+  // The copy a last result of the series keeps, that of its first channel with the delay that
+  // has one.
+  const auto lastCopy = [this](bool input, TKey key) -> std::shared_ptr<TStatisticSeries> {
+    for (int other = 0; other < (input ? outputCount_ : inputCount_); ++other) {
+      const TDynIdentificationParam& c =
+          input ? *channels_[At(other)][At(key.first)] : *channels_[At(key.first)][At(other)];
+      if (c.Delay == key.second && c.Ident && c.Ident->Identified) {
+        const std::shared_ptr<TStatisticSeries>& copy =
+            input ? c.Ident->InputCopy : c.Ident->OutputCopy;
+        if (copy) return copy;
+      }
+    }
+    return nullptr;
+  };
+  std::vector<std::function<void()>> pending;
+  for (auto& entry : statistics)
+    pending.push_back([&entry, &outputs] {
+      TMessageCollector collector;
+      entry.second.Refreshed = StatisticsOfPoints(
+          TDynamicIdent::ShiftedOutputPoints(*outputs[At(entry.first.first)], entry.first.second));
+      entry.second.Messages = collector.Take();
+    });
+  for (auto& entry : inputCopies)
+    pending.push_back([&entry, &inputs, &lastCopy] {
+      entry.second = TDynamicIdent::ShiftedInputCopy(
+          *inputs[At(entry.first.first)], entry.first.second, lastCopy(true, entry.first));
+    });
+  for (auto& entry : outputCopies)
+    pending.push_back([&entry, &outputs, &lastCopy] {
+      entry.second = TDynamicIdent::ShiftedOutputCopy(
+          *outputs[At(entry.first.first)], entry.first.second, lastCopy(false, entry.first));
+    });
   ParallelForDynamic(
-      pending.size(),
-      [&](int, std::size_t k) {
-        const std::pair<int, std::int32_t> key = pending[k]->first;
-        TMessageCollector collector;
-        pending[k]->second.Refreshed = StatisticsOfPoints(
-            TDynamicIdent::ShiftedOutputPoints(*outputs[At(key.first)], key.second));
-        pending[k]->second.Messages = collector.Take();
-      },
-      workers);
-  // Without a token a channel is identified in place, on the memory of its last result. With one,
-  // on a channel of its own whose result is taken over when every channel has run, so that a
-  // cancel leaves every channel's last result; it reads the copies of the last result that are
-  // already what it would write, which come over with the result.
+      pending.size(), [&](int, std::size_t k) { pending[k](); }, workers);
+  // Without a token a channel is identified in place. With one, on a channel of its own whose
+  // result is taken over when every channel has run, so that a cancel leaves every channel's last
+  // result (the copies shared with it included, which no channel changes).
   auto run = [&](TChannelRun& r, TApproxTableAutoGrid& table) {
     TDynIdentificationParam& target = *channels_[At(r.Output)][At(r.Input)];
     std::optional<TDynIdentificationParam> staged;
-    if (token != nullptr) {
+    if (token != nullptr)
       staged.emplace(target.Delay, target.NumOrder, target.DenOrder, target.IntegratorOrder);
-      // The staged channel writes its copies into the memory the last result spared, leaving
-      // that result whole.
-      if (target.Ident) {
-        staged->Ident = std::make_unique<TDynamicIdent>();
-        staged->Ident->TakeRoomOf(*target.Ident);
-      }
-    }
     TDynIdentificationParam& channel = staged ? *staged : target;
     const TStatisticSeries* input = inputs[At(r.Input)];
     const TStatisticSeries* output = outputs[At(r.Output)];
@@ -203,7 +229,9 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
         channel.Status = kChannelNoResult;
       } else {
         const TPairCells pair{&cells[At(r.Input)], &cells[At(inputCount_ + r.Output)]};
-        channel.Identify(*input, *output, table, &pair, staged ? target.Ident.get() : nullptr,
+        const TSharedShiftedPair copies{inputCopies.at({r.Input, target.Delay}),
+                                        outputCopies.at({r.Output, target.Delay})};
+        channel.Identify(*input, *output, table, &pair, &copies,
                          &statistics.at({r.Output, target.Delay}));
       }
     } catch (...) {  // any failure inside a channel is that channel's alone
@@ -232,12 +260,6 @@ bool TDynMIMOIdentification::Identify(const ArrayOfStatSeries& inputs,
       workers);
   for (TChannelRun& r : runs) {  // in place of the last results (moved out by the runs)
     TDynIdentificationParam& channel = *channels_[At(r.Output)][At(r.Input)];
-    // A result replaced after a staged run passes on the copies the run read from it, and leaves
-    // the memory of the others to the next run.
-    if (channel.Ident && r.Ident) {
-      r.Ident->TakeSameCopiesOf(*channel.Ident);
-      r.Ident->ReuseMemoryOf(*channel.Ident);
-    }
     channel.Ident = std::move(r.Ident);
     channel.Status = r.Status;
   }

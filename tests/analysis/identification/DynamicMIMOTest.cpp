@@ -377,4 +377,69 @@ TEST_F(DynamicMIMO, RunsWithATokenGiveThePlainResultsOnTheLastResultsMemory) {
   }
 }
 
+// The channels of one input (output) and delay keep one copy of the shifted series between them,
+// which holds what a channel identified alone keeps; a channel with a delay of its own has copies
+// of its own. Identified again on the same series the channels keep the same copies; after one
+// input changed, its channels' copies are those of the changed series, the other copies stay.
+TEST_F(DynamicMIMO, ChannelsOfOneSeriesAndDelayShareItsShiftedCopy) {
+  std::vector<std::vector<double>> x;
+  std::vector<TStatisticSeries> in;
+  std::vector<TStatisticSeries> out;
+  for (unsigned k = 0; k < 2; ++k) {
+    x.push_back(Steps(3000, 50 + k));
+    in.push_back(Series("X" + std::to_string(k), x.back()));
+  }
+  for (unsigned k = 0; k < 3; ++k)
+    out.push_back(Series("Y" + std::to_string(k), Plant(x[k % 2], {0.7}, {1.0}, 0.1, 1, 0.05, k)));
+  out[1].Mean = 7;  // statistics the copies take over
+  const ArrayOfStatSeries inputs{&in[0], &in[1]};
+  const ArrayOfStatSeries outputs{&out[0], &out[1], &out[2]};
+  TDynMIMOIdentification mimo;
+  mimo.SetDefaults(1, 0, 1, 0);
+  mimo.SetInputCount(2);
+  mimo.SetOutputCount(3);
+  mimo.SetChannel(1, 2, 3, 0, 1, 0);  // input 1 to output 2 with a delay of its own
+  const auto copies = [&mimo] {
+    std::vector<std::pair<const TStatisticSeries*, const TStatisticSeries*>> kept;
+    for (const auto& row : mimo.Channels())
+      for (const auto& c : row)
+        kept.emplace_back(c->Ident->InputCopy.get(), c->Ident->OutputCopy.get());
+    return kept;  // [output * 2 + input]
+  };
+  const auto same = [](const TStatisticSeries& a, const TStatisticSeries& b) {
+    return Xs(a) == Xs(b) && Ys(a) == Ys(b) && a.Title == b.Title && a.Mean == b.Mean &&
+           a.Median == b.Median;
+  };
+  std::vector<std::pair<const TStatisticSeries*, const TStatisticSeries*>> first;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    if (run == 3) in[0].SetYValue(7, in[0].YValue(7) + 0.5);  // input 0 changes
+    TProgressToken token;
+    ASSERT_TRUE(mimo.Identify(inputs, outputs, run == 2 ? &token : nullptr));
+    const auto kept = copies();
+    for (std::size_t j = 0; j < 3; ++j)
+      for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << j << " " << i);
+        const TDynIdentificationParam& c = *mimo.Channels()[j][i];
+        TDynIdentificationParam alone(c.Delay, c.NumOrder, c.DenOrder, c.IntegratorOrder);
+        TApproxTableAutoGrid table;
+        ASSERT_TRUE(alone.Identify(in[i], out[j], table));
+        EXPECT_TRUE(same(*c.Ident->InputCopy, *alone.Ident->InputCopy));
+        EXPECT_TRUE(same(*c.Ident->OutputCopy, *alone.Ident->OutputCopy));
+        EXPECT_EQ(c.Ident->Model.CoefY, alone.Ident->Model.CoefY);
+      }
+    EXPECT_EQ(kept[0].first, kept[2].first);    // input 0, delay 1, outputs 0 and 1
+    EXPECT_EQ(kept[1].first, kept[3].first);    // input 1, delay 1
+    EXPECT_NE(kept[1].first, kept[5].first);    // input 1, delay 3
+    EXPECT_EQ(kept[0].second, kept[1].second);  // output 0, delay 1, inputs 0 and 1
+    EXPECT_NE(kept[4].second, kept[5].second);  // output 2, delays 1 and 3
+    if (run == 1) first = kept;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const bool changed = run == 3 && k % 2 == 0;  // the copies of input 0
+      if (run > 1) EXPECT_EQ(kept[k].first == first[k].first, !changed) << k;
+      if (run > 1) EXPECT_EQ(kept[k].second, first[k].second) << k;
+    }
+  }
+}
+
 }  // namespace
