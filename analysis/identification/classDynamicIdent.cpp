@@ -58,25 +58,30 @@ class TClearOnExit {
   TApproxTable& table_;
 };
 
-// The table protocol for the fit: observations 1..N in rows 1..N, the input's values in column 1
-// (role 1), the output's in column 2 (role 2), first data row not set (the fit starts at row 1);
-// the values' cells taken from `cells` when given.
+// The table protocol for the fit: observations 1..N in rows 1..N, the input's values in column 0
+// (role 1), the output's in column 1 (role 2), first data row not set (the fit starts at row 1);
+// the values' cells taken from `cells` when given. No other column: the fit reads the selected
+// columns alone, and a column more would only be written empty.
 void FillTable(TApproxTableAutoGrid& table, const TStatisticSeries& input,
                const TStatisticSeries& output, const TPairCells* cells) {
+  constexpr int kInputColumn = 0;
+  constexpr int kOutputColumn = 1;
   table.Clear();
   table.DataGrid->SetRowCount(output.Count() + 1);
-  table.DataGrid->SetColCount(3);
+  table.DataGrid->SetColCount(2);
   if (cells != nullptr) {
-    table.DataGrid->SetColumnCells(1, 1, *cells->Input, cells->InputFrom, At(input.Count()));
-    table.DataGrid->SetColumnCells(2, 1, *cells->Output, cells->OutputFrom, At(output.Count()));
+    table.DataGrid->SetColumnCells(kInputColumn, 1, *cells->Input, cells->InputFrom,
+                                   At(input.Count()));
+    table.DataGrid->SetColumnCells(kOutputColumn, 1, *cells->Output, cells->OutputFrom,
+                                   At(output.Count()));
   } else {
-    WriteValues(table, 1, input);
-    WriteValues(table, 2, output);
+    WriteValues(table, kInputColumn, input);
+    WriteValues(table, kOutputColumn, output);
   }
   table.CurrentRole = kRoleInput;
-  table.ToggleColumn(1);
+  table.ToggleColumn(kInputColumn);
   table.CurrentRole = kRoleOutput;
-  table.ToggleColumn(2);
+  table.ToggleColumn(kOutputColumn);
   table.FirstDataRow = -1;
 }
 
