@@ -174,25 +174,19 @@ struct TBeside {
   std::vector<TCollectedMessage> Messages;
 };
 
-// The copies a pair's identification keeps, when it makes them: those of input and output for
-// the copies kept so far.
-struct TCopiesToMake {
-  const TStatisticSeries* KeptInput = nullptr;
-  const TStatisticSeries* KeptOutput = nullptr;
-  std::shared_ptr<TStatisticSeries> InputRoom;
-  std::shared_ptr<TStatisticSeries> OutputRoom;
+// A copy a pair's identification keeps, when it makes it: that of the series for the copy kept so
+// far, and the room it is written into.
+struct TCopyToMake {
+  const TStatisticSeries* Kept = nullptr;
+  std::shared_ptr<TStatisticSeries> Room;
 };
 
 // The refreshed statistics of `output` (CalcSeriesStatistics's, computed without changing it) and
-// the messages they showed; with `copies`, also the copies of the pair (CopyFor).
-TBeside CopiesAndStatistics(const TStatisticSeries& input, const TStatisticSeries& output,
-                            std::optional<TCopiesToMake> copies) {
+// the messages they showed; with `copy`, also the output's copy (CopyFor).
+TBeside OutputCopyAndStatistics(const TStatisticSeries& output, std::optional<TCopyToMake> copy) {
   TMessageCollector collector;
   TBeside b;
-  if (copies) {
-    b.Input = CopyFor(input, copies->KeptInput, std::move(copies->InputRoom));
-    b.Output = CopyFor(output, copies->KeptOutput, std::move(copies->OutputRoom));
-  }
+  if (copy) b.Output = CopyFor(output, copy->Kept, std::move(copy->Room));
   b.Refreshed = StatisticsOfPoints(output.Points());
   b.Messages = collector.Take();
   return b;
@@ -349,21 +343,27 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   }
   ThrowIfCancelled(token);
   const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
-  // Long series make their copies and the output's statistics meanwhile beside the fit; short
-  // ones when they are needed, after the fit. A pair of copies already made is kept itself;
-  // statistics made beforehand are taken as they are. Only copies kept by this identification
-  // alone are compared with the new ones (CopyFor) and written over.
-  const auto alone = [](const std::shared_ptr<TStatisticSeries>& kept) {
-    return kept.use_count() == 1 ? kept.get() : nullptr;
+  // Long series make their copies and the output's statistics meanwhile beside the fit (the input's
+  // copy on a core of its own: writing fresh memory is slow); short ones when they are needed,
+  // after the fit. A pair of copies already made is kept itself; statistics made beforehand are
+  // taken as they are. Only copies kept by this identification alone are compared with the new
+  // ones (CopyFor) and written over.
+  const bool besideTheFit = static_cast<std::size_t>(output.Count()) >= kSmallWork;
+  const auto toMake = [shared](const std::shared_ptr<TStatisticSeries>& kept,
+                               std::shared_ptr<TStatisticSeries>& room) {
+    std::optional<TCopyToMake> copy;
+    if (shared == nullptr)
+      copy = TCopyToMake{kept.use_count() == 1 ? kept.get() : nullptr, std::move(room)};
+    return copy;
   };
-  std::optional<TCopiesToMake> toMake;
-  if (shared == nullptr)
-    toMake = TCopiesToMake{alone(InputCopy), alone(OutputCopy), std::move(room_.Input),
-                           std::move(room_.Output)};
+  TBesideTask<TCopyMade> inputCopy(
+      shared == nullptr && besideTheFit, [&input, copy = toMake(InputCopy, room_.Input)]() mutable {
+        return copy ? CopyFor(input, copy->Kept, std::move(copy->Room)) : TCopyMade{};
+      });
   TBesideTask<TBeside> copies(
-      statistics == nullptr && static_cast<std::size_t>(output.Count()) >= kSmallWork,
-      [&input, &output, statistics, toMake = std::move(toMake)]() mutable {
-        if (statistics == nullptr) return CopiesAndStatistics(input, output, std::move(toMake));
+      statistics == nullptr && besideTheFit,
+      [&output, statistics, copy = toMake(OutputCopy, room_.Output)]() mutable {
+        if (statistics == nullptr) return OutputCopyAndStatistics(output, std::move(copy));
         TBeside b;
         b.Refreshed = statistics->Refreshed;
         b.Messages = statistics->Messages;
@@ -383,6 +383,7 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   Identified = false;
   FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
   TBeside b = ComputeFit(Model, input, output, refreshed, copies);
+  b.Input = inputCopy.Get();
   if (shared != nullptr) {
     KeepGiven(InputCopy, room_.Input, shared->Input);
     KeepGiven(OutputCopy, room_.Output, shared->Output);
