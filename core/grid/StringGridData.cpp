@@ -82,6 +82,14 @@ TStringGridData::TStringGridData(int colCount, int rowCount) {
   SetColCount(colCount);
 }
 
+void TStringGridData::FillEmpty(TCells& cells, std::size_t first) {
+  if (first >= cells.size()) return;
+  double* const empty = cells.data() + first;
+  ParallelFor(cells.size() - first, kSmallWork, [empty](int, std::size_t begin, std::size_t end) {
+    std::fill(empty + begin, empty + end, kEmpty);
+  });
+}
+
 bool TStringGridData::Inside(int col, int row) const {
   return col >= 0 && col < ColCount() && row >= 0 && row < rowCount_;
 }
@@ -164,8 +172,10 @@ void TStringGridData::SetColCount(int count) {
   // New columns are made one by one: copying one made beforehand would write their cells twice.
   columns_.resize(std::min(columns_.size(), Index(count)));
   columns_.reserve(Index(count));
-  while (columns_.size() < Index(count))
-    columns_.push_back(Column{std::vector<double>(Index(rowCount_), kEmpty), Index(rowCount_)});
+  while (columns_.size() < Index(count)) {
+    columns_.push_back(Column{TCells(Index(rowCount_)), Index(rowCount_)});
+    FillEmpty(columns_.back().Cells, 0);
+  }
   widths_.resize(Index(count), -1);
 }
 
@@ -174,8 +184,10 @@ void TStringGridData::SetRowCount(int count) {
   for (Column& column : columns_) {
     for (std::size_t r = Index(count); r < column.Cells.size(); ++r)
       Release(column, column.Cells[r]);
+    const std::size_t kept = std::min(column.Cells.size(), Index(count));
     if (Index(count) > column.Cells.size()) column.NonNumbers += Index(count) - column.Cells.size();
-    column.Cells.resize(Index(count), kEmpty);
+    column.Cells.resize(Index(count));
+    FillEmpty(column.Cells, kept);
   }
   rowCount_ = count;
 }
@@ -398,7 +410,7 @@ void TStringGridData::ReadCellValues(int col, int firstRow, int count, double* o
 
 void TStringGridData::ExchangeCells(int col, int rowA, int rowB) {
   if (!Inside(col, rowA) || !Inside(col, rowB)) return;
-  std::vector<double>& cells = columns_[Index(col)].Cells;
+  TCells& cells = columns_[Index(col)].Cells;
   std::swap(cells[Index(rowA)], cells[Index(rowB)]);
 }
 

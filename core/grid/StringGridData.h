@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,8 +113,30 @@ class TStringGridData {
   int Row = 1;
 
  private:
+  // An allocator whose construction without a value leaves a cell unwritten, so that a column's
+  // new cells are first written where they are filled (on the cores, see FillEmpty) instead of
+  // one after the other in the vector.
+  template <class T>
+  struct TUnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = TUnwrittenAllocator<U>;
+    };
+    TUnwrittenAllocator() = default;
+    template <class U>
+    TUnwrittenAllocator(const TUnwrittenAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using TCells = std::vector<double, TUnwrittenAllocator<double>>;
   struct Column {
-    std::vector<double> Cells;
+    TCells Cells;
     std::size_t NonNumbers = 0;  // cells that do not hold a number
     std::size_t Texts = 0;       // cells that hold a stored text (among the NonNumbers)
   };
@@ -125,6 +148,8 @@ class TStringGridData {
   void Release(Column& column, double slot);
   // Releases the slots of rows first .. first + count - 1.
   void ReleaseRange(Column& column, std::size_t first, std::size_t count);
+  // Cells from `first` to the end of the column := empty, on the cores for many of them.
+  static void FillEmpty(TCells& cells, std::size_t first);
   // Replaces a cell's slot.
   void Put(int col, int row, double slot);
   double StoreText(std::string_view text);
