@@ -450,22 +450,32 @@ std::span<const TSeriesPoint> TDynamicIdent::ShiftedOutputPoints(const TStatisti
   return TShiftedPair(output, output, delay).OutputPoints();
 }
 
+namespace {
+
+// A shifted copy of `series` (the one `is` tests and `write` writes) in any pair on the same time
+// grid with the delay, which depends on the series alone: the pair of the series with itself
+// gives it. `kept` when it holds exactly that copy already, else a new series.
+std::shared_ptr<TStatisticSeries> ShiftedCopyOf(const TStatisticSeries& series, int delay,
+                                                const std::shared_ptr<TStatisticSeries>& kept,
+                                                bool (TShiftedPair::*is)(const TStatisticSeries&)
+                                                    const,
+                                                void (TShiftedPair::*write)(TStatisticSeries&)
+                                                    const) {
+  const TShiftedPair pair(series, series, delay);
+  if (kept && (pair.*is)(*kept)) return kept;
+  auto copy = std::make_shared<TStatisticSeries>();
+  (pair.*write)(*copy);
+  return copy;
+}
+
+}  // namespace
+
 std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedInputCopy(
     const TStatisticSeries& input, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
-  // On the same grid the input's copy depends on the input alone: the pair of the input with
-  // itself gives it.
-  const TShiftedPair pair(input, input, delay);
-  if (kept && pair.InputIs(*kept)) return kept;
-  auto copy = std::make_shared<TStatisticSeries>();
-  pair.WriteInput(*copy);
-  return copy;
+  return ShiftedCopyOf(input, delay, kept, &TShiftedPair::InputIs, &TShiftedPair::WriteInput);
 }
 
 std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedOutputCopy(
     const TStatisticSeries& output, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
-  const TShiftedPair pair(output, output, delay);
-  if (kept && pair.OutputIs(*kept)) return kept;
-  auto copy = std::make_shared<TStatisticSeries>();
-  pair.WriteOutput(*copy);
-  return copy;
+  return ShiftedCopyOf(output, delay, kept, &TShiftedPair::OutputIs, &TShiftedPair::WriteOutput);
 }
