@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,7 +26,6 @@ TEST(MemoryReuse, FreedBlocksUpTo32MiBStayWithTheProcess) {
     const std::size_t mappedBefore = mallinfo2().hblks;
     void* volatile block = std::malloc(c.Size);
     ASSERT_NE(block, nullptr);
-    std::memset(block, 1, c.Size);
     EXPECT_EQ(mallinfo2().hblks, mappedBefore + (c.Mapped ? 1 : 0));
     std::free(block);
     if (!c.Mapped) {
