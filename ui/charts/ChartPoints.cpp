@@ -42,12 +42,10 @@ struct TFiniteRange {
   }
 };
 
-// Copies `count` points into the graph's data, point k being points[index(k)], and measures them.
+// Writes `count` points into `out`, point k being points[index(k)], and measures them.
 template <class Index>
-QVector<QCPGraphData> GraphData(std::span<const TSeriesPoint> points, std::size_t count,
-                                Index index, TSeriesExtent& extent) {
-  QVector<QCPGraphData> data(static_cast<qsizetype>(count));
-  QCPGraphData* out = data.data();
+void WriteGraphData(std::span<const TSeriesPoint> points, std::size_t count, Index index,
+                    QCPGraphData* out, TSeriesExtent& extent) {
   TFiniteRange x;
   TFiniteRange y;
   for (std::size_t k = 0; k < count; ++k) {
@@ -59,7 +57,25 @@ QVector<QCPGraphData> GraphData(std::span<const TSeriesPoint> points, std::size_
   }
   x.Into(extent.HasX, extent.XMin, extent.XMax);
   y.Into(extent.HasY, extent.YMin, extent.YMax);
-  return data;
+}
+
+// The graph's data of `count` points, point k being points[index(k)], written over the points of
+// `room` when it holds exactly `count` (the container itself is then the drawing's), else into a
+// new container.
+template <class Index>
+QSharedPointer<QCPGraphDataContainer> GraphData(std::span<const TSeriesPoint> points,
+                                                std::size_t count, Index index,
+                                                QSharedPointer<QCPGraphDataContainer> room,
+                                                TSeriesExtent& extent) {
+  if (count > 0 && room && static_cast<std::size_t>(room->size()) == count) {
+    WriteGraphData(points, count, index, &*room->begin(), extent);
+    return room;
+  }
+  QVector<QCPGraphData> data(static_cast<qsizetype>(count));
+  WriteGraphData(points, count, index, data.data(), extent);
+  auto container = QSharedPointer<QCPGraphDataContainer>::create();
+  container->set(data, true);
+  return container;
 }
 
 }  // namespace
@@ -74,7 +90,7 @@ void TSeriesExtent::Include(const TSeriesExtent& other) {
   if (other.HasY) Widen(other.YMin, other.YMax, HasY, YMin, YMax);
 }
 
-TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points) {
+TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points, TChartPoints room) {
   TChartPoints drawing;
   drawing.SourceCount = points.size();
   bool timed = true;   // every point has a time
@@ -88,31 +104,31 @@ TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points) {
     if (p.X < last) sorted = false;
     last = p.X;
   }
-  QVector<QCPGraphData> data;
   if (timed && sorted) {
-    data = GraphData(
-        points, points.size(), [](std::size_t k) { return k; }, drawing.Extent);
-  } else {
-    std::vector<int>& order = drawing.PointIndex;
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-      if (!std::isnan(points[static_cast<std::size_t>(i)].X)) order.push_back(i);
-    if (!sorted)
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return points[static_cast<std::size_t>(a)].X < points[static_cast<std::size_t>(b)].X;
-      });
-    data = GraphData(
-        points, order.size(),
-        [&order](std::size_t k) { return static_cast<std::size_t>(order[k]); }, drawing.Extent);
+    drawing.Data = GraphData(
+        points, points.size(), [](std::size_t k) { return k; }, std::move(room.Data),
+        drawing.Extent);
+    return drawing;
   }
-  drawing.Data = QSharedPointer<QCPGraphDataContainer>::create();
-  drawing.Data->set(data, true);
+  std::vector<int>& order = drawing.PointIndex;
+  for (int i = 0; i < static_cast<int>(points.size()); ++i)
+    if (!std::isnan(points[static_cast<std::size_t>(i)].X)) order.push_back(i);
+  if (!sorted)
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return points[static_cast<std::size_t>(a)].X < points[static_cast<std::size_t>(b)].X;
+    });
+  drawing.Data = GraphData(
+      points, order.size(), [&order](std::size_t k) { return static_cast<std::size_t>(order[k]); },
+      std::move(room.Data), drawing.Extent);
   return drawing;
 }
 
-std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series) {
+std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series,
+                                          std::vector<TChartPoints> rooms) {
+  rooms.resize(std::max(rooms.size(), series.size()));
   std::vector<TChartPoints> drawings(series.size());
   ParallelForDynamic(series.size(), [&](int, std::size_t i) {
-    drawings[i] = MakeChartPoints(series[i]->Points());
+    drawings[i] = MakeChartPoints(series[i]->Points(), std::move(rooms[i]));
   });
   return drawings;
 }

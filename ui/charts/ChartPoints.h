@@ -40,10 +40,15 @@ struct TChartPoints {
 };
 
 // Any thread; one pass over the points when they have their times and ascend, a sort otherwise.
-TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points);
-// The drawings of several series, in their order, made side by side on the worker budget: each
-// fills a fresh block of memory, whose first writing is most of the work. Any thread.
-std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series);
+// With `room`, a drawing that nothing draws or holds any more (one a graph gave back,
+// TChartSeries::PointsChanged): when it holds as many points as the new drawing, the new points
+// are written over its own, so that a drawing of a run like the last one takes no new memory
+// (whose first writing costs more than the pass); otherwise the room is freed.
+TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points, TChartPoints room = {});
+// The drawings of several series, in their order, made side by side on the worker budget, each
+// into the room of the same index (when there is one), as above. Any thread.
+std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series,
+                                          std::vector<TChartPoints> rooms = {});
 
 // A copy of a series for a chart (CopySeries: its points, appearance and title) with the drawing
 // of its points, made on a job's worker for TChart::AddSeries or TChartSeries::PointsChanged.

@@ -96,9 +96,10 @@ void TChartSeries::PointsChanged() {
   chart_.SeriesChanged();
 }
 
-void TChartSeries::PointsChanged(TChartPoints drawing) {
-  TakeDrawing(std::move(drawing));
+TChartPoints TChartSeries::PointsChanged(TChartPoints drawing) {
+  TChartPoints replaced = TakeDrawing(std::move(drawing));
   chart_.SeriesChanged();
+  return replaced;
 }
 
 void TChartSeries::AppearanceChanged() {
@@ -111,7 +112,7 @@ int TChartSeries::PointIndex(int dataIndex) const {
   return pointIndex_[static_cast<std::size_t>(dataIndex)];
 }
 
-void TChartSeries::TakeDrawing(TChartPoints drawing) {
+TChartPoints TChartSeries::TakeDrawing(TChartPoints drawing) {
   if (!drawing.Data || drawing.SourceCount != series_->Points().size())
     drawing = MakeChartPoints(series_->Points());
   pointIndex_ = std::move(drawing.PointIndex);
@@ -128,7 +129,10 @@ void TChartSeries::TakeDrawing(TChartPoints drawing) {
       extent_.Include(extent_.XMax + spacing / 2, nan);
     }
   }
+  TChartPoints replaced;
+  replaced.Data = graph_->data();
   graph_->setData(std::move(drawing.Data));
+  return replaced;
 }
 
 void TChartSeries::ApplyAppearance() {

@@ -51,8 +51,9 @@ class TChartSeries {
   void PointsChanged();
   // The same with the drawing of the new points made already (MakeChartPoints of Data().Points()):
   // taken over without a pass over the points. A drawing made from another number of points is
-  // not taken: the drawing is then rebuilt from the points.
-  void PointsChanged(TChartPoints drawing);
+  // not taken: the drawing is then rebuilt from the points. Returns the drawing replaced (its
+  // points alone), which the graph no longer holds: room for a next drawing.
+  TChartPoints PointsChanged(TChartPoints drawing);
   // The appearance or the title changed: pen, markers, visibility and legend entry follow.
   void AppearanceChanged();
 
@@ -62,7 +63,8 @@ class TChartSeries {
   const TSeriesExtent& Extent() const { return extent_; }
 
  private:
-  void TakeDrawing(TChartPoints drawing);
+  // Returns the drawing replaced (its points alone).
+  TChartPoints TakeDrawing(TChartPoints drawing);
   void ApplyAppearance();
 
   TChart& chart_;

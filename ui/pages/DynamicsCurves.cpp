@@ -12,15 +12,13 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
               TStatisticSeries& upper, TStatisticSeries& lower) {
   const std::span<const TSeriesPoint> points = output.Points();
   const long double width = factor * rmse;
-  // The two sides side by side: each is a fresh block of memory, whose first writing costs more
-  // than the sums.
+  // The two sides side by side, each into the room its series has (a band of the last run takes
+  // no new memory, whose first writing costs more than the sums).
   ParallelForDynamic(2, [&](int, std::size_t side) {
-    std::vector<TSeriesPoint> band(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const long double y = points[i].Y;
-      band[i] = {points[i].X, static_cast<double>(side == 0 ? y + width : y - width)};
-    }
-    (side == 0 ? upper : lower).AssignPoints(std::move(band));
+    const long double signedWidth = side == 0 ? width : -width;
+    (side == 0 ? upper : lower).FillPoints(points.size(), [&](std::size_t i) {
+      return TSeriesPoint{points[i].X, static_cast<double>(points[i].Y + signedWidth)};
+    });
   });
 }
 

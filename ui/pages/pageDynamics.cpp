@@ -99,17 +99,23 @@ std::array<TStatisticSeries*, kCurveCount> CurvesInOrder(TDynamicsCurves& curves
 
 // The curves evaluated and their drawings made on the job's worker, in the chart's order: the
 // measured output's drawing beside the model's run (which only reads its points and refreshes its
-// cached statistics), the other three after it, side by side.
+// cached statistics), the other three after it, side by side. The band and the drawings are
+// written into the room that `curves` and `rooms` (in the chart's order) give.
 std::vector<TChartPoints> EvaluateAndDrawCurves(const TDynamicModel& model,
                                                 const TStatisticSeries& input, double factor,
-                                                TDynamicsCurves& curves) {
+                                                TDynamicsCurves& curves,
+                                                std::vector<TChartPoints> rooms) {
+  rooms.resize(kCurveCount);
   std::vector<TChartPoints> drawings;
   TChartPoints measured = RunBeside(
       static_cast<std::size_t>(curves.Measured.Count()) >= kSmallWork,
-      [&curves] { return MakeChartPoints(curves.Measured.Points()); },
+      [&curves, room = std::move(rooms[0])]() mutable {
+        return MakeChartPoints(curves.Measured.Points(), std::move(room));
+      },
       [&] {
         EvaluateCurves(model, input, factor, curves);
-        drawings = MakeChartPoints({&curves.ModelOutput, &curves.Upper, &curves.Lower});
+        drawings = MakeChartPoints({&curves.ModelOutput, &curves.Upper, &curves.Lower},
+                                   {std::move(rooms[1]), std::move(rooms[2]), std::move(rooms[3])});
       });
   drawings.insert(drawings.begin(), std::move(measured));
   return drawings;
@@ -130,6 +136,15 @@ void Collecting(std::vector<TCollectedMessage>& messages, const Work& work) {
 
 }  // namespace
 
+// What the chart showed before its present curves, swapped out of it by ShowCurves: the band's
+// series (their points alone) and the four drawings, into whose memory the next curves are
+// written instead of into fresh pages.
+struct TDynamicsPage::TCurveRoom {
+  TStatisticSeries Upper;
+  TStatisticSeries Lower;
+  std::vector<TChartPoints> Drawings;
+};
+
 struct TDynamicsPage::TRequest {
   int Input = -1;
   int Output = -1;
@@ -141,7 +156,8 @@ struct TDynamicsPage::TRequest {
 };
 
 TDynamicsPage::TDynamicsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")) {
+    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")),
+      room_(std::make_unique<TCurveRoom>()) {
   ComboBox4 = MakeComboBox(this, "ComboBox4");
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");
@@ -214,6 +230,7 @@ TDynamicsPage::~TDynamicsPage() = default;
 
 void TDynamicsPage::ClearPage() {
   ClearChartSeries(*Chart11);
+  *room_ = {};
   Chart11->SetAxesVisible(false);
   Chart11->SetLegendVisible(false);
   ClearValueColumn(*StringGrid9);
@@ -311,6 +328,7 @@ void TDynamicsPage::Button16Click() {
   const TStatisticSeries* output = sub[At(r.Output)][At(r.Interval)].get();
   TDynamicIdent* ident = &korvel.DynamicIdent();
   auto run = std::make_shared<TIdentificationRun>();
+  run->Drawings = TakeRoom(run->Curves);
   TDialogJob job;
   job.CanCancel = true;
   job.Work = [run, ident, input, output, r](TProgressToken* token) {
@@ -322,8 +340,8 @@ void TDynamicsPage::Button16Click() {
       run->Identified = id.Identified;
       if (id.Identified) {
         run->Curves.Measured = std::move(id.Output);
-        run->Drawings =
-            EvaluateAndDrawCurves(ident->Model, id.Input, kIdentifiedBandFactor, run->Curves);
+        run->Drawings = EvaluateAndDrawCurves(ident->Model, id.Input, kIdentifiedBandFactor,
+                                              run->Curves, std::move(run->Drawings));
       }
     });
     run->Complete = true;
@@ -373,14 +391,26 @@ void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints
   for (int i = 0; i < kCurveCount; ++i) {
     TChartSeries& series = Chart11->SeriesAt(i);
     // The chart's series takes the source's points and appearance and the drawing made of them;
-    // the source is not kept.
-    series.Data() = std::move(*sources[At(i)]);
+    // the source and the drawing take the ones they replace.
+    std::swap(series.Data(), *sources[At(i)]);
     series.Data().Title = kCurveTitles[i].toStdString();
     SetSeriesColor(series.Data(), colors[i]);
     series.Data().Appearance.ShowPoints = markers;
-    series.PointsChanged(std::move(drawings[At(i)]));
+    drawings[At(i)] = series.PointsChanged(std::move(drawings[At(i)]));
     series.AppearanceChanged();
   }
+  // The band's replaced series keep their points alone.
+  const TStatisticSeries blank;
+  for (TStatisticSeries* band : {&curves.Upper, &curves.Lower}) CopySeriesAttributes(*band, blank);
+  room_->Upper = std::move(curves.Upper);
+  room_->Lower = std::move(curves.Lower);
+  room_->Drawings = std::move(drawings);
+}
+
+std::vector<TChartPoints> TDynamicsPage::TakeRoom(TDynamicsCurves& curves) {
+  curves.Upper = std::exchange(room_->Upper, TStatisticSeries());
+  curves.Lower = std::exchange(room_->Lower, TStatisticSeries());
+  return std::exchange(room_->Drawings, {});
 }
 
 void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
@@ -400,14 +430,15 @@ void TDynamicsPage::SpeedButton14Click() {
   TransferFunctionToDifferenceEquation(ident.Model);
   ShowModelTexts();
   auto run = std::make_shared<TEvaluationRun>();
+  run->Drawings = TakeRoom(run->Curves);
   TDynamicIdent* engine = &ident;
   TDialogJob job;
   job.ShowProgress = false;
   job.Work = [run, engine](TProgressToken*) {
     Collecting(run->Messages, [&] {
       CopyStatisticSeries(run->Curves.Measured, *engine->OutputCopy);
-      run->Drawings =
-          EvaluateAndDrawCurves(engine->Model, *engine->InputCopy, kEditedBandFactor, run->Curves);
+      run->Drawings = EvaluateAndDrawCurves(engine->Model, *engine->InputCopy, kEditedBandFactor,
+                                            run->Curves, std::move(run->Drawings));
     });
     run->Complete = true;
   };

@@ -120,12 +120,18 @@ class TDynamicsPage : public TMainPage {
 
  private:
   struct TRequest;
+  struct TCurveRoom;
   bool ReadRequest(TRequest& request);
   void ShowModelTexts();
-  // The four curves onto the chart with the drawings made of them on the job's worker.
+  // The four curves onto the chart with the drawings made of them on the job's worker; what they
+  // replace becomes the room for the next curves.
   void ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints>& drawings, TColor bandColor);
+  // The room for a job's curves: the band's series into `curves`, the drawings returned (in the
+  // chart's order); the page keeps none meanwhile.
+  std::vector<TChartPoints> TakeRoom(TDynamicsCurves& curves);
   void ShowMetrics(const TDynamicsCurves& curves);
   void ApplyMarkers();
 
   std::unique_ptr<TTransferFunctionPanel> panel_;
+  std::unique_ptr<TCurveRoom> room_;
 };

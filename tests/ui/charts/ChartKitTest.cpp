@@ -138,8 +138,22 @@ class ChartKitTest : public QObject {
         if (pick(rng) < 3) p.Y = specials[rng() % 5];
         points.push_back(p);
       }
-      const TChartPoints fast = MakeChartPoints(points);
       const TChartPoints literal = LiteralChartPoints(points);
+      // Made anew, and into the room of a drawing of as many other points (written over) or of
+      // one point more (not taken).
+      TChartPoints fast = MakeChartPoints(points);
+      const auto roomOf = [](std::size_t count) {
+        return MakeChartPoints(std::vector<TSeriesPoint>(count, TSeriesPoint{-1, 99}));
+      };
+      const std::size_t drawn = static_cast<std::size_t>(literal.Data->size());
+      if (round % 2 == 1) {
+        TChartPoints room = roomOf(drawn);
+        const QCPGraphDataContainer* memory = room.Data.data();
+        fast = MakeChartPoints(points, std::move(room));
+        QCOMPARE(fast.Data.data() == memory, drawn > 0);
+      } else if (round % 5 == 2) {
+        fast = MakeChartPoints(points, roomOf(drawn + 1));
+      }
       QCOMPARE(fast.SourceCount, points.size());
       QCOMPARE(fast.PointIndex, literal.PointIndex);
       QCOMPARE(fast.Data->size(), literal.Data->size());
@@ -168,7 +182,10 @@ class ChartKitTest : public QObject {
     QCOMPARE(chart.FullExtent().YMax, 30.0);
 
     s.Data() = SeriesOf({5, 6}, {1, 2});
-    s.PointsChanged(MakeChartPoints(SeriesOf({5, 6}, {1, 2}).Points()));
+    // The drawing replaced comes back, for the next one to be written into.
+    const TChartPoints replaced =
+        s.PointsChanged(MakeChartPoints(SeriesOf({5, 6}, {1, 2}).Points()));
+    QCOMPARE(replaced.Data.data(), made);
     QCOMPARE(GraphData(s), (std::vector<std::pair<double, double>>{{5, 1}, {6, 2}}));
     // The drawing of three points does not stand for the two the series holds.
     s.PointsChanged(MakeChartPoints(SeriesOf({0, 1, 2}, {7, 8, 9}).Points()));

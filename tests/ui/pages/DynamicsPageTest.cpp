@@ -37,6 +37,7 @@
 #include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fShowDynModels.h"
+#include "ui/pages/DynamicsCurves.h"
 #include "ui/pages/pageDynamics.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -164,6 +165,37 @@ void TypeIntoCell(TFormEditDynModel& dialog, int row, const QString& text) {
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
+// The chart's four curves of `w` and `fresh` the same to the bit: points, statistics, title and
+// appearance of each series, and the graph's points and extent.
+void CompareCurves(TPageWindow& w, TPageWindow& fresh, const char* step) {
+  QVERIFY2(w.Page.Chart11->SeriesCount() == 4, step);
+  for (int i = 0; i < 4; ++i) {
+    const TChartSeries& a = w.Page.Chart11->SeriesAt(i);
+    const TChartSeries& b = fresh.Page.Chart11->SeriesAt(i);
+    QVERIFY2(a.Data().Title == b.Data().Title && a.Data().Appearance == b.Data().Appearance, step);
+    QVERIFY2(a.Data().Count() == b.Data().Count(), step);
+    for (int k = 0; k < a.Data().Count(); ++k)
+      QVERIFY2(SameBits(a.Data().XValue(k), b.Data().XValue(k)) &&
+                   SameBits(a.Data().YValue(k), b.Data().YValue(k)),
+               step);
+    QVERIFY2(SameBitsExtended(a.Data().Mean, b.Data().Mean) &&
+                 SameBitsExtended(a.Data().Variance, b.Data().Variance) &&
+                 SameBitsExtended(a.Data().Median, b.Data().Median),
+             step);
+    const QCPGraphDataContainer& ga = *a.Graph()->data();
+    const QCPGraphDataContainer& gb = *b.Graph()->data();
+    QVERIFY2(ga.size() == gb.size() && ga.size() == a.Data().Count(), step);
+    for (int k = 0; k < ga.size(); ++k)
+      QVERIFY2(SameBits(ga.at(k)->key, gb.at(k)->key) && SameBits(ga.at(k)->value, gb.at(k)->value),
+               step);
+    QVERIFY2(SameBits(a.Extent().YMin, b.Extent().YMin) &&
+                 SameBits(a.Extent().YMax, b.Extent().YMax) &&
+                 SameBits(a.Extent().XMax, b.Extent().XMax),
+             step);
+  }
+  for (int row = 1; row <= 5; ++row) QVERIFY2(w.Metric(row) == fresh.Metric(row), step);
+}
+
 }  // namespace
 
 class DynamicsPageTest : public QObject {
@@ -246,6 +278,61 @@ class DynamicsPageTest : public QObject {
     QCOMPARE(w.Page.ComboBox4->currentIndex(), 0);
     QCOMPARE(w.Page.ComboBox7->currentIndex(), 1);
     QCOMPARE(w.Page.ComboBox3->currentIndex(), 0);
+  }
+
+  // Runs after the first write their band and drawings into the memory of the curves the chart
+  // showed before (of the same length, or not): each shows exactly what the same run shows on a
+  // fresh page; so does an edit of the model.
+  void repeatedRunsShowWhatAFreshPageShows() {
+    ScopedRecordingPrompter prompter;
+    ScopedModalRunner modal;
+    TPageWindow w;
+    FirstOrderSetUp(w);
+    struct Run {
+      const char* Delay;
+      int OrderY;
+    };
+    // 197, 198, 197 points (into the memory of the first run's curves), 197 (the second's are a
+    // point longer), 198, 198 (the third's and the fourth's are a point shorter).
+    for (const Run& run :
+         {Run{"3", 1}, Run{"2", 2}, Run{"3", 2}, Run{"3", 1}, Run{"2", 1}, Run{"2", 2}}) {
+      w.Choose(0, 1, 0, QString::fromLatin1(run.Delay), 0, run.OrderY);
+      QVERIFY(w.Calculate());
+      TPageWindow fresh;
+      FirstOrderSetUp(fresh);
+      fresh.Choose(0, 1, 0, QString::fromLatin1(run.Delay), 0, run.OrderY);
+      QVERIFY(fresh.Calculate());
+      CompareCurves(w, fresh, run.Delay);
+      if (QTest::currentTestFailed()) return;
+    }
+    // An edit accepted without a change, into the memory of the fifth run's curves: the model's
+    // evaluation on the engine's copies and its band at 1.96·RMSE, drawn as they are.
+    // The page's dialogs again, after those of the fresh windows.
+    FormHelpWs = &w.Help;
+    FormEditDynModel = &w.Edit;
+    FormSaveModel = &w.SaveModel;
+    modal.Queue([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+    QVERIFY(w.Click(w.Page.SpeedButton14));
+    const TDynamicIdent& ident = w.Korvel().DynamicIdent();
+    TStatisticSeries measured;
+    CopyStatisticSeries(measured, *ident.OutputCopy);
+    arrayOfExtended metrics;
+    const ArrayOfStatSeries inputs{ident.InputCopy.get()};
+    const std::unique_ptr<TStatisticSeries> output =
+        ident.Model.Evaluate(inputs, measured, metrics);
+    const long double width =
+        static_cast<long double>(kEditedBandFactor) * metrics[dmRootMeanSquareError];
+    for (int k = 0; k < output->Count(); ++k) {
+      const long double y = output->YValue(k);
+      const double expected[] = {measured.YValue(k), output->YValue(k),
+                                 static_cast<double>(y + width), static_cast<double>(y - width)};
+      for (int i = 0; i < 4; ++i) {
+        const TChartSeries& curve = w.Page.Chart11->SeriesAt(i);
+        QVERIFY(SameBits(curve.Data().YValue(k), expected[i]));
+        QVERIFY(SameBits(curve.Graph()->data()->at(k)->value, expected[i]));
+      }
+    }
+    QVERIFY(prompter->Texts().empty());
   }
 
   // A pure integrator, y[t] = y[t−1] + 0.5·x[t]: with one integrator imposed the denominator is
