@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/MemoryReuse.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/series/uCompHelper.h"
 
@@ -61,7 +62,7 @@ void WriteGraphData(std::span<const TSeriesPoint> points, std::size_t count, Ind
 
 // The graph's data of `count` points, point k being points[index(k)], written over the points of
 // `room` when it holds exactly `count` (the container itself is then the drawing's), else into a
-// new container.
+// new container (a block of fresh pages, asked as huge pages).
 template <class Index>
 QSharedPointer<QCPGraphDataContainer> GraphData(std::span<const TSeriesPoint> points,
                                                 std::size_t count, Index index,
@@ -71,7 +72,10 @@ QSharedPointer<QCPGraphDataContainer> GraphData(std::span<const TSeriesPoint> po
     WriteGraphData(points, count, index, &*room->begin(), extent);
     return room;
   }
-  QVector<QCPGraphData> data(static_cast<qsizetype>(count));
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(count));
+  AdviseHugePages(data.data(), count * sizeof(QCPGraphData));
+  data.resize(static_cast<qsizetype>(count));
   WriteGraphData(points, count, index, data.data(), extent);
   auto container = QSharedPointer<QCPGraphDataContainer>::create();
   container->set(data, true);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/MemoryReuse.h"
 #include "core/concurrency/ParallelFor.h"
 
 void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
@@ -16,7 +17,13 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
   // no new memory, whose first writing costs more than the sums).
   ParallelForDynamic(2, [&](int, std::size_t side) {
     const long double signedWidth = side == 0 ? width : -width;
-    (side == 0 ? upper : lower).FillPoints(points.size(), [&](std::size_t i) {
+    TStatisticSeries& band = side == 0 ? upper : lower;
+    // A series without room enough gets a fresh block, asked as huge pages before it is written.
+    const TSeriesPoint* before = band.Points().data();
+    band.Reserve(static_cast<int>(points.size()));
+    if (band.Points().data() != before)
+      AdviseHugePages(band.MutablePoints().data(), points.size() * sizeof(TSeriesPoint));
+    band.FillPoints(points.size(), [&](std::size_t i) {
       return TSeriesPoint{points[i].X, static_cast<double>(points[i].Y + signedWidth)};
     });
   });

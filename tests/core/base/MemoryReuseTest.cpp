@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -34,5 +37,39 @@ TEST(MemoryReuse, FreedBlocksUpTo32MiBStayWithTheProcess) {
   }
 }
 #endif
+
+
+// The huge-page advice leaves every block as it is: written before it (a block of a last run) or
+// only after it (a fresh one), shorter than a huge page or spanning several from anywhere, the
+// bytes read back are those written, and the block is freed as any other.
+TEST(MemoryReuse, HugePageAdviceLeavesTheBlockAsItIs) {
+  AdviseHugePages(nullptr, 0);
+  AdviseHugePages(nullptr, std::size_t{64} << 20);
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  struct Case {
+    std::size_t Bytes;
+    std::size_t Offset;  // of the advised range in the block
+    bool WrittenBefore;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, false},       {100, 3, true},           {2 * kMiB - 1, 1, false},
+      {2 * kMiB, 0, true}, {9 * kMiB + 5, 7, false}, {17 * kMiB, 4096, true},
+  };
+  for (const Case& c : cases) {
+    const std::size_t size = c.Bytes + c.Offset + 1;
+    auto* block = static_cast<std::uint8_t*>(std::malloc(size));
+    ASSERT_NE(block, nullptr);
+    const auto pattern = [](std::size_t i) { return static_cast<std::uint8_t>(i * 131 + 7); };
+    if (c.WrittenBefore)
+      for (std::size_t i = 0; i < size; ++i) block[i] = pattern(i);
+    AdviseHugePages(block + c.Offset, c.Bytes);
+    if (!c.WrittenBefore)
+      for (std::size_t i = 0; i < size; ++i) block[i] = pattern(i);
+    bool same = true;
+    for (std::size_t i = 0; i < size; ++i) same = same && block[i] == pattern(i);
+    EXPECT_TRUE(same) << c.Bytes << " bytes from " << c.Offset;
+    std::free(block);
+  }
+}
 
 }  // namespace
