@@ -38,7 +38,6 @@ TEST(MemoryReuse, FreedBlocksUpTo32MiBStayWithTheProcess) {
 }
 #endif
 
-
 // The huge-page advice leaves every block as it is: written before it (a block of a last run) or
 // only after it (a fresh one), shorter than a huge page or spanning several from anywhere, the
 // bytes read back are those written, and the block is freed as any other.
