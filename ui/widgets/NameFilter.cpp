@@ -1,8 +1,5 @@
 #include "ui/widgets/NameFilter.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "ui/widgets/CharacterFilter.h"
 
 namespace {
@@ -19,10 +16,6 @@ bool ModelNameAccepts(QChar c) {
 }
 
 QString ModelNameText(const QString& name) { return KeptCharacters(name, ModelNameAccepts); }
-
-void InstallModelNameFilter(QLineEdit& edit) {
-  edit.setValidator(new TCharacterFilterValidator(ModelNameAccepts, &edit));
-}
 
 QString WithModelExtension(const QString& fileName, const QString& extension) {
   const qsizetype nameStart = fileName.lastIndexOf(QLatin1Char('/')) + 1;

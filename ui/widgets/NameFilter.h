@@ -9,15 +9,10 @@
 
 #include <QString>
 
-class QLineEdit;
-
 // `name` without the characters a model name may not hold.
 QString ModelNameText(const QString& name);
 // True when `c` may stand in a model name.
 bool ModelNameAccepts(QChar c);
-
-// Filters what is typed, pasted or dropped into `edit` for as long as it lives.
-void InstallModelNameFilter(QLineEdit& edit);
 
 // The file name of a model export: `fileName` with `extension` (".sm", ".dm") when its own
 // extension is not exactly that, compared with case, in place of its own or added when it has

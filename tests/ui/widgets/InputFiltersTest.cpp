@@ -58,16 +58,14 @@ class InputFiltersTest : public QObject {
     QCOMPARE(edit.text(), QStringLiteral("-1") + separator + QStringLiteral("53"));
   }
 
-  // A model name keeps everything but the nine characters no file name may hold.
-  void modelNamesAreFilteredTypedOrPasted() {
-    QLineEdit edit;
-    InstallModelNameFilter(edit);
-    QTest::keyClicks(&edit, QStringLiteral("a/b"));
-    QCOMPARE(edit.text(), QStringLiteral("ab"));
-    edit.clear();
-    edit.insert(QStringLiteral("Модель \"1\": *x?<y>|z\\..\\w"));
-    QCOMPARE(edit.text(), QStringLiteral("Модель 1 xyz..w"));
+  // A model name keeps everything but the nine characters no file name may hold (the export's
+  // proposed file name; the name field itself is the model-name dialog's).
+  void modelNamesLoseTheUnsafeCharacters() {
+    QCOMPARE(ModelNameText(QStringLiteral("a/b")), QStringLiteral("ab"));
+    QCOMPARE(ModelNameText(QStringLiteral("Модель \"1\": *x?<y>|z\\..\\w")),
+             QStringLiteral("Модель 1 xyz..w"));
     QCOMPARE(ModelNameText(QStringLiteral("../../etc/passwd")), QStringLiteral("....etcpasswd"));
+    QVERIFY(!ModelNameAccepts(QChar(0x1F)) && ModelNameAccepts(QLatin1Char(';')));
   }
 
   void modelExtensionRule_data() {
