@@ -1,6 +1,9 @@
 // "Расчет" of the one-channel dynamics page on 1,000,000 points with a second-order model, the
 // whole command as the user presses it (the commit, the lists, the checks, the job on its worker
-// under the busy lock, the transfer function, the metrics and the four curves of the chart),
+// under the busy lock, the transfer function, the metrics and the four curves of the chart, until
+// the chart has drawn them), on a fresh page (/0: its first presses, whose new curves are written
+// into memory the process never used, beside the curves the chart still shows) and on a page
+// pressed twice before (/2: the curves written into the memory of those the chart dropped),
 // beside the engine alone on the same interval sub-series: the delayed identification and the
 // model's evaluation on its pair, the two steps of the engine that the page's figures need. Goal:
 // within 1.2x. `frame_gap_ms` and `busy` (TRepaintMeter): the window repaints and stays under the
@@ -63,16 +66,27 @@ void BM_Command_Dynamics_1M(benchmark::State& state) {
   TFormMain& w = plant.W;
   const TMainWindowJobs jobs(w);
   TRepaintMeter repaints(w);
+  for (int k = 0; k < state.range(0); ++k) {
+    w.TabSheet17->Button16Click();
+    WaitForJob(w);
+    Settle();
+  }
   for (auto _ : state) {
     repaints.Start();
     w.TabSheet17->Button16Click();
     WaitForJob(w);
+    Settle();
     repaints.Stop();
     if (!w.Korvel->DynamicIdent().Identified) state.SkipWithError("not identified");
   }
   repaints.Report(state);
 }
-BENCHMARK(BM_Command_Dynamics_1M)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Command_Dynamics_1M)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_Ref_DynamicsEngine_1M(benchmark::State& state) {
   const TSilentMessages silent;
@@ -94,7 +108,9 @@ void BM_Ref_DynamicsEngine_1M(benchmark::State& state) {
 }
 BENCHMARK(BM_Ref_DynamicsEngine_1M)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-KORVEL_BENCH_PAIR("BM_Command_Dynamics_1M/iterations:3/real_time",
+KORVEL_BENCH_PAIR("BM_Command_Dynamics_1M/0/iterations:3/real_time",
+                  "BM_Ref_DynamicsEngine_1M/iterations:3/real_time", 1.2);
+KORVEL_BENCH_PAIR("BM_Command_Dynamics_1M/2/iterations:3/real_time",
                   "BM_Ref_DynamicsEngine_1M/iterations:3/real_time", 1.2);
 
 }  // namespace

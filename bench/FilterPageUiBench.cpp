@@ -126,11 +126,6 @@ struct TFilterWindow {
   }
 };
 
-// The events a step left queued (the chart's drawing) run, as the window runs them at once.
-void Settle() {
-  for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();
-}
-
 // One step's time and the longest wait of the window's repaints while it runs, over the
 // iterations.
 class TStepMeter {

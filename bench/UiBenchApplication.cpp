@@ -87,6 +87,10 @@ void WaitForJob(const TFormMain& window) {
   while (window.JobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void Settle() {
+  for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();
+}
+
 TRepaintMeter::TRepaintMeter() {
   frames_.setInterval(kFrameInterval);
   QObject::connect(&frames_, &QTimer::timeout, [this] { Tick(); });

@@ -68,6 +68,9 @@ class TMainWindowJobs {
 // Runs the GUI thread's events until `window` has no job running.
 void WaitForJob(const TFormMain& window);
 
+// The events a step left queued (the charts' drawing) run, as the window runs them at once.
+void Settle();
+
 // The window's repaints while a job runs: a 16 ms timer on the GUI thread stands for them.
 // `frame_gap_ms` is the longest wait between two of its ticks over every span from Start to
 // Stop (from Start to the first tick and from the last tick to Stop included), which stays near
