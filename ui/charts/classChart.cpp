@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/charts/ChartGraph.h"
+
 namespace {
 
 // A zoom drag shorter than this in either direction is a click.
@@ -125,7 +127,7 @@ TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series) {
 }
 
 TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series, TChartPoints drawing) {
-  QCPGraph* graph = addGraph(xAxis, yAxis);
+  QCPGraph* graph = new TChartGraph(xAxis, yAxis);
   series_.push_back(
       std::make_unique<TChartSeries>(*this, std::move(series), std::move(drawing), graph));
   SeriesChanged();
@@ -133,7 +135,7 @@ TChartSeries& TChart::AddSeries(std::unique_ptr<TStatisticSeries> series, TChart
 }
 
 TChartSeries& TChart::AddBarSeries(std::unique_ptr<TStatisticSeries> series) {
-  QCPGraph* graph = addGraph(xAxis, yAxis);
+  QCPGraph* graph = new TChartGraph(xAxis, yAxis);
   TChartPoints drawing = MakeChartPoints(series->Points());
   series_.push_back(std::make_unique<TChartSeries>(*this, std::move(series), std::move(drawing),
                                                    graph, TChartSeriesKind::Bar));
