@@ -35,6 +35,9 @@ void TChartGraph::PrepareLayer() {
   std::vector<TPart> parts;
   for (TChartGraph* graph : graphs)
     for (TReduction& reduction : graph->reductions_) parts.push_back({graph, &reduction});
+  // The library's reductions keep nothing of their own (no cache, no mutable member): each writes
+  // only its own result, reading the points through the const container and the axes through
+  // their const coordinate conversions, which the GUI thread leaves alone while it waits here.
   ParallelForDynamic(parts.size(),
                      [&](int, std::size_t i) { parts[i].Graph->Reduce(*parts[i].Reduction); });
 }
