@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/UnwrittenAllocator.h"
+
 class TStringGridData;
 
 // Values kept at a fixed distance from each other: value i is First[i * Stride], i < Count (the
@@ -113,27 +115,8 @@ class TStringGridData {
   int Row = 1;
 
  private:
-  // An allocator whose construction without a value leaves a cell unwritten, so that a column's
-  // new cells are first written where they are filled (on the cores, see FillEmpty) instead of
+  // New cells are first written where they are filled (on the cores, see FillEmpty) instead of
   // one after the other in the vector.
-  template <class T>
-  struct TUnwrittenAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-      using other = TUnwrittenAllocator<U>;
-    };
-    TUnwrittenAllocator() = default;
-    template <class U>
-    TUnwrittenAllocator(const TUnwrittenAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-  };
   using TCells = std::vector<double, TUnwrittenAllocator<double>>;
   struct Column {
     TCells Cells;

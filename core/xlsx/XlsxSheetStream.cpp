@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/base/UnwrittenAllocator.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/concurrency/RunBeside.h"
 
@@ -16,9 +17,21 @@ namespace {
 
 constexpr std::size_t kMaxReadBlockBytes = std::size_t{1} << 20;
 constexpr std::size_t kMinReadBlockBytes = std::size_t{4} << 10;
+// Read past the size of a chunk while its cut is looked for: the bytes after the cut move on to
+// the next chunk's buffer, so they are kept few.
+constexpr std::size_t kSeekBytes = std::size_t{32} << 10;
+
+// Inflated bytes, grown without being zeroed first: the inflater writes them at once.
+using TBytes = std::vector<char, TUnwrittenAllocator<char>>;
+
+std::string_view View(const TBytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+void DropFront(TBytes& bytes, std::size_t count) {
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
 
 struct TChunkJob {
-  std::string Bytes;
+  TBytes Bytes;
   int PreviousRow = TSheetDataParser::kUnknownRow;
   bool Cut = true;  // ends at a row end and may be parsed alone; false: for the sequential reading
   bool Tail = false;  // the sheet data broke off after these bytes
@@ -55,15 +68,15 @@ class TSheetStreamReader {
   enum class Read { Data, End, Broken, Refused, Stop };
 
   Read ReadBlock();
+  std::size_t ReadSize() const;
   bool ReadHead();
   void ReadBody();
   void HandOn(bool all);
   void HandOnPieces(bool all);
-  void Submit(std::string bytes, bool last, bool cut = true, bool tail = false,
-              std::string why = {});
-  std::string SpareBuffer();
-  std::string CopyToBuffer(std::string_view bytes);
-  std::string TakePendingUpTo(std::size_t count);
+  void Submit(TBytes bytes, bool last, bool cut = true, bool tail = false, std::string why = {});
+  TBytes SpareBuffer();
+  TBytes CopyToBuffer(std::string_view bytes);
+  TBytes TakePendingUpTo(std::size_t count);
   void EndInput();
 
   // The merging side.
@@ -96,7 +109,8 @@ class TSheetStreamReader {
   TTextEncoding encoding_ = TTextEncoding::Utf8;
   TUtf8Converter converter_;
   std::string raw_;         // a block as inflated, before its conversion to UTF-8
-  std::string pending_;     // inflated bytes (UTF-8) not yet handed on
+  std::string converted_;   // and after it
+  TBytes pending_;          // inflated bytes (UTF-8) not yet handed on
   std::uint64_t base_ = 0;  // offset in the sheet data of pending_'s first byte
   TSheetDataCutter cutter_;
   bool cutting_ = true;  // false once the rest is handed on in pieces for the sequential reading
@@ -112,7 +126,7 @@ class TSheetStreamReader {
   bool threaded_ = false;
   std::mutex mutex_;                                         // guards spareScratch_
   std::vector<std::unique_ptr<TCellScratch>> spareScratch_;  // parse scratch to reuse
-  std::vector<std::string> spareBuffers_;                    // chunk buffers to reuse
+  std::vector<TBytes> spareBuffers_;                         // chunk buffers to reuse
   std::atomic<bool> skipParsing_{false};                     // the reading turned sequential
   std::atomic<bool> mergeFailed_{false};
   bool tailMerged_ = false;
@@ -136,14 +150,15 @@ void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPar
 // encoding; a part in another encoding is converted as it is read.
 TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
   std::int64_t n = 0;
+  const std::size_t size = ReadSize();
   if (encodingKnown_ && encoding_ == TTextEncoding::Utf8) {
     std::size_t old = pending_.size();
-    pending_.resize(old + blockBytes_);
-    n = stream_.Read(pending_.data() + old, blockBytes_, error_);
+    pending_.resize(old + size);
+    n = stream_.Read(pending_.data() + old, size, error_);
     pending_.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
   } else {
-    raw_.resize(blockBytes_);
-    n = stream_.Read(raw_.data(), blockBytes_, error_);
+    raw_.resize(size);
+    n = stream_.Read(raw_.data(), size, error_);
     raw_.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
     if (n < 0) return Read::Broken;
     if (!encodingKnown_) {
@@ -151,8 +166,10 @@ TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
       if (!DetectEncoding(raw_, encoding_, error_)) return Read::Refused;
       converter_ = TUtf8Converter(encoding_);
     }
-    converter_.Append(raw_, pending_);
-    if (n == 0) converter_.Finish(pending_);
+    converted_.clear();
+    converter_.Append(raw_, converted_);
+    if (n == 0) converter_.Finish(converted_);
+    pending_.insert(pending_.end(), converted_.begin(), converted_.end());
   }
   stats_.PeakPendingBytes = std::max(stats_.PeakPendingBytes, pending_.size());
   if (n < 0) return Read::Broken;
@@ -164,6 +181,13 @@ TSheetStreamReader::Read TSheetStreamReader::ReadBlock() {
     if (options_.Progress && !options_.Progress(fraction)) return Read::Stop;
   }
   return n == 0 ? Read::End : Read::Data;
+}
+
+// A block, but while the next cut is looked for only a little beyond the chunk's size.
+std::size_t TSheetStreamReader::ReadSize() const {
+  if (!cutting_) return blockBytes_;
+  std::size_t toChunk = pending_.size() < chunkBytes_ ? chunkBytes_ - pending_.size() : 0;
+  return std::min(blockBytes_, toChunk + kSeekBytes);
 }
 
 // Parses the worksheet up to the start tag <sheetData>; the bytes after it stay in pending_.
@@ -221,8 +245,8 @@ bool TSheetStreamReader::ReadHead() {
     // In slices ending at multiples of the slice size counted in the part, where the markup held
     // unfinished is measured, so that the bound does not depend on the size of the blocks read.
     for (std::size_t at = parsed; head.BodyStart < 0;) {
-      const TXmlSlice slice = ParseXmlSlice(parser.get(), std::string_view(pending_).substr(at),
-                                            kept + at, kept + at, last, context_.MaxTextBytes);
+      const TXmlSlice slice = ParseXmlSlice(parser.get(), View(pending_).substr(at), kept + at,
+                                            kept + at, last, context_.MaxTextBytes);
       if (slice.Failed && head.BodyStart < 0) {
         Refuse("worksheet: " + XmlErrorText(parser.get()));
         return false;
@@ -238,7 +262,7 @@ bool TSheetStreamReader::ReadHead() {
     if (last) return false;  // a worksheet without sheet data is empty
     // Only the markup the parser has not finished is kept.
     std::uint64_t from = kept + pending_.size() - HeldBytes(parser.get(), kept + pending_.size());
-    pending_.erase(0, from - kept);
+    DropFront(pending_, from - kept);
     kept = from;
   }
   auto tagStart = static_cast<std::uint64_t>(head.TagStart);
@@ -247,19 +271,19 @@ bool TSheetStreamReader::ReadHead() {
     Refuse("worksheet: the sheet data cannot be located");
     return false;
   }
-  std::string_view tag = std::string_view(pending_).substr(tagStart - kept, bodyStart - tagStart);
+  std::string_view tag = View(pending_).substr(tagStart - kept, bodyStart - tagStart);
   position_ = head.TagPlace;
   position_.Offset = tagStart;
   position_.Advance(tag);
   if (tag.size() >= 2 && tag.substr(tag.size() - 2) == "/>") return false;  // <sheetData/>
-  pending_.erase(0, bodyStart - kept);
+  DropFront(pending_, bodyStart - kept);
   return true;
 }
 
 void TSheetStreamReader::ReadBody() {
   bool cancelled = false;
   for (;;) {
-    cutter_.Scan(pending_, base_);
+    cutter_.Scan(View(pending_), base_);
     if (cutter_.DataEnd() != TSheetDataCutter::kNone) {
       pending_.resize(cutter_.DataEnd() - base_);
       HandOn(true);
@@ -302,7 +326,7 @@ void TSheetStreamReader::HandOn(bool all) {
   if (!cutting_) return HandOnPieces(all);
   std::size_t done = 0;
   while (pending_.size() - done > chunkBytes_ && !mergeFailed_.load()) {
-    std::uint64_t found = cutter_.RowEndAfter(pending_, base_, base_ + done + chunkBytes_);
+    std::uint64_t found = cutter_.RowEndAfter(View(pending_), base_, base_ + done + chunkBytes_);
     if (found == TSheetDataCutter::kNone || found > base_ + pending_.size()) break;
     auto cut = static_cast<std::size_t>(found - base_);
     bool lastCut = !all && pending_.size() - cut <= chunkBytes_;
@@ -310,10 +334,10 @@ void TSheetStreamReader::HandOn(bool all) {
       Submit(TakePendingUpTo(cut), false);
       return;
     }
-    Submit(CopyToBuffer(std::string_view(pending_).substr(done, cut - done)), false);
+    Submit(CopyToBuffer(View(pending_).substr(done, cut - done)), false);
     done = cut;
   }
-  pending_.erase(0, done);
+  DropFront(pending_, done);
   base_ += done;
   if (all) {
     Submit(std::move(pending_), true);
@@ -334,18 +358,18 @@ void TSheetStreamReader::HandOnPieces(bool all) {
 }
 
 // The first `count` bytes of pending_, in pending_'s own buffer; the rest stays in a spare one.
-std::string TSheetStreamReader::TakePendingUpTo(std::size_t count) {
-  std::string rest = SpareBuffer();
-  rest.assign(pending_, count);
+TBytes TSheetStreamReader::TakePendingUpTo(std::size_t count) {
+  TBytes rest = SpareBuffer();
+  rest.assign(pending_.begin() + static_cast<std::ptrdiff_t>(count), pending_.end());
   pending_.resize(count);
-  std::string taken = std::move(pending_);
+  TBytes taken = std::move(pending_);
   pending_ = std::move(rest);
   base_ += count;
   return taken;
 }
 
-std::string TSheetStreamReader::SpareBuffer() {
-  std::string buffer;
+TBytes TSheetStreamReader::SpareBuffer() {
+  TBytes buffer;
   if (!spareBuffers_.empty()) {
     buffer = std::move(spareBuffers_.back());
     spareBuffers_.pop_back();
@@ -355,14 +379,13 @@ std::string TSheetStreamReader::SpareBuffer() {
   return buffer;
 }
 
-std::string TSheetStreamReader::CopyToBuffer(std::string_view bytes) {
-  std::string buffer = SpareBuffer();
-  buffer.assign(bytes);
+TBytes TSheetStreamReader::CopyToBuffer(std::string_view bytes) {
+  TBytes buffer = SpareBuffer();
+  buffer.assign(bytes.begin(), bytes.end());
   return buffer;
 }
 
-void TSheetStreamReader::Submit(std::string bytes, bool last, bool cut, bool tail,
-                                std::string why) {
+void TSheetStreamReader::Submit(TBytes bytes, bool last, bool cut, bool tail, std::string why) {
   auto job = std::make_unique<TChunkJob>();
   if (firstChunk_) job->PreviousRow = -1;
   firstChunk_ = false;
@@ -470,7 +493,7 @@ void TSheetStreamReader::Merge(TChunkJob& job) {
         std::make_unique<TSheetDataParser>(context_, previousRow_, sequentialScratch_, position_);
     skipParsing_.store(true);
   }
-  sequential_->Feed(job.Bytes);
+  sequential_->Feed(View(job.Bytes));
   if (job.Tail) sequential_->BreakOff(job.Why);
   Absorb(sequential_->Result());
   TakeOutcome(sequential_->Result());
@@ -523,7 +546,7 @@ void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
     {
       // Most chunks are plain XML on one line of printable ASCII: its end is one line on.
       TSheetDataParser plain(context_, job.PreviousRow, scratch);
-      if (plain.ParsePlain(job.Bytes)) {
+      if (plain.ParsePlain(View(job.Bytes))) {
         job.Cells = std::move(plain.Result());
         job.End.Column = job.End.Offset = job.Bytes.size();
         return;
@@ -531,7 +554,7 @@ void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
     }
     scratch.Clear();
     TSheetDataParser parser(context_, job.PreviousRow, scratch);
-    if (parser.Feed(job.Bytes)) {
+    if (parser.Feed(View(job.Bytes))) {
       job.End = parser.Position();
       parser.Finish();
     }
