@@ -1,5 +1,10 @@
 #include "core/xlsx/XlsxPackage.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+
 #include "core/text/NumberText.h"
 
 namespace xlsx_detail {
@@ -7,6 +12,7 @@ namespace xlsx_detail {
 namespace {
 
 constexpr std::size_t kPartBlockBytes = std::size_t{1} << 18;
+constexpr std::size_t kRawBlockBytes = std::size_t{1} << 16;  // of compressed bytes at a time
 
 std::string RelationshipsPartOf(const std::string& partName) {
   std::size_t slash = partName.rfind('/');
@@ -53,8 +59,29 @@ std::int64_t TZipArchive::Find(const std::string& partName) const {
   return zip_name_locate(zip_.get(), partName.c_str(), ZIP_FL_NOCASE);
 }
 
+// The raw bytes of a deflated part and the state of their inflating.
+struct TPartStream::TInflater {
+  z_stream Stream{};
+  std::vector<unsigned char> Input = std::vector<unsigned char>(kRawBlockBytes);
+  bool CheckSum = true;
+  std::uint32_t ExpectedCrc = 0;
+  uLong Crc = crc32_z(0, nullptr, 0);
+  bool Ended = false;
+  std::string Failure;  // met after bytes that were handed out first
+
+  TInflater() {
+    if (inflateInit2(&Stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  }
+  ~TInflater() { inflateEnd(&Stream); }
+  TInflater(const TInflater&) = delete;
+  TInflater& operator=(const TInflater&) = delete;
+};
+
+TPartStream::TPartStream() = default;
+TPartStream::~TPartStream() = default;
+
 bool TPartStream::Open(const TZipArchive& zip, std::int64_t index, std::uint64_t maxBytes,
-                       std::string& error) {
+                       std::string& error, bool checkSum) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip.Handle(), static_cast<zip_uint64_t>(index), 0, &st) != 0) {
@@ -68,7 +95,17 @@ bool TPartStream::Open(const TZipArchive& zip, std::int64_t index, std::uint64_t
     error = std::string("part ") + (st.name ? st.name : "?") + " inflates beyond the limit";
     return false;
   }
-  file_.reset(zip_fopen_index(zip.Handle(), static_cast<zip_uint64_t>(index), 0));
+  const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                        (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                        st.encryption_method == ZIP_EM_NONE && (st.valid & ZIP_STAT_CRC);
+  inflater_.reset();
+  if (deflated) {
+    inflater_ = std::make_unique<TInflater>();
+    inflater_->CheckSum = checkSum;
+    inflater_->ExpectedCrc = st.crc;
+  }
+  file_.reset(zip_fopen_index(zip.Handle(), static_cast<zip_uint64_t>(index),
+                              deflated ? ZIP_FL_COMPRESSED : 0));
   if (!file_) {
     error = zip_strerror(zip.Handle());
     return false;
@@ -77,9 +114,9 @@ bool TPartStream::Open(const TZipArchive& zip, std::int64_t index, std::uint64_t
 }
 
 std::int64_t TPartStream::Read(char* buffer, std::size_t size, std::string& error) {
-  zip_int64_t n = zip_fread(file_.get(), buffer, size);
+  zip_int64_t n = inflater_ ? Inflate(buffer, size, error) : zip_fread(file_.get(), buffer, size);
   if (n < 0) {
-    error = zip_file_strerror(file_.get());
+    if (!inflater_) error = zip_file_strerror(file_.get());
     return -1;
   }
   read_ += static_cast<std::uint64_t>(n);
@@ -88,6 +125,51 @@ std::int64_t TPartStream::Read(char* buffer, std::size_t size, std::string& erro
     return -1;
   }
   return n;
+}
+
+// Fills `buffer` as far as the part goes; 0 at its end. Bytes inflated before bad data are handed
+// out before the failure, as libzip's reading does.
+std::int64_t TPartStream::Inflate(char* buffer, std::size_t size, std::string& error) {
+  TInflater& in = *inflater_;
+  if (!in.Failure.empty()) {
+    error = in.Failure;
+    return -1;
+  }
+  z_stream& z = in.Stream;
+  z.next_out = reinterpret_cast<Bytef*>(buffer);
+  // zlib counts in 32 bits.
+  z.avail_out = static_cast<uInt>(std::min<std::size_t>(size, std::size_t{1} << 30));
+  const uInt room = z.avail_out;
+  while (!in.Ended && z.avail_out > 0 && in.Failure.empty()) {
+    if (z.avail_in == 0) {
+      zip_int64_t n = zip_fread(file_.get(), in.Input.data(), in.Input.size());
+      if (n <= 0) {
+        in.Failure = n < 0 ? zip_file_strerror(file_.get()) : "the compressed data ends too soon";
+        break;
+      }
+      z.next_in = in.Input.data();
+      z.avail_in = static_cast<uInt>(n);
+    }
+    int code = inflate(&z, Z_NO_FLUSH);
+    if (code == Z_STREAM_END) {
+      in.Ended = true;
+    } else if (code != Z_OK && code != Z_BUF_ERROR) {  // no progress: more input next round
+      in.Failure = std::string("bad compressed data: ") + (z.msg ? z.msg : "zlib error");
+    }
+  }
+  const std::size_t n = room - z.avail_out;
+  if (n == 0 && !in.Failure.empty()) {
+    error = in.Failure;
+    return -1;
+  }
+  if (in.CheckSum) {
+    in.Crc = crc32_z(in.Crc, reinterpret_cast<const Bytef*>(buffer), n);
+    if (in.Ended && n == 0 && in.Crc != in.ExpectedCrc) {
+      error = "CRC error";
+      return -1;
+    }
+  }
+  return static_cast<std::int64_t>(n);
 }
 
 bool ParsePart(const TZipArchive& zip, const std::string& partName, XML_Parser parser,

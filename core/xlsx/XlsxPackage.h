@@ -29,10 +29,20 @@ class TZipArchive {
 };
 
 // Reads one part's inflated bytes in blocks. Refuses a part whose declared or actual inflated size
-// exceeds `maxBytes`.
+// exceeds `maxBytes`. A deflated part is inflated here from its raw bytes, in larger steps than
+// libzip's reading takes (which costs a quarter more than the inflating); its CRC-32 is checked
+// at its end when `checkSum` says so. A reading that stops before the part's end (the sheet data,
+// which ends before its part) never gets to the check and leaves the sum out: a tenth of the
+// inflating. Other parts (stored, other methods, encrypted) are read through libzip.
 class TPartStream {
  public:
-  bool Open(const TZipArchive& zip, std::int64_t index, std::uint64_t maxBytes, std::string& error);
+  TPartStream();
+  ~TPartStream();
+  TPartStream(const TPartStream&) = delete;
+  TPartStream& operator=(const TPartStream&) = delete;
+
+  bool Open(const TZipArchive& zip, std::int64_t index, std::uint64_t maxBytes, std::string& error,
+            bool checkSum = true);
   // Up to `size` bytes into `buffer`: the count read, 0 at the end, -1 with `error` on bad data or
   // a part beyond the bound.
   std::int64_t Read(char* buffer, std::size_t size, std::string& error);
@@ -45,7 +55,12 @@ class TPartStream {
   struct Closer {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
   };
+  struct TInflater;
+
+  std::int64_t Inflate(char* buffer, std::size_t size, std::string& error);
+
   std::unique_ptr<zip_file_t, Closer> file_;
+  std::unique_ptr<TInflater> inflater_;  // a deflated part: file_ gives its raw bytes
   std::uint64_t declared_ = 0;
   std::uint64_t read_ = 0;
   std::uint64_t max_ = 0;

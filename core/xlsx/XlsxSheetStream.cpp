@@ -136,7 +136,9 @@ class TSheetStreamReader {
 void TSheetStreamReader::Run(const TZipArchive& zip, const std::string& sheetPart) {
   std::int64_t index = zip.Find(sheetPart);
   if (index < 0) return Refuse("missing part " + sheetPart);
-  if (!stream_.Open(zip, index, options_.MaxPartBytes, error_)) return Refuse(error_);
+  // The reading ends with the sheet data, before the part's end where the sum would be checked
+  // (sheet data that does not end fails there all the same): the sum is left out.
+  if (!stream_.Open(zip, index, options_.MaxPartBytes, error_, false)) return Refuse(error_);
   if (ReadHead()) ReadBody();
   if (result_.Status != TXlsxStatus::Ok && result_.Status != TXlsxStatus::ReadFailed) {
     result_.Cells.Clear();

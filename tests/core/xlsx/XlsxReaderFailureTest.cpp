@@ -230,6 +230,36 @@ TEST(XlsxReaderFailure, CorruptedCompressedSheet) {
   }
 }
 
+// A part whose stored CRC-32 does not match its bytes: a part read to its end is refused; the
+// sheet part, whose reading ends with its sheet data before the part's end, reads as it is.
+TEST(XlsxReaderFailure, PartWithAWrongSum) {
+  struct Case {
+    const char* Part;
+    TXlsxStatus Status;
+  };
+  for (Case c : {Case{"xl/workbook.xml", TXlsxStatus::OpenFailed},
+                 Case{"xl/worksheets/sheet1.xml", TXlsxStatus::Ok}}) {
+    TempDir dir;
+    std::string path = dir / "sum.xlsx";
+    WriteWorkbook(path, WithData(Rows(1, 2000)));
+    std::string bytes = ReadBytes(path);
+    // The sum stands in the part's local header (at 14) and in its central directory entry (16).
+    std::size_t local = bytes.find(c.Part) - 30;
+    ASSERT_EQ(bytes.compare(local, 4, "PK\x03\x04"), 0) << c.Part;
+    std::size_t central = bytes.find(c.Part, local + 31) - 46;
+    ASSERT_EQ(bytes.compare(central, 4, "PK\x01\x02"), 0) << c.Part;
+    bytes[local + 14] = static_cast<char>(bytes[local + 14] ^ 1);
+    bytes[central + 16] = static_cast<char>(bytes[central + 16] ^ 1);
+    WriteBytes(path, bytes);
+
+    for (const Reading& how : kReadings) {
+      TXlsxReadResult r = Read(path, how);
+      EXPECT_EQ(r.Status, c.Status) << c.Part << " " << how.Name << " " << r.Error;
+      if (c.Status == TXlsxStatus::Ok) EXPECT_EQ(r.Cells.Get(1, 1999), "b2000") << how.Name;
+    }
+  }
+}
+
 // Chunks are cut after row end tags; rows without numbers, comments, CDATA and processing
 // instructions holding "</row>" and "</sheetData>", and prefixed tags must give what the
 // sequential reading gives, and none of them ends the sheet data.
