@@ -13,11 +13,25 @@
 
 namespace {
 
+// Under the address and thread sanitizers the sanitizer's allocator serves malloc, not glibc's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kGlibcAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kGlibcAllocator = false;
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+
 #if defined(__GLIBC__)
 // Where the C library is glibc the policy is in force once called: a block of up to 32 MiB comes
 // from the heap, not from a mapping of its own, and the heap keeps its memory when the block is
 // freed; a bigger block is mapped (and returned when freed) as before.
 TEST(MemoryReuse, FreedBlocksUpTo32MiBStayWithTheProcess) {
+  if (!kGlibcAllocator) GTEST_SKIP() << "the sanitizer's allocator serves malloc";
   KeepFreedMemoryForReuse();
   constexpr std::size_t kMiB = 1 << 20;
   struct Case {
