@@ -121,6 +121,12 @@ bool TStaticModel::SimulateInto(const ArrayOfStatSeries& inputs, TStatisticSerie
 std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries& inputs,
                                                          TStatisticSeries& actual,
                                                          arrayOfExtended& metrics) const {
+  return Evaluate(inputs, actual, metrics, nullptr);
+}
+
+std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(
+    const ArrayOfStatSeries& inputs, TStatisticSeries& actual, arrayOfExtended& metrics,
+    std::unique_ptr<TStatisticSeries> room) const {
   metrics.assign(kStaticMetricCount, NotComputable);
   const int count = UsablePoints(*this, inputs);
   if (count < 0 || actual.Count() != count) return nullptr;
@@ -131,7 +137,13 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(const ArrayOfStatSeries
   // statistics write only the cached statistics.
   const bool parallel = static_cast<std::size_t>(count) >= kSmallWork;
   std::unique_ptr<TStatisticSeries> output = RunBeside(
-      parallel, [this, &inputs] { return Simulate(inputs); },
+      parallel,
+      [this, &inputs, &room] {
+        if (room == nullptr) return Simulate(inputs);
+        EmptySeriesKeepingRoom(*room);
+        SimulateInto(inputs, *room);  // the count was checked: it runs
+        return std::move(room);
+      },
       [&actual] { CalcSeriesStatistics(actual); });
   const TErrorSums sums =
       detail::MetricSums(*output, actual, true, [&output] { CalcSeriesStatistics(*output); });

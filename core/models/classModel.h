@@ -79,6 +79,11 @@ class TStaticModel : public TProcessModel {
   std::unique_ptr<TStatisticSeries> Evaluate(const ArrayOfStatSeries& inputs,
                                              TStatisticSeries& actual,
                                              arrayOfExtended& metrics) const override;
+  // The same with the output written onto `room` when given (a series nothing else holds, whose
+  // points' memory is reused, EmptySeriesKeepingRoom), the same series and metrics to the bit.
+  std::unique_ptr<TStatisticSeries> Evaluate(const ArrayOfStatSeries& inputs,
+                                             TStatisticSeries& actual, arrayOfExtended& metrics,
+                                             std::unique_ptr<TStatisticSeries> room) const;
 
   // Copies every field but Selected; Coefficients takes the source's length, slot 0 is not copied.
   void Assign(const TStaticModel& source);

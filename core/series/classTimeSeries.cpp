@@ -247,6 +247,11 @@ void SetStatistics(TStatisticSeries& series, const TSeriesStatistics& statistics
   series.Variation = statistics.Variation;
 }
 
+void EmptySeriesKeepingRoom(TStatisticSeries& series) {
+  series.Clear();
+  CopySeriesAttributes(series, TStatisticSeries());
+}
+
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source) {
   SetStatistics(dest, StatisticsOf(source));
   dest.IsLab = source.IsLab;

@@ -180,6 +180,10 @@ void SetStatistics(TStatisticSeries& series, const TSeriesStatistics& statistics
 // Everything of the source but its points: the five statistics, IsLab, appearance and title.
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source);
 
+// The series made like a new one (no points, no point colours, every attribute as a new series
+// has it) while its points' memory stays for the next points, which then take no fresh pages.
+void EmptySeriesKeepingRoom(TStatisticSeries& series);
+
 // dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
 // destination's old points are discarded; point colours are not copied.
 void CopyStatisticSeries(TStatisticSeries& dest, const TStatisticSeries& source);

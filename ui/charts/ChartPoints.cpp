@@ -137,11 +137,15 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
   return drawings;
 }
 
-TDrawnSeries DrawnCopy(const TStatisticSeries& series) {
+TDrawnSeries DrawnCopy(const TStatisticSeries& series, TDrawnSeries room) {
   TDrawnSeries drawn;
-  drawn.Series = std::make_unique<TStatisticSeries>();
+  drawn.Series = std::move(room.Series);
+  if (drawn.Series == nullptr)
+    drawn.Series = std::make_unique<TStatisticSeries>();
+  else
+    EmptySeriesKeepingRoom(*drawn.Series);
   CopySeries(*drawn.Series, series);
-  drawn.Drawing = MakeChartPoints(drawn.Series->Points());
+  drawn.Drawing = MakeChartPoints(drawn.Series->Points(), std::move(room.Drawing));
   return drawn;
 }
 

@@ -136,6 +136,7 @@ void TRegressionPage::ClearPage() {
   StringGrid8->SetColCount(2);
   Edit12->clear();
   Edit13->clear();
+  trainingRoom_.clear();
   ListBox2->clear();
   ListBox3->clear();
   CheckListBox1->clear();
@@ -226,7 +227,7 @@ void TRegressionPage::ShowMarkers(TChart& chart, bool show) {
 }
 
 std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentification(
-    const TProject& project) const {
+    const TProject& project) {
   auto run = std::make_unique<TRegressionIdentification>();
   for (int row = 0; row < CheckListBox1->count(); ++row)
     if (CheckListBox1->item(row)->checkState() == Qt::Checked && row < project.IntervalCount())
@@ -255,6 +256,7 @@ std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentificatio
     return nullptr;
   }
   run->WithFreeTerm = CheckBox11->isChecked();
+  run->Room = std::exchange(trainingRoom_, {});
   return run;
 }
 
@@ -265,16 +267,23 @@ void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIden
   run.CheckRan = engine.Data.OutputCopy != nullptr && engine.Data.OutputCopy->Count() >= 2;
   if (engine.Identified) {
     // The measured output's copy and drawing are made beside the model's run, which only reads
-    // the points they are made of (and writes the cached statistics, which a copy leaves).
+    // the points they are made of (and writes the cached statistics, which a copy leaves); each
+    // is written into the room the training chart's series of its place left.
     const TStatisticSeries& fitted = *engine.OutputCopy;
+    run.Room.resize(2);
+    TDrawnSeries& measuredRoom = run.Room[0];
+    TDrawnSeries& modelledRoom = run.Room[1];
     TChartPoints modelled;
     TDrawnSeries measured = RunBeside(
-        fitted.Count() >= static_cast<int>(kSmallWork), [&fitted] { return DrawnCopy(fitted); },
+        fitted.Count() >= static_cast<int>(kSmallWork),
+        [&fitted, &measuredRoom] { return DrawnCopy(fitted, std::move(measuredRoom)); },
         [&] {
           run.Modelled = engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
-                                               run.Metrics);
-          if (run.Modelled != nullptr) modelled = MakeChartPoints(run.Modelled->Points());
+                                               run.Metrics, std::move(modelledRoom.Series));
+          if (run.Modelled != nullptr)
+            modelled = MakeChartPoints(run.Modelled->Points(), std::move(modelledRoom.Drawing));
         });
+    run.Room.clear();
     run.Measured = std::move(measured.Series);
     run.Drawings.push_back(std::move(measured.Drawing));
     run.Drawings.push_back(std::move(modelled));
@@ -298,7 +307,7 @@ void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
     const QString formula = QString::fromStdString(engine.Model.GetFormula());
     Edit12->setText(formula);
     Edit13->setText(formula);
-    ClearChartSeries(*Chart8);
+    trainingRoom_ = Chart8->TakeAllSeries();
     run.Drawings.resize(2);  // a drawing missing is made here
     const bool markers = CheckBox4->isChecked();
     AddResultSeries(*Chart8, std::move(run.Measured), std::move(run.Drawings[0]),

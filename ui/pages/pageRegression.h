@@ -55,6 +55,10 @@ struct TRegressionIdentification {
   std::unique_ptr<TStatisticSeries> Modelled;
   std::vector<TChartPoints> Drawings;
   arrayOfExtended Metrics;
+  // What the training chart showed before its present series (the measured output's, then the
+  // model output's): the copy and the model output are written into their memory, which fresh
+  // pages would cost more than the writing.
+  std::vector<TDrawnSeries> Room;
 };
 
 // One test on the ticked test intervals.
@@ -127,8 +131,9 @@ class TRegressionPage : public TMainPage {
 
   // "Расчет" (training). Prepare shows the first failing check's message (the last check wins:
   // "Выберите хотя бы 1 интервал!", "Нет выходной перменной!", "Нет входных перменных!"), or
-  // "Пустой выходной ряд!", and gives none; otherwise the request.
-  std::unique_ptr<TRegressionIdentification> PrepareIdentification(const TProject& project) const;
+  // "Пустой выходной ряд!", and gives none; otherwise the request, which takes the room the
+  // training chart's previous series left.
+  std::unique_ptr<TRegressionIdentification> PrepareIdentification(const TProject& project);
   // The engine's identification and, with a model, its output and metrics on the fitted copies.
   // Any thread; the project is not changed.
   static void Identify(TStaticIdentificationAll& engine, TRegressionIdentification& run,
@@ -175,6 +180,8 @@ class TRegressionPage : public TMainPage {
 
   // The work-interval names the interval lists were built from.
   std::vector<std::string> listedIntervals_;
+  // The series the training chart showed before its present ones, for the next identification.
+  std::vector<TDrawnSeries> trainingRoom_;
 };
 
 // The metric rows of the training and test grids: rows 1-9 show the metrics [0]-[7] and [9] of

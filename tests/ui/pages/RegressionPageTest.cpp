@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -240,6 +241,68 @@ class RegressionPageTest : public QObject {
     QCOMPARE(page.StringGrid8->Cells(1, 1), QString());
     window.Click(page.Button13);
     QCOMPARE(prompter->Texts(), std::vector<std::string>{"Необходимо выполнить тестовый просчет!"});
+  }
+
+  // Pressed again and again on intervals of the same and of other sizes (the chart's previous
+  // series lend their memory to the next run's): the chart shows, to the bit, the series and
+  // drawings a first run makes, and the grid the engine's metrics.
+  void repeatedIdentificationsShowWhatAFreshRunShows() {
+    Window window;
+    TFormMain& w = window.w;
+    AddPlant(window);
+    TRegressionPage& page = window.Page();
+    QVERIFY(DropSeries(w, *page.ListBox2, {2}));
+    QVERIFY(DropSeries(w, *page.ListBox3, {0, 1}));
+    TProject& project = w.Korvel->Project();
+    const ArrayOfStatSeries inputs{project.Series[0].get(), project.Series[1].get()};
+    const auto sameBits = [](const auto& a, const auto& b) {
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (const QList<bool>& ticks : {QList<bool>{true, false}, QList<bool>{true, true},
+                                     QList<bool>{false, true}, QList<bool>{true, true}}) {
+      Tick(*page.CheckListBox1, ticks);
+      window.Click(page.Button2);
+      ArrayOfFragment fragments;
+      for (int k = 0; k < 2; ++k)
+        if (ticks[k]) fragments.push_back(project.Intervals[static_cast<std::size_t>(k)]);
+      TStaticIdentificationAll alone;
+      alone.Identify(fragments, inputs, *project.Series[2], true,
+                     TRegressionPage::kIdentificationTolerance);
+      QVERIFY(alone.Identified);
+      arrayOfExtended metrics;
+      TDrawnSeries modelled;
+      modelled.Series =
+          alone.Model.Evaluate(SeriesList(alone.InputCopies), *alone.OutputCopy, metrics);
+      modelled.Drawing = MakeChartPoints(modelled.Series->Points());
+      QCOMPARE(Column(*page.StringGrid1, 1), MetricTexts(QStringLiteral("Значение"), metrics));
+      const TDrawnSeries expected[] = {DrawnCopy(*alone.OutputCopy), std::move(modelled)};
+      QCOMPARE(page.Chart8->SeriesCount(), 2);
+      for (int i = 0; i < 2; ++i) {
+        const TChartSeries& shown = page.Chart8->SeriesAt(i);
+        const TStatisticSeries& data = shown.Data();
+        TStatisticSeries want;
+        CopyStatisticSeries(want, *expected[i].Series);
+        want.Title = data.Title;
+        want.Appearance.SeriesColor = data.Appearance.SeriesColor;
+        want.Appearance.ShowPoints = false;  // the box is not ticked
+        QCOMPARE(data.Title, std::string(i == 0 ? "Выходное значение" : "Расчетное значение"));
+        QVERIFY(data.Appearance == want.Appearance);
+        QCOMPARE(data.IsLab, want.IsLab);
+        QVERIFY(!data.HasPointColors());
+        QVERIFY(sameBits(data.Mean, want.Mean) && sameBits(data.Variance, want.Variance));
+        QCOMPARE(data.Count(), want.Count());
+        QVERIFY(std::memcmp(data.Points().data(), want.Points().data(),
+                            data.Points().size_bytes()) == 0);
+        const QCPGraphDataContainer& drawn = *shown.Graph()->data();
+        const QCPGraphDataContainer& made = *expected[i].Drawing.Data;
+        QCOMPARE(drawn.size(), made.size());
+        for (int k = 0; k < drawn.size(); ++k)
+          QVERIFY(sameBits(drawn.at(k)->key, made.at(k)->key) &&
+                  sameBits(drawn.at(k)->value, made.at(k)->value));
+        QVERIFY(sameBits(shown.Extent().YMin, expected[i].Drawing.Extent.YMin) &&
+                sameBits(shown.Extent().YMax, expected[i].Drawing.Extent.YMax));
+      }
+    }
   }
 
   // The model-name dialog proposes the model's name; the name typed there is the stored one.
