@@ -51,6 +51,7 @@ void TStaticIdentificationAll::Clear() {
   Model.Clear();
   Identified = false;
   Tested = false;
+  fitted_ = false;
   InputCopies.clear();
   OutputCopy.reset();
   modelled_ = TStatisticSeries();
@@ -63,6 +64,7 @@ void TStaticIdentificationAll::Identify(const ArrayOfFragment& fragments,
   ThrowIfCancelled(token);
   Identified = false;
   Tested = false;
+  fitted_ = false;
   LoadCut(Data, fragments, inputs, output, tolerance);
   ReportProgress(token, 0.25);
   ThrowIfCancelled(token);
@@ -113,6 +115,7 @@ void TStaticIdentificationAll::SolveRegression(const ArrayOfStatSeries& inputs,
 
 void TStaticIdentificationAll::ComputeFit() {
   if (!Model.SimulateInto(SeriesList(InputCopies), modelled_)) return;
+  fitted_ = true;
   CalcSeriesStatistics(modelled_);
   CalcSeriesStatistics(*OutputCopy);
   const std::span<const TSeriesPoint> y = OutputCopy->Points();

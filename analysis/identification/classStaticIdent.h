@@ -52,6 +52,11 @@ class TStaticIdentificationAll : public TStaticIdentification {
   // Clears the data and the model, both flags and the fitted copies.
   void Clear();
 
+  // The model output the last Identify rated its fit by: Model.Simulate of
+  // SeriesList(InputCopies) to the bit, with its statistics; none when that run fitted no model
+  // or simulated none. Holds until the next Identify or Clear.
+  const TStatisticSeries* FittedOutput() const { return fitted_ ? &modelled_ : nullptr; }
+
   // Identifies the model on the inputs and the output cut to the merged fragments. Stops with
   // Identified false: when the output keeps fewer than 2 points ("Колличество точек выходного
   // ряда на данных интервалах меньше 2. Расчет не проведен."); silently when the synchronisation
@@ -72,4 +77,5 @@ class TStaticIdentificationAll : public TStaticIdentification {
 
   // The model output of the last fit, kept so that the next fit reuses its memory.
   TStatisticSeries modelled_;
+  bool fitted_ = false;  // modelled_ is the last Identify's
 };

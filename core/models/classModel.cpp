@@ -61,6 +61,23 @@ std::string FollowingTerm(const std::string& text) {
   return " + " + text;
 }
 
+// Evaluate's steps after its checks: the output `make` gives, made beside the statistics of
+// `actual`, then rated against it. The statistics may show messages, so they stay on this thread,
+// the measured output's first; on long series the output, and then the error sums, are made
+// meanwhile on a thread of their own. Nothing run beside writes what this thread reads or writes:
+// they read points, and the statistics write only the cached statistics.
+template <class Make>
+std::unique_ptr<TStatisticSeries> MadeAndRated(const TStaticModel& model, std::size_t count,
+                                               Make make, TStatisticSeries& actual,
+                                               arrayOfExtended& metrics) {
+  std::unique_ptr<TStatisticSeries> output =
+      RunBeside(count >= kSmallWork, std::move(make), [&actual] { CalcSeriesStatistics(actual); });
+  const TErrorSums sums =
+      detail::MetricSums(*output, actual, true, [&output] { CalcSeriesStatistics(*output); });
+  FillStaticMetrics(*output, actual, sums, model.InputNames.size(), metrics);
+  return output;
+}
+
 }  // namespace
 
 std::unique_ptr<TStatisticSeries> TStaticModel::Simulate(const ArrayOfStatSeries& inputs) const {
@@ -130,25 +147,33 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(
   metrics.assign(kStaticMetricCount, NotComputable);
   const int count = UsablePoints(*this, inputs);
   if (count < 0 || actual.Count() != count) return nullptr;
-
-  // The statistics may show messages, so they stay on this thread, the measured output's first;
-  // on long series the simulation, and then the error sums, run meanwhile on a thread of their
-  // own. Nothing run beside writes what this thread reads or writes: they read points, and the
-  // statistics write only the cached statistics.
-  const bool parallel = static_cast<std::size_t>(count) >= kSmallWork;
-  std::unique_ptr<TStatisticSeries> output = RunBeside(
-      parallel,
+  return MadeAndRated(
+      *this, static_cast<std::size_t>(count),
       [this, &inputs, &room] {
         if (room == nullptr) return Simulate(inputs);
         EmptySeriesKeepingRoom(*room);
         SimulateInto(inputs, *room);  // the count was checked: it runs
         return std::move(room);
       },
-      [&actual] { CalcSeriesStatistics(actual); });
-  const TErrorSums sums =
-      detail::MetricSums(*output, actual, true, [&output] { CalcSeriesStatistics(*output); });
-  FillStaticMetrics(*output, actual, sums, InputNames.size(), metrics);
-  return output;
+      actual, metrics);
+}
+
+std::unique_ptr<TStatisticSeries> TStaticModel::EvaluateSimulated(
+    const TStatisticSeries& simulated, TStatisticSeries& actual, arrayOfExtended& metrics,
+    std::unique_ptr<TStatisticSeries> room) const {
+  metrics.assign(kStaticMetricCount, NotComputable);
+  if (actual.Count() != simulated.Count()) return nullptr;
+  return MadeAndRated(
+      *this, static_cast<std::size_t>(simulated.Count()),
+      [&simulated, &room] {
+        if (room == nullptr)
+          room = std::make_unique<TStatisticSeries>();
+        else
+          EmptySeriesKeepingRoom(*room);
+        CopySeries(*room, simulated);  // its statistics are computed with the sums
+        return std::move(room);
+      },
+      actual, metrics);
 }
 
 void TStaticModel::Assign(const TStaticModel& source) {

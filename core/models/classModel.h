@@ -84,6 +84,13 @@ class TStaticModel : public TProcessModel {
   std::unique_ptr<TStatisticSeries> Evaluate(const ArrayOfStatSeries& inputs,
                                              TStatisticSeries& actual, arrayOfExtended& metrics,
                                              std::unique_ptr<TStatisticSeries> room) const;
+  // Evaluate for inputs whose output the model simulated already (`simulated`, what Simulate of
+  // them gives, as TStaticIdentificationAll::FittedOutput): a copy of it, onto `room` as above,
+  // and the same metrics to the bit, without simulating again.
+  std::unique_ptr<TStatisticSeries> EvaluateSimulated(const TStatisticSeries& simulated,
+                                                      TStatisticSeries& actual,
+                                                      arrayOfExtended& metrics,
+                                                      std::unique_ptr<TStatisticSeries> room) const;
 
   // Copies every field but Selected; Coefficients takes the source's length, slot 0 is not copied.
   void Assign(const TStaticModel& source);

@@ -278,8 +278,13 @@ void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIden
         fitted.Count() >= static_cast<int>(kSmallWork),
         [&fitted, &measuredRoom] { return DrawnCopy(fitted, std::move(measuredRoom)); },
         [&] {
-          run.Modelled = engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
-                                               run.Metrics, std::move(modelledRoom.Series));
+          // The model output the engine rated its fit by is copied, not simulated again.
+          if (const TStatisticSeries* simulated = engine.FittedOutput())
+            run.Modelled = engine.Model.EvaluateSimulated(
+                *simulated, *engine.OutputCopy, run.Metrics, std::move(modelledRoom.Series));
+          else
+            run.Modelled = engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
+                                                 run.Metrics, std::move(modelledRoom.Series));
           if (run.Modelled != nullptr)
             modelled = MakeChartPoints(run.Modelled->Points(), std::move(modelledRoom.Drawing));
         });

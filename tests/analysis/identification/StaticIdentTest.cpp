@@ -64,6 +64,13 @@ TEST(StaticIdentificationAll, RecoversThePlantOnTheGoodIntervals) {
   EXPECT_EQ(Ys(*ident.Inputs[1]), Ys(plant.X2));
   EXPECT_EQ(Ys(*ident.Output), Ys(plant.Y));
   EXPECT_TRUE(ident.Data.AllSynchronized);
+
+  // The output the fit was rated by is the model's simulation on the fitted copies.
+  const TStatisticSeries* fitted = ident.FittedOutput();
+  ASSERT_NE(fitted, nullptr);
+  const std::unique_ptr<TStatisticSeries> simulated = m.Simulate(SeriesList(ident.InputCopies));
+  EXPECT_EQ(Xs(*fitted), Xs(*simulated));
+  EXPECT_EQ(Ys(*fitted), Ys(*simulated));
 }
 
 TEST(StaticIdentificationAll, TestsOnOtherIntervalsFromItsOwnCopies) {
@@ -191,6 +198,7 @@ TEST(StaticIdentificationAll, StopsWithoutAModel) {
     ident.Identify(c.Fragments, c.Inputs, plant.Y, true, 0.001L);
     EXPECT_FALSE(ident.Identified) << c.Name;
     EXPECT_FALSE(ident.Tested) << c.Name;
+    EXPECT_EQ(ident.FittedOutput(), nullptr) << c.Name;  // not the good run's
     EXPECT_EQ(ident.Data.InputCopies().size(), c.CopiesLeft) << c.Name;
     EXPECT_EQ(prompter->Texts(), c.Messages) << c.Name;
   }
@@ -240,6 +248,7 @@ TEST(StaticIdentificationAll, ClearForgetsTheModelAndTheFittedCopies) {
   ident.Tested = true;
   ident.Clear();
   EXPECT_FALSE(ident.Identified || ident.Tested);
+  EXPECT_EQ(ident.FittedOutput(), nullptr);
   EXPECT_TRUE(ident.InputCopies.empty());
   EXPECT_FALSE(ident.OutputCopy);
   EXPECT_TRUE(ident.Data.InputCopies().empty());

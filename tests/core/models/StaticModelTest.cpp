@@ -365,9 +365,10 @@ TEST(StaticModel, ClearThenAssignCopiesEverythingButSelected) {
 }  // namespace
 
 // The output written onto a room that held another series (other points, colours, title,
-// appearance, statistics) is the new series Evaluate gives without one, to the bit, with the same
-// metrics; on the short and on the side-by-side path.
-TEST(StaticModel, EvaluateOntoARoomGivesTheNewSeries) {
+// appearance, statistics), or copied from the simulation made already (with and without a room),
+// is the new series Evaluate gives, to the bit, with the same metrics; on the short and on the
+// side-by-side path.
+TEST(StaticModel, EvaluateOntoARoomOrFromTheSimulationGivesTheNewSeries) {
   std::mt19937_64 rng(4);
   std::normal_distribution<double> value(20, 5);
   for (const int n : {50, 70001}) {
@@ -381,32 +382,40 @@ TEST(StaticModel, EvaluateOntoARoomGivesTheNewSeries) {
     arrayOfExtended fresh;
     const std::unique_ptr<TStatisticSeries> expected = m.Evaluate(list, actual, fresh);
     ASSERT_NE(expected, nullptr);
+    const std::unique_ptr<TStatisticSeries> simulated = m.Simulate(list);
 
-    auto room = std::make_unique<TStatisticSeries>();
-    for (int i = 0; i < n + 7; ++i) room->AddXY(-i, i);
-    room->SetPointColor(3, clRed);
-    room->Title = "old";
-    room->Appearance.SeriesColor = clBlue;
-    room->Appearance.LineWidth = 5;
-    room->Mean = 3;
-    room->IsLab = true;
-    arrayOfExtended metrics;
-    const std::unique_ptr<TStatisticSeries> out =
-        m.Evaluate(list, actual, metrics, std::move(room));
-    ASSERT_NE(out, nullptr) << n;
-    ASSERT_EQ(out->Count(), expected->Count()) << n;
-    EXPECT_EQ(
-        std::memcmp(out->Points().data(), expected->Points().data(), out->Points().size_bytes()), 0)
-        << n;
-    EXPECT_FALSE(out->HasPointColors());
-    EXPECT_EQ(out->Title, expected->Title);
-    EXPECT_EQ(out->Appearance, expected->Appearance);
-    EXPECT_EQ(out->IsLab, expected->IsLab);
-    EXPECT_EQ(std::memcmp(&out->Mean, &expected->Mean, sizeof(long double)), 0);
-    EXPECT_EQ(std::memcmp(&out->StdDeviation, &expected->StdDeviation, sizeof(long double)), 0);
-    ASSERT_EQ(metrics.size(), fresh.size());
-    for (std::size_t i = 0; i < metrics.size(); ++i)
-      EXPECT_TRUE(metrics[i] == fresh[i] || (std::isnan(metrics[i]) && std::isnan(fresh[i])))
-          << n << " " << i;
+    const auto stale = [n] {
+      auto room = std::make_unique<TStatisticSeries>();
+      for (int i = 0; i < n + 7; ++i) room->AddXY(-i, i);
+      room->SetPointColor(3, clRed);
+      room->Title = "old";
+      room->Appearance.SeriesColor = clBlue;
+      room->Appearance.LineWidth = 5;
+      room->Mean = 3;
+      room->IsLab = true;
+      return room;
+    };
+    for (int way = 0; way < 3; ++way) {
+      arrayOfExtended metrics;
+      const std::unique_ptr<TStatisticSeries> out =
+          way == 0 ? m.Evaluate(list, actual, metrics, stale())
+                   : m.EvaluateSimulated(*simulated, actual, metrics, way == 1 ? stale() : nullptr);
+      ASSERT_NE(out, nullptr) << n << " " << way;
+      ASSERT_EQ(out->Count(), expected->Count()) << n;
+      EXPECT_EQ(
+          std::memcmp(out->Points().data(), expected->Points().data(), out->Points().size_bytes()),
+          0)
+          << n << " " << way;
+      EXPECT_FALSE(out->HasPointColors());
+      EXPECT_EQ(out->Title, expected->Title);
+      EXPECT_EQ(out->Appearance, expected->Appearance);
+      EXPECT_EQ(out->IsLab, expected->IsLab);
+      EXPECT_EQ(std::memcmp(&out->Mean, &expected->Mean, sizeof(long double)), 0);
+      EXPECT_EQ(std::memcmp(&out->StdDeviation, &expected->StdDeviation, sizeof(long double)), 0);
+      ASSERT_EQ(metrics.size(), fresh.size());
+      for (std::size_t i = 0; i < metrics.size(); ++i)
+        EXPECT_TRUE(metrics[i] == fresh[i] || (std::isnan(metrics[i]) && std::isnan(fresh[i])))
+            << n << " " << way << " " << i;
+    }
   }
 }
