@@ -178,25 +178,25 @@ void TProject::UpdateIntervalSeries() {
   if (!Series.empty() && IntervalSeriesDirty) {
     IntervalSeries.clear();
     IntervalSeries.resize(Series.size());
-    // One series per part on the cores; the statistics' messages are shown afterwards in series
-    // order, as one pass would show them.
+    // The series are handed out one at a time to whichever core is free, not in fixed shares: a
+    // core the system gives to another program meanwhile then holds up one series, not an eighth
+    // of them. The statistics' messages are shown afterwards in series order, as one pass would
+    // show them.
     std::vector<std::vector<TCollectedMessage>> shown(Series.size());
-    ParallelFor(Series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k) {
-        TMessageCollector collector;
-        const TStatisticSeries& series = *Series[k];
-        const bool inTimeOrder = InTimeOrder(series.Points());
-        TSeriesList& row = IntervalSeries[k];
-        row.reserve(Intervals.size());
-        for (const TFragment& interval : Intervals) {
-          auto sub = std::make_unique<TStatisticSeries>();
-          sub->Title = series.Title + "_" + interval.Name;
-          CollectInterval(series.Points(), inTimeOrder, interval, *sub);
-          if (sub->Count() > 0) CalcSeriesStatistics(*sub);
-          row.push_back(std::move(sub));
-        }
-        shown[k] = collector.Take();
+    ParallelForDynamic(Series.size(), [&](int, std::size_t k) {
+      TMessageCollector collector;
+      const TStatisticSeries& series = *Series[k];
+      const bool inTimeOrder = InTimeOrder(series.Points());
+      TSeriesList& row = IntervalSeries[k];
+      row.reserve(Intervals.size());
+      for (const TFragment& interval : Intervals) {
+        auto sub = std::make_unique<TStatisticSeries>();
+        sub->Title = series.Title + "_" + interval.Name;
+        CollectInterval(series.Points(), inTimeOrder, interval, *sub);
+        if (sub->Count() > 0) CalcSeriesStatistics(*sub);
+        row.push_back(std::move(sub));
       }
+      shown[k] = collector.Take();
     });
     for (const std::vector<TCollectedMessage>& messages : shown) ShowCollectedMessages(messages);
   }
