@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
@@ -381,30 +383,35 @@ class TProjectFolderReader {
     return titles;
   }
 
-  // Every file before the first failure in list order is read.
+  // Every file before the first failure in list order is read: the files are handed out one at
+  // a time in list order to whichever core is free (not in fixed shares, which a core busy with
+  // other work, the window's repainting during a load among them, would hold up), and none after
+  // a failure is handed out.
   TReadAhead ReadSeriesFiles(const std::vector<std::string>& titles) const {
     SetProgressSteps(token_, titles.size());
     TReadAhead ahead;
     ahead.Files.resize(titles.size());
+    // Each core's own time-stamp reader and file text, kept from file to file.
+    const auto slots = static_cast<std::size_t>(WorkerCount(0, titles.size()));
+    std::vector<TTimeStampReader> stamps(slots, TTimeStampReader(settings_));
+    std::vector<std::string> texts(slots);
     try {
-      ParallelFor(titles.size(), 1, [&](int, std::size_t begin, std::size_t end) {
-        TTimeStampReader stamps(settings_);
-        std::string text;
-        for (std::size_t i = begin; i < end; ++i) {
-          ThrowIfCancelled(token_);
-          ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
-          auto series = std::make_unique<TStatisticSeries>();
-          if (ParseSeriesFile(text, *series, stamps, settings_.DecimalSeparator)) {
-            series->Title = titles[i];
-            // On the cores too; its message waits for the series' turn in the list.
-            TMessageCollector collector;
-            CalcSeriesStatistics(*series);
-            ahead.Files[i].Messages = collector.Take();
-            ahead.Files[i].Series = std::move(series);
-          }
-          ahead.Files[i].Read = true;
-          AddProgressSteps(token_);
+      ParallelForDynamic(titles.size(), [&](int slot, std::size_t i) {
+        ThrowIfCancelled(token_);
+        std::string& text = texts[static_cast<std::size_t>(slot)];
+        ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
+        auto series = std::make_unique<TStatisticSeries>();
+        if (ParseSeriesFile(text, *series, stamps[static_cast<std::size_t>(slot)],
+                            settings_.DecimalSeparator)) {
+          series->Title = titles[i];
+          // On the cores too; its message waits for the series' turn in the list.
+          TMessageCollector collector;
+          CalcSeriesStatistics(*series);
+          ahead.Files[i].Messages = collector.Take();
+          ahead.Files[i].Series = std::move(series);
         }
+        ahead.Files[i].Read = true;
+        AddProgressSteps(token_);
       });
     } catch (...) {
       ahead.Failure = std::current_exception();

@@ -359,6 +359,41 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
   }
 }
 
+// With more series files than cores, which the cores read side by side: the series before the
+// first file that fails in list order are kept, in their order, whatever fails after it and
+// whichever core reads it.
+TEST(ProjectFolder, FailedReadAmongManySeriesKeepsThoseBeforeTheFirstFailure) {
+  constexpr int kCount = 64;
+  struct Case {
+    std::vector<int> Bad;  // the series whose files are spoilt
+    int Kept;
+  };
+  const std::vector<Case> cases = {{{37}, 37}, {{50, 9}, 9}, {{0, 63}, 0}, {{63}, 63}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    TProject p;
+    for (int k = 0; k < kCount; ++k) {
+      TStatisticSeries s;
+      s.Title = "S" + std::to_string(k);
+      for (int i = 0; i < 50; ++i) s.AddXY(45000 + i, k + i);
+      p.AddSeries(s, false, false);
+    }
+    p.SaveAs(dir / "p.prj");
+    for (int bad : c.Bad)
+      WriteTextFile(
+          (fs::path(dir / "p/data/series") / ("S" + std::to_string(bad) + ".ls")).string(),
+          "false\n0\n01.02.2023;x;\n");
+    TProject q;
+    q.LoadFromFile(dir / "p/p.prj");
+    ASSERT_EQ(q.SeriesCount(), c.Kept) << c.Bad.front();
+    for (int k = 0; k < c.Kept; ++k) {
+      EXPECT_EQ(q.Series[static_cast<std::size_t>(k)]->Title, "S" + std::to_string(k));
+      EXPECT_EQ(q.Series[static_cast<std::size_t>(k)]->YValue(49), k + 49);
+    }
+    EXPECT_FALSE(q.HasLocation);
+  }
+}
+
 // The reader's rules for lines it does not expect.
 TEST(ProjectFolder, ReaderToleratesWhatTheFormatAllows) {
   SavedGolden golden;
