@@ -3,7 +3,9 @@
 // "Расчет" as the user presses it (the commit, the checks, the identification with its output
 // and metrics on a worker under the busy lock with the progress window, the charts and the grid
 // on the GUI thread after it) beside the engine's identification alone on the same series and
-// interval. Goal: within 1.2x. `frame_gap_ms` (TRepaintMeter) shows the window repainting while
+// interval, on a fresh page (/0: its first presses, whose job writes into memory the process
+// never used, while the engine alone runs after it on memory the page's run has used) and on a
+// page pressed twice before (/2). Goal: within 1.2x. `frame_gap_ms` (TRepaintMeter) shows the window repainting while
 // the job runs.
 //
 // "Отчет" after a test on the same data: the report with its three pictures drawn from charts of
@@ -100,7 +102,7 @@ struct TPageFixture {
   }
   void Wait() {
     WaitForJob(w);
-    QCoreApplication::processEvents();
+    Settle();
   }
   TSilentMessages silent;
   TChosenFiles files{{}, QString::fromStdString((Root() / "report.txt").string())};
@@ -121,6 +123,10 @@ TPageFixture& Fixture() {
 void BM_Page_Identify(benchmark::State& state) {
   TPageFixture& f = Fixture();
   TRepaintMeter repaints;
+  for (int k = 0; k < state.range(0); ++k) {
+    f.w.Button2Click();
+    f.Wait();
+  }
   for (auto _ : state) {
     repaints.Start();
     f.w.Button2Click();
@@ -131,7 +137,12 @@ void BM_Page_Identify(benchmark::State& state) {
   }
   repaints.Report(state);
 }
-BENCHMARK(BM_Page_Identify)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Page_Identify)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_Ref_EngineIdentify(benchmark::State& state) {
   TPageFixture& f = Fixture();
@@ -148,7 +159,9 @@ void BM_Ref_EngineIdentify(benchmark::State& state) {
 }
 BENCHMARK(BM_Ref_EngineIdentify)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-KORVEL_BENCH_PAIR("BM_Page_Identify/iterations:3/real_time",
+KORVEL_BENCH_PAIR("BM_Page_Identify/0/iterations:3/real_time",
+                  "BM_Ref_EngineIdentify/iterations:3/real_time", 1.2);
+KORVEL_BENCH_PAIR("BM_Page_Identify/2/iterations:3/real_time",
                   "BM_Ref_EngineIdentify/iterations:3/real_time", 1.2);
 
 void BM_Page_Report(benchmark::State& state) {
