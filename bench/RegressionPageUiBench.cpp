@@ -5,8 +5,8 @@
 // on the GUI thread after it) beside the engine's identification alone on the same series and
 // interval, on a fresh page (/0: its first presses, whose job writes into memory the process
 // never used, while the engine alone runs after it on memory the page's run has used) and on a
-// page pressed twice before (/2). Goal: within 1.2x. `frame_gap_ms` (TRepaintMeter) shows the window repainting while
-// the job runs.
+// page pressed twice before (/2). Goal: within 1.2x. `frame_gap_ms` (TRepaintMeter) shows the
+// window repainting while the job runs.
 //
 // "Отчет" after a test on the same data: the report with its three pictures drawn from charts of
 // 1M points each (goal: under 1 s; `limit_ms`), beside the plain encoding and writing of three
