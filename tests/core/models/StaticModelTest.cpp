@@ -410,8 +410,8 @@ TEST(StaticModel, EvaluateOntoARoomOrFromTheSimulationGivesTheNewSeries) {
       EXPECT_EQ(out->Title, expected->Title);
       EXPECT_EQ(out->Appearance, expected->Appearance);
       EXPECT_EQ(out->IsLab, expected->IsLab);
-      EXPECT_EQ(std::memcmp(&out->Mean, &expected->Mean, sizeof(long double)), 0);
-      EXPECT_EQ(std::memcmp(&out->StdDeviation, &expected->StdDeviation, sizeof(long double)), 0);
+      EXPECT_TRUE(SameBitsExtended(out->Mean, expected->Mean));
+      EXPECT_TRUE(SameBitsExtended(out->StdDeviation, expected->StdDeviation));
       ASSERT_EQ(metrics.size(), fresh.size());
       for (std::size_t i = 0; i < metrics.size(); ++i)
         EXPECT_TRUE(metrics[i] == fresh[i] || (std::isnan(metrics[i]) && std::isnan(fresh[i])))

@@ -20,6 +20,7 @@
 #include "analysis/root/classKorvel.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/TextFiles.h"
+#include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
@@ -289,7 +290,8 @@ class RegressionPageTest : public QObject {
         QVERIFY(data.Appearance == want.Appearance);
         QCOMPARE(data.IsLab, want.IsLab);
         QVERIFY(!data.HasPointColors());
-        QVERIFY(sameBits(data.Mean, want.Mean) && sameBits(data.Variance, want.Variance));
+        QVERIFY(SameBitsExtended(data.Mean, want.Mean) &&
+                SameBitsExtended(data.Variance, want.Variance));
         QCOMPARE(data.Count(), want.Count());
         QVERIFY(std::memcmp(data.Points().data(), want.Points().data(),
                             data.Points().size_bytes()) == 0);
