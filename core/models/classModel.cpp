@@ -151,9 +151,9 @@ std::unique_ptr<TStatisticSeries> TStaticModel::Evaluate(
       *this, static_cast<std::size_t>(count),
       [this, &inputs, &room] {
         if (room == nullptr) return Simulate(inputs);
-        EmptySeriesKeepingRoom(*room);
-        SimulateInto(inputs, *room);  // the count was checked: it runs
-        return std::move(room);
+        std::unique_ptr<TStatisticSeries> output = EmptySeriesInRoom(std::move(room));
+        SimulateInto(inputs, *output);  // the count was checked: it runs
+        return output;
       },
       actual, metrics);
 }
@@ -166,12 +166,9 @@ std::unique_ptr<TStatisticSeries> TStaticModel::EvaluateSimulated(
   return MadeAndRated(
       *this, static_cast<std::size_t>(simulated.Count()),
       [&simulated, &room] {
-        if (room == nullptr)
-          room = std::make_unique<TStatisticSeries>();
-        else
-          EmptySeriesKeepingRoom(*room);
-        CopySeries(*room, simulated);  // its statistics are computed with the sums
-        return std::move(room);
+        std::unique_ptr<TStatisticSeries> output = EmptySeriesInRoom(std::move(room));
+        CopySeries(*output, simulated);  // its statistics are computed with the sums
+        return output;
       },
       actual, metrics);
 }

@@ -252,6 +252,12 @@ void EmptySeriesKeepingRoom(TStatisticSeries& series) {
   CopySeriesAttributes(series, TStatisticSeries());
 }
 
+std::unique_ptr<TStatisticSeries> EmptySeriesInRoom(std::unique_ptr<TStatisticSeries> room) {
+  if (room == nullptr) return std::make_unique<TStatisticSeries>();
+  EmptySeriesKeepingRoom(*room);
+  return room;
+}
+
 void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source) {
   SetStatistics(dest, StatisticsOf(source));
   dest.IsLab = source.IsLab;

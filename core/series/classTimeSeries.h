@@ -183,6 +183,8 @@ void CopySeriesAttributes(TStatisticSeries& dest, const TStatisticSeries& source
 // The series made like a new one (no points, no point colours, every attribute as a new series
 // has it) while its points' memory stays for the next points, which then take no fresh pages.
 void EmptySeriesKeepingRoom(TStatisticSeries& series);
+// `room` so emptied, or a new series when there is no room.
+std::unique_ptr<TStatisticSeries> EmptySeriesInRoom(std::unique_ptr<TStatisticSeries> room);
 
 // dest := source: the five statistics and IsLab, then CopySeries (points, appearance, title). The
 // destination's old points are discarded; point colours are not copied.

@@ -139,11 +139,7 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
 
 TDrawnSeries DrawnCopy(const TStatisticSeries& series, TDrawnSeries room) {
   TDrawnSeries drawn;
-  drawn.Series = std::move(room.Series);
-  if (drawn.Series == nullptr)
-    drawn.Series = std::make_unique<TStatisticSeries>();
-  else
-    EmptySeriesKeepingRoom(*drawn.Series);
+  drawn.Series = EmptySeriesInRoom(std::move(room.Series));
   CopySeries(*drawn.Series, series);
   drawn.Drawing = MakeChartPoints(drawn.Series->Points(), std::move(room.Drawing));
   return drawn;
