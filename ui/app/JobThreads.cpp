@@ -7,8 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <array>
+#include <functional>
 #include <vector>
 
 #include "core/base/Messages.h"
@@ -16,6 +15,7 @@
 #include "ui/app/KorvelApplication.h"
 #include "ui/app/mainform.h"
 #include "ui/widgets/GuiThread.h"
+#include "ui/widgets/UserInputHold.h"
 
 TJobThread::TJobThread(TFormMain& form) : form_(form) {
   setStackSize(static_cast<uint>(kStackSize));
@@ -128,59 +128,18 @@ TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
 
 namespace {
 
-// Holds back the user's input while it lives: every mouse button, wheel, key, shortcut, context
-// menu, drag, touch and tablet event and every close asked for by the window system is dropped,
-// except in a modal window opened after it was made.
-class TUserInputHold final : public QObject {
- public:
-  TUserInputHold() : modalAtStart_(QApplication::activeModalWidget()) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~TUserInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
-  TUserInputHold(const TUserInputHold&) = delete;
-  TUserInputHold& operator=(const TUserInputHold&) = delete;
-
- protected:
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!IsUserInput(*event) || InNewModalWindow(receiver)) return false;
-    if (event->type() == QEvent::Close) event->ignore();  // the window stays open
-    return true;
-  }
-
- private:
-  static bool IsUserInput(const QEvent& event) {
-    static constexpr std::array kInput{QEvent::MouseButtonPress,
-                                       QEvent::MouseButtonRelease,
-                                       QEvent::MouseButtonDblClick,
-                                       QEvent::Wheel,
-                                       QEvent::KeyPress,
-                                       QEvent::KeyRelease,
-                                       QEvent::Shortcut,
-                                       QEvent::ContextMenu,
-                                       QEvent::DragEnter,
-                                       QEvent::DragMove,
-                                       QEvent::Drop,
-                                       QEvent::TouchBegin,
-                                       QEvent::TouchUpdate,
-                                       QEvent::TouchEnd,
-                                       QEvent::TabletPress,
-                                       QEvent::TabletRelease,
-                                       QEvent::InputMethod};
-    if (event.type() == QEvent::Close) return event.spontaneous();
-    return std::find(kInput.begin(), kInput.end(), event.type()) != kInput.end();
-  }
-  bool InNewModalWindow(QObject* receiver) const {
+// The rule of the hold around a job waited for: all input is held back except in a modal window
+// opened after the hold was made.
+std::function<bool(QObject&)> HeldOutsideNewModalWindows() {
+  return [modalAtStart = QPointer<QWidget>(QApplication::activeModalWidget())](QObject& receiver) {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == modalAtStart_) return false;
-    if (const auto* widget = qobject_cast<const QWidget*>(receiver))
-      return widget->window() == modal;
-    if (const auto* window = qobject_cast<const QWindow*>(receiver))
-      return window == modal->windowHandle();
-    return false;
-  }
-
-  QPointer<QWidget> modalAtStart_;
-};
+    if (modal == nullptr || modal == modalAtStart) return true;
+    if (const auto* window = qobject_cast<const QWindow*>(&receiver))
+      return window != modal->windowHandle();
+    const QWidget* widget = ActingWidget(receiver);
+    return widget == nullptr || widget->window() != modal;
+  };
+}
 
 }  // namespace
 
@@ -190,7 +149,7 @@ void RunJobAndWait(TFormMain& form, const TJobOptions& options,
   std::exception_ptr failure;
   std::vector<TCollectedMessage> messages;
   {
-    const TUserInputHold hold;
+    const TUserInputHold hold(HeldOutsideNewModalWindows());
     QEventLoop wait;
     bool ended = false;
     TJobThread* job = RunJob(form, options, [&](TJobProgress& progress) {

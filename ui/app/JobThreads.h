@@ -3,8 +3,8 @@
 //
 // A job runs on a worker thread of its own (4 MiB of stack, normal priority) under the main
 // window's busy lock:
-//   1. on the GUI thread, before the worker starts: TFormMain::LockUI (busy cursor, the window
-//      and the windows that change project data disabled), and the progress window when the job
+//   1. on the GUI thread, before the worker starts: TFormMain::LockUI (busy cursor, no input to
+//      the window and the windows that change project data), and the progress window when the job
 //      shows progress. The lock is taken by the command itself, so that no second command can
 //      start a job once one has been started;
 //   2. on the worker: the job. It reads and writes files and the project's or the import

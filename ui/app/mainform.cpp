@@ -46,6 +46,7 @@
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/SeriesDrag.h"
+#include "ui/widgets/UserInputHold.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classEditingStringGrid.h"
@@ -569,7 +570,10 @@ void TFormMain::LockUI() {
   if (uiLocked_) return;
   uiLocked_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  centralWidget()->setEnabled(false);
+  contentsHold_ = std::make_unique<TUserInputHold>([contents = centralWidget()](QObject& receiver) {
+    const QWidget* widget = ActingWidget(receiver);
+    return widget != nullptr && (widget == contents || contents->isAncestorOf(widget));
+  });
   menuBar()->setEnabled(false);
   for (const QPointer<QWidget>& window : lockedWindows_)
     if (!window.isNull()) window->setEnabled(false);
@@ -579,7 +583,7 @@ void TFormMain::UnlockUI() {
   if (!uiLocked_) return;
   uiLocked_ = false;
   QApplication::restoreOverrideCursor();
-  centralWidget()->setEnabled(true);
+  contentsHold_.reset();
   menuBar()->setEnabled(true);
   for (const QPointer<QWidget>& window : lockedWindows_)
     if (!window.isNull()) window->setEnabled(true);

@@ -40,6 +40,7 @@ class TDynamicModel;
 class TJobThread;
 class TProgressToken;
 class TStaticModel;
+class TUserInputHold;
 class TChartSeries;
 class TChartToolset;
 class TCorrelationPage;
@@ -403,8 +404,10 @@ class TFormMain : public QMainWindow {
   void FragmentsChanged();
 
   // The busy lock around a file job: the busy cursor; the window's contents and menu, and the
-  // windows registered with AddLockedWindow, accept no input. Tool windows that touch no project
-  // data stay enabled. UnlockUI gives everything back.
+  // windows registered with AddLockedWindow, accept no input. The contents keep their look (their
+  // input is held back rather than their widgets disabled, see UserInputHold.h); the menu and the
+  // registered windows are disabled. Tool windows that touch no project data stay usable.
+  // UnlockUI gives everything back.
   void LockUI();
   void UnlockUI();
   bool UILocked() const { return uiLocked_; }
@@ -503,6 +506,7 @@ class TFormMain : public QMainWindow {
   bool destroyed_ = false;
   int currentPage_ = -1;
   std::vector<QPointer<QWidget>> lockedWindows_;
+  std::unique_ptr<TUserInputHold> contentsHold_;  // while the busy lock is held
 };
 
 extern TFormMain* FormMain;

@@ -1,5 +1,8 @@
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -263,23 +266,49 @@ class MainWindowTest : public QObject {
     QVERIFY(w.close());
   }
 
-  // The lock disables the window's contents, its menu and the windows that change project data;
-  // other tool windows of the main window stay usable.
+  // The lock holds back the input to the window's contents, which keep their look, and disables
+  // its menu and the windows that change project data; other tool windows stay usable.
   void busyLockSparesToolWindows() {
     TFormMain w;
     auto* dataWindow = new QWidget(&w, Qt::Tool);
-    auto* toolWindow = new QWidget(&w, Qt::Tool);
+    auto* toolWindow = new QLineEdit(&w);
+    toolWindow->setWindowFlags(Qt::Tool);
+    auto* button = new QPushButton(QStringLiteral("B"), w.centralWidget());
+    auto* edit = new QLineEdit(w.centralWidget());
+    edit->move(0, 40);
+    int clicks = 0;
+    int shortcuts = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), edit);
+    connect(shortcut, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
     w.AddLockedWindow(dataWindow);
+    w.show();
+    toolWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto useEverything = [&] {
+      QTest::mouseClick(button, Qt::LeftButton);
+      QTest::keyClicks(edit, QStringLiteral("12"));
+      QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier);
+      QTest::keyClicks(toolWindow, QStringLiteral("3"));
+    };
     w.LockUI();
     QVERIFY(w.UILocked());
-    QVERIFY(!w.centralWidget()->isEnabled() && !w.menuBar()->isEnabled());
-    QVERIFY(!w.TabSheet14->GroupBox35->isEnabled());  // the filter window lies inside
-    QVERIFY(!dataWindow->isEnabled());
-    QVERIFY(toolWindow->isEnabled());
+    QVERIFY(w.centralWidget()->isEnabled() && button->isEnabled());  // drawn as it was
+    QVERIFY(!w.menuBar()->isEnabled() && !dataWindow->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    useEverything();
+    QCOMPARE(clicks, 0);
+    QCOMPARE(shortcuts, 0);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(toolWindow->text(), QStringLiteral("3"));
     w.UnlockUI();
-    QVERIFY(w.centralWidget()->isEnabled() && w.menuBar()->isEnabled() && dataWindow->isEnabled());
+    QVERIFY(w.menuBar()->isEnabled() && dataWindow->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+    useEverything();
+    QCOMPARE(clicks, 1);
+    QCOMPARE(shortcuts, 1);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    QCOMPARE(toolWindow->text(), QStringLiteral("33"));
   }
 
   void newProjectAsksWithALocationThenResets() {

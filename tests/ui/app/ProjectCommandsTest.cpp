@@ -41,9 +41,7 @@ bool WaitForJobs(const TFormMain& w) {
   return QTest::qWaitFor([&w] { return !w.JobRunning(); }, kJobTimeout);
 }
 
-bool WindowEnabled(const TFormMain& w) {
-  return w.centralWidget()->isEnabled() && w.menuBar()->isEnabled() && !w.UILocked();
-}
+bool WindowEnabled(const TFormMain& w) { return w.menuBar()->isEnabled() && !w.UILocked(); }
 
 // Records whether the window was disabled each time the series tree was filled.
 struct EnabledWhileFilled {
