@@ -1,20 +1,25 @@
 #include "ui/charts/ChartGraph.h"
 
+#include <cstring>
+
 #include "core/concurrency/ParallelFor.h"
 
 TChartGraph::TChartGraph(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
 
 void TChartGraph::draw(QCPPainter* painter) {
-  if (!planned_) PrepareLayer();
+  if (!planned_) PrepareLayer(*painter);
   tookPrepared_ = false;
+  lineApart_ = false;
   QCPGraph::draw(painter);
   lastDrawPrepared_ = tookPrepared_;
+  lastLineDrawnApart_ = lineApart_;
   // Whatever this draw did not ask for is dropped: the next draw may see other points or axes.
   reductions_.clear();
+  line_.reset();
   planned_ = false;
 }
 
-void TChartGraph::PrepareLayer() {
+void TChartGraph::PrepareLayer(const QCPPainter& painter) {
   QCPLayer* drawing = layer();
   if (!drawing) return;
   // The layer draws its visible children in this order, each once, and nothing they read changes
@@ -40,6 +45,71 @@ void TChartGraph::PrepareLayer() {
   // their const coordinate conversions, which the GUI thread leaves alone while it waits here.
   ParallelForDynamic(parts.size(),
                      [&](int, std::size_t i) { parts[i].Graph->Reduce(*parts[i].Reduction); });
+  // The lines drawn apart: every graph drawn after this one on the layer is painted with the
+  // same painter under the same clip (the layer sets each child's clip to its axis rect, and all
+  // of these graphs draw on it), which each graph checks again when it lays its picture.
+  std::vector<TChartGraph*> apart;
+  for (TChartGraph* graph : graphs)
+    if (graph->LineCanBeDrawnApart(painter)) apart.push_back(graph);
+  if (apart.empty()) return;
+  const QSize device(painter.device()->width(), painter.device()->height());
+  const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion();
+  ParallelForDynamic(apart.size(),
+                     [&](int, std::size_t i) { apart[i]->DrawLineApart(device, clip); });
+}
+
+bool TChartGraph::LineCanBeDrawnApart(const QCPPainter& painter) const {
+  if (reductions_.empty() || mLineStyle == lsNone || mLineStyle == lsImpulse) return false;
+  if (mPen.style() == Qt::NoPen || mPen.color().alpha() != 255 ||
+      mPen.brush().style() != Qt::SolidPattern)
+    return false;
+  QList<QCPDataRange> selected, unselected;
+  getDataSegments(selected, unselected);
+  if (!selected.isEmpty() || unselected.size() != 1) return false;
+  const QPaintDevice* device = painter.device();
+  return device != nullptr && device->devicePixelRatio() == 1 &&
+         painter.deviceTransform().isIdentity() && painter.opacity() == 1.0 &&
+         painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+         painter.modes() == QCPPainter::pmDefault;
+}
+
+void TChartGraph::DrawLineApart(QSize device, const QRegion& clip) {
+  QList<QCPDataRange> selected, unselected;
+  getDataSegments(selected, unselected);
+  TLinePicture line;
+  // The points the library's draw will hand to drawLinePlot for the run.
+  getLines(&line.Lines, unselected.first().adjusted(-1, 1));
+  line.Pen = mPen;
+  line.Clip = clip;
+  line.Picture = QImage(device, QImage::Format_ARGB32_Premultiplied);
+  line.Picture.fill(Qt::transparent);
+  {
+    QCPPainter painter(&line.Picture);
+    if (!clip.isEmpty()) painter.setClipRegion(clip);
+    painter.setPen(mPen);
+    painter.setBrush(Qt::NoBrush);
+    applyDefaultAntialiasingHint(&painter);
+    line.Hints = painter.renderHints();
+    if (painter.antialiasing()) return;  // blended edges: drawn on the plot itself
+    drawPolyline(&painter, line.Lines);
+  }
+  line_ = std::move(line);
+}
+
+bool TChartGraph::PictureFits(const QCPPainter& painter, const QVector<QPointF>& lines) const {
+  if (!line_ || !LineCanBeDrawnApart(painter) || painter.pen() != line_->Pen ||
+      painter.renderHints() != line_->Hints ||
+      (painter.hasClipping() ? painter.clipRegion() : QRegion()) != line_->Clip ||
+      painter.device()->width() != line_->Picture.width() ||
+      painter.device()->height() != line_->Picture.height() || lines.size() != line_->Lines.size())
+    return false;
+  // The same points to the bit (QPointF's own comparison is fuzzy).
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QPointF& a = lines.at(i);
+    const QPointF& b = line_->Lines.at(i);
+    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+  }
+  return true;
 }
 
 void TChartGraph::PlanReductions() {
@@ -114,4 +184,18 @@ void TChartGraph::getOptimizedScatterData(QVector<QCPGraphData>* scatterData,
                                           QCPGraphDataContainer::const_iterator end) const {
   if (!TakePrepared(true, scatterData, begin, end))
     QCPGraph::getOptimizedScatterData(scatterData, begin, end);
+}
+
+void TChartGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const {
+  // As the library's: nothing for an invisible pen, the graph's antialiasing, then the line.
+  if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+  applyDefaultAntialiasingHint(painter);
+  if (!PictureFits(*painter, lines)) {
+    drawPolyline(painter, lines);
+    return;
+  }
+  const QRect area = line_->Clip.isEmpty() ? line_->Picture.rect()
+                                           : line_->Clip.boundingRect() & line_->Picture.rect();
+  painter->drawImage(area.topLeft(), line_->Picture, area);
+  lineApart_ = true;
 }

@@ -102,10 +102,10 @@ class ChartGraphTest : public QObject {
 
  private Q_SLOTS:
   // Our graphs draw the picture of the library's own graphs, pixel for pixel, whether their
-  // points are reduced side by side (the big graphs) or as they are drawn (the small one), for
-  // lines, steps, bars and markers, a zoom, a reversed axis, a selection and a hidden graph; the
-  // looks follow one another on the same plots, so that a reduction kept from a draw before would
-  // show.
+  // points are reduced side by side (the big graphs) or as they are drawn (the small one) and
+  // whether their lines are drawn apart or on the plot, for lines, steps, bars and markers, a
+  // zoom, a reversed axis, a selection and a hidden graph; the looks follow one another on the
+  // same plots, so that a reduction or a line kept from a draw before would show.
   void sideBySideReductionDrawsTheLibrarysPicture() {
     std::vector<QSharedPointer<QCPGraphDataContainer>> data;
     for (int i = 0; i < kGraphs; ++i) data.push_back(Walk(7 + i, i == 2 ? 5000 : kBig));
@@ -150,7 +150,12 @@ class ChartGraphTest : public QObject {
         const auto* g = static_cast<const TChartGraph*>(ours.graphs[static_cast<std::size_t>(i)]);
         const bool shown = !(look.HideSecond && i == 1);
         const bool big = data[static_cast<std::size_t>(i)]->size() == kBig;
-        if (shown) QVERIFY2(g->LastDrawPrepared() == (big && look.Reduced), look.Name);
+        if (!shown) continue;
+        QVERIFY2(g->LastDrawPrepared() == (big && look.Reduced), look.Name);
+        // A line of a reduced graph without a selection is drawn apart (bars are not lines).
+        const bool apart = big && look.Reduced && !look.Selection &&
+                           look.Line != QCPGraph::lsNone && look.Line != QCPGraph::lsImpulse;
+        QVERIFY2(g->LastLineDrawnApart() == apart, look.Name);
       }
     }
   }
