@@ -333,9 +333,13 @@ void TDynamicsPage::Button16Click() {
   job.CanCancel = true;
   job.Work = [run, ident, input, output, r](TProgressToken* token) {
     Collecting(run->Messages, [&] {
-      TApproxTableAutoGrid table;
-      TDelayedIdentification id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX,
-                                                           r.OrderY, r.Integrator, table, token);
+      TDelayedIdentification id;
+      {
+        // The table goes before the curves are made: they take the memory it leaves.
+        TApproxTableAutoGrid table;
+        id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator,
+                                      table, token);
+      }
       run->Pair = id.Pair;
       run->Identified = id.Identified;
       if (id.Identified) {
