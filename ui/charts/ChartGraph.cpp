@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/WorkerPool.h"
 
 TChartGraph::TChartGraph(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
 
@@ -33,29 +34,34 @@ void TChartGraph::PrepareLayer(const QCPPainter& painter) {
     graph->PlanReductions();
     graphs.push_back(graph);
   }
+  // The lines drawn apart: every graph drawn after this one on the layer is painted with the
+  // same painter under the same clip (the layer sets each child's clip to its axis rect, and all
+  // of these graphs draw on it), which each graph checks again when it lays its picture. Each
+  // picture has the plot's size, so no more lines are drawn apart than there are workers to draw
+  // them; the others are drawn on the plot.
+  const QSize device(painter.device()->width(), painter.device()->height());
+  const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion();
+  int picturesLeft = WorkerBudget();
   struct TPart {
-    const TChartGraph* Graph;
+    TChartGraph* Graph;
     TReduction* Reduction;
+    bool DrawApart;  // the graph's line, drawn apart once this, its reduction, is made
   };
   std::vector<TPart> parts;
-  for (TChartGraph* graph : graphs)
-    for (TReduction& reduction : graph->reductions_) parts.push_back({graph, &reduction});
+  for (TChartGraph* graph : graphs) {
+    const bool apart = picturesLeft > 0 && graph->LineCanBeDrawnApart(painter);
+    if (apart) --picturesLeft;
+    for (TReduction& reduction : graph->reductions_)
+      parts.push_back({graph, &reduction, apart && !reduction.Scatter});
+  }
   // The library's reductions keep nothing of their own (no cache, no mutable member): each writes
   // only its own result, reading the points through the const container and the axes through
   // their const coordinate conversions, which the GUI thread leaves alone while it waits here.
-  ParallelForDynamic(parts.size(),
-                     [&](int, std::size_t i) { parts[i].Graph->Reduce(*parts[i].Reduction); });
-  // The lines drawn apart: every graph drawn after this one on the layer is painted with the
-  // same painter under the same clip (the layer sets each child's clip to its axis rect, and all
-  // of these graphs draw on it), which each graph checks again when it lays its picture.
-  std::vector<TChartGraph*> apart;
-  for (TChartGraph* graph : graphs)
-    if (graph->LineCanBeDrawnApart(painter)) apart.push_back(graph);
-  if (apart.empty()) return;
-  const QSize device(painter.device()->width(), painter.device()->height());
-  const QRegion clip = painter.hasClipping() ? painter.clipRegion() : QRegion();
-  ParallelForDynamic(apart.size(),
-                     [&](int, std::size_t i) { apart[i]->DrawLineApart(device, clip); });
+  ParallelForDynamic(parts.size(), [&](int, std::size_t i) {
+    const TPart& part = parts[i];
+    part.Graph->Reduce(*part.Reduction);
+    if (part.DrawApart) part.Graph->DrawLineApart(device, clip);
+  });
 }
 
 bool TChartGraph::LineCanBeDrawnApart(const QCPPainter& painter) const {

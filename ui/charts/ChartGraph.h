@@ -17,7 +17,8 @@
 // height each, which the painter strokes one after the other. Where the painter lets the picture
 // be made apart (no antialiasing, no scaling, a pen of one opaque colour, the graph's points in
 // one unselected run), each such line is drawn by the library's own line drawing into a
-// transparent picture of the plot's size, the pictures side by side after the reductions, and
+// transparent picture of the plot's size, right after its reduction and in the same parallel loop
+// (at most one picture per worker; further lines are drawn on the plot), and
 // each graph then lays its picture onto the plot where the library would have drawn its line:
 // every pixel of it is either the pen's opaque colour or left alone, so the plot gets the same
 // pixels in the same order.
@@ -81,7 +82,7 @@ class TChartGraph : public QCPGraph {
   void Reduce(TReduction& reduction) const;
   // Whether the coming draw's line may be drawn apart, onto a plot painted as `painter` paints.
   bool LineCanBeDrawnApart(const QCPPainter& painter) const;
-  // Any thread, after the reductions: the line into a picture of the device's size.
+  // Any thread, once the line's reduction is made: the line into a picture of the device's size.
   void DrawLineApart(QSize device, const QRegion& clip);
   // Whether `painter`, about to draw `lines`, would draw the picture's pixels.
   bool PictureFits(const QCPPainter& painter, const QVector<QPointF>& lines) const;

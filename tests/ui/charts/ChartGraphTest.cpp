@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/concurrency/ParallelFor.h"
+#include "core/concurrency/WorkerPool.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/charts/ChartGraph.h"
@@ -146,15 +147,18 @@ class ChartGraphTest : public QObject {
       Apply(plain, look, data);
       const QImage drawn = ours.plot.grab().toImage();
       QVERIFY2(drawn == plain.plot.grab().toImage(), look.Name);
+      int linesApart = 0;
       for (int i = 0; i < kGraphs; ++i) {
         const auto* g = static_cast<const TChartGraph*>(ours.graphs[static_cast<std::size_t>(i)]);
         const bool shown = !(look.HideSecond && i == 1);
         const bool big = data[static_cast<std::size_t>(i)]->size() == kBig;
         if (!shown) continue;
         QVERIFY2(g->LastDrawPrepared() == (big && look.Reduced), look.Name);
-        // A line of a reduced graph without a selection is drawn apart (bars are not lines).
+        // A line of a reduced graph without a selection is drawn apart (bars are not lines), one
+        // per worker.
         const bool apart = big && look.Reduced && !look.Selection &&
-                           look.Line != QCPGraph::lsNone && look.Line != QCPGraph::lsImpulse;
+                           look.Line != QCPGraph::lsNone && look.Line != QCPGraph::lsImpulse &&
+                           linesApart++ < WorkerBudget();
         QVERIFY2(g->LastLineDrawnApart() == apart, look.Name);
       }
     }
