@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/concurrency/ParallelFor.h"
-#include "core/concurrency/WorkerPool.h"
 
 TChartGraph::TChartGraph(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
 

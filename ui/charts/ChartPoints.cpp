@@ -127,13 +127,134 @@ TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points, TChartPoints 
   return drawing;
 }
 
+namespace {
+
+// Consecutive points of one series, a part of the drawings made side by side.
+struct TRun {
+  std::size_t Series = 0;
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  bool Timed = true;                                         // every point of the run has a time
+  bool Sorted = true;                                        // the run's timed points ascend
+  double FirstX = std::numeric_limits<double>::quiet_NaN();  // its first and last time (NaN: none)
+  double LastX = std::numeric_limits<double>::quiet_NaN();
+  TFiniteRange X;  // of the run's points, once written
+  TFiniteRange Y;
+};
+
+constexpr std::size_t kRunPoints = kSmallWork;
+
+void CheckRun(std::span<const TSeriesPoint> points, TRun& run) {
+  double last = -INFINITY;
+  for (std::size_t i = run.Begin; i < run.End; ++i) {
+    const double x = points[i].X;
+    if (std::isnan(x)) {
+      run.Timed = false;
+      continue;
+    }
+    if (std::isnan(run.FirstX)) run.FirstX = x;
+    if (x < last) run.Sorted = false;
+    last = x;
+  }
+  if (!std::isnan(run.FirstX)) run.LastX = last;
+}
+
+void WriteRun(std::span<const TSeriesPoint> points, QCPGraphData* out, TRun& run) {
+  for (std::size_t i = run.Begin; i < run.End; ++i) {
+    const TSeriesPoint& p = points[i];
+    out[i].key = p.X;
+    out[i].value = p.Y;
+    run.X.Take(p.X);
+    run.Y.Take(p.Y);
+  }
+}
+
+// The ranges of several runs in their order, as one pass over their points takes them: of equal
+// numbers the first stays.
+void Merge(TFiniteRange& into, const TFiniteRange& run) {
+  if (run.Lo < into.Lo) into.Lo = run.Lo;
+  if (into.Hi < run.Hi) into.Hi = run.Hi;
+}
+
+}  // namespace
+
 std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series,
                                           std::vector<TChartPoints> rooms) {
   rooms.resize(std::max(rooms.size(), series.size()));
   std::vector<TChartPoints> drawings(series.size());
-  ParallelForDynamic(series.size(), [&](int, std::size_t i) {
-    drawings[i] = MakeChartPoints(series[i]->Points(), std::move(rooms[i]));
+  // The points of every series in runs, so that a few long series are also drawn on every worker
+  // the memory keeps busy: first whether each run has its times and ascends, then the runs of the
+  // series that do (the usual case) written into their drawings; any other series is drawn
+  // whole, as MakeChartPoints draws one.
+  std::vector<TRun> runs;
+  std::vector<std::size_t> firstRun(series.size() + 1);
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    firstRun[s] = runs.size();
+    const std::size_t n = series[s]->Points().size();
+    for (std::size_t b = 0; b < n; b += kRunPoints)
+      runs.push_back({.Series = s, .Begin = b, .End = std::min(n, b + kRunPoints)});
+  }
+  firstRun[series.size()] = runs.size();
+  const int workers = MemoryBoundWorkers();
+  ParallelForDynamic(
+      runs.size(), [&](int, std::size_t r) { CheckRun(series[runs[r].Series]->Points(), runs[r]); },
+      workers);
+  std::vector<char> inRuns(series.size(), 0);
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    bool timed = true;
+    bool sorted = true;
+    double last = -INFINITY;
+    for (std::size_t r = firstRun[s]; r < firstRun[s + 1]; ++r) {
+      timed = timed && runs[r].Timed;
+      sorted = sorted && runs[r].Sorted;
+      if (std::isnan(runs[r].FirstX)) continue;
+      if (runs[r].FirstX < last) sorted = false;
+      last = runs[r].LastX;
+    }
+    inRuns[s] = timed && sorted ? 1 : 0;
+  }
+  // Each drawing's container, the room's or a new one, and the series drawn whole.
+  std::vector<QCPGraphData*> out(series.size(), nullptr);
+  ParallelForDynamic(series.size(), [&](int, std::size_t s) {
+    const std::span<const TSeriesPoint> points = series[s]->Points();
+    if (inRuns[s] == 0) {
+      drawings[s] = MakeChartPoints(points, std::move(rooms[s]));
+      return;
+    }
+    drawings[s].SourceCount = points.size();
+    QSharedPointer<QCPGraphDataContainer>& room = rooms[s].Data;
+    if (!points.empty() && room && static_cast<std::size_t>(room->size()) == points.size()) {
+      drawings[s].Data = std::move(room);
+    } else {
+      QVector<QCPGraphData> data;
+      data.reserve(static_cast<qsizetype>(points.size()));
+      AdviseHugePages(data.data(), points.size() * sizeof(QCPGraphData));
+      data.resize(static_cast<qsizetype>(points.size()));
+      drawings[s].Data = QSharedPointer<QCPGraphDataContainer>::create();
+      drawings[s].Data->set(data, true);
+    }
+    if (!points.empty()) out[s] = &*drawings[s].Data->begin();  // held by the drawing alone
   });
+  ParallelForDynamic(
+      runs.size(),
+      [&](int, std::size_t r) {
+        TRun& run = runs[r];
+        if (out[run.Series] != nullptr)
+          WriteRun(series[run.Series]->Points(), out[run.Series], run);
+      },
+      workers);
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    if (inRuns[s] == 0) continue;
+    TFiniteRange x;
+    TFiniteRange y;
+    for (std::size_t r = firstRun[s]; r < firstRun[s + 1]; ++r) {
+      Merge(x, runs[r].X);
+      Merge(y, runs[r].Y);
+    }
+    TSeriesExtent& extent = drawings[s].Extent;
+    x.Into(extent.HasX, extent.XMin, extent.XMax);
+    y.Into(extent.HasY, extent.YMin, extent.YMax);
+  }
   return drawings;
 }
 

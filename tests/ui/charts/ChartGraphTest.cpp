@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/concurrency/ParallelFor.h"
-#include "core/concurrency/WorkerPool.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/charts/ChartGraph.h"

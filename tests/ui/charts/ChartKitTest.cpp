@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "core/concurrency/ParallelFor.h"
 #include "core/text/DateTimeText.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
@@ -155,6 +156,64 @@ class ChartKitTest : public QObject {
         fast = MakeChartPoints(points, roomOf(drawn + 1));
       }
       QCOMPARE(fast.SourceCount, points.size());
+      QCOMPARE(fast.PointIndex, literal.PointIndex);
+      QCOMPARE(fast.Data->size(), literal.Data->size());
+      for (int i = 0; i < fast.Data->size(); ++i) {
+        QVERIFY(SameBits(fast.Data->at(i)->key, literal.Data->at(i)->key));
+        QVERIFY(SameBits(fast.Data->at(i)->value, literal.Data->at(i)->value));
+      }
+      const TSeriesExtent& a = fast.Extent;
+      const TSeriesExtent& b = literal.Extent;
+      QCOMPARE(a.HasX, b.HasX);
+      QCOMPARE(a.HasY, b.HasY);
+      if (a.HasX) QVERIFY(SameBits(a.XMin, b.XMin) && SameBits(a.XMax, b.XMax));
+      if (a.HasY) QVERIFY(SameBits(a.YMin, b.YMin) && SameBits(a.YMax, b.YMax));
+    }
+  }
+
+  // Several series, drawn side by side in runs of points, are drawn as one by one: long series
+  // of ascending times (equal times across runs, gaps and infinities, signed zeros), a series
+  // whose times go back just where a run begins and one with a missing time (both drawn whole), an
+  // empty one; into the room of as many points (taken) and of another count (not taken).
+  void severalSeriesAreDrawnAsOneByOne() {
+    const std::size_t run = kSmallWork;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> value(-5, 5);
+    const double specials[] = {kNaN, INFINITY, -INFINITY, 0.0, -0.0};
+    const auto ascending = [&](std::size_t n) {
+      TStatisticSeries s;
+      double t = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        t += static_cast<double>(rng() % 3);
+        s.AddXY(t, rng() % 50 == 0 ? specials[rng() % 5] : value(rng));
+      }
+      return s;
+    };
+    std::vector<TStatisticSeries> series;
+    series.push_back(ascending(3 * run + 17));
+    series.push_back(ascending(2 * run));
+    series.push_back(ascending(2 * run + 5));
+    series[2].SetXValue(static_cast<int>(run), series[2].XValue(static_cast<int>(run) - 1) - 1);
+    series.push_back(ascending(run + 3));
+    series[3].SetXValue(7, kNaN);
+    series.push_back(TStatisticSeries());
+    // Zeros only, of one sign in the first run and of the other after it: the first stays.
+    series.push_back(ascending(2 * run + 1));
+    for (int i = 0; i < series.back().Count(); ++i)
+      series.back().SetYValue(i, static_cast<std::size_t>(i) < run ? -0.0 : 0.0);
+    std::vector<const TStatisticSeries*> sources;
+    for (const TStatisticSeries& s : series) sources.push_back(&s);
+    std::vector<TChartPoints> rooms(2);
+    rooms[0] = MakeChartPoints(std::vector<TSeriesPoint>(series[0].Points().size(), {-1, 9}));
+    rooms[1] = MakeChartPoints(std::vector<TSeriesPoint>(3, {-1, 9}));
+    const QCPGraphDataContainer* memory = rooms[0].Data.data();
+    const std::vector<TChartPoints> drawn = MakeChartPoints(sources, std::move(rooms));
+    QCOMPARE(drawn.size(), series.size());
+    QVERIFY(drawn[0].Data.data() == memory);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+      const TChartPoints literal = LiteralChartPoints(series[k].Points());
+      const TChartPoints& fast = drawn[k];
+      QCOMPARE(fast.SourceCount, series[k].Points().size());
       QCOMPARE(fast.PointIndex, literal.PointIndex);
       QCOMPARE(fast.Data->size(), literal.Data->size());
       for (int i = 0; i < fast.Data->size(); ++i) {
