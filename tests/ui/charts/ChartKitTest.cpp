@@ -73,6 +73,20 @@ TChartPoints LiteralChartPoints(std::span<const TSeriesPoint> points) {
   return d;
 }
 
+// The same graph points, point index and extent, bit for bit.
+bool SameDrawing(const TChartPoints& a, const TChartPoints& b) {
+  if (a.PointIndex != b.PointIndex || a.Data->size() != b.Data->size()) return false;
+  for (int i = 0; i < a.Data->size(); ++i)
+    if (!SameBits(a.Data->at(i)->key, b.Data->at(i)->key) ||
+        !SameBits(a.Data->at(i)->value, b.Data->at(i)->value))
+      return false;
+  const TSeriesExtent& x = a.Extent;
+  const TSeriesExtent& y = b.Extent;
+  if (x.HasX != y.HasX || x.HasY != y.HasY) return false;
+  if (x.HasX && !(SameBits(x.XMin, y.XMin) && SameBits(x.XMax, y.XMax))) return false;
+  return !x.HasY || (SameBits(x.YMin, y.YMin) && SameBits(x.YMax, y.YMax));
+}
+
 // A shown chart of a fixed size with its layout done, so that pixel conversions hold.
 struct ShownChart {
   ShownChart() {
@@ -156,18 +170,7 @@ class ChartKitTest : public QObject {
         fast = MakeChartPoints(points, roomOf(drawn + 1));
       }
       QCOMPARE(fast.SourceCount, points.size());
-      QCOMPARE(fast.PointIndex, literal.PointIndex);
-      QCOMPARE(fast.Data->size(), literal.Data->size());
-      for (int i = 0; i < fast.Data->size(); ++i) {
-        QVERIFY(SameBits(fast.Data->at(i)->key, literal.Data->at(i)->key));
-        QVERIFY(SameBits(fast.Data->at(i)->value, literal.Data->at(i)->value));
-      }
-      const TSeriesExtent& a = fast.Extent;
-      const TSeriesExtent& b = literal.Extent;
-      QCOMPARE(a.HasX, b.HasX);
-      QCOMPARE(a.HasY, b.HasY);
-      if (a.HasX) QVERIFY(SameBits(a.XMin, b.XMin) && SameBits(a.XMax, b.XMax));
-      if (a.HasY) QVERIFY(SameBits(a.YMin, b.YMin) && SameBits(a.YMax, b.YMax));
+      QVERIFY(SameDrawing(fast, literal));
     }
   }
 
@@ -214,18 +217,7 @@ class ChartKitTest : public QObject {
       const TChartPoints literal = LiteralChartPoints(series[k].Points());
       const TChartPoints& fast = drawn[k];
       QCOMPARE(fast.SourceCount, series[k].Points().size());
-      QCOMPARE(fast.PointIndex, literal.PointIndex);
-      QCOMPARE(fast.Data->size(), literal.Data->size());
-      for (int i = 0; i < fast.Data->size(); ++i) {
-        QVERIFY(SameBits(fast.Data->at(i)->key, literal.Data->at(i)->key));
-        QVERIFY(SameBits(fast.Data->at(i)->value, literal.Data->at(i)->value));
-      }
-      const TSeriesExtent& a = fast.Extent;
-      const TSeriesExtent& b = literal.Extent;
-      QCOMPARE(a.HasX, b.HasX);
-      QCOMPARE(a.HasY, b.HasY);
-      if (a.HasX) QVERIFY(SameBits(a.XMin, b.XMin) && SameBits(a.XMax, b.XMax));
-      if (a.HasY) QVERIFY(SameBits(a.YMin, b.YMin) && SameBits(a.YMax, b.YMax));
+      QVERIFY2(SameDrawing(fast, literal), QByteArray::number(static_cast<qulonglong>(k)));
     }
   }
 
