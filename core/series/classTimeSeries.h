@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/base/Colors.h"
+#include "core/concurrency/ParallelFor.h"
 #include "core/grid/SortedStringGrid.h"  // the grid utilities declared with the series
 #include "core/series/classFragment.h"
 
@@ -112,6 +113,10 @@ class TStatisticSeries {
   // already has (as CopyPoints); all points get the default colour.
   template <class Point>
   void FillPoints(std::size_t count, Point point);
+  // The same with the points written by the workers side by side, in consecutive shares (for a
+  // pass that streams megabytes); point(i) is called from several threads at once.
+  template <class Point>
+  void FillPointsSideBySide(std::size_t count, Point point);
   // Keeps, in order, exactly the points for which keep(point) is true; one pass.
   template <class Keep>
   void KeepPointsWhere(Keep keep);
@@ -304,6 +309,19 @@ template <class Point>
 void TStatisticSeries::FillPoints(std::size_t count, Point point) {
   points_.resize(count);
   for (std::size_t i = 0; i < count; ++i) points_[i] = point(i);
+  pointColors_.clear();
+}
+
+template <class Point>
+void TStatisticSeries::FillPointsSideBySide(std::size_t count, Point point) {
+  points_.resize(count);
+  TSeriesPoint* out = points_.data();
+  ParallelFor(
+      count, kSmallWork,
+      [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) out[i] = point(i);
+      },
+      MemoryBoundWorkers());
   pointColors_.clear();
 }
 

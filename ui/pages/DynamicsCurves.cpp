@@ -18,12 +18,13 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
   ParallelForDynamic(2, [&](int, std::size_t side) {
     const long double signedWidth = side == 0 ? width : -width;
     TStatisticSeries& band = side == 0 ? upper : lower;
-    // A series without room enough gets a fresh block, asked as huge pages before it is written.
+    // A series without room enough gets a fresh block, asked as huge pages before it is written;
+    // the workers write it in shares.
     const TSeriesPoint* before = band.Points().data();
     band.Reserve(static_cast<int>(points.size()));
     if (band.Points().data() != before)
       AdviseHugePages(band.MutablePoints().data(), points.size() * sizeof(TSeriesPoint));
-    band.FillPoints(points.size(), [&](std::size_t i) {
+    band.FillPointsSideBySide(points.size(), [&](std::size_t i) {
       return TSeriesPoint{points[i].X, static_cast<double>(points[i].Y + signedWidth)};
     });
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -210,6 +211,33 @@ TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {
   EXPECT_TRUE(std::isnan(dest.YValue(0)));
   EXPECT_EQ(dest.YValue(1), 6);
   EXPECT_EQ(dest.PointColor(1), clDefault);
+}
+
+// Points filled side by side are those FillPoints writes, whatever the count against the shares
+// (none, fewer than one share, several with a remainder), onto a series of more, fewer or as many
+// points, with point colours or without; the room the series has is kept.
+TEST(TimeSeries, PointsFilledSideBySideAreThoseFilledInOrder) {
+  const auto point = [](std::size_t i) {
+    return TSeriesPoint{static_cast<double>(i), std::sin(static_cast<double>(i))};
+  };
+  for (const std::size_t count : {std::size_t{0}, std::size_t{5}, 3 * kSmallWork + 7}) {
+    for (const std::size_t before : {std::size_t{0}, count, count + 3}) {
+      TStatisticSeries plain;
+      for (std::size_t i = 0; i < before; ++i) plain.AddXY(-1, -1);
+      if (before > 0) plain.SetPointColor(0, clRed);
+      TStatisticSeries sideBySide = plain;
+      sideBySide.Reserve(static_cast<int>(before + 3));
+      const TSeriesPoint* room = sideBySide.Points().data();
+      plain.FillPoints(count, point);
+      sideBySide.FillPointsSideBySide(count, point);
+      ASSERT_EQ(sideBySide.Count(), plain.Count());
+      EXPECT_TRUE(std::equal(
+          plain.Points().begin(), plain.Points().end(), sideBySide.Points().begin(),
+          [](const TSeriesPoint& a, const TSeriesPoint& b) { return a.X == b.X && a.Y == b.Y; }));
+      EXPECT_FALSE(sideBySide.HasPointColors());
+      if (count <= before + 3) EXPECT_EQ(sideBySide.Points().data(), room);
+    }
+  }
 }
 
 TEST(TimeSeries, SortedValuesSkipGapsAndSortingPutsNaNLast) {
