@@ -258,6 +258,22 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
   return drawings;
 }
 
+TChartPoints FreshRoom(std::size_t count) {
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(count));
+  AdviseHugePages(data.data(), count * sizeof(QCPGraphData));
+  for (std::size_t i = 0; i < count; ++i) data.push_back(QCPGraphData(static_cast<double>(i), 0));
+  TChartPoints room;
+  room.Data = QSharedPointer<QCPGraphDataContainer>::create();
+  room.Data->set(data, true);
+  return room;
+}
+
+void CutFreshRoom(TChartPoints& room, std::size_t count) {
+  if (room.Data && static_cast<std::size_t>(room.Data->size()) > count)
+    room.Data->removeAfter(static_cast<double>(count) - 0.5);
+}
+
 TDrawnSeries DrawnCopy(const TStatisticSeries& series, TDrawnSeries room) {
   TDrawnSeries drawn;
   drawn.Series = EmptySeriesInRoom(std::move(room.Series));

@@ -50,6 +50,13 @@ TChartPoints MakeChartPoints(std::span<const TSeriesPoint> points, TChartPoints 
 std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeries*>& series,
                                           std::vector<TChartPoints> rooms = {});
 
+// The room of a drawing of up to `count` points, made ahead where a drawing would otherwise be
+// written into fresh memory (beside other work, so that the faults of its first writing are taken
+// there): its points have the keys 0, 1, 2, ..., so that CutFreshRoom cuts it to the count the
+// drawing turns out to have, without new memory. Any thread.
+TChartPoints FreshRoom(std::size_t count);
+void CutFreshRoom(TChartPoints& room, std::size_t count);
+
 // A copy of a series for a chart (CopySeries: its points, appearance and title) with the drawing
 // of its points, made on a job's worker for TChart::AddSeries or TChartSeries::PointsChanged.
 struct TDrawnSeries {

@@ -42,3 +42,34 @@ void EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input, d
                                : std::numeric_limits<long double>::quiet_NaN();
   MakeBand(curves.ModelOutput, rmse, factor, curves.Upper, curves.Lower);
 }
+
+namespace {
+constexpr std::size_t kCurves = 4;  // measured, model, upper and lower band
+}  // namespace
+
+bool NeedsCurveRooms(const TDynamicsCurves& curves, const std::vector<TChartPoints>& drawings) {
+  if (curves.Upper.Count() == 0 || curves.Lower.Count() == 0 || drawings.size() < kCurves)
+    return true;
+  for (std::size_t i = 0; i < kCurves; ++i)
+    if (!drawings[i].Data) return true;
+  return false;
+}
+
+std::vector<std::size_t> MakeCurveRooms(std::size_t count, TDynamicsCurves& curves,
+                                        std::vector<TChartPoints>& drawings) {
+  for (TStatisticSeries* band : {&curves.Upper, &curves.Lower}) {
+    if (band->Count() > 0) continue;
+    *band = TStatisticSeries();
+    band->Reserve(static_cast<int>(count));
+    AdviseHugePages(band->MutablePoints().data(), count * sizeof(TSeriesPoint));
+    band->FillPoints(count, [](std::size_t) { return TSeriesPoint{}; });
+  }
+  drawings.resize(kCurves);
+  std::vector<std::size_t> made;
+  for (std::size_t i = 0; i < kCurves; ++i) {
+    if (drawings[i].Data) continue;
+    drawings[i] = FreshRoom(count);
+    made.push_back(i);
+  }
+  return made;
+}

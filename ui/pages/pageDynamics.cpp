@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -334,12 +335,22 @@ void TDynamicsPage::Button16Click() {
   job.Work = [run, ident, input, output, r](TProgressToken* token) {
     Collecting(run->Messages, [&] {
       TDelayedIdentification id;
+      std::vector<std::size_t> freshRooms;
       {
+        // On a page's first runs the curves' memory is made beside the identification.
+        std::optional<TBesideTask<bool>> rooms;
+        if (NeedsCurveRooms(run->Curves, run->Drawings))
+          rooms.emplace(true, [&] {
+            freshRooms = MakeCurveRooms(At(output->Count()), run->Curves, run->Drawings);
+            return true;
+          });
         // The table goes before the curves are made: they take the memory it leaves.
         TApproxTableAutoGrid table;
         id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator,
                                       table, token);
+        if (rooms) rooms->Get();
       }
+      for (std::size_t i : freshRooms) CutFreshRoom(run->Drawings[i], At(id.Output.Count()));
       run->Pair = id.Pair;
       run->Identified = id.Identified;
       if (id.Identified) {

@@ -221,6 +221,21 @@ class ChartKitTest : public QObject {
     }
   }
 
+  // A room made ahead and cut to the count a drawing turns out to have is taken by the drawing,
+  // written over in its own memory; cut to more points than it has, it is left as it is.
+  void aFreshRoomCutToTheDrawingsCountIsTaken() {
+    TChartPoints room = FreshRoom(10);
+    const QCPGraphDataContainer* memory = room.Data.data();
+    CutFreshRoom(room, 12);
+    QCOMPARE(room.Data->size(), 10);
+    CutFreshRoom(room, 7);
+    QCOMPARE(room.Data->size(), 7);
+    const TStatisticSeries series = SeriesOf({1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1});
+    const TChartPoints drawn = MakeChartPoints(series.Points(), std::move(room));
+    QVERIFY(drawn.Data.data() == memory);
+    QVERIFY(SameDrawing(drawn, LiteralChartPoints(series.Points())));
+  }
+
   // A drawing made away from the chart is taken as it is; one made from other points is not.
   void aDrawingMadeElsewhereIsTaken() {
     TChart chart;
