@@ -51,25 +51,34 @@ bool NeedsCurveRooms(const TDynamicsCurves& curves, const std::vector<TChartPoin
   if (curves.Upper.Count() == 0 || curves.Lower.Count() == 0 || drawings.size() < kCurves)
     return true;
   for (std::size_t i = 0; i < kCurves; ++i)
-    if (!drawings[i].Data) return true;
+    if (!drawings[i].Data || drawings[i].Data->isEmpty()) return true;
   return false;
 }
 
 std::vector<std::size_t> MakeCurveRooms(std::size_t count, TDynamicsCurves& curves,
                                         std::vector<TChartPoints>& drawings) {
-  for (TStatisticSeries* band : {&curves.Upper, &curves.Lower}) {
-    if (band->Count() > 0) continue;
-    *band = TStatisticSeries();
-    band->Reserve(static_cast<int>(count));
-    AdviseHugePages(band->MutablePoints().data(), count * sizeof(TSeriesPoint));
-    band->FillPoints(count, [](std::size_t) { return TSeriesPoint{}; });
-  }
   drawings.resize(kCurves);
+  std::vector<TStatisticSeries*> bands;
+  for (TStatisticSeries* band : {&curves.Upper, &curves.Lower})
+    if (band->Count() == 0) bands.push_back(band);
   std::vector<std::size_t> made;
-  for (std::size_t i = 0; i < kCurves; ++i) {
-    if (drawings[i].Data) continue;
-    drawings[i] = FreshRoom(count);
-    made.push_back(i);
-  }
+  for (std::size_t i = 0; i < kCurves; ++i)
+    if (!drawings[i].Data || drawings[i].Data->isEmpty()) made.push_back(i);
+  // A few at a time: the identification beside them keeps the other cores.
+  constexpr int kRoomWorkers = 3;
+  ParallelForDynamic(
+      bands.size() + made.size(),
+      [&](int, std::size_t k) {
+        if (k < bands.size()) {
+          TStatisticSeries& band = *bands[k];
+          band = TStatisticSeries();
+          band.Reserve(static_cast<int>(count));
+          AdviseHugePages(band.MutablePoints().data(), count * sizeof(TSeriesPoint));
+          band.FillPoints(count, [](std::size_t) { return TSeriesPoint{}; });
+        } else {
+          drawings[made[k - bands.size()]] = FreshRoom(count);
+        }
+      },
+      kRoomWorkers);
   return made;
 }

@@ -35,12 +35,12 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
               TStatisticSeries& upper, TStatisticSeries& lower);
 
 // Where the curves of a run of up to `count` points would be written into fresh memory (a band
-// series without points, a drawing room missing: a page's first two runs, before the chart gives
-// back curves of an earlier run), that memory is made now: such a band series gets `count` points,
-// and a drawing room of `count` points (FreshRoom) takes the place of each missing one. Returns the
-// indexes (in `drawings`, resized to `curves`' four) of the rooms made, which the caller cuts to
-// the drawings' count (CutFreshRoom). Any thread; for a job to run beside the identification, whose
-// serial steps leave cores idle.
+// series without points, a drawing room missing or empty: a page's first two runs, before the
+// chart gives back curves of an earlier run), that memory is made now: such a band series gets
+// `count` points, and a drawing room of `count` points (FreshRoom) takes the place of each missing
+// one. Returns the indexes (in `drawings`, resized to `curves`' four) of the rooms made, which the
+// caller cuts to the drawings' count (CutFreshRoom). Any thread; for a job to run beside the
+// identification, whose serial steps leave cores idle.
 std::vector<std::size_t> MakeCurveRooms(std::size_t count, TDynamicsCurves& curves,
                                         std::vector<TChartPoints>& drawings);
 // Whether MakeCurveRooms would make any.
