@@ -43,42 +43,52 @@ struct TFiniteRange {
   }
 };
 
-// Writes `count` points into `out`, point k being points[index(k)], and measures them.
+// Writes out[k] := points[index(k)] for k in [begin, end), taking their ranges into x and y.
 template <class Index>
-void WriteGraphData(std::span<const TSeriesPoint> points, std::size_t count, Index index,
-                    QCPGraphData* out, TSeriesExtent& extent) {
-  TFiniteRange x;
-  TFiniteRange y;
-  for (std::size_t k = 0; k < count; ++k) {
+void WritePoints(std::span<const TSeriesPoint> points, std::size_t begin, std::size_t end,
+                 Index index, QCPGraphData* out, TFiniteRange& x, TFiniteRange& y) {
+  for (std::size_t k = begin; k < end; ++k) {
     const TSeriesPoint& p = points[index(k)];
     out[k].key = p.X;
     out[k].value = p.Y;
     x.Take(p.X);
     y.Take(p.Y);
   }
-  x.Into(extent.HasX, extent.XMin, extent.XMax);
-  y.Into(extent.HasY, extent.YMin, extent.YMax);
 }
 
-// The graph's data of `count` points, point k being points[index(k)], written over the points of
-// `room` when it holds exactly `count` (the container itself is then the drawing's), else into a
-// new container (a block of fresh pages, asked as huge pages).
+// The container of a drawing of `count` points, to be written over: `room`'s when it holds
+// exactly `count` (the container itself is then the drawing's), else a new one (a block of fresh
+// pages, asked as huge pages).
+QSharedPointer<QCPGraphDataContainer> SizedContainer(std::size_t count,
+                                                     QSharedPointer<QCPGraphDataContainer> room) {
+  if (count > 0 && room && static_cast<std::size_t>(room->size()) == count) return room;
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(count));
+  AdviseHugePages(data.data(), count * sizeof(QCPGraphData));
+  data.resize(static_cast<qsizetype>(count));
+  auto container = QSharedPointer<QCPGraphDataContainer>::create();
+  container->set(data, true);
+  return container;  // the only holder of its points once `data` is gone
+}
+
+// The points of a container its drawing alone holds, to be written over; none when it is empty.
+QCPGraphData* Writable(QCPGraphDataContainer& container) {
+  return container.isEmpty() ? nullptr : &*container.begin();
+}
+
+// The graph's data of `count` points, point k being points[index(k)], in SizedContainer's
+// container, and their extent.
 template <class Index>
 QSharedPointer<QCPGraphDataContainer> GraphData(std::span<const TSeriesPoint> points,
                                                 std::size_t count, Index index,
                                                 QSharedPointer<QCPGraphDataContainer> room,
                                                 TSeriesExtent& extent) {
-  if (count > 0 && room && static_cast<std::size_t>(room->size()) == count) {
-    WriteGraphData(points, count, index, &*room->begin(), extent);
-    return room;
-  }
-  QVector<QCPGraphData> data;
-  data.reserve(static_cast<qsizetype>(count));
-  AdviseHugePages(data.data(), count * sizeof(QCPGraphData));
-  data.resize(static_cast<qsizetype>(count));
-  WriteGraphData(points, count, index, data.data(), extent);
-  auto container = QSharedPointer<QCPGraphDataContainer>::create();
-  container->set(data, true);
+  QSharedPointer<QCPGraphDataContainer> container = SizedContainer(count, std::move(room));
+  TFiniteRange x;
+  TFiniteRange y;
+  WritePoints(points, 0, count, index, Writable(*container), x, y);
+  x.Into(extent.HasX, extent.XMin, extent.XMax);
+  y.Into(extent.HasY, extent.YMin, extent.YMax);
   return container;
 }
 
@@ -159,16 +169,6 @@ void CheckRun(std::span<const TSeriesPoint> points, TRun& run) {
   if (!std::isnan(run.FirstX)) run.LastX = last;
 }
 
-void WriteRun(std::span<const TSeriesPoint> points, QCPGraphData* out, TRun& run) {
-  for (std::size_t i = run.Begin; i < run.End; ++i) {
-    const TSeriesPoint& p = points[i];
-    out[i].key = p.X;
-    out[i].value = p.Y;
-    run.X.Take(p.X);
-    run.Y.Take(p.Y);
-  }
-}
-
 // The ranges of several runs in their order, as one pass over their points takes them: of equal
 // numbers the first stays.
 void Merge(TFiniteRange& into, const TFiniteRange& run) {
@@ -191,8 +191,12 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
   for (std::size_t s = 0; s < series.size(); ++s) {
     firstRun[s] = runs.size();
     const std::size_t n = series[s]->Points().size();
-    for (std::size_t b = 0; b < n; b += kRunPoints)
-      runs.push_back({.Series = s, .Begin = b, .End = std::min(n, b + kRunPoints)});
+    for (std::size_t b = 0; b < n; b += kRunPoints) {
+      TRun& run = runs.emplace_back();
+      run.Series = s;
+      run.Begin = b;
+      run.End = std::min(n, b + kRunPoints);
+    }
   }
   firstRun[series.size()] = runs.size();
   const int workers = MemoryBoundWorkers();
@@ -222,25 +226,17 @@ std::vector<TChartPoints> MakeChartPoints(const std::vector<const TStatisticSeri
       return;
     }
     drawings[s].SourceCount = points.size();
-    QSharedPointer<QCPGraphDataContainer>& room = rooms[s].Data;
-    if (!points.empty() && room && static_cast<std::size_t>(room->size()) == points.size()) {
-      drawings[s].Data = std::move(room);
-    } else {
-      QVector<QCPGraphData> data;
-      data.reserve(static_cast<qsizetype>(points.size()));
-      AdviseHugePages(data.data(), points.size() * sizeof(QCPGraphData));
-      data.resize(static_cast<qsizetype>(points.size()));
-      drawings[s].Data = QSharedPointer<QCPGraphDataContainer>::create();
-      drawings[s].Data->set(data, true);
-    }
-    if (!points.empty()) out[s] = &*drawings[s].Data->begin();  // held by the drawing alone
+    drawings[s].Data = SizedContainer(points.size(), std::move(rooms[s].Data));
+    out[s] = Writable(*drawings[s].Data);
   });
   ParallelForDynamic(
       runs.size(),
       [&](int, std::size_t r) {
         TRun& run = runs[r];
         if (out[run.Series] != nullptr)
-          WriteRun(series[run.Series]->Points(), out[run.Series], run);
+          WritePoints(
+              series[run.Series]->Points(), run.Begin, run.End, [](std::size_t k) { return k; },
+              out[run.Series], run.X, run.Y);
       },
       workers);
   for (std::size_t s = 0; s < series.size(); ++s) {

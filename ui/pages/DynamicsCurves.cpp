@@ -1,5 +1,6 @@
 #include "ui/pages/DynamicsCurves.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -8,6 +9,27 @@
 
 #include "core/base/MemoryReuse.h"
 #include "core/concurrency/ParallelFor.h"
+
+namespace {
+
+constexpr std::size_t kCurves = 4;  // measured, model, upper and lower band
+
+// Room for `count` points in a band series: a series without room enough gets a fresh block,
+// asked as huge pages before it is written.
+void ReserveBand(TStatisticSeries& band, std::size_t count) {
+  const TSeriesPoint* before = band.Points().data();
+  band.Reserve(static_cast<int>(count));
+  if (band.Points().data() != before)
+    AdviseHugePages(band.MutablePoints().data(), count * sizeof(TSeriesPoint));
+}
+
+// The curves of a run that find nothing of an earlier run to be written over.
+bool BandMissing(const TStatisticSeries& band) { return band.Count() == 0; }
+bool DrawingMissing(const TChartPoints& drawing) {
+  return !drawing.Data || drawing.Data->isEmpty();
+}
+
+}  // namespace
 
 void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
               TStatisticSeries& upper, TStatisticSeries& lower) {
@@ -18,12 +40,8 @@ void MakeBand(const TStatisticSeries& output, long double rmse, double factor,
   ParallelForDynamic(2, [&](int, std::size_t side) {
     const long double signedWidth = side == 0 ? width : -width;
     TStatisticSeries& band = side == 0 ? upper : lower;
-    // A series without room enough gets a fresh block, asked as huge pages before it is written;
-    // the workers write it in shares.
-    const TSeriesPoint* before = band.Points().data();
-    band.Reserve(static_cast<int>(points.size()));
-    if (band.Points().data() != before)
-      AdviseHugePages(band.MutablePoints().data(), points.size() * sizeof(TSeriesPoint));
+    // Written by the workers in shares.
+    ReserveBand(band, points.size());
     band.FillPointsSideBySide(points.size(), [&](std::size_t i) {
       return TSeriesPoint{points[i].X, static_cast<double>(points[i].Y + signedWidth)};
     });
@@ -43,16 +61,10 @@ void EvaluateCurves(const TDynamicModel& model, const TStatisticSeries& input, d
   MakeBand(curves.ModelOutput, rmse, factor, curves.Upper, curves.Lower);
 }
 
-namespace {
-constexpr std::size_t kCurves = 4;  // measured, model, upper and lower band
-}  // namespace
-
 bool NeedsCurveRooms(const TDynamicsCurves& curves, const std::vector<TChartPoints>& drawings) {
-  if (curves.Upper.Count() == 0 || curves.Lower.Count() == 0 || drawings.size() < kCurves)
+  if (BandMissing(curves.Upper) || BandMissing(curves.Lower) || drawings.size() < kCurves)
     return true;
-  for (std::size_t i = 0; i < kCurves; ++i)
-    if (!drawings[i].Data || drawings[i].Data->isEmpty()) return true;
-  return false;
+  return std::any_of(drawings.begin(), drawings.begin() + kCurves, DrawingMissing);
 }
 
 std::vector<std::size_t> MakeCurveRooms(std::size_t count, TDynamicsCurves& curves,
@@ -60,21 +72,18 @@ std::vector<std::size_t> MakeCurveRooms(std::size_t count, TDynamicsCurves& curv
   drawings.resize(kCurves);
   std::vector<TStatisticSeries*> bands;
   for (TStatisticSeries* band : {&curves.Upper, &curves.Lower})
-    if (band->Count() == 0) bands.push_back(band);
+    if (BandMissing(*band)) bands.push_back(band);
   std::vector<std::size_t> made;
   for (std::size_t i = 0; i < kCurves; ++i)
-    if (!drawings[i].Data || drawings[i].Data->isEmpty()) made.push_back(i);
+    if (DrawingMissing(drawings[i])) made.push_back(i);
   // A few at a time: the identification beside them keeps the other cores.
   constexpr int kRoomWorkers = 3;
   ParallelForDynamic(
       bands.size() + made.size(),
       [&](int, std::size_t k) {
         if (k < bands.size()) {
-          TStatisticSeries& band = *bands[k];
-          band = TStatisticSeries();
-          band.Reserve(static_cast<int>(count));
-          AdviseHugePages(band.MutablePoints().data(), count * sizeof(TSeriesPoint));
-          band.FillPoints(count, [](std::size_t) { return TSeriesPoint{}; });
+          ReserveBand(*bands[k], count);
+          bands[k]->FillPoints(count, [](std::size_t) { return TSeriesPoint{}; });
         } else {
           drawings[made[k - bands.size()]] = FreshRoom(count);
         }

@@ -235,7 +235,9 @@ TEST(TimeSeries, PointsFilledSideBySideAreThoseFilledInOrder) {
           plain.Points().begin(), plain.Points().end(), sideBySide.Points().begin(),
           [](const TSeriesPoint& a, const TSeriesPoint& b) { return a.X == b.X && a.Y == b.Y; }));
       EXPECT_FALSE(sideBySide.HasPointColors());
-      if (count <= before + 3) EXPECT_EQ(sideBySide.Points().data(), room);
+      if (count <= before + 3) {
+        EXPECT_EQ(sideBySide.Points().data(), room);
+      }
     }
   }
 }
