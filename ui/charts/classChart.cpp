@@ -1,5 +1,6 @@
 #include "ui/charts/classChart.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -337,7 +338,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
     ShowRubberBand(QRectF(*zoomStart_, event->position()).normalized());
     return;
   }
-  if (event->buttons() == Qt::NoButton) ShowHint(event);
+  if (event->buttons() == Qt::NoButton) ShowHint(event->position(), event->globalPosition().toPoint());
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
@@ -359,14 +360,26 @@ TChartPaintLayerable* TChart::AddPaintLayer(const QString& layer,
   return paintLayers_.back().get();
 }
 
-void TChart::ShowHint(QMouseEvent* event) {
-  if (!OnDataPointHint) return;
-  const std::optional<TChartPoint> point = PointAt(event->position());
+bool TChart::ShowHint(QPointF pos, QPoint globalPos) {
+  if (!OnDataPointHint) return false;
+  const std::optional<TChartPoint> point = PointAt(pos);
   const QString text = point ? OnDataPointHint(*point->Series, point->Index) : QString();
-  if (text.isEmpty())
+  if (text.isEmpty()) {
     QToolTip::hideText();
-  else
-    QToolTip::showText(event->globalPosition().toPoint(), text, this);
+    return false;
+  }
+  QToolTip::showText(globalPos, text, this);
+  return true;
+}
+
+bool TChart::event(QEvent* event) {
+  // Without this the request that follows a pause of the mouse found no tooltip of the chart's
+  // own and showed its parent's in place of the point's hint.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (ShowHint(help->pos(), help->globalPos())) return true;
+  }
+  return QCustomPlot::event(event);
 }
 
 void TChart::LegendClicked(QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent* event) {

@@ -182,6 +182,9 @@ class TChart : public QCustomPlot {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A tooltip request over a data point shows that point's hint; elsewhere the request goes on to
+  // the parents as usual (the panel that holds the chart has its own hint).
+  bool event(QEvent* event) override;
 
   // Adds a layerable that paints with `paint` on `layer`; clipped to the plot area when asked.
   TChartPaintLayerable* AddPaintLayer(const QString& layer, std::function<void(QCPPainter&)> paint,
@@ -190,7 +193,8 @@ class TChart : public QCustomPlot {
  private:
   friend class TChartAxis;
   void Rescale();
-  void ShowHint(QMouseEvent* event);
+  // Shows the hint of the point at `pos`, or hides the hint shown; true when a hint is shown.
+  bool ShowHint(QPointF pos, QPoint globalPos);
   void LegendClicked(QCPLegend* legend, QCPAbstractLegendItem* item, QMouseEvent* event);
 
   std::vector<std::unique_ptr<TChartSeries>> series_;

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTest>
 
 #include <algorithm>
@@ -511,6 +514,33 @@ class ChartKitTest : public QObject {
     QCOMPARE(p->Index, 2);  // the third point of the series, though second in time
     // (5, 5) lies on the line of the first series too, but no point of it is near.
     QVERIFY(!chart.PointAt(at5 + QPointF(5, 0)).has_value());
+  }
+
+  // The tooltip request that follows a pause of the mouse keeps the point's hint, where the panel
+  // holding the chart has a hint of its own; away from the points the panel's hint is shown.
+  void pausedMouseKeepsThePointsHint() {
+    QWidget panel;
+    panel.setToolTip(QStringLiteral("panel"));
+    panel.resize(600, 400);
+    TChart* chart = new TChart(&panel);
+    chart->resize(600, 400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    chart->AddSeries(MakeSeries({0, 5, 10}, {0, 5, 10}));
+    chart->OnDataPointHint = [](const TChartSeries&, int index) {
+      return QStringLiteral("point %1").arg(index);
+    };
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const auto requestAt = [&](QPointF at) {
+      QHelpEvent help(QEvent::ToolTip, at.toPoint(), chart->mapToGlobal(at.toPoint()));
+      QApplication::sendEvent(chart, &help);
+      return QToolTip::text();
+    };
+    const QPointF point(chart->XGraphToImage(5), chart->YGraphToImage(5));
+    QTest::mouseMove(chart, point.toPoint());
+    QCOMPARE(requestAt(point), QStringLiteral("point 1"));
+    QCOMPARE(requestAt(point + QPointF(40, 60)), QStringLiteral("panel"));
+    QToolTip::hideText();
   }
 };
 
