@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/base/Messages.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/widgets/CharacterFilter.h"
 #include "ui/widgets/NameFilter.h"
@@ -41,19 +40,14 @@ TFormSaveModel::~TFormSaveModel() {
   if (FormSaveModel == this) FormSaveModel = nullptr;
 }
 
-void TFormSaveModel::Button1Click() {
-  if (Edit1->text().trimmed().isEmpty()) {
-    ShowMessage(kEmptyModelNameText.toStdString());
-    return;
-  }
-  accept();
-}
+void TFormSaveModel::Button1Click() { accept(); }
 
 bool TFormSaveModel::Ask(QString& name) {
   Edit1->setText(KeptCharacters(name, ModelNameFieldAccepts));
   Edit1->selectAll();
   if (ShowModal(*this) != QDialog::Accepted) return false;
-  name = Edit1->text();
+  // A name of blanks alone names nothing (and is no file name on every system).
+  name = Edit1->text().trimmed().isEmpty() ? QString() : Edit1->text();
   return true;
 }
 

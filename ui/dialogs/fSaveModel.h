@@ -5,8 +5,8 @@
 //
 // The name field keeps out, whichever way they arrive (typed, pasted, dropped), the nine
 // characters no file name may hold on every system the projects travel to, control characters,
-// and ";", which separates the fields of the project's files. "Сохранить" with an empty or blank
-// name is refused with a message; the dialog stays open.
+// and ";", which separates the fields of the project's files. "Сохранить" always confirms; a name
+// left empty or blank comes back empty, and the caller stores the model as "model".
 
 #include <QDialog>
 #include <QString>
@@ -14,9 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// Shown when "Сохранить" is pressed while the name is empty or blank.
-inline const QString kEmptyModelNameText = QStringLiteral("Введите имя модели!");
 
 class TFormSaveModel : public QDialog {
   Q_OBJECT
@@ -30,12 +27,12 @@ class TFormSaveModel : public QDialog {
   QPushButton* Button1;  // "Сохранить": confirms
   QPushButton* Button2;  // "Отмена": cancels
 
-  // "Сохранить": closes with OK unless the name is empty or blank (then kEmptyModelNameText).
+  // "Сохранить": closes with OK.
   void Button1Click();
 
   // Shows the dialog modally (ShowModal) with `name` proposed (filtered as if typed); after
-  // "Сохранить" `name` becomes the text of the field and the result is true. Cancel: false,
-  // `name` unchanged.
+  // "Сохранить" `name` becomes the text of the field, empty when the field holds only blanks, and
+  // the result is true. Cancel: false, `name` unchanged.
   bool Ask(QString& name);
 
  protected:

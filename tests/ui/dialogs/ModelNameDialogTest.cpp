@@ -54,7 +54,8 @@ class ModelNameDialogTest : public QObject {
   }
 
   // The caller proposes a name and reads back what the user confirmed; Cancel keeps the
-  // proposal; "Сохранить" with a blank name is refused with a message and the dialog stays.
+  // proposal; an empty or blank name is confirmed and comes back empty (the caller then stores
+  // the model as "model").
   void askReturnsTheConfirmedName() {
     ScopedRecordingPrompter prompter;
     ScopedModalRunner modal;
@@ -85,22 +86,18 @@ class ModelNameDialogTest : public QObject {
     QVERIFY(!dialog.Ask(name));
     QCOMPARE(name, QStringLiteral("M"));
 
-    int resultAfterBlank = -1;
-    modal.Queue([&resultAfterBlank](QDialog& d) {
-      auto& form = static_cast<TFormSaveModel&>(d);
-      form.setResult(QDialog::Rejected);
-      form.Edit1->setText(QStringLiteral("   "));
-      form.Button1->click();
-      resultAfterBlank = form.result();
-      form.Edit1->setText(QStringLiteral("M2"));
-      form.Button1->click();
-      return form.result();
-    });
-    name = QStringLiteral("M");
-    QVERIFY(dialog.Ask(name));
-    QCOMPARE(resultAfterBlank, int(QDialog::Rejected));
-    QCOMPARE(prompter->Texts(), std::vector<std::string>{kEmptyModelNameText.toStdString()});
-    QCOMPARE(name, QStringLiteral("M2"));
+    for (const QString& typed : {QString(), QStringLiteral("   ")}) {
+      modal.Queue([&typed](QDialog& d) {
+        auto& form = static_cast<TFormSaveModel&>(d);
+        form.Edit1->setText(typed);
+        form.Button1->click();
+        return form.result();
+      });
+      name = QStringLiteral("M");
+      QVERIFY(dialog.Ask(name));
+      QCOMPARE(name, QString());
+    }
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{});
   }
 };
 
