@@ -390,7 +390,7 @@ bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TD
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) {
   TDateTime value = 0;
   if (!TryParseDateTime(text, settings, value))
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid date and time");
+    throw EConvertError("\"" + std::string(text) + "\" не является датой и временем");
   return value;
 }
 
@@ -566,6 +566,6 @@ bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
 TDateTime TTimeStampReader::Parse(std::string_view text) {
   TDateTime value = 0;
   if (!TryParse(text, value))
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid date and time");
+    throw EConvertError("\"" + std::string(text) + "\" не является датой и временем");
   return value;
 }

@@ -444,7 +444,7 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
 long double ParseReal(std::string_view text, char decimalSeparator) {
   long double value = 0;
   if (!TryParseReal(text, decimalSeparator, value))
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid floating point value");
+    throw EConvertError("\"" + std::string(text) + "\" не является числом");
   return value;
 }
 
@@ -507,14 +507,14 @@ bool TryParseInteger(std::string_view text, std::int32_t& value) {
 std::int64_t ParseInteger64(std::string_view text) {
   std::int64_t value = 0;
   if (!TryParseInteger64(text, value))
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid integer value");
+    throw EConvertError("\"" + std::string(text) + "\" не является целым числом");
   return value;
 }
 
 std::int32_t ParseInteger(std::string_view text) {
   std::int32_t value = 0;
   if (!TryParseInteger(text, value))
-    throw EConvertError("\"" + std::string(text) + "\" is not a valid integer value");
+    throw EConvertError("\"" + std::string(text) + "\" не является целым числом");
   return value;
 }
 

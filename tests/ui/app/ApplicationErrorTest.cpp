@@ -47,7 +47,7 @@ class ApplicationErrorTest : public QObject {
     const std::vector<RecordingPrompter::Entry> entries = prompter->Entries();
     QCOMPARE(entries.size(), std::size_t{1});
     QCOMPARE(entries[0].MessageKind, TMessageKind::Error);
-    QCOMPARE(entries[0].Text, std::string("\"12a\" is not a valid integer value"));
+    QCOMPARE(entries[0].Text, std::string("\"12a\" не является целым числом"));
   }
 
   // An exception that an event handler lets out reaches the application object, which shows it
@@ -60,7 +60,7 @@ class ApplicationErrorTest : public QObject {
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QTRY_COMPARE(target.Handled, 2);
     QCOMPARE(prompter->Texts(),
-             std::vector<std::string>(2, "\"abc\" is not a valid floating point value"));
+             std::vector<std::string>(2, "\"abc\" не является числом"));
   }
 
   void unknownErrorHasAText() {
