@@ -338,7 +338,8 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
     ShowRubberBand(QRectF(*zoomStart_, event->position()).normalized());
     return;
   }
-  if (event->buttons() == Qt::NoButton) ShowHint(event->position(), event->globalPosition().toPoint());
+  if (event->buttons() == Qt::NoButton)
+    ShowHint(event->position(), event->globalPosition().toPoint());
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {

@@ -59,8 +59,7 @@ class ApplicationErrorTest : public QObject {
     QCoreApplication::sendEvent(&target, &sent);
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QTRY_COMPARE(target.Handled, 2);
-    QCOMPARE(prompter->Texts(),
-             std::vector<std::string>(2, "\"abc\" не является числом"));
+    QCOMPARE(prompter->Texts(), std::vector<std::string>(2, "\"abc\" не является числом"));
   }
 
   void unknownErrorHasAText() {

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QSignalSpy>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
