@@ -345,9 +345,15 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
   QCustomPlot::mouseReleaseEvent(event);
   if (!zoomStart_ || event->button() != Qt::LeftButton) return;
-  const QRectF r = QRectF(*zoomStart_, event->position()).normalized();
+  const QPointF start = *zoomStart_;
+  const QRectF r = QRectF(start, event->position()).normalized();
   zoomStart_.reset();
   HideRubberBand();
+  // Dragged back to the left: the zoom is undone, the only way back to the whole picture.
+  if (start.x() - event->position().x() >= kMinZoomDrag) {
+    ZoomFull();
+    return;
+  }
   if (r.width() < kMinZoomDrag || r.height() < kMinZoomDrag) return;
   SetCurrentExtent({XImageToGraph(r.left()), XImageToGraph(r.right()), YImageToGraph(r.bottom()),
                     YImageToGraph(r.top())});

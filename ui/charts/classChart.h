@@ -16,7 +16,8 @@
 // mouse drag is redrawn without drawing the series again.
 //
 // The chart's own mouse zoom (AllowZoom): a drag with the left button draws an unfilled rubber band
-// and zooms the visible extent to it on release. The data-point hint shows OnDataPointHint's text
+// and zooms the visible extent to it on release; a drag that ends left of where it began undoes
+// the zoom (the full extent is shown again). The data-point hint shows OnDataPointHint's text
 // for the point under the mouse; a click on a legend entry calls OnLegendSeriesClick.
 
 #include <QPointF>

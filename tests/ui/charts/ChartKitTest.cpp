@@ -387,6 +387,22 @@ class ChartKitTest : public QObject {
     QVERIFY(!chart.Extent().XMin.Use);
     QCOMPARE(chart.FullExtent().XMax, 100.0);
 
+    // A drag back to the left, whether up or down, undoes the zoom.
+    for (const QPoint& end : {a, QPoint(a.x(), b.y())}) {
+      QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, b);
+      QTest::mouseMove(&chart, end);
+      QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, end);
+      QVERIFY(!chart.IsZoomed());
+      e = chart.CurrentExtent();
+      QCOMPARE(e.XMin, 0.0);
+      QCOMPARE(e.XMax, 100.0);
+      QCOMPARE(e.YMax, 100.0);
+      QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, a);
+      QTest::mouseMove(&chart, b);
+      QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, b);
+      QVERIFY(chart.IsZoomed());
+    }
+
     // No zoom while it is not allowed.
     chart.ZoomFull();
     chart.SetAllowZoom(false);
