@@ -144,7 +144,9 @@ class TRegressionPage : public TMainPage {
   void ShowIdentification(const TStaticIdentificationAll& engine, TRegressionIdentification& run);
 
   // "Расчет" (test). Prepare: "Сначала произведите идентификацию модели." without a model,
-  // "Выберите тестовые интервалы!" without a ticked interval.
+  // kModelSeriesGoneText when an input or the output of the model is no longer a project series
+  // (the per-interval ratings read the project's series), "Выберите тестовые интервалы!" without
+  // a ticked interval.
   std::unique_ptr<TRegressionTest> PrepareTest(const TProject& project,
                                                const TStaticIdentificationAll& engine);
   // The engine's test and the per-interval columns. Any thread; brings the project's sub-series
@@ -183,6 +185,9 @@ class TRegressionPage : public TMainPage {
   // The series the training chart showed before its present ones, for the next identification.
   std::vector<TDrawnSeries> trainingRoom_;
 };
+
+// Refuses a test of a model whose input or output series has left the project.
+inline constexpr const char* kModelSeriesGoneText = "Ряды модели отсутствуют в проекте!";
 
 // The metric rows of the training and test grids: rows 1-9 show the metrics [0]-[7] and [9] of
 // TStaticModel::Evaluate, each as FormatValue (the empty text for a metric the vector lacks).

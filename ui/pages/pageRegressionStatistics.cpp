@@ -31,6 +31,17 @@ int SeriesIndexOfTitle(const TProject& project, const std::string& title) {
   return -1;
 }
 
+// The project series of the model's inputs and of its output, by title; false when one of them
+// is no longer a project series (deleted or renamed since the identification).
+bool ModelSeriesIndexes(const TProject& project, const TStaticModel& model,
+                        std::vector<int>& inputs, int& output) {
+  inputs.clear();
+  for (const std::string& title : model.InputNames)
+    inputs.push_back(SeriesIndexOfTitle(project, title));
+  output = SeriesIndexOfTitle(project, model.OutputName);
+  return output >= 0 && std::find(inputs.begin(), inputs.end(), -1) == inputs.end();
+}
+
 std::vector<std::string> UnratedColumn(std::string caption) {
   std::vector<std::string> column(kRegressionMetricRows + 1, kNoValue);
   column[0] = std::move(caption);
@@ -69,10 +80,8 @@ std::vector<std::string> IntervalColumn(const TProject& project, const TStaticMo
 bool IntervalColumns(TProject& project, const TStaticModel& model, const TRegressionTest& run,
                      std::vector<std::vector<std::string>>& columns, TProgressToken* token) {
   std::vector<int> inputs;
-  for (const std::string& title : model.InputNames)
-    inputs.push_back(SeriesIndexOfTitle(project, title));
-  const int output = SeriesIndexOfTitle(project, model.OutputName);
-  if (output < 0 || std::find(inputs.begin(), inputs.end(), -1) != inputs.end()) return false;
+  int output = -1;
+  if (!ModelSeriesIndexes(project, model, inputs, output)) return false;
   project.UpdateIntervalSeries();
   std::vector<TCollectedMessage> messages;
   {
@@ -105,6 +114,12 @@ std::unique_ptr<TRegressionTest> TRegressionPage::PrepareTest(
     ShowMessage("Сначала произведите идентификацию модели.");
     Chart9->SetAxesVisible(false);
     Chart9->SetLegendVisible(false);
+    return nullptr;
+  }
+  std::vector<int> inputs;
+  int output = -1;
+  if (!ModelSeriesIndexes(project, engine.Model, inputs, output)) {
+    ShowMessage(kModelSeriesGoneText);
     return nullptr;
   }
   Chart9->SetAxesVisible(true);

@@ -416,6 +416,17 @@ class RegressionPageTest : public QObject {
     QCOMPARE(Column(*page.StringGrid8, 2), Texts({"A (ряды не синхронизированы)"}) + dashes);
     QCOMPARE(Column(*page.StringGrid8, 3), Texts({"B (ряды не синхронизированы)"}) + dashes);
     QCOMPARE(Column(*page.StringGrid8, 4), Texts({"C (недостаточно точек)"}) + dashes);
+
+    // Once the model's input has left the project the model is not tested: its intervals' ratings
+    // would read series that are gone.
+    prompter->QueueConfirm(true);
+    window.w.PanelWorkSpace->TreeView1->SelectIndex(0);
+    window.w.N15Click();  // "Удалить ряд" X
+    QCOMPARE(window.w.Korvel->Project().SeriesCount(), 1);
+    const QStringList before = Column(*page.StringGrid8, 1);
+    window.Click(page.Button12);
+    QCOMPARE(prompter->Texts().back(), std::string(kModelSeriesGoneText));
+    QCOMPARE(Column(*page.StringGrid8, 1), before);
   }
 
   // The offer comes when the check of this identification dropped an input, and OK hands the
