@@ -15,19 +15,6 @@
 
 namespace {
 
-// A title as the project stores it: without ";" and "/" (they would break the project files),
-// control characters (line breaks of spreadsheet headers) made blanks.
-std::string CleanTitle(std::string_view title) {
-  std::string clean;
-  clean.reserve(title.size());
-  for (char c : title) {
-    if (c == ';' || c == '/') continue;
-    const auto byte = static_cast<unsigned char>(c);
-    clean += byte < 0x20 || byte == 0x7F ? ' ' : c;
-  }
-  return clean;
-}
-
 // `name`, or name + prefix + n + suffix for n = 1, 2, ... until no name in `taken` equals it.
 std::string UniqueName(const std::string& name, const std::unordered_set<std::string_view>& taken,
                        std::string_view prefix, std::string_view suffix) {
@@ -95,7 +82,7 @@ std::string TProject::UniqueSeriesTitle(std::string_view title,
   std::unordered_set<std::string_view> taken;
   for (const auto& s : Series)
     if (s.get() != self) taken.insert(s->Title);
-  return UniqueName(CleanTitle(title), taken, " (", ")");
+  return UniqueName(CleanSeriesTitle(title), taken, " (", ")");
 }
 
 void TProject::AddSeries(const TStatisticSeries& series, bool lab, bool notify) {
@@ -261,4 +248,15 @@ bool NextToken(std::string& line, std::string& token) {
   token.assign(view);
   if (found) line.erase(0, line.size() - rest.size());
   return found;
+}
+
+std::string CleanSeriesTitle(std::string_view title) {
+  std::string clean;
+  clean.reserve(title.size());
+  for (char c : title) {
+    if (c == ';' || c == '/') continue;
+    const auto byte = static_cast<unsigned char>(c);
+    clean += byte < 0x20 || byte == 0x7F ? ' ' : c;
+  }
+  return clean;
 }

@@ -167,3 +167,7 @@ class TProject {
 // otherwise the token is the text before it and the line loses everything up to and including it.
 bool NextToken(std::string& line, std::string& token);
 bool NextToken(std::string_view& line, std::string_view& token);
+
+// A series title as the project stores it: without ";" and "/" (they would break the project's
+// files), control characters (line breaks of spreadsheet headers) made blanks.
+std::string CleanSeriesTitle(std::string_view title);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include "core/base/Messages.h"
+#include "core/project/classProject.h"
 #include "ui/charts/classChartSeries.h"
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/widgets/uComponents.h"
@@ -44,7 +46,7 @@ TFormSaveSeries::TFormSaveSeries(QWidget* owner) : QDialog(owner, Qt::Dialog) {
   Button1 = MakeButton(this, "Button1", QStringLiteral("Сохранить"));
   Button2 = MakeButton(this, "Button2", QStringLiteral("Отмена"));
   Button1->setDefault(true);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QGridLayout(this);
@@ -95,4 +97,13 @@ bool TFormSaveSeries::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TFormSaveSeries::Button1Click() {
+  const std::string title = CleanSeriesTitle(Edit1->text().toStdString());
+  if (QString::fromStdString(title).trimmed().isEmpty()) {
+    ShowMessage(kEmptySeriesNameText);
+    return;
+  }
+  accept();
 }

@@ -296,6 +296,24 @@ class FilterPageTest : public QObject {
     // A cancelled dialog stores nothing.
     f.Click(f.Page.Button10);
     QCOMPARE(f.Project().SeriesCount(), 2);
+
+    // A name that would leave no title is refused and the dialog stays open for another.
+    bool refused = false;
+    modal.Queue([&refused](QDialog& d) {
+      auto& save = static_cast<TFormSaveSeries&>(d);
+      save.setResult(QDialog::Rejected);
+      save.Edit1->setText(QStringLiteral(" ;/ "));
+      save.Button1->click();
+      refused = save.result() == QDialog::Rejected;
+      save.Edit1->setText(QStringLiteral("T2"));
+      save.Button1->click();
+      return save.result();
+    });
+    f.Click(f.Page.Button10);
+    QVERIFY(refused);
+    QCOMPARE(prompter->Texts().back(), std::string(kEmptySeriesNameText));
+    QCOMPARE(f.Project().SeriesCount(), 3);
+    QCOMPARE(f.Project().Series[2]->Title, std::string("T2"));
   }
 
   // A formula over two columns: "Преобразовать ряд" swaps the groups and takes the chosen
