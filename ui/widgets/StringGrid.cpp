@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -156,6 +157,85 @@ void TStringGrid::SetCurrentCell(int col, int row) {
 
 QRect TStringGrid::CellRect(int col, int row) const { return visualRect(model_->index(row, col)); }
 
+int TStringGrid::FixedWidth() const {
+  int width = 0;
+  for (int col = 0; col < std::min(FixedCols(), ColCount()); ++col) width += columnWidth(col);
+  return width;
+}
+
+int TStringGrid::FixedHeight() const {
+  int height = 0;
+  for (int row = 0; row < std::min(FixedRows(), RowCount()); ++row) height += rowHeight(row);
+  return height;
+}
+
+int TStringGrid::ColumnLeft(int col) const {
+  if (col >= FixedCols()) return columnViewportPosition(col);
+  int left = 0;
+  for (int c = 0; c < col; ++c) left += columnWidth(c);
+  return left;
+}
+
+int TStringGrid::RowTop(int row) const {
+  if (row >= FixedRows()) return rowViewportPosition(row);
+  int top = 0;
+  for (int r = 0; r < row; ++r) top += rowHeight(r);
+  return top;
+}
+
+int TStringGrid::ColumnAtPos(int x) const {
+  if (x < 0) return -1;
+  int right = 0;
+  for (int col = 0; col < std::min(FixedCols(), ColCount()); ++col) {
+    right += columnWidth(col);
+    if (x < right) return col;
+  }
+  return columnAt(x);
+}
+
+int TStringGrid::RowAtPos(int y) const {
+  if (y < 0) return -1;
+  int bottom = 0;
+  for (int row = 0; row < std::min(FixedRows(), RowCount()); ++row) {
+    bottom += rowHeight(row);
+    if (y < bottom) return row;
+  }
+  return rowAt(y);
+}
+
+QModelIndex TStringGrid::indexAt(const QPoint& pos) const {
+  const int col = ColumnAtPos(pos.x());
+  const int row = RowAtPos(pos.y());
+  if (col < 0 || row < 0) return {};
+  return model_->index(row, col);
+}
+
+QRect TStringGrid::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || !IsFixedCell(index.column(), index.row()))
+    return QTableView::visualRect(index);
+  const int line = showGrid() ? 1 : 0;  // the view keeps its line out of the cell's rectangle
+  return QRect(ColumnLeft(index.column()), RowTop(index.row()), columnWidth(index.column()) - line,
+               rowHeight(index.row()) - line);
+}
+
+void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, hint);
+  if (!index.isValid() || IsFixedCell(index.column(), index.row())) return;
+  // The view takes a cell under the fixed rows or columns for a visible one: scroll on until it
+  // comes out from under them.
+  const auto uncover = [](QScrollBar& bar, bool perItem, int hidden) {
+    bar.setValue(perItem ? bar.value() - 1 : bar.value() - hidden);
+  };
+  while (RowTop(index.row()) < FixedHeight() &&
+         verticalScrollBar()->value() > verticalScrollBar()->minimum())
+    uncover(*verticalScrollBar(), verticalScrollMode() == ScrollPerItem,
+            FixedHeight() - RowTop(index.row()));
+  while (ColumnLeft(index.column()) < FixedWidth() &&
+         horizontalScrollBar()->value() > horizontalScrollBar()->minimum())
+    uncover(*horizontalScrollBar(), horizontalScrollMode() == ScrollPerItem,
+            FixedWidth() - ColumnLeft(index.column()));
+}
+
 void TStringGrid::SetDefaultColWidth(int width) {
   horizontalHeader()->setDefaultSectionSize(width);
 }
@@ -176,10 +256,11 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 int TStringGrid::SizingColumnAt(const QPoint& pos) const {
   if (!colSizing_) return -1;
-  const int row = rowAt(pos.y());
+  const int row = RowAtPos(pos.y());
   if (FixedRows() > 0 && (row < 0 || row >= FixedRows())) return -1;
-  for (int col = columnAt(pos.x() - kSizingMargin); col >= 0 && col < ColCount(); ++col) {
-    const int right = columnViewportPosition(col) + columnWidth(col);
+  for (int col = ColumnAtPos(pos.x() - kSizingMargin); col >= 0 && col < ColCount(); ++col) {
+    const int right = ColumnLeft(col) + columnWidth(col);
+    if (col >= FixedCols() && right <= FixedWidth()) continue;  // scrolled under the fixed ones
     if (std::abs(pos.x() - right) <= kSizingMargin) return col;
     if (right > pos.x() + kSizingMargin) break;
   }
@@ -188,10 +269,11 @@ int TStringGrid::SizingColumnAt(const QPoint& pos) const {
 
 int TStringGrid::SizingRowAt(const QPoint& pos) const {
   if (!rowSizing_) return -1;
-  const int col = columnAt(pos.x());
+  const int col = ColumnAtPos(pos.x());
   if (FixedCols() > 0 && (col < 0 || col >= FixedCols())) return -1;
-  for (int row = rowAt(pos.y() - kSizingMargin); row >= 0 && row < RowCount(); ++row) {
-    const int bottom = rowViewportPosition(row) + rowHeight(row);
+  for (int row = RowAtPos(pos.y() - kSizingMargin); row >= 0 && row < RowCount(); ++row) {
+    const int bottom = RowTop(row) + rowHeight(row);
+    if (row >= FixedRows() && bottom <= FixedHeight()) continue;
     if (std::abs(pos.y() - bottom) <= kSizingMargin) return row;
     if (bottom > pos.y() + kSizingMargin) break;
   }
@@ -261,18 +343,65 @@ QColor TStringGrid::GridLineColor() const {
 
 void TStringGrid::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
-  if (gridLineWidth_ <= 1 || ColCount() == 0 || RowCount() == 0) return;
+  if (ColCount() == 0 || RowCount() == 0) return;
   QPainter painter(viewport());
+  if (gridLineWidth_ > 1) {
+    const QColor colour = GridLineColor();
+    const int right = columnViewportPosition(ColCount() - 1) + columnWidth(ColCount() - 1);
+    const int bottom = rowViewportPosition(RowCount() - 1) + rowHeight(RowCount() - 1);
+    // Each line ends at its cell's right or bottom edge and lies inside the cell.
+    for (int col = 0; col < ColCount(); ++col) {
+      const int x = columnViewportPosition(col) + columnWidth(col) - gridLineWidth_;
+      painter.fillRect(QRect(x, 0, gridLineWidth_, bottom), colour);
+    }
+    for (int row = 0; row < RowCount(); ++row) {
+      const int y = rowViewportPosition(row) + rowHeight(row) - gridLineWidth_;
+      painter.fillRect(QRect(0, y, right, gridLineWidth_), colour);
+    }
+  }
+  PaintFixedCells(painter);
+}
+
+void TStringGrid::PaintFixedCells(QPainter& painter) {
+  const int fixedCols = std::min(FixedCols(), ColCount());
+  const int fixedRows = std::min(FixedRows(), RowCount());
+  // Not scrolled, the view drew every cell where it stays.
+  if (horizontalScrollBar()->value() == horizontalScrollBar()->minimum() &&
+      verticalScrollBar()->value() == verticalScrollBar()->minimum())
+    return;
+  const auto lastShown = [](int at, int count) { return at < 0 ? count - 1 : at; };
+  const int firstCol = std::max(fixedCols, columnAt(FixedWidth()));
+  const int lastCol = lastShown(columnAt(viewport()->width() - 1), ColCount());
+  const int firstRow = std::max(fixedRows, rowAt(FixedHeight()));
+  const int lastRow = lastShown(rowAt(viewport()->height() - 1), RowCount());
+  // The fixed rows over their scrolled columns, the fixed columns over their scrolled rows, and
+  // the corner of both last, over everything.
+  for (int row = 0; row < fixedRows; ++row)
+    for (int col = firstCol; col <= lastCol; ++col) PaintCell(painter, col, row);
+  for (int col = 0; col < fixedCols; ++col)
+    for (int row = firstRow; row <= lastRow; ++row) PaintCell(painter, col, row);
+  for (int row = 0; row < fixedRows; ++row)
+    for (int col = 0; col < fixedCols; ++col) PaintCell(painter, col, row);
+}
+
+void TStringGrid::PaintCell(QPainter& painter, int col, int row) {
+  const QModelIndex index = model_->index(row, col);
+  const QRect cell(ColumnLeft(col), RowTop(row), columnWidth(col), rowHeight(row));
+  painter.fillRect(cell, palette().base());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+  itemDelegate()->paint(&painter, option, index);
+  const int line = showGrid() ? 1 : gridLineWidth_;
+  if (line <= 0) return;
   const QColor colour = GridLineColor();
-  const int right = columnViewportPosition(ColCount() - 1) + columnWidth(ColCount() - 1);
-  const int bottom = rowViewportPosition(RowCount() - 1) + rowHeight(RowCount() - 1);
-  // Each line ends at its cell's right or bottom edge and lies inside the cell.
-  for (int col = 0; col < ColCount(); ++col) {
-    const int x = columnViewportPosition(col) + columnWidth(col) - gridLineWidth_;
-    painter.fillRect(QRect(x, 0, gridLineWidth_, bottom), colour);
-  }
-  for (int row = 0; row < RowCount(); ++row) {
-    const int y = rowViewportPosition(row) + rowHeight(row) - gridLineWidth_;
-    painter.fillRect(QRect(0, y, right, gridLineWidth_), colour);
-  }
+  painter.fillRect(QRect(cell.right() + 1 - line, cell.top(), line, cell.height()), colour);
+  painter.fillRect(QRect(cell.left(), cell.bottom() + 1 - line, cell.width(), line), colour);
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The view moves the pixels it drew, the fixed cells among them: draw them all again in place.
+  if (FixedCols() > 0 || FixedRows() > 0) viewport()->update();
 }

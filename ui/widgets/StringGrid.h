@@ -5,11 +5,12 @@
 //
 // A new grid has 5 columns and 5 rows with one fixed row and one fixed column, as the system's
 // grids start. Fixed rows (at the top) and fixed columns (at the left) are drawn on the button face
-// like captions and can never become the current cell; they scroll with the table, so the grid is
-// meant for the small tables of pages and dialogs (big tables are the filtered grid's). The grid
-// has no in-cell editor: cells change only through SetCells and TakeCells. With column sizing on,
-// the user drags a column's right edge in a fixed row (anywhere when there is none) to resize it;
-// with row sizing on, a row's bottom edge in a fixed column.
+// like captions and can never become the current cell; they stay in place while the other cells
+// scroll beneath them (a fixed row scrolls sideways with its columns, a fixed column up and down
+// with its rows), so captions stay beside their values. The grid has no in-cell editor: cells
+// change only through SetCells and TakeCells. With column sizing on, the user drags a column's
+// right edge in a fixed row (anywhere when there is none) to resize it; with row sizing on, a
+// row's bottom edge in a fixed column.
 
 #include <QColor>
 #include <QTableView>
@@ -51,8 +52,15 @@ class TStringGrid : public QTableView {
   int Row() const;
   // Makes a cell that is not fixed the current (and only selected) cell.
   void SetCurrentCell(int col, int row);
-  // The cell's rectangle in the coordinates of the viewport (it moves as the grid scrolls).
+  // The cell's rectangle in the coordinates of the viewport (it moves as the grid scrolls; a fixed
+  // cell's stays where the fixed rows and columns are drawn).
   QRect CellRect(int col, int row) const;
+
+  // Where the cells are shown: a fixed cell where it stays, every other cell where it scrolled
+  // to (beneath the fixed rows and columns when it scrolled under them).
+  QModelIndex indexAt(const QPoint& pos) const override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   void SetDefaultColWidth(int width);
   void SetColWidth(int col, int width);
@@ -85,8 +93,22 @@ class TStringGrid : public QTableView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // The left edge of a column and the top edge of a row in the viewport, where they are shown.
+  int ColumnLeft(int col) const;
+  int RowTop(int row) const;
+  // The column and the row shown at a point of the viewport (-1 beyond the table).
+  int ColumnAtPos(int x) const;
+  int RowAtPos(int y) const;
+  // The width of the fixed columns and the height of the fixed rows.
+  int FixedWidth() const;
+  int FixedHeight() const;
+  // Draws the fixed cells over the scrolled ones, where they stay.
+  void PaintFixedCells(QPainter& painter);
+  void PaintCell(QPainter& painter, int col, int row);
+
   // The column whose right edge lies within a few pixels of the point, where sizing may start.
   int SizingColumnAt(const QPoint& viewportPos) const;
   // The row whose bottom edge lies within a few pixels of the point, where sizing may start.

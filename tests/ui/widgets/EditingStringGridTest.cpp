@@ -263,6 +263,58 @@ class EditingStringGridTest : public QObject {
     QVERIFY(image.pixelColor(w.Grid->CellRect(3, 3).center()) != QColor(Qt::red));
   }
 
+  // Scrolled down and right, the fixed row and column stay where they are, drawn, pointed at and
+  // sized there; a cell brought to view comes out from under them.
+  void fixedCellsStayWhileTheOthersScroll() {
+    Window w;
+    QVERIFY(w.Show());
+    TStringGrid& grid = *w.Grid;
+    for (int c = 0; c < 6; ++c) grid.SetColWidth(c, 120);
+    grid.SetColSizing(true);
+    QCoreApplication::processEvents();
+    grid.verticalScrollBar()->setValue(5);
+    grid.horizontalScrollBar()->setValue(2);
+    QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
+    QCOMPARE(grid.CellRect(3, 0).top(), 0);
+    QCOMPARE(grid.CellRect(3, 0).left(), grid.CellRect(3, 12).left());
+    QCOMPARE(grid.CellRect(0, 12).left(), 0);
+    QCOMPARE(grid.CellRect(0, 12).top(), grid.CellRect(3, 12).top());
+    const QPoint inCaption = grid.CellRect(3, 0).topLeft() + QPoint(3, 3);
+    QCOMPARE(grid.indexAt(inCaption), grid.model()->index(0, 3));
+    QCOMPARE(grid.indexAt(grid.CellRect(0, 12).topLeft() + QPoint(3, 3)),
+             grid.model()->index(12, 0));
+
+    const QImage image = grid.viewport()->grab().toImage();
+    const QColor face = grid.palette().button().color();
+    QCOMPARE(image.pixelColor(inCaption), face);
+    QCOMPARE(image.pixelColor(grid.CellRect(0, 12).topLeft() + QPoint(3, 3)), face);
+    QVERIFY(image.pixelColor(grid.CellRect(3, 12).topLeft() + QPoint(3, 3)) != face);
+
+    // A click on a caption selects nothing, not the cell scrolled under it.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, inCaption);
+    QCOMPARE(grid.Row(), -1);
+    QVERIFY(w.Selected.empty());
+
+    const int before = grid.ColWidth(3);
+    const QPoint edge(grid.CellRect(3, 0).right() + 1, grid.CellRect(3, 0).center().y());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)),
+                     grid.viewport()->mapToGlobal(QPointF(edge + QPoint(30, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    QCOMPARE(grid.ColWidth(3), before + 30);
+
+    // The first row below the caption was scrolled under it: made current, it comes out.
+    grid.SetCurrentCell(3, 5);
+    QCoreApplication::processEvents();
+    QVERIFY(grid.CellRect(3, 5).top() >= grid.CellRect(3, 0).bottom());
+    QVERIFY(grid.CellRect(3, 5).left() >= grid.CellRect(0, 0).right());
+  }
+
   void testWindowDrivesTheGrid() {
     ScopedRecordingPrompter recorder;
     TForm7 form;
