@@ -354,6 +354,12 @@ void TFormMain::SetGridTexts() {
   SeriesRangeGrid->SetColCount(3);
   row(*SeriesRangeGrid, 0, {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
   SeriesRangeGrid->AddEditableCols({1, 2});
+
+  // The caption columns show their captions whole.
+  for (TStringGrid* captions :
+       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8, &xy,
+        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4, &intervals})
+    captions->WidenColumnToTexts(0);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -3,12 +3,14 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -241,6 +243,34 @@ void TStringGrid::SetDefaultColWidth(int width) {
 }
 void TStringGrid::SetColWidth(int col, int width) { horizontalHeader()->resizeSection(col, width); }
 int TStringGrid::ColWidth(int col) const { return horizontalHeader()->sectionSize(col); }
+
+int TStringGrid::TextMargins() const {
+  return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+         std::max(gridLineWidth_, 1) + 1;
+}
+
+void TStringGrid::WidenColumnToTexts(int col) {
+  if (col < 0 || col >= ColCount()) return;
+  int width = ColWidth(col);
+  for (int row = 0; row < RowCount(); ++row)
+    width = std::max(width, fontMetrics().horizontalAdvance(Cells(col, row)) + TextMargins());
+  SetColWidth(col, width);
+}
+
+bool TStringGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? Cells(index.column(), index.row()) : QString();
+    const QRect cell = visualRect(index);
+    if (!text.isEmpty() &&
+        fontMetrics().horizontalAdvance(text) + TextMargins() > columnWidth(index.column())) {
+      QToolTip::showText(help->globalPos(), text, viewport(), cell);
+      return true;
+    }
+  }
+  return QTableView::viewportEvent(event);
+}
 void TStringGrid::SetDefaultRowHeight(int height) {
   verticalHeader()->setMinimumSectionSize(std::min(height, verticalHeader()->minimumSectionSize()));
   verticalHeader()->setDefaultSectionSize(height);

@@ -65,6 +65,9 @@ class TStringGrid : public QTableView {
   void SetDefaultColWidth(int width);
   void SetColWidth(int col, int width);
   int ColWidth(int col) const;
+  // Widens the column, where it is narrower, until every text it holds is shown whole in the
+  // grid's font (the designed widths were measured with a smaller font than this system's).
+  void WidenColumnToTexts(int col);
   void SetDefaultRowHeight(int height);
   void SetColSizing(bool on) { colSizing_ = on; }
   bool ColSizing() const { return colSizing_; }
@@ -94,6 +97,8 @@ class TStringGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // A tooltip request over a cell too narrow for its text shows the whole text.
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // The left edge of a column and the top edge of a row in the viewport, where they are shown.
@@ -102,6 +107,8 @@ class TStringGrid : public QTableView {
   // The column and the row shown at a point of the viewport (-1 beyond the table).
   int ColumnAtPos(int x) const;
   int RowAtPos(int y) const;
+  // The delegate's margins beside a cell's text, the grid line and a pixel to spare.
+  int TextMargins() const;
   // The width of the fixed columns and the height of the fixed rows.
   int FixedWidth() const;
   int FixedHeight() const;

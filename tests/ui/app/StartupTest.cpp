@@ -38,8 +38,10 @@
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageDynamics.h"
 #include "ui/pages/pageFilter.h"
+#include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
+#include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStart.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ProgressGauge.h"
@@ -189,6 +191,19 @@ class StartupTest : public QObject {
     QCOMPARE(models.ColWidth(1), 100);
     QCOMPARE(models.FilterIcon().toImage(), w.TabSheet14->Image3->pixmap().toImage());
     QVERIFY(models.OnChooseChecked && models.OnClickCheckBox);
+
+    // The caption columns show every caption whole, and keep their width when the grid grows.
+    for (TStringGrid* captions : {w.TabSheet5->StringGrid1, w.TabSheet5->StringGrid8,
+                                  w.TabSheet17->StringGrid9, w.TabSheet2->StringGrid7}) {
+      for (int row = 0; row < captions->RowCount(); ++row)
+        QVERIFY2(captions->fontMetrics().horizontalAdvance(captions->Cells(0, row)) <
+                     captions->ColWidth(0) - 4,
+                 qPrintable(captions->Cells(0, row)));
+      const int width = captions->ColWidth(0);
+      captions->SetColCount(captions->ColCount() + 3);
+      QCOMPARE(captions->ColWidth(0), width);
+    }
+    QVERIFY(w.TabSheet5->StringGrid1->ColWidth(0) >= 200);
   }
 
   // Every control of the size table is on the window and holds its fixed size.

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -313,6 +315,28 @@ class EditingStringGridTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(grid.CellRect(3, 5).top() >= grid.CellRect(3, 0).bottom());
     QVERIFY(grid.CellRect(3, 5).left() >= grid.CellRect(0, 0).right());
+  }
+
+  // A cell too narrow for its text shows the whole text as its tooltip; a cell that shows its
+  // text whole has none of its own.
+  void narrowCellsShowTheirTextAsTooltip() {
+    Window w;
+    QVERIFY(w.Show());
+    const QString longText = QStringLiteral("denum=1.6014526*s^2+0.41021245*s^1+1");
+    w.Grid->SetCells(2, 3, longText);
+    const auto tooltipAt = [&w](int col, int row) {
+      QToolTip::hideText();
+      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("?");
+      const QPoint at = w.Grid->CellRect(col, row).center();
+      QHelpEvent help(QEvent::ToolTip, at, w.Grid->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(w.Grid->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tooltipAt(2, 3), longText);
+    QCOMPARE(tooltipAt(2, 4), QString());
+    w.Grid->WidenColumnToTexts(2);
+    QVERIFY(w.Grid->ColWidth(2) > w.Grid->fontMetrics().horizontalAdvance(longText));
+    QCOMPARE(tooltipAt(2, 3), QString());
   }
 
   void testWindowDrivesTheGrid() {
