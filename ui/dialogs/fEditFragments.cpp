@@ -1,11 +1,14 @@
 #include "ui/dialogs/fEditFragments.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTimeEdit>
 
 #include <string>
 
@@ -13,48 +16,43 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/FormatSettings.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/uComponents.h"
 
 TFormEditFragments* FormEditFragments = nullptr;
 
 namespace {
 
-constexpr const char* kValueErrorText = "Ошибка значения!";
 constexpr const char* kOrderErrorText = "Начало фрагмента должно быть раньше его конца!";
-// The time fields: 24 hours with seconds, the system's time separator.
-constexpr const char* kTimePattern = "hh:nn:ss";
 
 bool SameFragment(const TFragment& a, const TFragment& b) {
   return a.StartTime == b.StartTime && a.EndTime == b.EndTime && a.Kind() == b.Kind();
 }
 
-QLineEdit* MakeTimeField(QWidget* parent, const char* name, const QString& hint) {
-  QLineEdit* field = MakeEdit(parent, name);
-  field->setToolTip(hint);
-  return field;
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
+  auto* picker = Named(new QTimeEdit(parent), name);
+  picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  return picker;
 }
 
-// The time stamp of a date field's and a time field's texts; false when they do not form one.
-// Texts unchanged since they were loaded give back the exact value loaded (the fields show whole
-// seconds, the fragment may hold a fraction of one).
-struct TTimeFields {
-  QString Date;
-  QString Time;
-};
-bool ReadTimeStamp(const TTimeFields& typed, const TTimeFields& loadedText, long double loaded,
-                   long double& value) {
-  if (typed.Date == loadedText.Date && typed.Time == loadedText.Time) {
-    value = loaded;
-    return true;
-  }
-  const QString date = typed.Date.trimmed();
-  const QString time = typed.Time.trimmed();
-  TDateTime parsed = 0;
-  if (date.isEmpty() || time.isEmpty() ||
-      !TryParseDateTime((date + QLatin1Char(' ') + time).toStdString(), FormatSettings(), parsed))
-    return false;
-  value = parsed;
-  return true;
+// A date picker in the system's short date, with its calendar.
+QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
+  auto* picker = Named(new QDateEdit(parent), name);
+  // The system's letters are case-blind, and its "m" of a date is the month ("M" to Qt).
+  QString format = QString::fromStdString(FormatSettings().ShortDateFormat).toLower();
+  format.replace(QLatin1Char('m'), QLatin1Char('M'));
+  picker->setDisplayFormat(format);
+  picker->setCalendarPopup(true);
+  picker->setLocale(QLocale(QLocale::Russian, QLocale::Russia));  // the calendar's month and days
+  return picker;
+}
+
+// The time stamp of a date and a time picker; pickers left as they were loaded give back the exact
+// value loaded.
+long double ReadTimeStamp(const QDateEdit& date, const QTimeEdit& time, const QDate& loadedDate,
+                          const QTime& loadedTime, long double loaded) {
+  if (date.date() == loadedDate && time.time() == loadedTime) return loaded;
+  return ComposeDateTime(DateValueOf(date.date()), TimeValueOf(time.time()));
 }
 
 }  // namespace
@@ -63,23 +61,21 @@ TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool
   setObjectName(QStringLiteral("FormEditFragments"));
   setWindowTitle(QStringLiteral("Редактировать фрагмент"));
   setModal(false);
-  const QString dateHint = QString::fromStdString("Дата: " + FormatSettings().ShortDateFormat);
-  const QString timeHint = QStringLiteral("Время: чч:мм:сс");
 
   GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Имя фрагмента"));
   Edit1 = MakeEdit(GroupBox1, "Edit1");
   VBoxOn(GroupBox1, {Edit1});
   GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Начальная точка"));
-  DateTimePicker1 = MakeTimeField(GroupBox2, "DateTimePicker1", timeHint);
-  DateTimePicker2 = MakeTimeField(GroupBox2, "DateTimePicker2", dateHint);
+  DateTimePicker1 = MakeTimePicker(GroupBox2, "DateTimePicker1");
+  DateTimePicker2 = MakeDatePicker(GroupBox2, "DateTimePicker2");
   HBoxOn(GroupBox2, {DateTimePicker1, DateTimePicker2});
   GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Тип"));
   ComboBox1 =
       MakeComboBox(GroupBox3, "ComboBox1", {QStringLiteral("Плохой"), QStringLiteral("Хороший")});
   VBoxOn(GroupBox3, {ComboBox1});
   GroupBox4 = MakeGroupBox(this, "GroupBox4", QStringLiteral("Конечная точка"));
-  DateTimePicker3 = MakeTimeField(GroupBox4, "DateTimePicker3", timeHint);
-  DateTimePicker4 = MakeTimeField(GroupBox4, "DateTimePicker4", dateHint);
+  DateTimePicker3 = MakeTimePicker(GroupBox4, "DateTimePicker3");
+  DateTimePicker4 = MakeDatePicker(GroupBox4, "DateTimePicker4");
   HBoxOn(GroupBox4, {DateTimePicker3, DateTimePicker4});
   GroupBox5 = MakeGroupBox(this, "GroupBox5", QStringLiteral("Цвет"));
   Panel1 = Named(new QFrame(GroupBox5), "Panel1");
@@ -141,23 +137,17 @@ void TFormEditFragments::FormShow() {
   fragmentIndex_ = index;
   edited_ = chart_->Fragments()[static_cast<std::size_t>(index)];
   const TFragment& fragment = *edited_;
-  const TFormatSettings& settings = FormatSettings();
-  const auto date = [&settings](long double t) {
-    return QString::fromStdString(
-        FormatDateTime(settings.ShortDateFormat, static_cast<double>(t), settings));
-  };
-  const auto time = [&settings](long double t) {
-    return QString::fromStdString(FormatDateTime(kTimePattern, static_cast<double>(t), settings));
-  };
-  startDate_ = date(fragment.StartTime);
-  startTime_ = time(fragment.StartTime);
-  endDate_ = date(fragment.EndTime);
-  endTime_ = time(fragment.EndTime);
   Edit1->setText(QString::fromStdString(fragment.Name));
-  DateTimePicker1->setText(startTime_);
-  DateTimePicker2->setText(startDate_);
-  DateTimePicker3->setText(endTime_);
-  DateTimePicker4->setText(endDate_);
+  const auto load = [](QTimeEdit& time, QDateEdit& date, long double value, QTime& loadedTime,
+                       QDate& loadedDate) {
+    time.setTime(QTimeOf(static_cast<double>(value)));
+    date.setDate(QDateOf(static_cast<double>(value)));
+    // As the pickers hold them, so that untouched pickers compare equal.
+    loadedTime = time.time();
+    loadedDate = date.date();
+  };
+  load(*DateTimePicker1, *DateTimePicker2, fragment.StartTime, startTime_, startDate_);
+  load(*DateTimePicker3, *DateTimePicker4, fragment.EndTime, endTime_, endDate_);
   // Kinds other than bad and good have no item: none is chosen, and saving keeps the kind.
   ComboBox1->setCurrentIndex(fragment.Kind() < ComboBox1->count() ? fragment.Kind() : -1);
   ShowColor(fragment.Kind());
@@ -171,15 +161,10 @@ void TFormEditFragments::ComboBox1Change() {
 void TFormEditFragments::Button1Click() {
   const int index = FindFragment();
   if (index < 0) return;  // the fragment was deleted meanwhile
-  long double start = 0;
-  long double end = 0;
-  if (!ReadTimeStamp({DateTimePicker2->text(), DateTimePicker1->text()}, {startDate_, startTime_},
-                     edited_->StartTime, start) ||
-      !ReadTimeStamp({DateTimePicker4->text(), DateTimePicker3->text()}, {endDate_, endTime_},
-                     edited_->EndTime, end)) {
-    ShowMessage(kValueErrorText);
-    return;
-  }
+  const long double start =
+      ReadTimeStamp(*DateTimePicker2, *DateTimePicker1, startDate_, startTime_, edited_->StartTime);
+  const long double end =
+      ReadTimeStamp(*DateTimePicker4, *DateTimePicker3, endDate_, endTime_, edited_->EndTime);
   if (!(start < end)) {
     ShowMessage(kOrderErrorText);
     return;

@@ -1,16 +1,17 @@
 #pragma once
 // The fragment editing window (global FormEditFragments): a non-modal tool window "Редактировать
 // фрагмент", centred on its owner, that shows one fragment of the fragment chart (name, start and
-// end as date and time fields in the system's date and time text, kind, colour) and writes it
-// back with "Сохранить". It stays open after saving; the busy lock disables it with the main
-// window.
+// end each as a time picker, 24 hours with seconds, and a date picker with its calendar, kind,
+// colour) and writes it back with "Сохранить". It stays open after saving; the busy lock disables
+// it with the main window.
 //
 // The window remembers the fragment itself, not only its row: a fragment is found again by its
 // times and kind (at its last row first, then anywhere in the list, so that rows deleted above it
 // or a renumbering of the default names do not lose it). When it is gone, "Сохранить" changes
-// nothing. Typed start and end must be time stamps in the system's date and time text, the start
-// before the end; a refused entry is reported and keeps the fragment as it was. A ";" in the name
-// is stored as ",": the project lists fragment names with ";" between the fields.
+// nothing. The start must lie before the end; a refused entry is reported and keeps the fragment
+// as it was. A start or end left as loaded keeps its exact time (the pickers show whole seconds,
+// a fragment may hold a fraction of one). A ";" in the name is stored as ",": the project lists
+// fragment names with ";" between the fields.
 
 #include <QDialog>
 #include <QPointer>
@@ -21,11 +22,16 @@
 #include "core/series/classFragment.h"
 #include "ui/charts/classSmartChart.h"
 
+#include <QDate>
+#include <QTime>
+
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTimeEdit;
 
 class TFormEditFragments : public QDialog {
   Q_OBJECT
@@ -37,13 +43,13 @@ class TFormEditFragments : public QDialog {
   QGroupBox* GroupBox1;        // "Имя фрагмента"
   QLineEdit* Edit1;            // the name
   QGroupBox* GroupBox2;        // "Начальная точка"
-  QLineEdit* DateTimePicker1;  // start time, 24 hours with seconds
-  QLineEdit* DateTimePicker2;  // start date, the system's short date
+  QTimeEdit* DateTimePicker1;  // start time, 24 hours with seconds
+  QDateEdit* DateTimePicker2;  // start date, the system's short date
   QGroupBox* GroupBox3;        // "Тип"
   QComboBox* ComboBox1;        // "Плохой", "Хороший": item index = kind
   QGroupBox* GroupBox4;        // "Конечная точка"
-  QLineEdit* DateTimePicker3;  // end time
-  QLineEdit* DateTimePicker4;  // end date
+  QTimeEdit* DateTimePicker3;  // end time
+  QDateEdit* DateTimePicker4;  // end date
   QGroupBox* GroupBox5;        // "Цвет"
   QFrame* Panel1;              // the kind's colour
   QPushButton* Button1;        // "Сохранить"
@@ -73,8 +79,9 @@ class TFormEditFragments : public QDialog {
   int fragmentIndex_ = -1;
   // The fragment as the window last loaded or saved it; none when it was given no fragment.
   std::optional<TFragment> edited_;
-  // The texts the four time fields were loaded with.
-  QString startDate_, startTime_, endDate_, endTime_;
+  // What the four pickers were loaded with.
+  QDate startDate_, endDate_;
+  QTime startTime_, endTime_;
 };
 
 extern TFormEditFragments* FormEditFragments;

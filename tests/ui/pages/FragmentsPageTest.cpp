@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -611,26 +613,23 @@ class FragmentsPageTest : public QObject {
     QCOMPARE(GridRow(*shown.Page.StringGrid6, 1)[0], QStringLiteral("pump, stop"));
     QVERIFY(dialog.isVisible());  // it stays open
 
-    // Refused entries: the fragment as it was, one message each.
-    struct Refused {
-      QString StartTime;
-      QString EndDate;
-    };
-    for (const Refused& r : {Refused{QStringLiteral("25:99:00"), QStringLiteral("01.03.2024")},
-                             Refused{QStringLiteral("05:00:00"), QStringLiteral("31.02.2024")},
-                             Refused{QStringLiteral("07:00:00"), QStringLiteral("01.03.2024")},
-                             Refused{QStringLiteral("05:00:00"), QStringLiteral("")}}) {
+    // A start not before the end is refused: the fragment as it was, one message each.
+    for (const QTime& start : {QTime(7, 0, 0), QTime(6, 0, 0)}) {
       prompter->Clear();
-      dialog.DateTimePicker1->setText(r.StartTime);
-      dialog.DateTimePicker4->setText(r.EndDate);
+      dialog.DateTimePicker1->setTime(start);
+      dialog.DateTimePicker3->setTime(QTime(6, 0, 0));
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
       QCOMPARE(prompter->Texts().size(), std::size_t{1});
       QCOMPARE(static_cast<double>(chart.Fragments()[0].StartTime), kT0 + 5 * kHour);
       QCOMPARE(chart.Fragments()[0].Name, std::string("pump, stop"));
     }
-    dialog.DateTimePicker1->setText(QStringLiteral("04:30:00"));
-    dialog.DateTimePicker4->setText(QStringLiteral("02.03.2024"));
-    dialog.DateTimePicker3->setText(QStringLiteral("00:00:00"));
+    // Times and dates are picked, never typed as free text, and the date has its calendar.
+    QVERIFY(dialog.DateTimePicker2->calendarPopup() && dialog.DateTimePicker4->calendarPopup());
+    QTest::keyClicks(dialog.DateTimePicker1, QStringLiteral("abc"));
+    QVERIFY(dialog.DateTimePicker1->time().isValid());
+    dialog.DateTimePicker1->setTime(QTime(4, 30, 0));
+    dialog.DateTimePicker4->setDate(QDate(2024, 3, 2));
+    dialog.DateTimePicker3->setTime(QTime(0, 0, 0));
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     QCOMPARE(static_cast<double>(chart.Fragments()[0].StartTime), kT0 + 4.5 * kHour);
     QCOMPARE(static_cast<double>(chart.Fragments()[0].EndTime), kT0 + 1);
