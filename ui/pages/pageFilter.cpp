@@ -235,7 +235,6 @@ bool TFilterPage::SourceShown() const {
 
 void TFilterPage::ClearPage() {
   DetachPreparedSeries();
-  Chart1->SetAxesVisible(false);
   Edit7->clear();
   Edit8->clear();
   Edit9->clear();
@@ -244,6 +243,8 @@ void TFilterPage::ClearPage() {
 
 void TFilterPage::DetachPreparedSeries() {
   ClearChartSeries(*Chart1);
+  // An empty chart shows no axes: they would read the dates of an empty range (30.12.1899).
+  Chart1->SetAxesVisible(false);
   RefreshLegendList();
   Button11->setEnabled(false);
   Button10->setEnabled(false);

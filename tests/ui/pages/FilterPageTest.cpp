@@ -193,6 +193,21 @@ class FilterPageTest : public QObject {
     QCOMPARE(static_cast<double>(f.Preparer().LowerLimit), 9.0);
   }
 
+  // A column without one value loads nothing: the chart is left empty, without axes.
+  void columnWithoutValuesLeavesTheChartEmpty() {
+    ScopedRecordingPrompter prompter;
+    std::vector<std::vector<std::string>> rows = {{"Время", "T1", "T2"}};
+    for (int i = 0; i < 6; ++i) rows.push_back({MinuteText(i), "", std::to_string(i + 1)});
+    FilterWindow f(rows);
+    QVERIFY(f.LoadColumn(QStringLiteral("T2")));
+    QVERIFY(f.Page.Chart1->AxesVisible());
+    QVERIFY(f.LoadColumn(QStringLiteral("T1")));
+    QCOMPARE(prompter->Texts(),
+             std::vector<std::string>{"Не осталось значений ряда после фильтрации!"});
+    QCOMPARE(f.ChartCount(), 0);
+    QVERIFY(!f.Page.Chart1->AxesVisible());
+  }
+
   // Each fill choice on the filtered T1 (gaps at 1, 3 and 5; mean 18, median 14), as the preview
   // shows it on series 2 at the source's time stamps.
   void gapsFilledEachWay() {
