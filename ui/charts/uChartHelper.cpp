@@ -1,5 +1,8 @@
 #include "ui/charts/uChartHelper.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/QCustomPlotHeader.h"
@@ -60,7 +63,9 @@ void PlaceLegendBelowPlot(TChart& chart, int columns, int bottomMargin) {
   auto* row = new QCPLayoutGrid;
   chart.plotLayout()->addElement(1, 0, row);
   chart.plotLayout()->setRowStretchFactor(1, 0.001);
-  if (bottomMargin > 0) row->setMargins(QMargins(0, 0, 0, bottomMargin));
+  // At least room for the half of the legend's frame that lies outside its rectangle.
+  const int frame = static_cast<int>(std::ceil(legend->borderPen().widthF() / 2));
+  row->setMargins(QMargins(0, 0, 0, std::max(bottomMargin, frame + 1)));
   row->addElement(0, 0, new QCPLayoutElement(&chart));
   row->addElement(0, 1, legend);
   row->addElement(0, 2, new QCPLayoutElement(&chart));

@@ -28,8 +28,8 @@ void SetChartExtent(TChart& chart, double xMin, double xMax, double yMin, double
 
 // The legend moved out of the plot's corner into a row of its own under the plot, centred between
 // two stretching empty cells, its entries filled row by row, `columns` to a row (0: all in one
-// row), the row `bottomMargin` pixels above the chart's lower edge: it covers neither the curves
-// nor the axis marks.
+// row), the row `bottomMargin` pixels above the chart's lower edge, and never so close that the
+// legend's frame is cut: it covers neither the curves nor the axis marks.
 void PlaceLegendBelowPlot(TChart& chart, int columns, int bottomMargin = 0);
 
 // The hint of a line-series point: "Время: " and the time as "dd.mm.yy hh:mm", a line feed,

@@ -532,6 +532,24 @@ class ChartKitTest : public QObject {
     QVERIFY(!chart.PointAt(at5 + QPointF(5, 0)).has_value());
   }
 
+  // A legend placed under the plot keeps its whole frame inside the chart.
+  void legendBelowThePlotShowsItsWholeFrame() {
+    ShownChart shown;
+    TChart& chart = shown.chart;
+    for (const char* title : {"a", "b", "c", "d"}) {
+      TChartSeries& s = chart.AddSeries(MakeSeries({0, 10}, {0, 10}));
+      s.Data().Title = title;
+    }
+    chart.SetLegendVisible(true);
+    PlaceLegendBelowPlot(chart, 2);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QRect frame = chart.legend->outerRect();
+    const QImage image = chart.grab().toImage();
+    QVERIFY(frame.bottom() + 1 < image.height());
+    QCOMPARE(image.pixelColor(frame.center().x(), frame.bottom()), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(frame.center().x(), frame.top()), QColor(Qt::black));
+  }
+
   // The tooltip request that follows a pause of the mouse keeps the point's hint, where the panel
   // holding the chart has a hint of its own; away from the points the panel's hint is shown.
   void pausedMouseKeepsThePointsHint() {
