@@ -159,51 +159,40 @@ void TStringGrid::SetCurrentCell(int col, int row) {
 
 QRect TStringGrid::CellRect(int col, int row) const { return visualRect(model_->index(row, col)); }
 
-int TStringGrid::FixedWidth() const {
-  int width = 0;
-  for (int col = 0; col < std::min(FixedCols(), ColCount()); ++col) width += columnWidth(col);
-  return width;
+namespace {
+
+// The fixed columns or rows along one header: the first `fixed` of its sections stay in place,
+// the others are where the view scrolled them.
+int FixedExtent(const QHeaderView& header, int fixed) {
+  int extent = 0;
+  for (int i = 0; i < std::min(fixed, header.count()); ++i) extent += header.sectionSize(i);
+  return extent;
 }
 
-int TStringGrid::FixedHeight() const {
-  int height = 0;
-  for (int row = 0; row < std::min(FixedRows(), RowCount()); ++row) height += rowHeight(row);
-  return height;
+int SectionStart(const QHeaderView& header, int fixed, int section) {
+  return section < fixed ? FixedExtent(header, section) : header.sectionViewportPosition(section);
 }
 
+int SectionAt(const QHeaderView& header, int fixed, int pos) {
+  if (pos < 0) return -1;
+  int end = 0;
+  for (int i = 0; i < std::min(fixed, header.count()); ++i) {
+    end += header.sectionSize(i);
+    if (pos < end) return i;
+  }
+  return header.logicalIndexAt(pos);
+}
+
+}  // namespace
+
+int TStringGrid::FixedWidth() const { return FixedExtent(*horizontalHeader(), FixedCols()); }
+int TStringGrid::FixedHeight() const { return FixedExtent(*verticalHeader(), FixedRows()); }
 int TStringGrid::ColumnLeft(int col) const {
-  if (col >= FixedCols()) return columnViewportPosition(col);
-  int left = 0;
-  for (int c = 0; c < col; ++c) left += columnWidth(c);
-  return left;
+  return SectionStart(*horizontalHeader(), FixedCols(), col);
 }
-
-int TStringGrid::RowTop(int row) const {
-  if (row >= FixedRows()) return rowViewportPosition(row);
-  int top = 0;
-  for (int r = 0; r < row; ++r) top += rowHeight(r);
-  return top;
-}
-
-int TStringGrid::ColumnAtPos(int x) const {
-  if (x < 0) return -1;
-  int right = 0;
-  for (int col = 0; col < std::min(FixedCols(), ColCount()); ++col) {
-    right += columnWidth(col);
-    if (x < right) return col;
-  }
-  return columnAt(x);
-}
-
-int TStringGrid::RowAtPos(int y) const {
-  if (y < 0) return -1;
-  int bottom = 0;
-  for (int row = 0; row < std::min(FixedRows(), RowCount()); ++row) {
-    bottom += rowHeight(row);
-    if (y < bottom) return row;
-  }
-  return rowAt(y);
-}
+int TStringGrid::RowTop(int row) const { return SectionStart(*verticalHeader(), FixedRows(), row); }
+int TStringGrid::ColumnAtPos(int x) const { return SectionAt(*horizontalHeader(), FixedCols(), x); }
+int TStringGrid::RowAtPos(int y) const { return SectionAt(*verticalHeader(), FixedRows(), y); }
 
 QModelIndex TStringGrid::indexAt(const QPoint& pos) const {
   const int col = ColumnAtPos(pos.x());
