@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -106,7 +108,18 @@ class TFrameSplitter final : public QSplitter {
   std::function<void()> resized_;
 };
 
-// Shows the navigation tree's tool tip of the node under the mouse.
+// True when the tree shows the item's caption cut (its picture and text do not fit beside it).
+bool CaptionCut(const QTreeWidget& tree, const QTreeWidgetItem& item) {
+  const QRect rect = tree.visualItemRect(&item);
+  const int margins =
+      2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+  const int needed = tree.iconSize().width() + margins +
+                     tree.fontMetrics().horizontalAdvance(item.text(0)) + margins;
+  return rect.left() + needed > std::min(rect.right() + 1, tree.viewport()->width());
+}
+
+// Shows the navigation tree's tool tip of the node under the mouse; a node without a tip of its
+// own whose caption is cut shows the whole caption (the tree's tool tips are on).
 class TNavigationHintFilter final : public QObject {
  public:
   explicit TNavigationHintFilter(TFormMain& form) : QObject(&form), form_(form) {}
@@ -115,8 +128,10 @@ class TNavigationHintFilter final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString text =
-        form_.TreeView2Hint(form_.NavigationNodeIndex(form_.TreeView2->itemAt(help->pos())));
+    const QTreeWidgetItem* item = form_.TreeView2->itemAt(help->pos());
+    QString text = form_.TreeView2Hint(form_.NavigationNodeIndex(item));
+    if (text.isEmpty() && item != nullptr && CaptionCut(*form_.TreeView2, *item))
+      text = item->text(0);
     if (text.isEmpty())
       QToolTip::hideText();
     else

@@ -1,9 +1,12 @@
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -122,6 +125,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.TreeView2Hint(-1), QString());
     w.UpdateDataNodeCaption();
     QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные (проект)"));
+  }
+
+  // A node whose caption the tree cuts shows the whole caption as its tool tip; a node shown
+  // whole has none.
+  void cutNavigationCaptionsShowWhole() {
+    TFormMain w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTreeWidget& tree = *w.TreeView2;
+    tree.setFixedWidth(170);
+    QCoreApplication::processEvents();
+    const auto tipOver = [&tree](const QString& caption) {
+      QToolTip::hideText();
+      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("?");
+      const QList<QTreeWidgetItem*> found = tree.findItems(caption, Qt::MatchRecursive);
+      if (found.size() != 1) return QStringLiteral("no node");
+      const QPoint at = tree.visualItemRect(found[0]).center();
+      QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(tree.viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipOver(QStringLiteral("Регуляризованная регрессия")),
+             QStringLiteral("Регуляризованная регрессия"));
+    QCOMPARE(tipOver(QStringLiteral("1 Канал")), QString());
   }
 
   // After the reset every grid shows its caption row and column with empty values and its start
