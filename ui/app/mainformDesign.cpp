@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -111,8 +110,7 @@ class TFrameSplitter final : public QSplitter {
 // True when the tree shows the item's caption cut (its picture and text do not fit beside it).
 bool CaptionCut(const QTreeWidget& tree, const QTreeWidgetItem& item) {
   const QRect rect = tree.visualItemRect(&item);
-  const int margins =
-      2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+  const int margins = ItemTextMargins(tree);
   const int needed = tree.iconSize().width() + margins +
                      tree.fontMetrics().horizontalAdvance(item.text(0)) + margins;
   return rect.left() + needed > std::min(rect.right() + 1, tree.viewport()->width());

@@ -42,6 +42,12 @@ bool ModelSeriesIndexes(const TProject& project, const TStaticModel& model,
   return output >= 0 && std::find(inputs.begin(), inputs.end(), -1) == inputs.end();
 }
 
+bool ModelSeriesPresent(const TProject& project, const TStaticModel& model) {
+  std::vector<int> inputs;
+  int output = -1;
+  return ModelSeriesIndexes(project, model, inputs, output);
+}
+
 std::vector<std::string> UnratedColumn(std::string caption) {
   std::vector<std::string> column(kRegressionMetricRows + 1, kNoValue);
   column[0] = std::move(caption);
@@ -116,9 +122,7 @@ std::unique_ptr<TRegressionTest> TRegressionPage::PrepareTest(
     Chart9->SetLegendVisible(false);
     return nullptr;
   }
-  std::vector<int> inputs;
-  int output = -1;
-  if (!ModelSeriesIndexes(project, engine.Model, inputs, output)) {
+  if (!ModelSeriesPresent(project, engine.Model)) {
     ShowMessage(kModelSeriesGoneText);
     return nullptr;
   }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/grid/StringTable.h"
+#include "ui/widgets/uComponents.h"
 
 // The cells of the grid. Fixed cells are not enabled, so that neither the mouse nor the keyboard
 // can make them current; the delegate draws them with the normal text colour.
@@ -234,8 +235,7 @@ void TStringGrid::SetColWidth(int col, int width) { horizontalHeader()->resizeSe
 int TStringGrid::ColWidth(int col) const { return horizontalHeader()->sectionSize(col); }
 
 int TStringGrid::TextMargins() const {
-  return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
-         std::max(gridLineWidth_, 1) + 1;
+  return ItemTextMargins(*this) + std::max(gridLineWidth_, 1) + 1;
 }
 
 void TStringGrid::WidenColumnToTexts(int col) {
@@ -393,30 +393,34 @@ void TStringGrid::PaintFixedCells(QPainter& painter) {
   const int lastCol = lastShown(columnAt(viewport()->width() - 1), ColCount());
   const int firstRow = std::max(fixedRows, rowAt(FixedHeight()));
   const int lastRow = lastShown(rowAt(viewport()->height() - 1), RowCount());
+  // What every cell is drawn with, taken once for the paint.
+  TFixedCellLook look;
+  initViewItemOption(&look.Option);
+  look.Option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+  look.Line = showGrid() ? 1 : gridLineWidth_;
+  look.LineColour = GridLineColor();
   // The fixed rows over their scrolled columns, the fixed columns over their scrolled rows, and
   // the corner of both last, over everything.
   for (int row = 0; row < fixedRows; ++row)
-    for (int col = firstCol; col <= lastCol; ++col) PaintCell(painter, col, row);
+    for (int col = firstCol; col <= lastCol; ++col) PaintCell(painter, look, col, row);
   for (int col = 0; col < fixedCols; ++col)
-    for (int row = firstRow; row <= lastRow; ++row) PaintCell(painter, col, row);
+    for (int row = firstRow; row <= lastRow; ++row) PaintCell(painter, look, col, row);
   for (int row = 0; row < fixedRows; ++row)
-    for (int col = 0; col < fixedCols; ++col) PaintCell(painter, col, row);
+    for (int col = 0; col < fixedCols; ++col) PaintCell(painter, look, col, row);
 }
 
-void TStringGrid::PaintCell(QPainter& painter, int col, int row) {
+void TStringGrid::PaintCell(QPainter& painter, TFixedCellLook& look, int col, int row) {
   const QModelIndex index = model_->index(row, col);
   const QRect cell(ColumnLeft(col), RowTop(row), columnWidth(col), rowHeight(row));
   painter.fillRect(cell, palette().base());
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  option.rect = visualRect(index);
-  option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-  itemDelegate()->paint(&painter, option, index);
-  const int line = showGrid() ? 1 : gridLineWidth_;
+  look.Option.rect = visualRect(index);
+  itemDelegate()->paint(&painter, look.Option, index);
+  const int line = look.Line;
   if (line <= 0) return;
-  const QColor colour = GridLineColor();
-  painter.fillRect(QRect(cell.right() + 1 - line, cell.top(), line, cell.height()), colour);
-  painter.fillRect(QRect(cell.left(), cell.bottom() + 1 - line, cell.width(), line), colour);
+  painter.fillRect(QRect(cell.right() + 1 - line, cell.top(), line, cell.height()),
+                   look.LineColour);
+  painter.fillRect(QRect(cell.left(), cell.bottom() + 1 - line, cell.width(), line),
+                   look.LineColour);
 }
 
 void TStringGrid::scrollContentsBy(int dx, int dy) {

@@ -13,6 +13,7 @@
 // row's bottom edge in a fixed column.
 
 #include <QColor>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <functional>
@@ -114,7 +115,13 @@ class TStringGrid : public QTableView {
   int FixedHeight() const;
   // Draws the fixed cells over the scrolled ones, where they stay.
   void PaintFixedCells(QPainter& painter);
-  void PaintCell(QPainter& painter, int col, int row);
+  // The view's item options (without selection, focus or hover) and the grid lines, for a paint.
+  struct TFixedCellLook {
+    QStyleOptionViewItem Option;
+    int Line = 0;
+    QColor LineColour;
+  };
+  void PaintCell(QPainter& painter, TFixedCellLook& look, int col, int row);
 
   // The column whose right edge lies within a few pixels of the point, where sizing may start.
   int SizingColumnAt(const QPoint& viewportPos) const;

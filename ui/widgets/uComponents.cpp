@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include <vector>
@@ -176,4 +177,8 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control) {
 void CentreOnOwner(QWidget& window) {
   if (const QWidget* owner = window.parentWidget())
     window.move(owner->frameGeometry().center() - window.rect().center());
+}
+
+int ItemTextMargins(const QWidget& view) {
+  return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
 }

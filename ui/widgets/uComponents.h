@@ -71,6 +71,10 @@ QWidget* Holder(QWidget* parent, QBoxLayout* layout);
 // `caption` above `control`, in a plain container.
 QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control);
 
+// The room an item view's cell or item takes beside its text: the style's text margin on either
+// side. A text whose width and this exceed the room it is given is shown cut.
+int ItemTextMargins(const QWidget& view);
+
 // Moves the window `window` so that its centre is that of its owner's (its parent widget's)
 // frame; nothing without an owner.
 void CentreOnOwner(QWidget& window);

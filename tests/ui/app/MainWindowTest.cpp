@@ -1,12 +1,9 @@
-#include <QApplication>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -17,6 +14,7 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/ToolTipRequest.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -138,14 +136,9 @@ class MainWindowTest : public QObject {
     tree.setFixedWidth(170);
     QCoreApplication::processEvents();
     const auto tipOver = [&tree](const QString& caption) {
-      QToolTip::hideText();
-      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("?");
       const QList<QTreeWidgetItem*> found = tree.findItems(caption, Qt::MatchRecursive);
       if (found.size() != 1) return QStringLiteral("no node");
-      const QPoint at = tree.visualItemRect(found[0]).center();
-      QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
-      QApplication::sendEvent(tree.viewport(), &help);
-      return QToolTip::isVisible() ? QToolTip::text() : QString();
+      return ToolTipAt(*tree.viewport(), tree.visualItemRect(found[0]).center());
     };
     QCOMPARE(tipOver(QStringLiteral("Регуляризованная регрессия")),
              QStringLiteral("Регуляризованная регрессия"));

@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -16,6 +14,7 @@
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/ToolTipRequest.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/uChartHelper.h"
 
@@ -565,15 +564,11 @@ class ChartKitTest : public QObject {
       return QStringLiteral("point %1").arg(index);
     };
     chart->replot(QCustomPlot::rpImmediateRefresh);
-    const auto requestAt = [&](QPointF at) {
-      QHelpEvent help(QEvent::ToolTip, at.toPoint(), chart->mapToGlobal(at.toPoint()));
-      QApplication::sendEvent(chart, &help);
-      return QToolTip::text();
-    };
-    const QPointF point(chart->XGraphToImage(5), chart->YGraphToImage(5));
-    QTest::mouseMove(chart, point.toPoint());
-    QCOMPARE(requestAt(point), QStringLiteral("point 1"));
-    QCOMPARE(requestAt(point + QPointF(40, 60)), QStringLiteral("panel"));
+    const QPoint point(static_cast<int>(chart->XGraphToImage(5)),
+                       static_cast<int>(chart->YGraphToImage(5)));
+    QTest::mouseMove(chart, point);
+    QCOMPARE(ToolTipAt(*chart, point), QStringLiteral("point 1"));
+    QCOMPARE(ToolTipAt(*chart, point + QPoint(40, 60)), QStringLiteral("panel"));
     QToolTip::hideText();
   }
 };

@@ -1,19 +1,18 @@
 #include <QApplication>
 #include <QDialog>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
 
 #include "tests/support/RecordingPrompter.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/ToolTipRequest.h"
 #include "ui/dialogs/Unit7.h"
 #include "ui/widgets/classEditingStringGrid.h"
 
@@ -325,12 +324,7 @@ class EditingStringGridTest : public QObject {
     const QString longText = QStringLiteral("denum=1.6014526*s^2+0.41021245*s^1+1");
     w.Grid->SetCells(2, 3, longText);
     const auto tooltipAt = [&w](int col, int row) {
-      QToolTip::hideText();
-      if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return QStringLiteral("?");
-      const QPoint at = w.Grid->CellRect(col, row).center();
-      QHelpEvent help(QEvent::ToolTip, at, w.Grid->viewport()->mapToGlobal(at));
-      QApplication::sendEvent(w.Grid->viewport(), &help);
-      return QToolTip::isVisible() ? QToolTip::text() : QString();
+      return ToolTipAt(*w.Grid->viewport(), w.Grid->CellRect(col, row).center());
     };
     QCOMPARE(tooltipAt(2, 3), longText);
     QCOMPARE(tooltipAt(2, 4), QString());
