@@ -78,9 +78,9 @@ void TReportChart::TakeSeriesOf(const TChart& chart) {
       series.Graph()->setData(QSharedPointer<QCPGraphDataContainer>::create());
     }
   }
-  // The ranges the chart's axes show, its mouse zoom included: the picture shows what the page
-  // shows, its marks spaced for the picture's own size.
-  copy_->SetCurrentExtent(chart.CurrentExtent());
+  // What the copy would show of those points: the page chart's full extent (its own rules), its
+  // marks spaced for the picture's own size.
+  copy_->SetCurrentExtent(chart.FullExtent());
 }
 
 QByteArray TReportChart::Bmp() const {

@@ -7,8 +7,8 @@
 // on screen (its marks are chosen for that size). The copy holds two line series, which draw the
 // points and take the title and the whole appearance of the first two series of a chart (the
 // points are shared with the chart's drawing, never copied); a series the chart does not have
-// stays empty and out of the legend. The copy shows what the axes of the chart it took the series
-// of show: their ranges as they stand, fixed, full or zoomed with the mouse.
+// stays empty and out of the legend. The copy shows the full extent of the chart it took the
+// series of, fixed axis ranges included (a mouse zoom on the page does not reach the picture).
 
 #include <QByteArray>
 #include <QSize>
@@ -29,8 +29,8 @@ class TReportChart {
   TReportChart(const TReportChart&) = delete;
   TReportChart& operator=(const TReportChart&) = delete;
 
-  // The copy's two series take the first two series of `chart` (or become empty), its axes the
-  // ranges `chart`'s axes show; `chart` must outlive the pictures drawn from them.
+  // The copy's two series take the first two series of `chart` (or become empty), its axes
+  // `chart`'s full extent; `chart` must outlive the pictures drawn from them.
   void TakeSeriesOf(const TChart& chart);
   // The copy drawn at kReportPictureSize, as a BMP file.
   QByteArray Bmp() const;

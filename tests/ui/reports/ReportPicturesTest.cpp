@@ -115,13 +115,14 @@ class ReportPicturesTest : public QObject {
     TReportChart copy(settings.chart);
     copy.TakeSeriesOf(page.chart);
     QCOMPARE(Drawn(copy).size(), kReportPictureSize);
-    const TDoubleRect shown = page.chart.CurrentExtent();
+    // The page's whole picture, whatever it was zoomed to.
+    const TDoubleRect shown = page.chart.FullExtent();
     const TDoubleRect drawn = copy.Chart().CurrentExtent();
     QCOMPARE(drawn.XMin, shown.XMin);
     QCOMPARE(drawn.XMax, shown.XMax);
     QCOMPARE(drawn.YMin, shown.YMin);
     QCOMPARE(drawn.YMax, shown.YMax);
-    if (setting == 2) QCOMPARE(drawn.XMin, 45000.2);
+    if (setting == 2) QVERIFY(drawn.XMin < 45000.2);
   }
 };
 
