@@ -112,12 +112,15 @@ void Head(THtmlLines& html, const char* program, const char* title, const std::s
 
 void Tail(THtmlLines& html) { html << "<hr />"; }
 
+// A picture's paragraph: shown at the size it is drawn at (kReportPictureSize).
 void PlotParagraph(THtmlLines& html, const char* name) {
   const std::string alt(std::string_view(name).substr(0, std::string_view(name).find('.')));
   html
       << std::string(
              R"(<p><span style="color: #000080;"><img style="display: block; margin-left: auto; margin-right: auto;" src="data/)") +
-             name + R"(" alt=")" + alt + R"(" width="800" height="400" /></span></p>)";
+             name + R"(" alt=")" + alt + R"(" width=")" +
+             IntegerToText(kReportPictureSize.width()) + R"(" height=")" +
+             IntegerToText(kReportPictureSize.height()) + R"(" /></span></p>)";
 }
 
 void Heading(THtmlLines& html, const char* text) {

@@ -6,7 +6,8 @@
 // while that name is taken by a file or folder, D + "(1)", "(2)", ... . The folder holds the HTML
 // file (F's name with its extension + ".html") and "data" with the BMP pictures: "logo.bmp" (the
 // About box's logo), "educationPlot.bmp" and, for the static regression report only,
-// "testPlot.bmp".
+// "testPlot.bmp". A chart picture is drawn at the size the HTML shows it, kReportPictureSize, from
+// an off-screen copy of the page's chart (ReportPictures.h), whatever that chart's size on screen.
 //
 // The HTML is a UTF-8 fragment (no html, head or body element, no byte-order mark), one element
 // per line, every line ended by LF. The texts the pages hand in (titles, structure, formulas,

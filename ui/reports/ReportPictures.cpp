@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <algorithm>
-
 #include "ui/charts/classChart.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/widgets/uImageLists.h"
@@ -52,12 +50,10 @@ TReportChart::TReportChart(TChart& templateChart) : copy_(std::make_unique<TChar
   PlaceLegendBelowPlot(copy, 0, 4);  // entries side by side
   copy.SetLegendVisible(true);
   for (int i = 0; i < kReportSeries; ++i) copy.AddSeries(std::make_unique<TStatisticSeries>());
-  // A chart never laid out may be smaller than it can be drawn.
-  copy.resize(std::max(templateChart.width(), templateChart.minimumWidth()),
-              std::max(templateChart.height(), templateChart.minimumHeight()));
+  copy.resize(kReportPictureSize);
   // The chart chooses its marks from the layout before a drawing: one drawing while still empty
   // lays it out at the picture's size, so that the first picture is drawn as every later one.
-  copy.toPixmap(copy.width(), copy.height());
+  copy.toPixmap(kReportPictureSize.width(), kReportPictureSize.height());
 }
 
 TReportChart::~TReportChart() = default;
@@ -82,14 +78,15 @@ void TReportChart::TakeSeriesOf(const TChart& chart) {
       series.Graph()->setData(QSharedPointer<QCPGraphDataContainer>::create());
     }
   }
-  // What the copy would show of those points: the page chart's full extent (its own rules).
+  // What the copy would show of those points: the page chart's full extent (its own rules), its
+  // marks spaced for the picture's own size.
   copy_->SetCurrentExtent(chart.FullExtent());
 }
 
 QByteArray TReportChart::Bmp() const {
-  const int width = std::max(copy_->width(), 1);
-  const int height = std::max(copy_->height(), 1);
-  return BmpOf(copy_->toPixmap(width, height));
+  return BmpOf(copy_->toPixmap(kReportPictureSize.width(), kReportPictureSize.height()));
 }
+
+const TChart& TReportChart::Chart() const { return *copy_; }
 
 QByteArray LogoBmp() { return BmpOf(ProgramLogo(kProgramLogoSize)); }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageRegression.h"
+#include "ui/reports/ReportPictures.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -231,7 +233,11 @@ class RegressionPageTest : public QObject {
     window.Click(page.Button13);
     const fs::path report = dir.Path() / "plant";
     QVERIFY(fs::is_regular_file(report / "plant.txt.html"));
-    QVERIFY(fs::is_regular_file(report / "data" / "testPlot.bmp"));
+    // Both pictures at the size the report shows them, not at the charts' sizes on the page.
+    QVERIFY(page.Chart8->size() != kReportPictureSize && page.Chart9->size() != kReportPictureSize);
+    for (const char* picture : {"educationPlot.bmp", "testPlot.bmp"})
+      QCOMPARE(QImage(QString::fromStdString((report / "data" / picture).string())).size(),
+               kReportPictureSize);
     QCOMPARE(prompter->Texts(), std::vector<std::string>{});
     QVERIFY(ReadTextFile((report / "plant.txt.html").string())
                 .find("<td style=\"width: 100%;\">y=A1*X1 + A2*X2 + A0</td>") != std::string::npos);

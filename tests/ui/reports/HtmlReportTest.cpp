@@ -8,17 +8,20 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/InOutError.h"
 #include "core/text/FileOperations.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
-#include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/reports/ReportPageChart.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/reports/HtmlReport.h"
+#include "ui/reports/ReportPictures.h"
 #include "ui/widgets/uImageLists.h"
 
 namespace fs = std::filesystem;
@@ -44,40 +47,10 @@ std::set<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
-QSize PictureSize(const fs::path& path) {
-  QImage image;
-  if (!image.load(QString::fromStdString(path.string()), "BMP")) return {};
-  return image.size();
-}
-
-// A result chart of a page, laid out at `width` x `height`: the measured output in blue, the
-// model in red and, where asked, a band in green that the reports leave out.
-struct PageChart {
-  PageChart(int width, int height, bool withBand) {
-    chart.resize(width, height);
-    chart.SetAxesVisible(true);
-    chart.SetLegendVisible(true);
-    Add("Выходное значение", {1, 3, 2, 5}, clBlue);
-    Add("Расчетное значение", {1.2, 2.8, 2.1, 4.7}, clRed);
-    if (withBand) Add("Полоса", {0, 6, 0, 6}, TColor{0x0000FF00});
-  }
-  void Add(const char* title, std::vector<double> ys, TColor color) {
-    auto series =
-        std::make_unique<TStatisticSeries>(SeriesOf({45000, 45000.5, 45001, 45001.5}, ys));
-    series->Title = title;
-    series->Appearance.SeriesColor = color;
-    chart.AddSeries(std::move(series));
-  }
-  TChart chart;
-};
-
-bool HasColour(const fs::path& path, QColor colour) {
+QImage Picture(const fs::path& path) {
   QImage image;
   image.load(QString::fromStdString(path.string()), "BMP");
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixelColor(x, y) == colour) return true;
-  return false;
+  return image;
 }
 
 arrayOfString Values(const std::string& prefix) {
@@ -166,17 +139,56 @@ class HtmlReportTest : public QObject {
     if (withTestPlot) expected.insert("data/testPlot.bmp");
     QCOMPARE(Entries(folder), expected);
     QCOMPARE(ReadAll(folder / "report.txt.html"), Golden(golden.toUtf8().constData()));
-    QCOMPARE(PictureSize(folder / "data/logo.bmp"), QSize(kProgramLogoSize, kProgramLogoSize));
-    QCOMPARE(PictureSize(folder / "data/educationPlot.bmp"), QSize(640, 320));
+    QCOMPARE(Picture(folder / "data/logo.bmp").size(), QSize(kProgramLogoSize, kProgramLogoSize));
     // The same chart twice: the first picture is drawn as laid out as the second (its marks
     // chosen for the picture's size, not for a layout before it).
-    if (withTestPlot) QCOMPARE(PictureSize(folder / "data/testPlot.bmp"), QSize(640, 320));
     if (withTestPlot)
       QVERIFY(ReadAll(folder / "data/testPlot.bmp") == ReadAll(folder / "data/educationPlot.bmp"));
-    // The first two curves are drawn, a third (the dynamics page's band) is not.
-    QVERIFY(HasColour(folder / "data/educationPlot.bmp", QColor(0, 0, 255)));
-    QVERIFY(HasColour(folder / "data/educationPlot.bmp", QColor(255, 0, 0)));
-    QVERIFY(!HasColour(folder / "data/educationPlot.bmp", QColor(0, 255, 0)));
+  }
+
+  // Every chart picture of every report is drawn at the size its markup shows it, whatever the
+  // size of the page's chart on screen, with the first two curves and their legend at the bottom
+  // centre; a third curve (the dynamics page's band) is not drawn.
+  void picturesHaveTheSizeTheReportShows_data() {
+    QTest::addColumn<ReportKind>("kind");
+    QTest::addColumn<QSize>("pageChart");
+    const std::pair<const char*, ReportKind> kinds[] = {{"static", ReportKind::Static},
+                                                        {"regularized", ReportKind::Regularized},
+                                                        {"dynamic", ReportKind::Dynamic}};
+    const std::pair<const char*, QSize> sizes[] = {
+        {"tall and narrow", QSize(416, 818)}, {"wide", QSize(1500, 300)}, {"tiny", QSize(90, 60)}};
+    for (const auto& [kindName, kind] : kinds)
+      for (const auto& [sizeName, size] : sizes)
+        QTest::addRow("%s, %s", kindName, sizeName) << kind << size;
+  }
+  void picturesHaveTheSizeTheReportShows() {
+    QFETCH(ReportKind, kind);
+    QFETCH(QSize, pageChart);
+    ScopedFormatSettings settings;
+    ScopedRecordingPrompter prompter;
+    TempDir dir;
+    PageChart page(pageChart.width(), pageChart.height(), kind == ReportKind::Dynamic);
+    UseDateTimeMarks(page.chart.BottomAxis());
+    WriteReport(kind, dir / "r", "Y1", page.chart);
+    QVERIFY(prompter->Texts().empty());
+
+    const fs::path folder = dir.Path() / "r";
+    QVERIFY(ReadAll(folder / "r.html").find(R"( width="800" height="400" />)") !=
+            std::string::npos);
+    std::vector<fs::path> pictures{folder / "data/educationPlot.bmp"};
+    if (kind == ReportKind::Static) pictures.push_back(folder / "data/testPlot.bmp");
+    for (const fs::path& path : pictures) {
+      const QImage picture = Picture(path);
+      QCOMPARE(picture.size(), QSize(800, 400));
+      QCOMPARE(picture.size(), kReportPictureSize);
+      QVERIFY(HasColour(picture, QColor(0, 0, 255)));
+      QVERIFY(HasColour(picture, QColor(255, 0, 0)));
+      QVERIFY(!HasColour(picture, QColor(0, 255, 0)));
+      // The legend's line samples: the only coloured pixels below the axis marks.
+      const QRect legend(200, picture.height() - 30, 400, 30);
+      QVERIFY(HasColour(picture, QColor(0, 0, 255), legend));
+      QVERIFY(HasColour(picture, QColor(255, 0, 0), legend));
+    }
   }
 
   void folderNames_data() {
@@ -224,9 +236,10 @@ class HtmlReportTest : public QObject {
     test.chart.RemoveSeries(test.chart.SeriesAt(1));
     WriteStaticReport(dir / "r", "Y", "s", "f", Values("a"), Values("b"), train.chart, test.chart);
     QVERIFY(prompter->Texts().empty());
-    QVERIFY(HasColour(dir.Path() / "r" / "data" / "testPlot.bmp", QColor(0, 0, 255)));
-    QVERIFY(!HasColour(dir.Path() / "r" / "data" / "testPlot.bmp", QColor(255, 0, 0)));
-    QVERIFY(HasColour(dir.Path() / "r" / "data" / "educationPlot.bmp", QColor(255, 0, 0)));
+    const QImage testPlot = Picture(dir.Path() / "r" / "data" / "testPlot.bmp");
+    QVERIFY(HasColour(testPlot, QColor(0, 0, 255)));
+    QVERIFY(!HasColour(testPlot, QColor(255, 0, 0)));
+    QVERIFY(HasColour(Picture(dir.Path() / "r" / "data" / "educationPlot.bmp"), QColor(255, 0, 0)));
     QCOMPARE(train.chart.SeriesAt(1).Graph()->data()->size(), 4);
     QCOMPARE(test.chart.SeriesAt(0).Graph()->data()->size(), 4);
   }
