@@ -238,11 +238,18 @@ int TStringGrid::TextMargins() const {
   return ItemTextMargins(*this) + std::max(gridLineWidth_, 1) + 1;
 }
 
+QSize TStringGrid::CellTextSize(int col, int row) const {
+  if (OnMeasureCell) return OnMeasureCell(col, row);
+  const QString text = Cells(col, row);
+  if (text.isEmpty()) return {};
+  return fontMetrics().size(0, text) + QSize(TextMargins(), 0);
+}
+
 void TStringGrid::WidenColumnToTexts(int col) {
   if (col < 0 || col >= ColCount()) return;
   int width = ColWidth(col);
   for (int row = 0; row < RowCount(); ++row)
-    width = std::max(width, fontMetrics().horizontalAdvance(Cells(col, row)) + TextMargins());
+    width = std::max(width, CellTextSize(col, row).width());
   SetColWidth(col, width);
 }
 
@@ -253,7 +260,7 @@ bool TStringGrid::viewportEvent(QEvent* event) {
     const QString text = index.isValid() ? Cells(index.column(), index.row()) : QString();
     const QRect cell = visualRect(index);
     if (!text.isEmpty() &&
-        fontMetrics().horizontalAdvance(text) + TextMargins() > columnWidth(index.column())) {
+        CellTextSize(index.column(), index.row()).width() > columnWidth(index.column())) {
       QToolTip::showText(help->globalPos(), text, viewport(), cell);
       return true;
     }

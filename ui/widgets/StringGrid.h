@@ -69,6 +69,9 @@ class TStringGrid : public QTableView {
   // Widens the column, where it is narrower, until every text it holds is shown whole in the
   // grid's font (the designed widths were measured with a smaller font than this system's).
   void WidenColumnToTexts(int col);
+  // The room a cell needs to show its text whole: the text in the grid's font with the margins
+  // beside it, or what OnMeasureCell says for a cell its owner draws.
+  QSize CellTextSize(int col, int row) const;
   void SetDefaultRowHeight(int height);
   void SetColSizing(bool on) { colSizing_ = on; }
   bool ColSizing() const { return colSizing_; }
@@ -87,6 +90,9 @@ class TStringGrid : public QTableView {
   // Called after a cell has been drawn the standard way, with the cell's rectangle (the painter is
   // restored afterwards): the owner's drawing of a coloured or aligned cell.
   std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
+  // The room the owner's drawing of a cell needs for its text, where it draws the text otherwise
+  // than as one line (CellTextSize).
+  std::function<QSize(int col, int row)> OnMeasureCell;
 
  protected:
   // A cell that is not fixed became the current cell (mouse, keyboard or SetCurrentCell).

@@ -1,0 +1,24 @@
+#pragma once
+// What a user would see cut: every visible widget below a window whose text is wider (or taller)
+// than the room it is drawn in. Each finding names the widget by its path of object names, its
+// class, the text and the room it needs against the room it has, so that a failing test says
+// where to look.
+//
+// Measured as the widgets lay out their texts in their own fonts and style: labels (also word
+// wrapped and rich ones), push buttons, tool buttons showing text, check and radio boxes, group
+// box titles, combo boxes' current texts, tab captions, item views' items (tree nodes, list rows,
+// table cells and header sections; a view that scrolls is judged on its items' widths, not on
+// whether all of them are in view), chart legends, and window titles.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The findings below `window` (the window itself included), one text each; empty when every text
+// is whole. Hidden widgets, and widgets inside hidden ones, are skipped.
+QStringList CutTexts(const QWidget& window);
+
+// The widget's path of object names from its window down ("FormMain/PanelMain/Button4"); a widget
+// without a name is shown by its class.
+QString WidgetPath(const QWidget& widget);

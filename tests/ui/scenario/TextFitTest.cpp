@@ -1,0 +1,87 @@
+// Every text whole: the engineer's day (PlantSession.h) with the window filling a 1600 x 1000
+// and a 1366 x 768 screen, every page looked at empty and with its results, every dialog as it
+// is shown; a text wider or taller than the room it is drawn in fails the test, naming its widget.
+
+#include <QDialog>
+#include <QObject>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTest>
+
+#include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/TextFit.h"
+#include "tests/ui/scenario/PlantSession.h"
+#include "ui/dialogs/fKorrMap.h"
+#include "ui/dialogs/fSync.h"
+
+namespace {
+
+// What the test looked at; with KORVEL_SCREENSHOTS naming a folder, also a picture of each
+// window as it was looked at, for a person to judge.
+struct TLook {
+  QStringList Cut;
+  QString Shots = qEnvironmentVariable("KORVEL_SCREENSHOTS");
+  QString Screen;
+  int Count = 0;
+  void At(QWidget& window, const QString& where) {
+    QCoreApplication::processEvents();
+    for (const QString& finding : CutTexts(window)) Cut << where + QStringLiteral(": ") + finding;
+    if (!Shots.isEmpty())
+      window.grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(Shots, Screen)
+                             .arg(++Count, 2, 10, QLatin1Char('0'))
+                             .arg(QString(where).replace(QLatin1Char(' '), QLatin1Char('-'))));
+  }
+};
+
+}  // namespace
+
+class TextFitTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void everyTextIsWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+  }
+  void everyTextIsWhole() {
+    QFETCH(QSize, screen);
+    TProgram p(screen);
+    TLook look;
+    look.Screen = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    p.modal.InspectEach([&look](QDialog& dialog) {
+      dialog.show();
+      look.At(dialog, dialog.objectName());
+      dialog.hide();
+    });
+    const auto pages = [&](const QString& when) {
+      for (int page = 0; page < kMainPageCount; ++page) {
+        if (page == kStartPageIndex) continue;  // no node leads there
+        p.Go(page);
+        look.At(p.w, QStringLiteral("page %1 %2").arg(page).arg(when));
+      }
+    };
+    p.w.PanelWorkSpace->SetCollapsed(false);
+    pages(QStringLiteral("empty"));
+    for (const auto& step : {LoadThePlant, PrepareTheRawColumns, SynchroniseTheSeries,
+                             MarkTheIntervals, StudyTheSeries, IdentifyTheStaticPlant,
+                             AverageTheIntervalModels, IdentifyTheDynamics, IdentifyTheMatrix}) {
+      step(p);
+      if (QTest::currentTestFailed()) return;
+      look.At(p.w, QStringLiteral("after step"));
+    }
+    pages(QStringLiteral("with results"));
+    for (QWidget* window : {static_cast<QWidget*>(FormSync), static_cast<QWidget*>(FormKorrMap)}) {
+      window->show();
+      look.At(*window, window->objectName());
+      window->hide();
+    }
+    for (const QString& finding : look.Cut) qWarning("%s", qPrintable(finding));
+    QVERIFY2(look.Cut.isEmpty(), "texts cut: see the warnings above");
+  }
+};
+
+KORVEL_REGISTER_QT_TEST(TextFitTest);
+
+#include "TextFitTest.moc"
