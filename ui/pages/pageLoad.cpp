@@ -244,21 +244,21 @@ void TLoadPage::QuickLoadSeries() {
   if (ShowModal(dialog) != QDialog::Accepted) return;
 
   // Every entry is read before anything changes: a text that is no whole number stops here.
-  auto options = std::make_shared<TQuickLoadOptions>();
-  options->Parameters = dialog.CheckedParameters();
-  options->FillMode = dialog.FillMode();
-  options->SmoothWindow = dialog.SmoothWindow();
-  options->Manual = dialog.ManualTimeStamps();
-  if (options->Manual.Enabled) options->Manual.Step();
-  options->ImportSettings = *parts_.Formats;
+  TQuickLoadOptions options;
+  options.Parameters = dialog.CheckedParameters();
+  options.FillMode = dialog.FillMode();
+  options.SmoothWindow = dialog.SmoothWindow();
+  options.Manual = dialog.ManualTimeStamps();
+  if (options.Manual.Enabled) options.Manual.Step();
+  options.ImportSettings = *parts_.Formats;
   // The gauge takes its step on the GUI thread as each column ends, the worker waiting for it
   // (a moment per column): the gauge stands at every column done, and a cancel given at a step
   // stops the import before the next column.
-  options->OnColumnDone = [gauge = Gauge1](int done) {
+  options.OnColumnDone = [gauge = Gauge1](int done) {
     RunOnGuiThread([gauge, done] { gauge->setValue(1 + done); });
   };
 
-  Gauge1->setRange(1, static_cast<int>(options->Parameters.size()) + 1);
+  Gauge1->setRange(1, static_cast<int>(options.Parameters.size()) + 1);
   Gauge1->setValue(0);
   Gauge1->show();
   // The import runs as a job under the busy lock: the worker reads the import table and writes
@@ -269,11 +269,12 @@ void TLoadPage::QuickLoadSeries() {
   auto result = std::make_shared<TQuickLoadResult>();
   TKorvel& korvel = parts_.Korvel();
   TDialogJob job;
-  job.Work = [&table, &korvel, options, result](TProgressToken* token) {
-    options->Token = token;
-    *result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), *options);
+  job.Finish = [this, manual = options.Manual] { EndQuickLoad(manual); };
+  job.Work = [&table, &korvel, options = std::move(options),
+              result](TProgressToken* token) mutable {
+    options.Token = token;
+    *result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
   };
-  job.Finish = [this, manual = options->Manual] { EndQuickLoad(manual); };
   job.Done = [result] {
     for (const std::string& message : result->Messages()) ShowMessage(message);
   };
