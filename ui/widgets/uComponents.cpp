@@ -73,7 +73,9 @@ QLineEdit* MakeFormulaField(QWidget* parent, const char* name) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
-  return Named(new QLabel(caption, parent), name);
+  QLabel* label = Named(new QLabel(caption, parent), name);
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 QComboBox* MakeComboBox(QWidget* parent, const char* name, const QStringList& items) {

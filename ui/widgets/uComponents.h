@@ -47,6 +47,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text = {},
                     bool readOnly = false);
 // A read-only formula field that shows its text in capital letters.
 QLineEdit* MakeFormulaField(QWidget* parent, const char* name);
+// A label that shows its text as it stands (plain text): labels also show names of models and
+// series, in which markup is text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
 // A drop-down list that takes no typed text.
 QComboBox* MakeComboBox(QWidget* parent, const char* name, const QStringList& items = {});
