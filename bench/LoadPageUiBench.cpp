@@ -5,8 +5,8 @@
 // the visible cells only, whatever the table's size).
 //
 // The quick import of the 49 columns as the user runs it ("Выбрать ряды": the dialog answered
-// with every column, the busy lock, the gauge, the tree rebuilt), with `frame_gap_ms`, beside
-// the core import of the same columns alone (goal 1.5x).
+// with every column, the job under the busy lock, the gauge, the tree rebuilt), with
+// `frame_gap_ms` and `busy`, beside the core import of the same columns alone (goal 1.5x).
 
 #include <benchmark/benchmark.h>
 
@@ -126,11 +126,13 @@ void BM_QuickLoad_Command(benchmark::State& state) {
     static_cast<TFormQuickLoad&>(d).CheckListBox1->item(0)->setCheckState(Qt::Checked);
     return static_cast<int>(QDialog::Accepted);
   });
-  TRepaintMeter repaints;
+  const TMainWindowJobs jobs(window.w);
+  TRepaintMeter repaints(window.w);
   TProject& project = window.w.Korvel->Project();
   for (auto _ : state) {
     repaints.Start();
     window.w.TabSheet1->QuickLoadSeries();
+    WaitForJob(window.w);
     repaints.Stop();
     if (project.SeriesCount() != kColumns - 1) state.SkipWithError("not imported");
     state.PauseTiming();

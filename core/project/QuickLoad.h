@@ -14,7 +14,9 @@
 // readable value, or one whose preparation fails, is left out and named in FailedColumns; the
 // others go on. The project's series event fires once at the end when a series was added.
 //
-// GUI thread (the pipeline is shared with the filter page); the caller holds the busy lock.
+// Any one thread, the caller holding the busy lock: the pipeline is shared with the filter page
+// and the project with the window (the load page runs the import on a job's worker thread, where
+// OnColumnDone is told too).
 
 #include <cstdint>
 #include <functional>

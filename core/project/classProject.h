@@ -26,6 +26,22 @@
 #include "core/series/classFragment.h"
 #include "core/series/classTimeSeries.h"
 
+// How a write of the project folder ended that threw nothing.
+enum class TSaveStatus {
+  Saved,  // the new project is in the folder, and the disk confirmed every step of the write
+  // The new project is in the folder (the rename of its main file, the commit, was done), but the
+  // flush of the folder after it failed: the disk did not confirm the last renames, so a crash of
+  // the system before it writes them may still bring back the previous project (the next load
+  // finds exactly one of the two). The save has happened all the same.
+  Unconfirmed,
+  NoLocation,  // Save of a project without a location: nothing was written
+};
+
+struct TSaveResult {
+  TSaveStatus Status = TSaveStatus::Saved;
+  std::string Error;  // Unconfirmed: the failure of the flush, naming the folder
+};
+
 class TProject {
  public:
   using TNotifyEvent = std::function<void(TProject& sender)>;
@@ -132,16 +148,17 @@ class TProject {
   // With a token: progress over the series files, and on a cancel ECancelled with the project as
   // it was before (nothing added, no event).
   void LoadFromFile(const std::string& fileName, TProgressToken* token = nullptr);
-  // False without a location, writing nothing. Otherwise writes the project into Folder
-  // (WriteProjectFiles) and returns true; throws EInOutError when that fails.
-  bool Save(TProgressToken* token = nullptr);
+  // NoLocation without a location, writing nothing. Otherwise writes the project into Folder
+  // (WriteProjectFiles) and returns how that ended; throws EInOutError when it fails.
+  TSaveResult Save(TProgressToken* token = nullptr);
   // Creates the folder named after the chosen file (without its extension) beside it, or that
   // name with "(n)", n = 1, 2, ..., while the name is taken, and writes the project into it under
-  // the main file name + ".prj"; the project then has that folder, name and location. Throws
-  // EInOutError, leaving the project's name, folder and location as they were and removing the
-  // new folder, when the folder cannot be created or the project cannot be written (or on a
-  // cancel, ECancelled).
-  void SaveAs(const std::string& fileName, TProgressToken* token = nullptr);
+  // the main file name + ".prj"; the project then has that folder, name and location, also when
+  // the disk did not confirm the write after its commit (Unconfirmed). Throws EInOutError,
+  // leaving the project's name, folder and location as they were and removing the new folder,
+  // when the folder cannot be created or the project cannot be written (or on a cancel,
+  // ECancelled).
+  TSaveResult SaveAs(const std::string& fileName, TProgressToken* token = nullptr);
   // Writes every data file and the main file into Folder. Every file name is checked before
   // anything is written; the new files are written beside the old ones under scratch names,
   // flushed to the disk, and swapped in by renames of which the last (the main file's) commits, so
@@ -150,10 +167,11 @@ class TProject {
   // Names are written so that they read back as written (control characters made blanks, a ";"
   // in a list of names made ","). On success the folder holds exactly the new data folder and
   // main file (beside whatever else the user keeps there), HasLocation is set, and
-  // OnProjectChanged fires (also when writing the main file failed). With a token: progress over
-  // the files; a cancel, seen before the main file is written, throws ECancelled with the folder
-  // and the project as they were and no event.
-  void WriteProjectFiles(TProgressToken* token = nullptr);
+  // OnProjectChanged fires (also when writing the main file failed). A failure of the flush after
+  // the commit is no failure of the write: it returns Unconfirmed with the project in place and
+  // HasLocation set. With a token: progress over the files; a cancel, seen before the main file
+  // is written, throws ECancelled with the folder and the project as they were and no event.
+  TSaveResult WriteProjectFiles(TProgressToken* token = nullptr);
 
  private:
   friend class TProjectFolderReader;  // stores the series it reads without copying them

@@ -192,10 +192,11 @@ void RemoveScratch(const fs::path& folder) {
 }
 
 // Swaps the new data folder and main file in (steps 1 to 4 above). A failure before the commit
-// puts the old ones back and removes the new ones; what an undo cannot do, the next load or save
-// finishes (FinishInterruptedSave). A failure after the commit is thrown with the new project in
-// place.
-void SwapIn(const fs::path& folder, const fs::path& mainFile) {
+// puts the old ones back and removes the new ones and is thrown; what an undo cannot do, the next
+// load or save finishes (FinishInterruptedSave). After the commit the new project is in place and
+// the save has happened: a failure to flush the folder then is returned (empty when the disk
+// confirmed it), and the old data folder is removed all the same.
+std::string SwapIn(const fs::path& folder, const fs::path& mainFile) {
   TFileOperations& ops = FileOperations();
   const std::string data = (folder / "data").string();
   const std::string newData = (folder / kNewData).string();
@@ -218,15 +219,21 @@ void SwapIn(const fs::path& folder, const fs::path& mainFile) {
     }
     throw;
   }
-  ops.SyncFolder(folder.string());
+  std::string unconfirmed;
+  try {
+    ops.SyncFolder(folder.string());
+  } catch (const EInOutError& e) {
+    unconfirmed = e.what();
+  }
   ops.RemoveAll(oldData);
+  return unconfirmed;
 }
 
 // Writes the project into `folder` under the main file name + ".prj". `reachedMain` tells whether
 // the main file was being written when it failed. A cancel (ECancelled) is seen before the main
 // file is written; the scratch is removed then and the folder keeps the previous project.
-void WriteFolder(const TProject& project, const fs::path& folder, const std::string& name,
-                 bool& reachedMain, TProgressToken* token) {
+TSaveResult WriteFolder(const TProject& project, const fs::path& folder, const std::string& name,
+                        bool& reachedMain, TProgressToken* token) {
   const TFolderPlan plan = PlanFolder(project, name);
   SetProgressSteps(token, project.Series.size() + project.StaticModels.size() +
                               project.DynamicModels.size() + 1);
@@ -264,8 +271,10 @@ void WriteFolder(const TProject& project, const fs::path& folder, const std::str
     RemoveScratch(folder);
     throw;
   }
-  SwapIn(folder, mainFile);
+  std::string unconfirmed = SwapIn(folder, mainFile);
   AddProgressSteps(token);
+  if (unconfirmed.empty()) return {};
+  return {TSaveStatus::Unconfirmed, std::move(unconfirmed)};
 }
 
 // The path made absolute against the current folder (the empty path is the current folder).
@@ -490,18 +499,18 @@ void TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) 
   DoProjectChanged();
 }
 
-bool TProject::Save(TProgressToken* token) {
-  if (!HasLocation) return false;
-  WriteProjectFiles(token);
-  return true;
+TSaveResult TProject::Save(TProgressToken* token) {
+  if (!HasLocation) return {TSaveStatus::NoLocation, {}};
+  return WriteProjectFiles(token);
 }
 
-void TProject::WriteProjectFiles(TProgressToken* token) {
+TSaveResult TProject::WriteProjectFiles(TProgressToken* token) {
   if (Folder.empty()) throw EInOutError("Папка проекта не задана");
   const std::string folder = FolderText(Folder);
   bool reachedMain = false;
+  TSaveResult result;
   try {
-    WriteFolder(*this, folder, Name, reachedMain, token);
+    result = WriteFolder(*this, folder, Name, reachedMain, token);
   } catch (...) {
     if (reachedMain) DoProjectChanged();
     throw;
@@ -509,9 +518,10 @@ void TProject::WriteProjectFiles(TProgressToken* token) {
   Folder = folder;
   HasLocation = true;
   DoProjectChanged();
+  return result;
 }
 
-void TProject::SaveAs(const std::string& fileName, TProgressToken* token) {
+TSaveResult TProject::SaveAs(const std::string& fileName, TProgressToken* token) {
   const fs::path chosen(fileName);
   const std::string name(WithoutExtension(chosen.filename().string()));
   if (name.empty()) throw EInOutError("Не задано имя файла проекта: «" + fileName + "»");
@@ -526,8 +536,9 @@ void TProject::SaveAs(const std::string& fileName, TProgressToken* token) {
       Fail("Не удалось создать папку", candidate, ec);
   }
   bool reachedMain = false;
+  TSaveResult result;
   try {
-    WriteFolder(*this, created, name, reachedMain, token);
+    result = WriteFolder(*this, created, name, reachedMain, token);
   } catch (...) {
     std::error_code ignored;
     fs::remove(created, ignored);  // only while it is empty: nothing of ours stays in it
@@ -538,4 +549,5 @@ void TProject::SaveAs(const std::string& fileName, TProgressToken* token) {
   Name = name;
   HasLocation = true;
   DoProjectChanged();
+  return result;
 }

@@ -119,8 +119,6 @@ void TFormMain::FormCreate() {
                    .FilterPage = TabSheet7,
                    .Korvel = [this]() -> TKorvel& { return *Korvel; },
                    .OpenDataFile = [this] { OpenDataFile(); },
-                   .LockUI = [this] { LockUI(); },
-                   .UnlockUI = [this] { UnlockUI(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   BindMIMOPage();
   BindRegressionPage();

@@ -40,6 +40,7 @@
 #include "ui/pages/pageStatistics.h"
 #include "ui/pages/pageXY.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/PlainToolTip.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -133,8 +134,8 @@ class TNavigationHintFilter final : public QObject {
     if (text.isEmpty())
       QToolTip::hideText();
     else
-      QToolTip::showText(help->globalPos(), text, form_.TreeView2->viewport(), {},
-                         TFormMain::kHintDisplayTime);
+      ShowPlainToolTip(help->globalPos(), text, form_.TreeView2->viewport(), {},
+                       TFormMain::kHintDisplayTime);
     return true;
   }
 

@@ -75,12 +75,19 @@ std::vector<TCollectedMessage> JoinRepeatedMessages(const std::vector<TCollected
 }
 
 // The job of both save commands, after the fragments are committed: the caller gives it its
-// step and starts it.
-TJustProcedureThread& SaveJob(TFormMain& form) {
+// step, which stores how the save ended in `result`, and starts it. A failure is shown in an
+// error box; a save that the disk did not confirm has happened, and is shown in a warning box
+// naming the project's folder (both after the unlock).
+TJustProcedureThread& SaveJob(TFormMain& form, const std::shared_ptr<TSaveResult>& result) {
   form.CommitFragments();
   auto* job = new TJustProcedureThread(form);
   job->Options = kStoppableProgress;
   job->FailureCaption = QString::fromUtf8(kSaveFailedText);
+  job->Done = [&form, result] {
+    if (result->Status == TSaveStatus::Unconfirmed)
+      ShowWarning("Проект сохранен в папке «" + form.Korvel->Project().Folder +
+                  "», но диск не подтвердил запись:\n" + result->Error);
+  };
   return *job;
 }
 
@@ -207,17 +214,21 @@ void TFormMain::SaveProject() {
     SaveProjectAs();
     return;
   }
-  TJustProcedureThread& job = SaveJob(*this);
-  job.SecondProc = [this](TProgressToken* token) { Korvel->Project().Save(token); };
+  auto result = std::make_shared<TSaveResult>();
+  TJustProcedureThread& job = SaveJob(*this, result);
+  job.SecondProc = [this, result](TProgressToken* token) {
+    *result = Korvel->Project().Save(token);
+  };
   job.Start();
 }
 
 void TFormMain::SaveProjectAs() {
   const QString fileName = StandardDialogs().SaveFileName(this, SaveProjectDialog);
   if (fileName.isEmpty()) return;
-  TJustProcedureThread& job = SaveJob(*this);
-  job.FileProc = [this](const std::string& name, TProgressToken* token) {
-    Korvel->Project().SaveAs(name, token);
+  auto result = std::make_shared<TSaveResult>();
+  TJustProcedureThread& job = SaveJob(*this, result);
+  job.FileProc = [this, result](const std::string& name, TProgressToken* token) {
+    *result = Korvel->Project().SaveAs(name, token);
   };
   job.FileName = fileName.toStdString();
   job.Start();

@@ -57,14 +57,17 @@ QString MessageBoxTitle(TMessageKind kind) {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(TMessageKind kind, const QString& text,
                                             QWidget* parent) {
-  return std::make_unique<QMessageBox>(IconOf(kind), MessageBoxTitle(kind), text, QMessageBox::Ok,
-                                       parent);
+  auto box = std::make_unique<QMessageBox>(IconOf(kind), MessageBoxTitle(kind), text,
+                                           QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
+  return box;
 }
 
 std::unique_ptr<QMessageBox> MakeConfirmOkCancelBox(const QString& text, QWidget* parent) {
   auto box =
       std::make_unique<QMessageBox>(QMessageBox::Warning, MessageBoxTitle(TMessageKind::Warning),
                                     text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+  box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -82,6 +85,7 @@ TCheckBoxWarningDialog::TCheckBoxWarningDialog(const QString& text, const QStrin
                       ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
                       .pixmap(iconSize, iconSize));
   icon->setAlignment(Qt::AlignTop);
+  label_->setTextFormat(Qt::PlainText);
   label_->setWordWrap(false);
   label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

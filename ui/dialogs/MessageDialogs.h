@@ -17,13 +17,16 @@ class QLabel;
 QString MessageBoxTitle(TMessageKind kind);
 
 // The boxes, built but not shown (GUI thread only). A message box has the single button OK; the
-// confirmation is a warning with OK (the default) and Cancel (also the answer of Escape).
+// confirmation is a warning with OK (the default) and Cancel (also the answer of Escape). Every
+// box shows its text as it stands (plain text, line breaks kept): the names of series, models and
+// files in it are the user's, and markup in them is text.
 std::unique_ptr<QMessageBox> MakeMessageBox(TMessageKind kind, const QString& text,
                                             QWidget* parent);
 std::unique_ptr<QMessageBox> MakeConfirmOkCancelBox(const QString& text, QWidget* parent);
 
 // The warning with a check box: caption "Проблема синхронизации ряда", the warning icon, the text,
 // 10 px below it the check box, and the single button OK; at least 400 px wide and 180 px high.
+// The text is shown as it stands, as in the boxes.
 class TCheckBoxWarningDialog : public QDialog {
   Q_OBJECT
 

@@ -19,6 +19,7 @@
 #include "ui/charts/classChartSeries.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -58,7 +59,7 @@ void TFormShowDynIdent::BuildChannelParts() {
   Panel2 = Named(new QWidget(Splitter1), "Panel2");
   Panel2->installEventFilter(this);
   SpeedButton1 =
-      MakeSpeedButton(Panel2, "SpeedButton1", QStringLiteral("График"), QStringLiteral("▤"));
+      MakeSpeedButton(Panel2, "SpeedButton1", QStringLiteral("График"), TToolPicture::ShowChart);
   auto* left = new QVBoxLayout(Panel2);
   left->setContentsMargins(0, 0, 0, 0);
   for (auto [control, stretch] : controls) {

@@ -30,6 +30,7 @@
 #include "ui/reports/HtmlReport.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classFiltredStringGrid.h"
 #include "ui/widgets/fFilterShow.h"
@@ -75,7 +76,7 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
                                QStringLiteral("Сохранить полученную модель"));
   SpeedButton12 =
       MakeSpeedButton(AveragedGroup, "SpeedButton12", QStringLiteral("Сохранить полученную модель"),
-                      QStringLiteral("S"));
+                      TToolPicture::Save);
   Button15 = MakeButton(AveragedGroup, "Button15", QStringLiteral("Расчет"));
   Edit14 = MakeFormulaField(AveragedGroup, "Edit14");
   HBoxOn(AveragedGroup, {SpeedButton12, Button15, Edit14});

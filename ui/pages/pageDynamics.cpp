@@ -41,6 +41,7 @@
 #include "ui/reports/HtmlReport.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/TransferFunctionPanel.h"
 #include "ui/widgets/uComponents.h"
 
@@ -179,9 +180,9 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   Button16 = MakeButton(this, "Button16", QStringLiteral("Расчет"));
   Button18 = MakeReportButton(this, "Button18");
   SpeedButton14 = MakeSpeedButton(
-      this, "SpeedButton14", QStringLiteral("Редактировать параметры модели"), QStringLiteral("E"));
+      this, "SpeedButton14", QStringLiteral("Редактировать параметры модели"), TToolPicture::Edit);
   SpeedButton13 = MakeSpeedButton(
-      this, "SpeedButton13", QStringLiteral("Сохранить полученную модель"), QStringLiteral("S"));
+      this, "SpeedButton13", QStringLiteral("Сохранить полученную модель"), TToolPicture::Save);
 
   panel_ = std::make_unique<TTransferFunctionPanel>(MakeTransferFunctionPanel(this));
   Label19 = panel_->Label19;

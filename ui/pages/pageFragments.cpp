@@ -28,6 +28,7 @@
 #include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
@@ -95,25 +96,25 @@ void RefillList(QComboBox& list, const QStringList& items) {
 TFragmentsPage::TFragmentsPage(TFormMain& form)
     : TMainPage(form, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
   BitBtn5 =
-      MakeSpeedButton(this, "BitBtn5", QStringLiteral("Растянуть по X"), QStringLiteral("↔+"));
-  BitBtn9 = MakeSpeedButton(this, "BitBtn9", QStringLiteral("Сжать по X"), QStringLiteral("↔−"));
+      MakeSpeedButton(this, "BitBtn5", QStringLiteral("Растянуть по X"), TToolPicture::StretchX);
+  BitBtn9 = MakeSpeedButton(this, "BitBtn9", QStringLiteral("Сжать по X"), TToolPicture::ShrinkX);
   BitBtn10 =
-      MakeSpeedButton(this, "BitBtn10", QStringLiteral("Растянуть по Y"), QStringLiteral("↕+"));
-  BitBtn11 = MakeSpeedButton(this, "BitBtn11", QStringLiteral("Сжать по Y"), QStringLiteral("↕−"));
+      MakeSpeedButton(this, "BitBtn10", QStringLiteral("Растянуть по Y"), TToolPicture::StretchY);
+  BitBtn11 = MakeSpeedButton(this, "BitBtn11", QStringLiteral("Сжать по Y"), TToolPicture::ShrinkY);
   BitBtn12 = MakeSpeedButton(this, "BitBtn12", QStringLiteral("Автоматический масштаб по X"),
-                             QStringLiteral("A↔"));
+                             TToolPicture::AutoScaleX);
   BitBtn13 = MakeSpeedButton(this, "BitBtn13", QStringLiteral("Автоматический масштаб по Y"),
-                             QStringLiteral("A↕"));
+                             TToolPicture::AutoScaleY);
   SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", QStringLiteral("Выбрать полный интервал"),
-                                 QStringLiteral("[ ]"));
+                                 TToolPicture::FullInterval);
   SpeedButton6 = MakeSpeedButton(this, "SpeedButton6", QStringLiteral("Режим масштабирования"),
-                                 QStringLiteral("⊕"));
+                                 TToolPicture::ZoomMode);
   SpeedButton8 =
       MakeSpeedButton(this, "SpeedButton8", QStringLiteral("Режим выделения хороших интевалов"),
-                      QStringLiteral("+"));
+                      TToolPicture::MarkGood);
   SpeedButton7 =
       MakeSpeedButton(this, "SpeedButton7", QStringLiteral("Режим выделения плохих интервалов"),
-                      QStringLiteral("−"));
+                      TToolPicture::MarkBad);
   ModeButtons = new QButtonGroup(this);
   ModeButtons->setExclusive(true);
   for (QToolButton* mode : {SpeedButton6, SpeedButton8, SpeedButton7}) {
@@ -123,9 +124,9 @@ TFragmentsPage::TFragmentsPage(TFormMain& form)
   SpeedButton6->setChecked(true);
   SpeedButton9 =
       MakeSpeedButton(this, "SpeedButton9", QStringLiteral("Автоматическое разбиение на фрагменты"),
-                      QStringLiteral("|||"));
+                      TToolPicture::AutoSplit);
   SpeedButton11 = MakeSpeedButton(this, "SpeedButton11", QStringLiteral("Очистка области графика"),
-                                  QStringLiteral("✕"));
+                                  TToolPicture::ClearChart);
   CheckBox9 = MakeCheckBox(this, "CheckBox9", QStringLiteral("Маркеры"));
 
   Panel52 = Named(new QWidget(this), "Panel52");
@@ -133,10 +134,16 @@ TFragmentsPage::TFragmentsPage(TFormMain& form)
       QStringLiteral("Для добавления графиков перетащите параметр из рабочей области"));
   VBoxOn(Panel52, {})->setContentsMargins(0, 0, 0, 0);
 
-  SpeedButton3 = MakeSpeedButton(this, "SpeedButton3", {}, QStringLiteral("|◀"));
-  SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", {}, QStringLiteral("◀"));
-  SpeedButton4 = MakeSpeedButton(this, "SpeedButton4", {}, QStringLiteral("▶"));
-  SpeedButton5 = MakeSpeedButton(this, "SpeedButton5", {}, QStringLiteral("▶|"));
+  // The navigation bar has no captions: the pictures and their hints tell where each button
+  // moves the view.
+  SpeedButton3 = MakeSpeedButton(this, "SpeedButton3", QStringLiteral("К началу данных"),
+                                 TToolPicture::JumpToStart);
+  SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("Сдвинуть влево"),
+                                 TToolPicture::PanLeft);
+  SpeedButton4 = MakeSpeedButton(this, "SpeedButton4", QStringLiteral("Сдвинуть вправо"),
+                                 TToolPicture::PanRight);
+  SpeedButton5 = MakeSpeedButton(this, "SpeedButton5", QStringLiteral("К концу данных"),
+                                 TToolPicture::JumpToEnd);
 
   PageControl2 = Named(new QTabWidget(this), "PageControl2");
   TabSheet8 = Named(new QWidget(PageControl2), "TabSheet8");

@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,15 +10,21 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/project/QuickLoad.h"
 #include "core/text/NumberText.h"
 #include "core/xlsx/classGridExcelData.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/GuiThread.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ManualTimeStampControls.h"
@@ -247,34 +251,41 @@ void TLoadPage::QuickLoadSeries() {
   options.Manual = dialog.ManualTimeStamps();
   if (options.Manual.Enabled) options.Manual.Step();
   options.ImportSettings = *parts_.Formats;
-  // The import runs on the GUI thread under the busy lock; after each column the window handles
-  // what is pending but the user's input (the lock refuses that anyway), so that it repaints and
-  // the gauge moves instead of the window standing still for the whole import.
-  options.OnColumnDone = [this](int done) {
-    Gauge1->setValue(1 + done);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The gauge takes its step on the GUI thread as each column ends, the worker waiting for it
+  // (a moment per column): the gauge stands at every column done, and a cancel given at a step
+  // stops the import before the next column.
+  options.OnColumnDone = [gauge = Gauge1](int done) {
+    RunOnGuiThread([gauge, done] { gauge->setValue(1 + done); });
   };
 
   Gauge1->setRange(1, static_cast<int>(options.Parameters.size()) + 1);
   Gauge1->setValue(0);
-  TQuickLoadResult result;
-  TKorvel& korvel = parts_.Korvel();
-  parts_.LockUI();
   Gauge1->show();
-  try {
-    result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
-  } catch (...) {
-    EndQuickLoad(dialog);
-    throw;
-  }
-  EndQuickLoad(dialog);
-  for (const std::string& message : result.Messages()) ShowMessage(message);
+  // The import runs as a job under the busy lock: the worker reads the import table and writes
+  // the preparation pipeline and the project, which nothing on the GUI thread touches meanwhile
+  // (the window takes no input, the filter chart shows copies and asks for no limits, the
+  // project's events reach their handlers on the GUI thread, the worker waiting). "Отмена" in
+  // the progress window stops it between two columns; the columns imported stay.
+  auto result = std::make_shared<TQuickLoadResult>();
+  TKorvel& korvel = parts_.Korvel();
+  TDialogJob job;
+  job.Finish = [this, manual = options.Manual] { EndQuickLoad(manual); };
+  job.Work = [&table, &korvel, options = std::move(options),
+              result](TProgressToken* token) mutable {
+    options.Token = token;
+    *result = ::QuickLoadSeries(table, korvel.Preparer(), korvel.Project(), options);
+  };
+  job.Done = [result] {
+    for (const std::string& message : result->Messages()) ShowMessage(message);
+  };
+  job.ShowProgress = true;
+  job.CanCancel = true;
+  RunDialogJob(std::move(job));
 }
 
-void TLoadPage::EndQuickLoad(const TFormQuickLoad& dialog) {
+void TLoadPage::EndQuickLoad(const TManualTimeStamps& dialogStamps) {
   Gauge1->hide();
-  parts_.UnlockUI();
   parts_.RebuildSeriesTree();
-  SetManualTimeStamps(dialog.ManualTimeStamps());
+  SetManualTimeStamps(dialogStamps);
   if (parts_.FilterPage != nullptr) parts_.FilterPage->DetachPreparedSeries();
 }

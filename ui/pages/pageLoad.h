@@ -37,8 +37,6 @@ struct TLoadPageParts {
   TFilterPage* FilterPage = nullptr;
   std::function<TKorvel&()> Korvel;
   std::function<void()> OpenDataFile;
-  std::function<void()> LockUI;
-  std::function<void()> UnlockUI;
   std::function<void()> RebuildSeriesTree;
 };
 
@@ -108,13 +106,16 @@ class TLoadPage : public TMainPage {
   // "Выбрать ряды": the time column's check, then the quick import.
   void Button4Click();
   // The quick import through FormQuickLoad (nothing without a loaded table or dialog): the
-  // chosen columns become project series under the busy lock, the gauge advancing per column;
-  // the dialog's manual time stamps come back to the page; the filter chart is emptied; the
-  // messages come last. Cancelling the dialog changes nothing.
+  // chosen columns become project series in a job (RunDialogJob: a worker under the busy lock,
+  // the progress window with "Отмена", which keeps the columns imported before it), the gauge
+  // advancing per column. It returns as the job starts. At the job's end, also after a cancel
+  // or a failure, the gauge is hidden, the series tree rebuilt, the dialog's manual time stamps
+  // come back to the page and the filter chart is emptied; after the unlock come a failure's
+  // box or the import's messages. Cancelling the dialog changes nothing.
   void QuickLoadSeries();
 
  private:
   TLoadDataGrid* PopupTable() const;
   TLoadPageParts parts_;
-  void EndQuickLoad(const TFormQuickLoad& dialog);
+  void EndQuickLoad(const TManualTimeStamps& dialogStamps);
 };

@@ -24,6 +24,7 @@
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -82,7 +83,7 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   Button2 = MakeButton(TabSheet12, "Button2", QStringLiteral("Расчет"));
   SpeedButton10 =
       MakeSpeedButton(TabSheet12, "SpeedButton10", QStringLiteral("Сохранить полученную модель"),
-                      QStringLiteral("S"));
+                      TToolPicture::Save);
   Edit12 = MakeFormulaField(TabSheet12, "Edit12");
   StringGrid1 = MakeGrid(TabSheet12, "StringGrid1", 2, 10, 1, 1);
   StringGrid1->SetDefaultColWidth(150);

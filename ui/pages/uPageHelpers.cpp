@@ -16,6 +16,7 @@
 #include "ui/charts/classChart.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/PlainToolTip.h"
 #include "ui/widgets/StringGrid.h"
 
 namespace {
@@ -40,8 +41,8 @@ class TCellHintFilter final : public QObject {
     if (text.isEmpty())
       QToolTip::hideText();
     else
-      QToolTip::showText(help->globalPos(), text, grid_.viewport(), grid_.visualRect(index),
-                         grid_.toolTipDuration());
+      ShowPlainToolTip(help->globalPos(), text, grid_.viewport(), grid_.visualRect(index),
+                       grid_.toolTipDuration());
     return true;
   }
 

@@ -10,12 +10,12 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
 
 #include "core/grid/StringTable.h"
+#include "ui/widgets/PlainToolTip.h"
 #include "ui/widgets/uComponents.h"
 
 // The cells of the grid. Fixed cells are not enabled, so that neither the mouse nor the keyboard
@@ -261,7 +261,7 @@ bool TStringGrid::viewportEvent(QEvent* event) {
     const QRect cell = visualRect(index);
     if (!text.isEmpty() &&
         CellTextSize(index.column(), index.row()).width() > columnWidth(index.column())) {
-      QToolTip::showText(help->globalPos(), text, viewport(), cell);
+      ShowPlainToolTip(help->globalPos(), text, viewport(), cell);
       return true;
     }
   }

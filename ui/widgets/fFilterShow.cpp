@@ -16,6 +16,7 @@
 
 #include "core/base/Messages.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/ToolPictures.h"
 
 namespace {
 
@@ -49,14 +50,15 @@ TFormFilterShow::TFormFilterShow(QWidget* parent)
   Image2->setAutoFillBackground(true);
   Image2->setBackgroundRole(QPalette::Mid);
   Image2->installEventFilter(this);
-  SpeedButton2->setText(QStringLiteral("×"));
+  ShowToolPicture(*SpeedButton2, TToolPicture::Close, QStringLiteral("Закрыть"));
+  SpeedButton2->setIconSize(QSize(kStripHeight - 2, kStripHeight - 2));
   SpeedButton2->setAutoRaise(true);
   SpeedButton2->setFixedSize(kStripHeight + 4, kStripHeight + 4);
   for (std::uint8_t kind = TFilter::kEqual; kind <= TFilter::kNotEqual; ++kind)
     ComboBox1->addItem(QString::fromUtf8(FilterKindSign(kind)));
   ComboBox1->setCurrentIndex(0);
   InstallKeyFilter(Edit1, TKeyFilter::Number);
-  SpeedButton1->setText(QStringLiteral("+"));
+  ShowToolPicture(*SpeedButton1, TToolPicture::Add, QStringLiteral("Добавить новый фильтр"));
   CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto* top = new QHBoxLayout;

@@ -15,6 +15,7 @@
 
 #include "ui/charts/classChart.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/ToolPictures.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ QPushButton* MakeReportButton(QWidget* parent, const char* name) {
 }
 
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint,
-                             const QString& glyph) {
+                             TToolPicture picture) {
   auto* button = Named(new QToolButton(parent), name);
-  button->setToolTip(hint);
-  button->setText(glyph);
+  ShowToolPicture(*button, picture, hint);
+  button->setIconSize(QSize(kToolIconSize, kToolIconSize));
   button->setAutoRaise(true);
   button->setFixedSize(kSpeedButtonSize, kSpeedButtonSize);
   return button;
@@ -72,7 +73,9 @@ QLineEdit* MakeFormulaField(QWidget* parent, const char* name) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
-  return Named(new QLabel(caption, parent), name);
+  QLabel* label = Named(new QLabel(caption, parent), name);
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 QComboBox* MakeComboBox(QWidget* parent, const char* name, const QStringList& items) {

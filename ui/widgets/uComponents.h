@@ -22,6 +22,7 @@ class QToolButton;
 class QWidget;
 class TChart;
 class TStringGrid;
+enum class TToolPicture;
 
 // Names the widget (a component without a name of its own gets nullptr) and returns it.
 template <class W>
@@ -38,13 +39,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
                         const QString& hint = {});
 // "Отчет", hint "Сохранить отчет по идентификации в формате html".
 QPushButton* MakeReportButton(QWidget* parent, const char* name);
-// A flat picture button with a hint; checkable ones form the mode groups of the pages.
+// A flat 40 x 40 button showing a drawn picture (ToolPictures) with `hint` as its tool tip and
+// accessible name; checkable ones form the mode groups of the pages.
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint,
-                             const QString& glyph);
+                             TToolPicture picture);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text = {},
                     bool readOnly = false);
 // A read-only formula field that shows its text in capital letters.
 QLineEdit* MakeFormulaField(QWidget* parent, const char* name);
+// A label that shows its text as it stands (plain text): labels also show names of models and
+// series, in which markup is text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
 // A drop-down list that takes no typed text.
 QComboBox* MakeComboBox(QWidget* parent, const char* name, const QStringList& items = {});

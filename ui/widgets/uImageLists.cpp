@@ -8,17 +8,14 @@
 #include <functional>
 #include <numbers>
 
+#include "ui/widgets/PicturePalette.h"
+
 namespace {
 
 constexpr int kWorkSpaceSize = 16;
 constexpr int kNavigationSize = 20;
 
-const QColor kBlue(0x2a, 0x6f, 0xc9);
-const QColor kGreen(0x2e, 0x9d, 0x4f);
-const QColor kOrange(0xe0, 0x8a, 0x1e);
-const QColor kRed(0xc9, 0x3a, 0x2a);
-const QColor kViolet(0x8a, 0x4f, 0xc9);
-const QColor kGrey(0x50, 0x50, 0x50);
+using namespace picture_palette;
 
 // A transparent square picture painted by `paint` on a 20 x 20 (or 16 x 16) canvas.
 QPixmap Picture(int size, const std::function<void(QPainter&)>& paint) {

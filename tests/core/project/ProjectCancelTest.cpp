@@ -112,7 +112,7 @@ TEST(ProjectCancel, CancelledSaveLeavesTheOldFilesAndTheProject) {
   EXPECT_TRUE(events.Events.empty());
 
   TProgressToken token;
-  EXPECT_TRUE(p.Save(&token));
+  EXPECT_EQ(p.Save(&token).Status, TSaveStatus::Saved);
   EXPECT_EQ(token.Fraction(), 1.0);
   EXPECT_NE(Snapshot(dir.Path()), saved);
 }

@@ -152,7 +152,7 @@ TEST(ProjectFolderInput, FileThatIsNotAProjectFailsTheLoad) {
     TProject q;
     q.LoadFromFile(dir / "p.prj");
     EXPECT_FALSE(q.HasLocation);
-    EXPECT_FALSE(q.Save());
+    EXPECT_EQ(q.Save().Status, TSaveStatus::NoLocation);
     EXPECT_TRUE(fs::exists(dir.Path() / "data/series/keep.ls"));
   }
 }

@@ -277,7 +277,7 @@ TEST(ProjectFolder, SaveAsNumbersTakenFolderNamesAndKeepsTheMainFileName) {
   EXPECT_THROW(p.SaveAs(dir / ".prj"), EInOutError);
 
   TProject fresh;
-  EXPECT_FALSE(fresh.Save());
+  EXPECT_EQ(fresh.Save().Status, TSaveStatus::NoLocation);
 }
 
 // A model whose name cannot be a file name is written under a file name of its own and read back
@@ -355,7 +355,7 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
     EXPECT_FALSE(q.HasLocation) << c.What;
     EXPECT_TRUE(q.Folder.empty() && q.Name.empty()) << c.What;
     EXPECT_EQ(log.Events, kFailedLoadEvents) << c.What;
-    EXPECT_FALSE(q.Save()) << c.What;
+    EXPECT_EQ(q.Save().Status, TSaveStatus::NoLocation) << c.What;
   }
 }
 
@@ -502,7 +502,7 @@ TEST(ProjectFolder, FailedSaveLeavesTheLastGoodCopy) {
   TProject q;
   q.LoadFromFile(golden.MainFile);
   q.DeleteSeries(0, false);
-  ASSERT_TRUE(q.Save());
+  ASSERT_EQ(q.Save().Status, TSaveStatus::Saved);
   auto expected = WithFolders(kGoldenFiles);
   expected.erase("data/series/A.ls");
   expected["golden.prj"].replace(expected["golden.prj"].find("A;\n"), 3, "");

@@ -16,6 +16,8 @@
 #include "core/text/TextFiles.h"
 #include "tests/core/project/FolderSnapshot.h"
 #include "tests/support/RecordingPrompter.h"
+#include "tests/support/SaveCommitFault.h"
+#include "tests/support/ScopedFileOperations.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
@@ -81,16 +83,6 @@ class TFaultyOperations final : public TFileOperations {
   bool crashed_ = false;
 };
 
-class ScopedOperations {
- public:
-  explicit ScopedOperations(std::shared_ptr<TFileOperations> ops)
-      : previous_(InstallFileOperations(std::move(ops))) {}
-  ~ScopedOperations() { InstallFileOperations(previous_); }
-
- private:
-  std::shared_ptr<TFileOperations> previous_;
-};
-
 TStatisticSeries Series(const std::string& title, double offset) {
   TStatisticSeries s = SeriesOf({45000, 45000.5, 45001}, {offset, offset + 1, offset + 2});
   s.Title = title;
@@ -150,8 +142,8 @@ TEST(ProjectSaveFault, EveryInterruptedSaveLoadsAsTheOldOrTheNewProject) {
     TProject p;
     p.LoadFromFile(reference.MainFile);
     MakeNew(p);
-    ScopedOperations scoped(counter);
-    ASSERT_TRUE(p.Save());
+    ScopedFileOperations scoped(counter);
+    ASSERT_EQ(p.Save().Status, TSaveStatus::Saved);
   }
   const auto newFiles = Snapshot(reference.Folder);
   ASSERT_NE(oldFiles, newFiles);
@@ -168,25 +160,30 @@ TEST(ProjectSaveFault, EveryInterruptedSaveLoadsAsTheOldOrTheNewProject) {
       const fs::path root = dir.Path() / (std::to_string(at) + (crash ? "c" : "f"));
       fs::create_directory(root);
       TOldFolder old(root);
+      bool failed = false;
       {
         TProject p;
         p.LoadFromFile(old.MainFile);
         ASSERT_TRUE(p.HasLocation) << what;
         MakeNew(p);
-        ScopedOperations scoped(std::make_shared<TFaultyOperations>(at, fault));
+        ScopedFileOperations scoped(std::make_shared<TFaultyOperations>(at, fault));
         try {
           p.Save();
         } catch (const EInOutError&) {
+          failed = true;
           EXPECT_FALSE(crash) << what;
         } catch (const TSimulatedCrash&) {
           EXPECT_TRUE(crash) << what;
         }
       }
-      // A failure is undone at once, unless it came after the commit (which may leave the old
-      // data folder for the next load to remove).
+      // A failure is undone at once. Once the new main file is in place the save has happened and
+      // reports no failure (a scratch it could not remove is left for the next load).
       const auto afterSave = Snapshot(old.Folder);
-      if (!crash && afterSave.at("p.prj") != newFiles.at("p.prj")) {
-        EXPECT_EQ(afterSave, oldFiles) << what;
+      if (!crash) {
+        EXPECT_EQ(failed, afterSave.at("p.prj") != newFiles.at("p.prj")) << what;
+        if (failed) {
+          EXPECT_EQ(afterSave, oldFiles) << what;
+        }
       }
 
       TProject q;
@@ -203,13 +200,90 @@ TEST(ProjectSaveFault, EveryInterruptedSaveLoadsAsTheOldOrTheNewProject) {
       EXPECT_EQ(q.StaticModels.at(0)->Name, isNew ? "S2" : "S") << what;
 
       // The next save from what was loaded succeeds and leaves no scratch either.
-      ASSERT_TRUE(q.Save()) << what;
+      ASSERT_EQ(q.Save().Status, TSaveStatus::Saved) << what;
       EXPECT_EQ(Snapshot(old.Folder), loaded) << what;
     }
   }
   // Both outcomes occur: the interruptions reach both sides of the commit.
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
+}
+
+// Next to the commit: a failure of its rename is a failed save, which keeps the project's
+// location; a failure of the flush after it is a save the disk did not confirm, with the new
+// project in place, the location taken and the old data folder removed.
+TEST(ProjectSaveFault, AFailedFlushAfterTheCommitIsASaveThatTheDiskDidNotConfirm) {
+  ScopedFormatSettings settings{TFormatSettings()};
+  ScopedRecordingPrompter prompter;
+  using TStep = TSaveCommitFault::TStep;
+  struct Case {
+    const char* What;
+    TStep Step;
+    bool SaveAs;   // else Save
+    bool Located;  // the project was loaded from the old folder (else it is new, never saved)
+  } const cases[] = {
+      {"Save, flush after the commit", TStep::FlushAfterCommit, false, true},
+      {"SaveAs, flush after the commit", TStep::FlushAfterCommit, true, true},
+      {"SaveAs of a new project, flush after the commit", TStep::FlushAfterCommit, true, false},
+      {"Save, the commit's rename", TStep::CommitRename, false, true},
+      {"SaveAs, the commit's rename", TStep::CommitRename, true, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    TOldFolder old(dir.Path());
+    const auto oldFiles = Snapshot(old.Folder);
+    TProject p;
+    if (c.Located) {
+      p.LoadFromFile(old.MainFile);
+    } else {
+      FillOld(p);
+    }
+    MakeNew(p);
+    const std::string folderBefore = p.Folder;
+    const bool locatedBefore = p.HasLocation;
+    const fs::path target = c.SaveAs ? dir.Path() / "q" : old.Folder;
+    auto fault = std::make_shared<TSaveCommitFault>(c.Step);
+    TSaveResult result;
+    bool failed = false;
+    {
+      ScopedFileOperations scoped(fault);
+      try {
+        result = c.SaveAs ? p.SaveAs((dir.Path() / "q.prj").string()) : p.Save();
+      } catch (const EInOutError&) {
+        failed = true;
+      }
+    }
+    ASSERT_TRUE(fault->Struck()) << c.What;
+
+    if (c.Step == TStep::CommitRename) {
+      EXPECT_TRUE(failed) << c.What;
+      EXPECT_EQ(p.Folder, folderBefore) << c.What;
+      EXPECT_EQ(p.Name, "p") << c.What;
+      EXPECT_EQ(p.HasLocation, locatedBefore) << c.What;
+      EXPECT_EQ(Snapshot(old.Folder), oldFiles) << c.What;
+      EXPECT_EQ(fs::exists(target), !c.SaveAs) << c.What;
+      continue;
+    }
+    ASSERT_FALSE(failed) << c.What;
+    EXPECT_EQ(result.Status, TSaveStatus::Unconfirmed) << c.What;
+    EXPECT_NE(result.Error.find("Не удалось записать папку " + target.string()), std::string::npos)
+        << c.What << ": " << result.Error;
+    EXPECT_TRUE(p.HasLocation) << c.What;
+    EXPECT_EQ(p.Folder, target.string()) << c.What;
+    EXPECT_EQ(p.Name, c.SaveAs ? "q" : "p") << c.What;
+    EXPECT_FALSE(fs::exists(target / ".data.old")) << c.What;
+    if (c.SaveAs) {
+      EXPECT_EQ(Snapshot(old.Folder), oldFiles) << c.What;
+    }
+    // The folder holds the new project, and the next save into it is a plain one.
+    TProject q;
+    q.LoadFromFile((target / (p.Name + ".prj")).string());
+    ASSERT_TRUE(q.HasLocation) << c.What;
+    ASSERT_EQ(q.SeriesCount(), 2) << c.What;
+    EXPECT_EQ(q.Series[1]->Title, "C") << c.What;
+    EXPECT_EQ(q.StaticModels.at(0)->Name, "S2") << c.What;
+    EXPECT_EQ(p.Save().Status, TSaveStatus::Saved) << c.What;
+  }
 }
 
 // A save that finds the scratch of an interrupted one finishes or undoes it first.
@@ -232,7 +306,7 @@ TEST(ProjectSaveFault, LeftoverScratchIsResolvedBeforeTheNextSave) {
   fs::create_directories(old.Folder / ".data.new/series");
   WriteTextFile((old.Folder / ".project.new").string(), "[Series]\nZ;\n*\n");
   MakeNew(p);
-  ASSERT_TRUE(p.Save());
+  ASSERT_EQ(p.Save().Status, TSaveStatus::Saved);
   TProject q;
   q.LoadFromFile(old.MainFile);
   ASSERT_EQ(q.SeriesCount(), 2);

@@ -125,6 +125,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные (проект)"));
   }
 
+  // The data node's tool tip shows the project's folder as it stands: markup in it is text.
+  void dataNodeTipShowsTheFolderAsItStands() {
+    LocatedFormMain w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Location = TProjectLocation{"/data/<b>Цех</b> &amp; печь", "<b>Цех</b> &amp; печь"};
+    w.UpdateDataNodeCaption();
+    const QRect node = w.TreeView2->visualItemRect(w.NavigationNode(0));
+    QCOMPARE(ToolTipAt(*w.TreeView2->viewport(), node.center()),
+             QStringLiteral("Данные /data/<b>Цех</b> &amp; печь"));
+  }
+
   // A node whose caption the tree cuts shows the whole caption as its tool tip; a node shown
   // whole has none.
   void cutNavigationCaptionsShowWhole() {

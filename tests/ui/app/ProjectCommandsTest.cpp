@@ -17,6 +17,8 @@
 #include "analysis/root/classKorvel.h"
 #include "core/text/TextFiles.h"
 #include "tests/support/RecordingPrompter.h"
+#include "tests/support/SaveCommitFault.h"
+#include "tests/support/ScopedFileOperations.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
@@ -59,6 +61,22 @@ void AddSeries(TProject& project, const std::string& title, std::vector<double> 
   series.Title = title;
   project.AddSeries(series, false, true);
 }
+
+// A main window with the recorders installed and a project of one series T1, which "Сохранить
+// как" saves into a fresh folder.
+struct TSavingWindow {
+  ScopedRecordingPrompter Prompter;
+  ScopedRecordingStandardDialogs Dialogs;
+  TempDir Dir;
+  TFormMain Window;
+  TSavingWindow() { AddSeries(Window.Korvel->Project(), "T1", {1, 2}); }
+  // "Сохранить как" with `name` in the fresh folder chosen; false when the job did not end.
+  bool SaveAs(const std::string& name) {
+    Dialogs->QueueFileName(QString::fromStdString(Dir / name));
+    Window.SaveProjectAs();
+    return WaitForJobs(Window);
+  }
+};
 
 std::string FolderSnapshot(const fs::path& folder) {
   std::string all;
@@ -160,16 +178,12 @@ class ProjectCommandsTest : public QObject {
 
   // A save that fails is reported after the unlock, and the folder keeps the project it held.
   void failedSaveReportsAndKeepsTheFolder() {
-    ScopedRecordingPrompter prompter;
-    ScopedRecordingStandardDialogs dialogs;
-    TempDir dir;
-    TFormMain w;
+    TSavingWindow saving;
+    TFormMain& w = saving.Window;
+    auto& prompter = saving.Prompter;
     TProject& project = w.Korvel->Project();
-    AddSeries(project, "T1", {1, 2});
-    dialogs->QueueFileName(QString::fromStdString(dir / "p.prj"));
-    w.SaveProjectAs();
-    QVERIFY(WaitForJobs(w));
-    const fs::path folder = dir.Path() / "p";
+    QVERIFY(saving.SaveAs("p.prj"));
+    const fs::path folder = saving.Dir.Path() / "p";
     const std::string before = FolderSnapshot(folder);
 
     AddSeries(project, "T2", {3, 4});
@@ -182,6 +196,62 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(QString::fromStdString(prompter->Texts()[0])
                 .startsWith(QStringLiteral("Проект не сохранен")));
     QCOMPARE(FolderSnapshot(folder), before);
+  }
+
+  // Once the commit is done the save has happened: a failed flush after it is shown as a warning
+  // naming the folder, never as a failed save, and the project takes the new folder and name; a
+  // failure of the commit itself is a failed save that keeps the location.
+  void saveTheDiskDidNotConfirmIsAWarning() {
+    TSavingWindow saving;
+    TFormMain& w = saving.Window;
+    auto& prompter = saving.Prompter;
+    QVERIFY(saving.SaveAs("p.prj"));
+    QVERIFY(prompter->Entries().empty());
+
+    using TStep = TSaveCommitFault::TStep;
+    struct Case {
+      const char* What;
+      TStep Step;
+      const char* SaveAsName;  // nullptr: "Сохранить"
+      const char* Folder;      // the project's folder afterwards
+      TMessageKind Kind;
+      const char* Text;  // the box's text starts with it ("%1": the folder)
+    } const cases[] = {
+        {"Save", TStep::FlushAfterCommit, nullptr, "p", TMessageKind::Warning,
+         "Проект сохранен в папке «%1», но диск не подтвердил запись:\nНе удалось записать папку "
+         "%1"},
+        {"Save As", TStep::FlushAfterCommit, "q.prj", "q", TMessageKind::Warning,
+         "Проект сохранен в папке «%1», но диск не подтвердил запись:\nНе удалось записать папку "
+         "%1"},
+        {"Save As, the commit fails", TStep::CommitRename, "r.prj", "q", TMessageKind::Error,
+         "Проект не сохранен:\n"},
+    };
+    for (const Case& c : cases) {
+      prompter->Clear();
+      auto fault = std::make_shared<TSaveCommitFault>(c.Step);
+      {
+        ScopedFileOperations scoped(fault);
+        if (c.SaveAsName != nullptr) {
+          QVERIFY(saving.SaveAs(c.SaveAsName));
+        } else {
+          w.SaveProject();
+          QVERIFY(WaitForJobs(w));
+        }
+      }
+      QVERIFY2(fault->Struck(), c.What);
+      QVERIFY(WindowEnabled(w));
+      const QString folder = QString::fromStdString(saving.Dir / c.Folder);
+      QCOMPARE(prompter->Entries().size(), std::size_t{1});
+      QCOMPARE(prompter->Entries()[0].MessageKind, c.Kind);
+      const QString text = QString::fromStdString(prompter->Texts()[0]);
+      const QString expected = QString::fromUtf8(c.Text).replace(QStringLiteral("%1"), folder);
+      QVERIFY2(text.startsWith(expected), qPrintable(text));
+      QCOMPARE(QString::fromStdString(w.Korvel->Project().Folder), folder);
+      QVERIFY(w.ProjectLocation().has_value());
+      QCOMPARE(w.NavigationNode(0)->text(0),
+               QStringLiteral("Данные (%1)").arg(QString::fromLatin1(c.Folder)));
+    }
+    QVERIFY(!fs::exists(saving.Dir.Path() / "r"));
   }
 
   // A load that stops at a broken file ends quietly: the window is back, the project has what

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/dialogs/MessageDialogs.h"
@@ -161,6 +163,26 @@ class MessageSeamTest : public QObject {
     QCOMPARE(confirm->button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
     QCOMPARE(confirm->defaultButton(), confirm->button(QMessageBox::Ok));
     QCOMPARE(confirm->escapeButton(), confirm->button(QMessageBox::Cancel));
+  }
+
+  // Every box shows its text as it stands: a name in it that looks like markup is text.
+  void boxesShowTheirTextAsItStands() {
+    const QString text = QStringLiteral("Ряд <i>T</i> &amp; модель <b>M</b>:\nвторая строка");
+    std::vector<std::unique_ptr<QMessageBox>> boxes;
+    for (TMessageKind kind : {TMessageKind::Plain, TMessageKind::Warning, TMessageKind::Error,
+                              TMessageKind::Information})
+      boxes.push_back(MakeMessageBox(kind, text, nullptr));
+    boxes.push_back(MakeConfirmOkCancelBox(text, nullptr));
+    for (const auto& box : boxes) {
+      QCOMPARE(box->textFormat(), Qt::PlainText);
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+      QCOMPARE(label->text(), text);
+    }
+    TCheckBoxWarningDialog warning(text, QString::fromUtf8(kDontShowAgainCaption), nullptr);
+    QCOMPARE(warning.MessageLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(warning.MessageLabel()->text(), text);
   }
 
   void checkBoxWarningLayout() {

@@ -438,6 +438,7 @@ class FilterPageTest : public QObject {
       return int(QDialog::Accepted);
     });
     f.Form.TabSheet1->QuickLoadSeries();
+    QVERIFY(QTest::qWaitFor([&f] { return !f.Form.JobRunning(); }, kJobTimeout));
     QCOMPARE(f.Project().SeriesCount(), 1);
     nothingHappens();
     f.Form.PageControl1->setCurrentIndex(kFilterPageIndex);

@@ -1,18 +1,21 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,11 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/DialogJobs.h"
+#include "ui/dialogs/fProgressbar.h"
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/pageLoad.h"
@@ -71,7 +77,8 @@ TRows PlantSheet() {
   };
 }
 
-// The window with a sheet opened through "Обзор..." as the user opens it.
+// The window with a sheet opened through "Обзор..." as the user opens it; the quick import runs
+// as a job on the window's runner, as in the program.
 struct Window {
   ScopedFormatSettings settings;  // decimal separator "."
   ScopedRecordingPrompter prompter;
@@ -79,9 +86,19 @@ struct Window {
   ScopedModalRunner modal;
   TempDir dir;
   TFormMain w;
-  TFormQuickLoad quick{&w};  // as made at start-up
+  TFormQuickLoad quick{&w};             // as made at start-up
+  TFormProgressbar progressWindow{&w};  // as made at start-up
+  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
 
-  Window() { FormQuickLoad = &quick; }
+  Window() {
+    FormQuickLoad = &quick;
+    FormProgressbar = &progressWindow;
+    InstallMainWindowJobRunner(w);
+  }
+  ~Window() {
+    InstallDialogJobRunner(previousRunner);
+    FormQuickLoad = nullptr;
+  }
 
   bool Open(const std::string& name, const TRows& rows) {
     const std::string path = dir / name;
@@ -91,6 +108,10 @@ struct Window {
   bool OpenFile(const std::string& path) {
     dialogs->QueueFileName(QString::fromStdString(path));
     QTest::mouseClick(w.TabSheet1->Button1, Qt::LeftButton);
+    return WaitForJob();
+  }
+  // Runs the event loop until the window's job has ended.
+  bool WaitForJob() {
     return QTest::qWaitFor([this] { return !w.JobRunning(); }, kJobTimeout);
   }
   QString Info(int row) const { return w.LoadInfoGrid->Cells(1, row); }
@@ -146,6 +167,19 @@ ScopedModalRunner::TAnswer Tick(std::vector<int> items, int fillMode = 0, int sm
     }
     return static_cast<int>(QDialog::Accepted);
   };
+}
+
+// Input as the window system hands it on: queued, and delivered when the event loop next runs.
+void PostClick(QWidget& target, QPoint at) {
+  const QPointF global(target.mapToGlobal(at));
+  QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at),
+                                                       global, Qt::LeftButton, Qt::LeftButton, {}));
+  QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at),
+                                                       global, Qt::LeftButton, Qt::NoButton, {}));
+}
+void PostKey(QWidget& target, Qt::Key key) {
+  QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, key, {}));
+  QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyRelease, key, {}));
 }
 
 }  // namespace
@@ -267,18 +301,15 @@ class LoadPageTest : public QObject {
     Window t;
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.w.TabSheet7->Chart1->AddSeries(std::make_unique<TStatisticSeries>());
-    // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P. The window handles pending events between
-    // columns: a timer due at once when the dialog closes runs during the import, with the window
-    // locked and the gauge shown.
+    // Items: 0 "Выбрать все", 1 T1, 2 Текст, 3 P. The window runs its events during the import:
+    // the gauge's first step is seen with the window locked and the gauge shown.
     int gaugeSeen = -1;
-    t.modal.Queue([&t, &gaugeSeen, tick = Tick({1, 2, 3})](QDialog& dialog) {
-      QTimer::singleShot(0, &t.w, [&] {
-        if (t.w.UILocked() && !t.w.TabSheet1->Gauge1->isHidden())
-          gaugeSeen = t.w.TabSheet1->Gauge1->value();
-      });
-      return tick(dialog);
+    QObject::connect(t.w.TabSheet1->Gauge1, &QProgressBar::valueChanged, &t.w, [&](int value) {
+      if (gaugeSeen < 0 && t.w.UILocked() && !t.w.TabSheet1->Gauge1->isHidden()) gaugeSeen = value;
     });
+    t.modal.Queue(Tick({1, 2, 3}));
     QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
+    QVERIFY(t.WaitForJob());
     QCOMPARE(gaugeSeen, 2);  // after the first column
     QCOMPARE(t.SeriesTitles(), (std::vector<std::string>{"T1", "P вход"}));
     const TProject& project = t.w.Korvel->Project();
@@ -313,6 +344,7 @@ class LoadPageTest : public QObject {
       return static_cast<int>(QDialog::Accepted);
     });
     t.w.TabSheet1->QuickLoadSeries();
+    QVERIFY(t.WaitForJob());
     QCOMPARE(t.SeriesTitles().back(), std::string("T1_av4"));
     QCOMPARE(project.Series.back()->Points().size(), std::size_t{1});
     QVERIFY(t.w.TabSheet1->CheckBox2->isChecked());
@@ -320,6 +352,114 @@ class LoadPageTest : public QObject {
     QCOMPARE(t.w.TabSheet1->DateTimePicker1->date(), QDate(2024, 2, 3));
     QCOMPARE(t.w.TabSheet1->Edit18->text(), QStringLiteral("1"));
     QVERIFY(t.prompter->Texts().empty());
+  }
+
+  // "Выбрать ряды" starts the import as a job and returns at once. While it runs the window is
+  // locked, so what the user does meanwhile (a click and a key on "Выбрать ряды", a click on a
+  // navigation node) is dropped rather than carried out after the import; the same input after
+  // it is handled. The gauge takes one step per column under the lock, with "Отмена" offered.
+  void quickImportRunsAsAJobDroppingTheInputMeanwhile() {
+    Window t;
+    t.w.resize(1200, 800);
+    t.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+    QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+    TLoadPage& page = *t.w.TabSheet1;
+    QStringList steps;  // each value the gauge took, and what was wrong at that moment
+    QObject::connect(page.Gauge1, &QProgressBar::valueChanged, &t.w, [&](int value) {
+      QString step = QString::number(value);
+      if (!t.w.UILocked() || !t.w.JobRunning()) step += QStringLiteral(" unlocked");
+      if (page.Gauge1->isHidden()) step += QStringLiteral(" hidden");
+      if (!t.progressWindow.isVisible() || !t.progressWindow.ButtonCancel->isVisible())
+        step += QStringLiteral(" no cancel");
+      steps << step;
+    });
+    const QRect node = t.w.TreeView2->visualItemRect(t.w.NavigationNode(2));  // the filter page
+    QVERIFY(!node.isEmpty());
+    const auto userInput = [&] {
+      PostClick(*page.Button4, page.Button4->rect().center());
+      PostKey(*page.Button4, Qt::Key_Space);
+      PostClick(*t.w.TreeView2->viewport(), node.center());
+    };
+
+    t.modal.Queue(Tick({1, 2, 3}));
+    QTest::mouseClick(page.Button4, Qt::LeftButton);
+    QVERIFY(t.w.JobRunning());
+    QVERIFY(t.w.UILocked());
+    userInput();
+    QVERIFY(t.WaitForJob());
+    QCoreApplication::processEvents();
+    QCOMPARE(t.modal.Shown().size(), std::size_t{1});
+    QCOMPARE(t.w.PageControl1->currentIndex(), static_cast<int>(kLoadPageIndex));
+    QCOMPARE(steps, QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    QCOMPARE(t.SeriesTitles(), (std::vector<std::string>{"T1", "P вход"}));
+    QCOMPARE(t.prompter->Texts(), std::vector<std::string>{"Ошибка! Ряд (Текст) не загружен!"});
+    QVERIFY(!t.w.UILocked());
+    QVERIFY(!t.progressWindow.isVisible());
+
+    // Unlocked, the window handles the same input: two dialogs (cancelled), then the page.
+    userInput();
+    QCoreApplication::processEvents();
+    QCOMPARE(t.modal.Shown().size(), std::size_t{3});
+    QCOMPARE(t.w.PageControl1->currentIndex(), static_cast<int>(kFilterPageIndex));
+  }
+
+  // "Отмена" in the progress window stops the import before its next column: the columns
+  // imported stay and the messages of what was done follow. A failure of the job is shown in one
+  // error box. Either way the import's end runs: the gauge hidden, the window unlocked, the tree
+  // rebuilt, the dialog's manual stamps back on the page, the filter chart emptied.
+  void quickImportEndsAfterACancelOrAFailure() {
+    struct Case {
+      bool Cancel;  // else the job fails
+      std::vector<int> Items;
+      QStringList Steps;
+      std::vector<std::string> Titles;
+      std::vector<std::string> Texts;
+    };
+    const std::vector<Case> cases = {
+        {true,
+         {1, 2, 3},
+         {QStringLiteral("2"), QStringLiteral("3")},
+         {"T1"},
+         {"Ошибка! Ряд (Текст) не загружен!"}},
+        {false, {1, 3}, {QStringLiteral("2"), QStringLiteral("3")}, {"T1", "P вход"}, {"сбой"}},
+    };
+    for (const Case& c : cases) {
+      Window t;
+      QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+      TLoadPage& page = *t.w.TabSheet1;
+      t.w.TabSheet7->Chart1->AddSeries(std::make_unique<TStatisticSeries>());
+      QStringList steps;
+      QObject::connect(page.Gauge1, &QProgressBar::valueChanged, &t.w, [&](int value) {
+        steps << QString::number(value);
+        // After the second column, the user stops the import.
+        if (c.Cancel && value == 3)
+          QTest::mouseClick(t.progressWindow.ButtonCancel, Qt::LeftButton);
+      });
+      // The series event at the import's end fails on the worker.
+      TProject& project = t.w.Korvel->Project();
+      const TProject::TNotifyEvent seriesChanged = project.OnSeriesChanged;
+      if (!c.Cancel) project.OnSeriesChanged = [](TProject&) { throw std::runtime_error("сбой"); };
+      t.modal.Queue([tick = Tick(c.Items)](QDialog& d) {
+        auto& quick = static_cast<TFormQuickLoad&>(d);
+        quick.CheckBox2->setChecked(true);
+        quick.Edit1->setText(QStringLiteral("2"));
+        return tick(d);
+      });
+      QTest::mouseClick(page.Button4, Qt::LeftButton);
+      QVERIFY(t.WaitForJob());
+      project.OnSeriesChanged = seriesChanged;
+      QCOMPARE(steps, c.Steps);
+      QCOMPARE(t.SeriesTitles(), c.Titles);
+      QCOMPARE(t.prompter->Texts(), c.Texts);
+      QVERIFY(page.Gauge1->isHidden());
+      QVERIFY(!t.w.UILocked());
+      QCOMPARE(t.w.PanelWorkSpace->TreeView1->topLevelItemCount(),
+               static_cast<int>(c.Titles.size()));
+      QVERIFY(page.CheckBox2->isChecked());
+      QCOMPARE(page.Edit18->text(), QStringLiteral("2"));
+      QCOMPARE(t.w.TabSheet7->Chart1->SeriesCount(), 0);
+    }
   }
 
   // A count or a step that is no whole number stops the import before anything changes: the
@@ -414,6 +554,7 @@ class LoadPageTest : public QObject {
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
     t.modal.Queue(Tick({1}));
     t.w.TabSheet1->QuickLoadSeries();
+    QVERIFY(t.WaitForJob());
     const QStringList before = t.InfoValues();
     const std::string broken = t.dir / "broken.xlsx";
     {

@@ -14,6 +14,7 @@
 #include "core/base/InOutError.h"
 #include "core/text/FileOperations.h"
 #include "tests/support/RecordingPrompter.h"
+#include "tests/support/ScopedFileOperations.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
@@ -92,16 +93,6 @@ class FailingWrites final : public TFileOperations {
  private:
   int failAt_;
   int writes_ = 0;
-};
-
-class ScopedFileOperations {
- public:
-  explicit ScopedFileOperations(std::shared_ptr<TFileOperations> operations)
-      : previous_(InstallFileOperations(std::move(operations))) {}
-  ~ScopedFileOperations() { InstallFileOperations(previous_); }
-
- private:
-  std::shared_ptr<TFileOperations> previous_;
 };
 
 }  // namespace

@@ -328,6 +328,10 @@ class EditingStringGridTest : public QObject {
     };
     QCOMPARE(tooltipAt(2, 3), longText);
     QCOMPARE(tooltipAt(2, 4), QString());
+    // A text from a file that looks like markup is shown as it stands.
+    const QString markup = QStringLiteral("<b>Температура</b> &amp; давление, <i>°C</i>");
+    w.Grid->SetCells(2, 5, markup);
+    QCOMPARE(tooltipAt(2, 5), markup);
     w.Grid->WidenColumnToTexts(2);
     QVERIFY(w.Grid->ColWidth(2) > w.Grid->fontMetrics().horizontalAdvance(longText));
     QCOMPARE(tooltipAt(2, 3), QString());

@@ -5,13 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
@@ -25,6 +29,7 @@
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/MessageDialogs.h"
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -82,6 +87,31 @@ bool SendDrag(QWidget& target, QEvent::Type type, const QMimeData* data) {
   QDragEnterEvent event(centre.toPoint(), Qt::CopyAction, data, Qt::LeftButton, {});
   QApplication::sendEvent(surface, &event);
   return event.isAccepted();
+}
+
+// What the box of a question asked by `command` showed: the program's own box (the Qt prompter
+// installed meanwhile), read and cancelled as soon as it is open.
+struct TShownBox {
+  QString Text;
+  Qt::TextFormat Format = Qt::AutoText;  // the box's label's
+};
+
+TShownBox BoxOfQuestion(const std::function<void()>& command) {
+  const std::shared_ptr<IMessagePrompter> previous =
+      InstallMessagePrompter(MakeQtMessagePrompter());
+  TShownBox shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      shown = {label->text(), label->textFormat()};
+    box->button(QMessageBox::Cancel)->click();
+  });
+  poll.start(10);
+  command();
+  InstallMessagePrompter(previous);
+  return shown;
 }
 
 struct ShownForm {
@@ -429,6 +459,55 @@ class WorkSpaceTreesTest : public QObject {
     w.N24Click();  // the dynamics page's viewer, for the selected model
     QCOMPARE(modal.Shown().size(), std::size_t{2});
     QCOMPARE(shownName, QStringLiteral("D"));
+  }
+
+  // Names from files (a series from a spreadsheet header, a model from a project file) that look
+  // like markup are shown as they stand: in the delete questions and in the viewers' name labels.
+  void namesThatLookLikeMarkupAreShownAsTheyStand() {
+    ScopedModalRunner modal;
+    ShownForm shown;
+    TFormMain& w = shown.Form;
+    const std::string series = "<i>Температура & <b>давление";
+    const std::string model = "Regression <b>&amp;";
+    AddSeries(w, series);
+    AddModels(w, {model}, {model});
+    w.PanelWorkSpace->TreeView1->SelectIndex(0);
+    w.PanelWorkSpace->TreeView3->SelectIndex(0);
+    struct Case {
+      const char* What;
+      std::function<void()> Command;
+      std::string Text;
+    } const cases[] = {
+        {"delete series", [&w] { w.N15Click(); },
+         "Вы действительно хотите удалить ряд: " + series + "?"},
+        {"delete static model", [&w] { w.MenuItem2Click(); },
+         "Вы действительно хотите удалить модель: " + model + "?"},
+    };
+    for (const Case& c : cases) {
+      const TShownBox box = BoxOfQuestion(c.Command);
+      QCOMPARE(box.Text, QString::fromStdString(c.Text));
+      QVERIFY2(box.Format == Qt::PlainText, c.What);
+    }
+    QCOMPARE(w.Korvel->Project().SeriesCount(), 1);  // both cancelled
+
+    std::vector<std::pair<QString, Qt::TextFormat>> names;
+    const auto readName = [&names](const char* label) {
+      return [&names, label](QDialog& viewer) {
+        const auto* name = viewer.findChild<QLabel*>(QString::fromLatin1(label));
+        names.emplace_back(name->text(), name->textFormat());
+        return static_cast<int>(QDialog::Rejected);
+      };
+    };
+    modal.Queue(readName("Label3"));  // the static model viewer
+    w.N19Click();
+    w.PanelWorkSpace->TreeView4->SelectIndex(0);
+    modal.Queue(readName("Label1"));  // the dynamic model viewer
+    w.N24Click();
+    QCOMPARE(names.size(), std::size_t{2});
+    for (const auto& [text, format] : names) {
+      QCOMPARE(text, QString::fromStdString(model));
+      QCOMPARE(format, Qt::PlainText);
+    }
   }
 
   // "Скопировать в буфер" copies the chart it was opened on.
