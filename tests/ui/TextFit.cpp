@@ -4,12 +4,14 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -136,8 +138,11 @@ void CheckTabBar(const QTabBar& bar, QStringList& found) {
     QSize needs = TextSize(bar, text);
     needs.rwidth() += Metric(bar, QStyle::PM_TabBarTabHSpace);
     if (!bar.tabIcon(i).isNull()) needs.rwidth() += bar.iconSize().width() + 4;
-    const QSize has = bar.tabRect(i).size();
-    if (needs.width() > has.width()) found << Finding(bar, text, needs, has);
+    // A tab that runs out of the bar is cut by its end (or hidden behind its scroll buttons).
+    const QRect rect = bar.tabRect(i);
+    const QSize has = rect.intersected(bar.rect()).size();
+    if (needs.width() > has.width() || rect.right() > bar.rect().right())
+      found << Finding(bar, text, needs, has);
   }
 }
 
@@ -182,9 +187,29 @@ void CheckItem(const QAbstractItemView& view, const QModelIndex& index,
   if (Exceeds(needs, has)) found << Finding(view, text, needs, has);
 }
 
+// A grid of results small enough to be shown whole (at most this many rows and columns) is
+// sized to its contents: a scroll bar there hides results.
+constexpr int kWholeGridCells = 30;
+
+void CheckGridShownWhole(const TStringGrid& grid, QStringList& found) {
+  if (grid.RowCount() > kWholeGridCells || grid.ColCount() > kWholeGridCells) return;
+  const bool scrolls =
+      (grid.verticalScrollBar()->isVisible() &&
+       grid.verticalScrollBar()->maximum() > grid.verticalScrollBar()->minimum()) ||
+      (grid.horizontalScrollBar()->isVisible() &&
+       grid.horizontalScrollBar()->maximum() > grid.horizontalScrollBar()->minimum());
+  if (!scrolls) return;
+  int width = 0, height = 0;
+  for (int col = 0; col < grid.ColCount(); ++col) width += grid.ColWidth(col);
+  for (int row = 0; row < grid.RowCount(); ++row) height += grid.RowHeight(row);
+  found << Finding(grid, QStringLiteral("%1 x %2 cells").arg(grid.ColCount()).arg(grid.RowCount()),
+                   QSize(width, height), grid.viewport()->size());
+}
+
 void CheckItemView(const QAbstractItemView& view, QStringList& found) {
   const QAbstractItemModel* model = view.model();
   if (model == nullptr) return;
+  if (const auto* grid = dynamic_cast<const TStringGrid*>(&view)) CheckGridShownWhole(*grid, found);
   const QStyleOptionViewItem option = ItemOption(view);
   const QRect shown = view.viewport()->rect();
   if (const auto* tree = qobject_cast<const QTreeView*>(&view)) {
@@ -254,13 +279,13 @@ void CheckLegend(const QCustomPlot& plot, QStringList& found) {
 void CheckWindowTitle(const QWidget& window, QStringList& found) {
   const QString title = window.windowTitle();
   if (title.isEmpty()) return;
-  // The frame's title in the window's font, made bold, beside the frame's buttons (about three
-  // buttons of a title bar's height).
+  // The window manager draws the title in a font of its own: taken as the window's, bold and at
+  // least 15 px, beside three buttons of about 32 px and the bar's margins.
   QFont font = window.font();
   font.setBold(true);
+  font.setPixelSize(std::max(QFontInfo(font).pixelSize(), 15));
   const QFontMetrics metrics(font);
-  const int buttons = 3 * (metrics.height() + 12);
-  const QSize needs(metrics.horizontalAdvance(title) + buttons, 0);
+  const QSize needs(metrics.horizontalAdvance(title) + 3 * 32 + 2 * 8, 0);
   if (needs.width() > window.width()) found << Finding(window, title, needs, window.size());
 }
 

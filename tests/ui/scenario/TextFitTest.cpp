@@ -7,12 +7,19 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/TextFit.h"
 #include "tests/ui/scenario/PlantSession.h"
+#include "ui/dialogs/fEditFragments.h"
+#include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fKorrMap.h"
 #include "ui/dialogs/fSync.h"
+#include "ui/pages/pageDynamics.h"
+#include "ui/pages/pageFragments.h"
+#include "ui/pages/pageMIMO.h"
+#include "ui/widgets/StringGrid.h"
 
 namespace {
 
@@ -33,6 +40,52 @@ struct TLook {
                              .arg(QString(where).replace(QLatin1Char(' '), QLatin1Char('-'))));
   }
 };
+
+// The first node of a workspace tree made current, as a click on it makes it.
+void ChooseFirst(QTreeWidget& tree) {
+  QVERIFY(tree.topLevelItemCount() > 0);
+  tree.setCurrentItem(tree.topLevelItem(0));
+}
+
+// Every dialog, viewer and tool window with the day's content, as their commands open them; the
+// modal ones are looked at as they are shown (InspectEach), the others here.
+void OpenEveryDialog(TProgram& p, TLook& look) {
+  TWorkSpacePanel& workspace = *p.w.PanelWorkSpace;
+  ChooseFirst(*workspace.TreeView3);
+  p.w.N19->trigger();  // the static model viewer
+  ChooseFirst(*workspace.TreeView4);
+  p.w.N24->trigger();  // the dynamic model viewer
+  ChooseFirst(*workspace.TreeView1);
+  p.w.N18->trigger();  // the lag dialog
+  p.w.N4->trigger();   // the series export dialog
+  p.w.N6->trigger();   // the About box
+
+  p.Go(kDynamicsPageIndex);
+  p.w.TabSheet17->SpeedButton14Click();  // the model's coefficients
+  FormHelpWs->show();
+  look.At(*FormHelpWs, FormHelpWs->objectName());
+  FormHelpWs->close();
+
+  p.Go(kMIMOPageIndex);
+  p.w.MIMO->StringGrid11DblClick(1, 1);  // one channel's structure
+  p.w.MIMO->Button26Click();             // every channel's
+  p.w.MIMO->StringGrid12DblClick(1, 1);  // the channel viewer
+
+  p.Go(kFragmentsPageIndex);
+  TFragmentsPage& fragments = *p.w.TabSheet4;
+  fragments.SpeedButton9Click();  // the split dialog
+  fragments.StringGrid6->SetCurrentCell(1, 1);
+  fragments.N12Click();
+  QVERIFY(FormEditFragments->isVisible());
+  look.At(*FormEditFragments, FormEditFragments->objectName());
+  FormEditFragments->close();
+
+  for (QWidget* window : {static_cast<QWidget*>(FormSync), static_cast<QWidget*>(FormKorrMap)}) {
+    window->show();
+    look.At(*window, window->objectName());
+    window->hide();
+  }
+}
 
 }  // namespace
 
@@ -72,11 +125,7 @@ class TextFitTest : public QObject {
       look.At(p.w, QStringLiteral("after step"));
     }
     pages(QStringLiteral("with results"));
-    for (QWidget* window : {static_cast<QWidget*>(FormSync), static_cast<QWidget*>(FormKorrMap)}) {
-      window->show();
-      look.At(*window, window->objectName());
-      window->hide();
-    }
+    OpenEveryDialog(p, look);
     for (const QString& finding : look.Cut) qWarning("%s", qPrintable(finding));
     QVERIFY2(look.Cut.isEmpty(), "texts cut: see the warnings above");
   }
