@@ -390,6 +390,8 @@ class FragmentsPageTest : public QObject {
                                   << QList<int>{0, 99, 100, 199, 200, 249} << 0;
     QTest::newRow("100 over 200") << 200 << QStringLiteral("100") << true
                                   << QList<int>{0, 99, 100, 199} << 0;
+    QTest::newRow("a tail of one point")
+        << 201 << QStringLiteral("100") << true << QList<int>{0, 99, 100, 199, 200, 200} << 0;
     QTest::newRow("more than the points")
         << 50 << QStringLiteral("100") << true << QList<int>{0, 49} << 0;
     QTest::newRow("0 counts as 1")
