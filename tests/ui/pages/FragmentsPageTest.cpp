@@ -133,6 +133,13 @@ struct ShownPage {
   }
 };
 
+// The page shown with the fragment editing window in its global, for as long as it lives.
+struct ShownEditWindow : ShownPage {
+  TFormEditFragments Dialog{&Form};
+  ShownEditWindow() { FormEditFragments = &Dialog; }
+  ~ShownEditWindow() { FormEditFragments = nullptr; }
+};
+
 }  // namespace
 
 class FragmentsPageTest : public QObject {
@@ -586,10 +593,9 @@ class FragmentsPageTest : public QObject {
   void editDialog() {
     ScopedRecordingPrompter prompter;
     ScopedFormatSettings settings;
-    ShownPage shown;
+    ShownEditWindow shown;
     TFormMain& w = shown.Form;
-    TFormEditFragments dialog(&w);
-    FormEditFragments = &dialog;
+    TFormEditFragments& dialog = shown.Dialog;
     AddSeries(w, "A", 50, true);
     shown.Drop({0});
     TFragmentChart& chart = shown.Chart;
@@ -658,7 +664,6 @@ class FragmentsPageTest : public QObject {
     QCOMPARE(dialog.ComboBox1->currentIndex(), -1);
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     QCOMPARE(int(chart.Fragments()[1].Kind()), 5);
-    FormEditFragments = nullptr;
   }
 
   // Times typed over bounds that hold fractions of a second are stored as typed, also a time typed
@@ -667,10 +672,9 @@ class FragmentsPageTest : public QObject {
   void typedTimesAreStoredAsShown() {
     ScopedRecordingPrompter prompter;
     ScopedFormatSettings settings;
-    ShownPage shown;
+    ShownEditWindow shown;
     TFormMain& w = shown.Form;
-    TFormEditFragments dialog(&w);
-    FormEditFragments = &dialog;
+    TFormEditFragments& dialog = shown.Dialog;
     AddSeries(w, "A", 24, true);
     constexpr double kSecond = 1.0 / 86400;
     TFragmentChart& chart = shown.Chart;
@@ -702,7 +706,6 @@ class FragmentsPageTest : public QObject {
     QVERIFY(std::abs(static_cast<double>(chart.Fragments()[0].StartTime) -
                      (kT0 - 1 + 12 * kHour + 0.25 * kSecond)) < 1e-10);
     QCOMPARE(static_cast<double>(chart.Fragments()[0].EndTime), kT0 + 16 * kHour);
-    FormEditFragments = nullptr;
   }
 
   // The zoom and navigation buttons set the fixed X and Y limits; a pan starts from the visible

@@ -138,6 +138,15 @@ void AddPlant(Window& window) {
   window.Interval("B", xs[100], xs[199]);
 }
 
+// The plant on the page: Y dropped as the output, X1 and X2 as the inputs.
+TRegressionPage& PlantOnThePage(Window& window) {
+  AddPlant(window);
+  TRegressionPage& page = window.Page();
+  if (!DropSeries(window.w, *page.ListBox2, {2}) || !DropSeries(window.w, *page.ListBox3, {0, 1}))
+    qFatal("the plant's series do not drop on the regression page");
+  return page;
+}
+
 }  // namespace
 
 class RegressionPageTest : public QObject {
@@ -250,10 +259,7 @@ class RegressionPageTest : public QObject {
   void repeatedIdentificationsShowWhatAFreshRunShows() {
     Window window;
     TFormMain& w = window.w;
-    AddPlant(window);
-    TRegressionPage& page = window.Page();
-    QVERIFY(DropSeries(w, *page.ListBox2, {2}));
-    QVERIFY(DropSeries(w, *page.ListBox3, {0, 1}));
+    TRegressionPage& page = PlantOnThePage(window);
     TProject& project = w.Korvel->Project();
     const ArrayOfStatSeries inputs{project.Series[0].get(), project.Series[1].get()};
     const auto sameBits = [](const auto& a, const auto& b) {
@@ -313,10 +319,7 @@ class RegressionPageTest : public QObject {
     ScopedRecordingPrompter prompter;
     Window window;
     TFormMain& w = window.w;
-    AddPlant(window);
-    TRegressionPage& page = window.Page();
-    QVERIFY(DropSeries(w, *page.ListBox2, {2}));
-    QVERIFY(DropSeries(w, *page.ListBox3, {0, 1}));
+    TRegressionPage& page = PlantOnThePage(window);
     Tick(*page.CheckListBox1, {true, false});
     page.CheckBox11->setChecked(false);
     window.Click(page.Button2);
