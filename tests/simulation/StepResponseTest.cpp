@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -279,6 +280,40 @@ TEST(StepResponse, IndicesStatusesAndBand) {
   b.Y = {0, 1, 3, 100};
   EXPECT_FLOAT_AGREE(TableSquaredDifference(a, b), 1.02 * 1.02 + 0.01 * 0.01 + 1.999 * 1.999, 1e-14,
                      0);
+}
+
+// The settling time is the time of the last entry on or outside the band 0.95 ... 1.05 times the
+// steady value: an entry on either edge counts, one just inside does not, and a response that
+// leaves the band from below counts as one that leaves it from above. The mirrored response of a
+// negative gain settles at the same time.
+TEST(StepResponse, SettlingBandAtBothEdges) {
+  const struct {
+    const char* Name;
+    std::array<double, 6> Y;  // steady 2: the band is 1.9 ... 2.1
+    double Settling;
+  } cases[] = {
+      {"on the upper edge", {2, 2.1, 2, 2, 2, 2}, 2},
+      {"on the lower edge", {2, 2, 1.9, 2, 2, 2}, 3},
+      {"just inside both edges",
+       {2, std::nextafter(2.1, 0.0), std::nextafter(1.9, 3.0), 2, 2, 2},
+       0},
+      {"out below after inside", {2, 2.04, 2, 1.7, 2, 2}, 4},
+  };
+  for (const auto& c : cases)
+    for (double sign : {1.0, -1.0}) {
+      TablPK table;
+      table.Count = 5;
+      for (int i = 0; i <= 5; ++i) {
+        table.T[i] = i + 1;
+        table.Y[i] = sign * c.Y[i];
+      }
+      TypePPK indices;
+      std::uint8_t status = 9;
+      StepResponseIndices(indices, status, 2 * sign, table);
+      ASSERT_EQ(status, kIndicesComputed) << c.Name;
+      EXPECT_EQ(indices.Steady, 2 * sign) << c.Name;
+      EXPECT_EQ(indices.SettlingTime, c.Settling) << c.Name << ", sign " << sign;
+    }
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ void TFormMain::BindDynamicsPage() {
     return false;
   });
   // ComboBox3KeyPress: the three lists take no typed keys; values are only picked.
-  for (QComboBox* list : {page.ComboBox3, page.ComboBox4, page.ComboBox7})
-    InstallEventHook(list, [](QEvent& event) { return IsTypedCharacter(event); });
+  for (QComboBox* list : {page.ComboBox3, page.ComboBox4, page.ComboBox7}) IgnoreTypedKeys(list);
 }
 
 void TFormMain::TabSheet17Show() { TabSheet17->TabSheet17Show(); }

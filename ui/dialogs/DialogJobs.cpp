@@ -32,10 +32,13 @@ TDialogJobRunner InstallDialogJobRunner(TDialogJobRunner runner) {
 }
 
 void RunDialogJob(TDialogJob job) {
-  if (Runner()) {
+  if (Runner())
     Runner()(std::move(job));
-    return;
-  }
+  else
+    RunDialogJobAtOnce(std::move(job));
+}
+
+void RunDialogJobAtOnce(TDialogJob job) {
   std::exception_ptr failure;
   try {
     if (job.Work) job.Work(nullptr);

@@ -33,3 +33,6 @@ using TDialogJobRunner = std::function<void(TDialogJob job)>;
 TDialogJobRunner InstallDialogJobRunner(TDialogJobRunner runner);
 
 void RunDialogJob(TDialogJob job);
+// The job as RunDialogJob runs it while no runner is installed: at once on the calling thread, a
+// failure shown in one error box, then Finish and Done (for a runner that hands a job on).
+void RunDialogJobAtOnce(TDialogJob job);

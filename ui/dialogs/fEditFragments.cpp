@@ -47,14 +47,6 @@ QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
   return picker;
 }
 
-// The time stamp of a date and a time picker; pickers left as they were loaded give back the exact
-// value loaded.
-long double ReadTimeStamp(const QDateEdit& date, const QTimeEdit& time, const QDate& loadedDate,
-                          const QTime& loadedTime, long double loaded) {
-  if (date.date() == loadedDate && time.time() == loadedTime) return loaded;
-  return ComposeDateTime(DateValueOf(date.date()), TimeValueOf(time.time()));
-}
-
 }  // namespace
 
 TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool) {
@@ -85,6 +77,8 @@ TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool
   VBoxOn(GroupBox5, {Panel1});
   Button1 = MakeButton(this, "Button1", QStringLiteral("Сохранить"));
 
+  WatchTime(*DateTimePicker1, start_);
+  WatchTime(*DateTimePicker3, end_);
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
@@ -138,16 +132,8 @@ void TFormEditFragments::FormShow() {
   edited_ = chart_->Fragments()[static_cast<std::size_t>(index)];
   const TFragment& fragment = *edited_;
   Edit1->setText(QString::fromStdString(fragment.Name));
-  const auto load = [](QTimeEdit& time, QDateEdit& date, long double value, QTime& loadedTime,
-                       QDate& loadedDate) {
-    time.setTime(QTimeOf(static_cast<double>(value)));
-    date.setDate(QDateOf(static_cast<double>(value)));
-    // As the pickers hold them, so that untouched pickers compare equal.
-    loadedTime = time.time();
-    loadedDate = date.date();
-  };
-  load(*DateTimePicker1, *DateTimePicker2, fragment.StartTime, startTime_, startDate_);
-  load(*DateTimePicker3, *DateTimePicker4, fragment.EndTime, endTime_, endDate_);
+  LoadBound(*DateTimePicker2, *DateTimePicker1, fragment.StartTime, start_);
+  LoadBound(*DateTimePicker4, *DateTimePicker3, fragment.EndTime, end_);
   // Kinds other than bad and good have no item: none is chosen, and saving keeps the kind.
   ComboBox1->setCurrentIndex(fragment.Kind() < ComboBox1->count() ? fragment.Kind() : -1);
   ShowColor(fragment.Kind());
@@ -161,10 +147,8 @@ void TFormEditFragments::ComboBox1Change() {
 void TFormEditFragments::Button1Click() {
   const int index = FindFragment();
   if (index < 0) return;  // the fragment was deleted meanwhile
-  const long double start =
-      ReadTimeStamp(*DateTimePicker2, *DateTimePicker1, startDate_, startTime_, edited_->StartTime);
-  const long double end =
-      ReadTimeStamp(*DateTimePicker4, *DateTimePicker3, endDate_, endTime_, edited_->EndTime);
+  const long double start = ReadBound(*DateTimePicker2, *DateTimePicker1, start_);
+  const long double end = ReadBound(*DateTimePicker4, *DateTimePicker3, end_);
   if (!(start < end)) {
     ShowMessage(kOrderErrorText);
     return;
@@ -178,6 +162,35 @@ void TFormEditFragments::Button1Click() {
   fragmentIndex_ = index;
   edited_ = chart_->Fragments()[static_cast<std::size_t>(index)];
   FormShow();
+}
+
+void TFormEditFragments::WatchTime(QTimeEdit& picker, TLoadedBound& bound) {
+  const auto changed = [&bound] { bound.TimeChanged = true; };
+  connect(&picker, &QTimeEdit::timeChanged, this, changed);
+  // Typing the time shown over again changes no value, and is still a time the user typed.
+  if (auto* text = picker.findChild<QLineEdit*>())
+    connect(text, &QLineEdit::textEdited, this, changed);
+}
+
+void TFormEditFragments::LoadBound(QDateEdit& date, QTimeEdit& time, long double value,
+                                   TLoadedBound& bound) {
+  date.setDate(QDateOf(static_cast<double>(value)));
+  time.setTime(QTimeOf(static_cast<double>(value)));
+  bound.Value = value;
+  bound.Date = date.date();
+  bound.TimeChanged = false;
+}
+
+long double TFormEditFragments::ReadBound(const QDateEdit& date, const QTimeEdit& time,
+                                          const TLoadedBound& bound) {
+  if (!bound.TimeChanged && date.date() == bound.Date) return bound.Value;
+  const TDateTime day = DateValueOf(date.date());
+  if (bound.TimeChanged) return ComposeDateTime(day, TimeValueOf(time.time()));
+  // A new day at the time of day loaded, to its fraction of a second (by the sign rule of
+  // the days before 30.12.1899).
+  const long double loadedDay = DateValueOf(bound.Date);
+  const long double timeOfDay = loadedDay >= 0 ? bound.Value - loadedDay : loadedDay - bound.Value;
+  return day >= 0 ? day + timeOfDay : day - timeOfDay;
 }
 
 void TFormEditFragments::showEvent(QShowEvent* event) {

@@ -9,9 +9,11 @@
 // times and kind (at its last row first, then anywhere in the list, so that rows deleted above it
 // or a renumbering of the default names do not lose it). When it is gone, "Сохранить" changes
 // nothing. The start must lie before the end; a refused entry is reported and keeps the fragment
-// as it was. A start or end left as loaded keeps its exact time (the pickers show whole seconds,
-// a fragment may hold a fraction of one). A ";" in the name is stored as ",": the project lists
-// fragment names with ";" between the fields.
+// as it was. The pickers show and hold whole seconds (a fragment may hold a fraction of one): a
+// time picker the user changed or typed into, even with the time it showed, gives the time it
+// shows; one left as loaded keeps the bound's exact time of day, also under a new date; a bound
+// whose pickers are both left as loaded keeps its exact value. A ";" in the name is stored as ",":
+// the project lists fragment names with ";" between the fields.
 
 #include <QDialog>
 #include <QPointer>
@@ -23,7 +25,6 @@
 #include "ui/charts/classSmartChart.h"
 
 #include <QDate>
-#include <QTime>
 
 class QComboBox;
 class QDateEdit;
@@ -73,15 +74,24 @@ class TFormEditFragments : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // What a bound's pickers were loaded with, and whether the user has changed its time since.
+  struct TLoadedBound {
+    long double Value = 0;  // the bound's exact time stamp
+    QDate Date;             // the day its date picker was loaded with
+    bool TimeChanged = false;
+  };
+
   void ShowColor(std::uint8_t kind);
+  void WatchTime(QTimeEdit& picker, TLoadedBound& bound);
+  static void LoadBound(QDateEdit& date, QTimeEdit& time, long double value, TLoadedBound& bound);
+  static long double ReadBound(const QDateEdit& date, const QTimeEdit& time,
+                               const TLoadedBound& bound);
 
   QPointer<TSmartChart> chart_;
   int fragmentIndex_ = -1;
   // The fragment as the window last loaded or saved it; none when it was given no fragment.
   std::optional<TFragment> edited_;
-  // What the four pickers were loaded with.
-  QDate startDate_, endDate_;
-  QTime startTime_, endTime_;
+  TLoadedBound start_, end_;
 };
 
 extern TFormEditFragments* FormEditFragments;

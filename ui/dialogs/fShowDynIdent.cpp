@@ -133,6 +133,10 @@ void TFormShowDynIdent::SpeedButton1Click() {
   } else {
     Chart8->hide();
     Panel4->hide();
+    // The form's minimum width still counts the chart until its layout is redone, which would
+    // hold the form wider than asked.
+    Splitter1->updateGeometry();
+    layout()->activate();
     resize(kHiddenChartWidth, height());
     SetSplitterEnabled(false);
   }

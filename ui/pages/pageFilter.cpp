@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +30,7 @@
 #include "ui/pages/FilterChart.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/EventHook.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -86,19 +86,6 @@ void RunPreparationJob(bool progress, std::function<void(TProgressToken*)> work,
   job.CanCancel = progress;
   RunDialogJob(std::move(job));
 }
-
-// Swallows every key typed into a drop-down list: its entries are chosen, never typed.
-class TTypedKeyEater final : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty())
-      return true;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // Calls `left` when the watched widget loses the focus.
 class TFocusOutWatcher final : public QObject {
@@ -207,9 +194,8 @@ void TFilterPage::BindControls() {
   InstallKeyFilter(Edit7, TKeyFilter::Number);
   InstallKeyFilter(Edit8, TKeyFilter::Number);
   InstallKeyFilter(Edit9, TKeyFilter::Digits);
-  auto* eater = new TTypedKeyEater(this);
-  ComboBox5->installEventFilter(eater);
-  ComboBox6->installEventFilter(eater);
+  IgnoreTypedKeys(ComboBox5);
+  IgnoreTypedKeys(ComboBox6);
 
   auto* watcher = new TFocusOutWatcher(
       this, [this](QObject* edit) { RestoreLimitText(static_cast<QLineEdit*>(edit)); });

@@ -20,6 +20,7 @@
 #include "ui/pages/CorrelationCharts.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/EventHook.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
@@ -32,6 +33,7 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
 
   TabSheet10 = Named(new QWidget(PageControl3), "TabSheet10");
   ComboBox2 = MakeComboBox(TabSheet10, "ComboBox2");
+  IgnoreTypedKeys(ComboBox2);  // the series is picked, never typed
   Button3 = MakeButton(TabSheet10, "Button3", QStringLiteral("Загрузить"));
   auto* statistics = MakeGroupBox(TabSheet10, nullptr, QStringLiteral("Статистики по интервалам"));
   StringGrid7 = MakeGrid(statistics, "StringGrid7", 1, 11, 0, 0);
@@ -49,6 +51,7 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
   Edit10 = MakeEdit(TabSheet11, "Edit10", {}, true);
   Edit10->setPlaceholderText(QStringLiteral("Параметр2"));
   ComboBox1 = MakeComboBox(TabSheet11, "ComboBox1");
+  IgnoreTypedKeys(ComboBox1);  // the interval likewise
   Edit11 = MakeEdit(TabSheet11, "Edit11", QStringLiteral("0"));
   InstallKeyFilter(Edit11, TKeyFilter::Digits);
   Button7 = MakeButton(TabSheet11, "Button7", QStringLiteral("Загрузить"));

@@ -32,3 +32,7 @@ bool IsTypedCharacter(const QEvent& event) {
   const QString text = static_cast<const QKeyEvent&>(event).text();
   return !text.isEmpty() && text.at(0).isPrint();
 }
+
+void IgnoreTypedKeys(QObject* list) {
+  InstallEventHook(list, [](QEvent& event) { return IsTypedCharacter(event); });
+}

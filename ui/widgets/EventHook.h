@@ -15,3 +15,8 @@ void InstallEventHook(QObject* watched, std::function<bool(QEvent& event)> handl
 // A key press that types a printable character (what a key-press handler of the system sees;
 // arrows and other keys that type nothing are not among them).
 bool IsTypedCharacter(const QEvent& event);
+
+// A drop-down list that takes no typed characters, for as long as it lives: its entries are
+// picked, never typed, so a letter does not choose the entry it starts. Arrows, Tab and the
+// other keys that type nothing still work.
+void IgnoreTypedKeys(QObject* list);

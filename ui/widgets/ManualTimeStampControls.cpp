@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
-#include <cmath>
-
 TDateTime DateValueOf(const QDate& date) {
   TDateTime value = 0;
   TryEncodeDate(date.year(), date.month(), date.day(), value);
@@ -15,18 +13,18 @@ TDateTime DateValueOf(const QDate& date) {
 
 TDateTime TimeValueOf(const QTime& time) {
   TDateTime value = 0;
-  TryEncodeTime(time.hour(), time.minute(), time.second(), time.msec(), value);
+  TryEncodeTime(time.hour(), time.minute(), time.second(), 0, value);
   return value;
 }
 
 QDate QDateOf(TDateTime value) {
-  const TDateTimeParts parts = DecodeDateTime(std::trunc(value));
+  const TDateTimeParts parts = DecodeDateTime(value);
   return QDate(parts.Year, parts.Month, parts.Day);
 }
 
 QTime QTimeOf(TDateTime value) {
-  const TDateTimeParts parts = DecodeDateTime(std::fabs(value - std::trunc(value)));
-  return QTime(parts.Hour, parts.Minute, parts.Second, parts.Millisecond);
+  const TDateTimeParts parts = DecodeDateTime(value);
+  return QTime(parts.Hour, parts.Minute, parts.Second);
 }
 
 TManualTimeStamps TManualTimeStampControls::Read() const {

@@ -15,7 +15,10 @@ class QLineEdit;
 class QTimeEdit;
 
 // Calendar conversions without time zones: a date is the whole days since 30.12.1899, a time of
-// day the fraction of a day (milliseconds kept).
+// day the fraction of a day. Times go to and from the pickers as they show them, in whole seconds:
+// a value is rounded to the millisecond and its fraction of a second left out (as every time-stamp
+// text shows it; 23:59:59.9996 is the next day at 00:00:00), and a picker's time gives back no
+// millisecond it does not show.
 TDateTime DateValueOf(const QDate& date);
 TDateTime TimeValueOf(const QTime& time);
 QDate QDateOf(TDateTime value);

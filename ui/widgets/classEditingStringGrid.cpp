@@ -1,5 +1,6 @@
 #include "ui/widgets/classEditingStringGrid.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,8 +44,12 @@ void TCellEditor::keyPressEvent(QKeyEvent* event) {
 
 void TCellEditor::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-    Q_EMIT FocusLost();
+  // The editor's own context menu (cut, copy, paste) is part of the editing; the focus going to
+  // any other widget, pop-up or window ends it.
+  const QWidget* popup = QApplication::activePopupWidget();
+  if (event->reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == this)
+    return;
+  Q_EMIT FocusLost();
 }
 
 // ---- the grid ---------------------------------------------------------------------------------

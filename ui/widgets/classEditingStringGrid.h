@@ -6,10 +6,11 @@
 // Selecting an editable cell while editing is on shows the editor over it with the cell's text;
 // the editor does not take the focus by itself. Enter in the editor asks OnWriteValue and writes
 // the text into the current cell unless refused, then hides the editor and focuses the grid.
-// Escape leaves the editor open. Losing the focus to another widget hides the editor without
-// writing. Enter and Escape in the editor never reach a dialog around the grid. Selecting a cell
-// that is not editable hides an editor still shown, so that a write never lands in such a cell.
-// The editor follows its cell when the grid scrolls or a column is resized.
+// Escape leaves the editor open. Losing the focus to another widget, a pop-up menu or another
+// window hides the editor without writing (its own context menu keeps it open). Enter and Escape in
+// the editor never reach a dialog around the grid. Selecting a cell that is not editable hides an
+// editor still shown, so that a write never lands in such a cell. The editor follows its cell when
+// the grid scrolls or a column is resized.
 
 #include <QLineEdit>
 #include <QPoint>
@@ -31,8 +32,8 @@ using TWriteValueEvent = std::function<void(editingStringGrid* sender, int Acol,
 // Told when an editable cell has been selected.
 using TSelectCellsEvent = std::function<void(editingStringGrid* sender, int Acol, int Arow)>;
 
-// The in-place editor: Enter and Escape are its own; losing the focus to another widget is
-// reported (not when a pop-up menu or another window takes it).
+// The in-place editor: Enter and Escape are its own; losing the focus is reported, unless the
+// editor's own context menu takes it.
 class TCellEditor final : public QLineEdit {
   Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,42 @@ TEST(StaticIdentificationAll, StopsWithoutAModel) {
     EXPECT_EQ(ident.Data.InputCopies().size(), c.CopiesLeft) << c.Name;
     EXPECT_EQ(prompter->Texts(), c.Messages) << c.Name;
   }
+}
+
+// The most inputs the least-squares table takes, 99, are fitted with the free term (100
+// unknowns), each coefficient paired with its own input.
+TEST(StaticIdentificationAll, FitsTheMostInputsTheTableTakes) {
+  constexpr int kInputs = 99;
+  constexpr int kPoints = 300;
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<TStatisticSeries> xs(kInputs);
+  ArrayOfStatSeries inputs;
+  for (int j = 0; j < kInputs; ++j) {
+    xs[j].Title = "x" + std::to_string(j + 1);
+    inputs.push_back(&xs[j]);
+  }
+  const auto k = [](int j) { return 0.5 + 0.25 * j; };
+  TStatisticSeries y;
+  y.Title = "y";
+  for (int t = 0; t < kPoints; ++t) {
+    double sum = 3;
+    for (int j = 0; j < kInputs; ++j) {
+      const double x = u(rng);
+      xs[j].AddXY(t, x);
+      sum += k(j) * x;
+    }
+    y.AddXY(t, sum);
+  }
+  ScopedRecordingPrompter prompter;
+  TStaticIdentificationAll ident;
+  ident.Identify({TFragment::CreateRange(0, kPoints)}, inputs, y, true, 0.001L);
+  ASSERT_TRUE(ident.Identified);
+  EXPECT_TRUE(prompter->Texts().empty());
+  ASSERT_EQ(ident.Model.InputCount, kInputs);
+  for (int j = 0; j < kInputs; ++j)
+    EXPECT_NEAR(static_cast<double>(ident.Model.Coefficients[j + 1]), k(j), 1e-9) << j;
+  EXPECT_NEAR(ident.Model.FreeTerm, 3, 1e-9);
 }
 
 TEST(StaticIdentificationAll, TestWithoutEnoughPointsOrWithADroppedInput) {

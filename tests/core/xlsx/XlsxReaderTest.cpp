@@ -83,7 +83,12 @@ const std::vector<CellCase> kCellCases = {
     {R"(s="13"><v>0.010416666666666666</v>)", "00:15:00"},
     {R"(s="14"><v>0.0006944444444444445</v>)", "00:01:00"},
     {R"(s="4"><v>1</v>)", "01.01.1900"},
+    // The 1900 system counts a 29.02.1900 that never was (serial 60): before it the serials run
+    // one day behind the calendar, and the day itself reads as the 28th.
     {R"(s="4"><v>59</v>)", "28.02.1900"},
+    {R"(s="5"><v>59.5</v>)", "28.02.1900 12:00:00"},
+    {R"(s="4"><v>60</v>)", "28.02.1900"},
+    {R"(s="5"><v>60.5</v>)", "28.02.1900 12:00:00"},
     {R"(s="4"><v>61</v>)", "01.03.1900"},
     {R"(s="4"><v>-1</v>)", "-1"},  // no calendar date: the number, with a warning
     {R"(t="d"><v>2023-05-17T10:30:00</v>)", "17.05.2023 10:30:00"},

@@ -520,6 +520,28 @@ class AnalysisPagesTest : public QObject {
     QVERIFY(prompter->Texts().empty());
   }
 
+  // The series and interval lists are picked from, never typed into: a letter leaves the choice
+  // as it was, the arrow keys still move it.
+  void fragmentStatisticsListsTakeNoTypedKeys() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    TFragmentStatisticsPage& page = *w.TabSheet2;
+    AddSeries(w, "A", Ramp(10));
+    AddSeries(w, "B", Ramp(10));
+    w.FragmentChart->AddNamedFragment("I1", TFragment::kGood, 2, 5);
+    w.FragmentChart->AddNamedFragment("I2", TFragment::kGood, 6, 8);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    page.ComboBox2->setCurrentIndex(0);
+    page.ComboBox1->setCurrentIndex(0);
+    QTest::keyClicks(page.ComboBox2, QStringLiteral("B"));
+    QTest::keyClicks(page.ComboBox1, QStringLiteral("I2"));
+    QCOMPARE(page.ComboBox2->currentIndex(), 0);
+    QCOMPARE(page.ComboBox1->currentIndex(), 0);
+    QTest::keyClick(page.ComboBox2, Qt::Key_Down);
+    QCOMPARE(page.ComboBox2->currentIndex(), 1);
+  }
+
   // The correlations of two series on one work interval; a missing series or interval asks to
   // fill every field; a lag too large keeps the cross-correlation as it was.
   void intervalCorrelation() {

@@ -26,6 +26,7 @@
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingJobRunner.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "ui/app/ProgramMain.h"
@@ -207,10 +208,12 @@ class DynamicsPageTest : public QObject {
 
   // A first-order plant with dead time identified through the page: gain 2.5, time constant 4
   // minutes and dead time 3 minutes, exactly what the engine alone gives on the same sub-series;
-  // the fraction, the exponent, the metrics and the four curves with the ±1.69·RMSE band.
+  // the fraction, the exponent, the metrics and the four curves with the ±1.69·RMSE band. The
+  // identification runs with the progress window and its "Отмена".
   void firstOrderPlantWithDeadTime() {
     ScopedRecordingPrompter prompter;
     TPageWindow w;
+    ScopedRecordingJobRunner jobs;
     FirstOrderSetUp(w);
     QCOMPARE(w.Page.ComboBox4->count(), 2);
     QCOMPARE(w.Page.ComboBox3->count(), 1);
@@ -218,6 +221,8 @@ class DynamicsPageTest : public QObject {
     w.Choose(0, 1, 0, QStringLiteral("3"), 0, 1);
     QVERIFY(w.Calculate());
     QCOMPARE(prompter->Texts(), std::vector<std::string>{});
+    QCOMPARE(jobs.Jobs().size(), std::size_t{1});
+    QVERIFY(jobs.Jobs()[0].ShowProgress && jobs.Jobs()[0].CanCancel);
 
     const TDynamicModel& model = w.Model();
     QVERIFY(w.Korvel().DynamicIdent().Identified);

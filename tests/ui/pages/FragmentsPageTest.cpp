@@ -80,6 +80,13 @@ QStringList GridRow(const TStringGrid& grid, int row) {
   return cells;
 }
 
+// A time typed into a picker from its hours on, as "hhnnss" digits.
+void TypeTime(QTimeEdit& picker, const QString& digits) {
+  picker.setFocus();
+  picker.setSelectedSection(QDateTimeEdit::HourSection);
+  QTest::keyClicks(&picker, digits);
+}
+
 QStringList ListItems(const QComboBox& list) {
   QStringList items;
   for (int i = 0; i < list.count(); ++i) items << list.itemText(i);
@@ -124,6 +131,13 @@ struct ShownPage {
     Page.StringGrid6->SetCurrentCell(0, row);
     item->trigger();
   }
+};
+
+// The page shown with the fragment editing window in its global, for as long as it lives.
+struct ShownEditWindow : ShownPage {
+  TFormEditFragments Dialog{&Form};
+  ShownEditWindow() { FormEditFragments = &Dialog; }
+  ~ShownEditWindow() { FormEditFragments = nullptr; }
 };
 
 }  // namespace
@@ -383,6 +397,8 @@ class FragmentsPageTest : public QObject {
                                   << QList<int>{0, 99, 100, 199, 200, 249} << 0;
     QTest::newRow("100 over 200") << 200 << QStringLiteral("100") << true
                                   << QList<int>{0, 99, 100, 199} << 0;
+    QTest::newRow("a tail of one point")
+        << 201 << QStringLiteral("100") << true << QList<int>{0, 99, 100, 199, 200, 200} << 0;
     QTest::newRow("more than the points")
         << 50 << QStringLiteral("100") << true << QList<int>{0, 49} << 0;
     QTest::newRow("0 counts as 1")
@@ -577,10 +593,9 @@ class FragmentsPageTest : public QObject {
   void editDialog() {
     ScopedRecordingPrompter prompter;
     ScopedFormatSettings settings;
-    ShownPage shown;
+    ShownEditWindow shown;
     TFormMain& w = shown.Form;
-    TFormEditFragments dialog(&w);
-    FormEditFragments = &dialog;
+    TFormEditFragments& dialog = shown.Dialog;
     AddSeries(w, "A", 50, true);
     shown.Drop({0});
     TFragmentChart& chart = shown.Chart;
@@ -614,10 +629,10 @@ class FragmentsPageTest : public QObject {
     QVERIFY(dialog.isVisible());  // it stays open
 
     // A start not before the end is refused: the fragment as it was, one message each.
-    for (const QTime& start : {QTime(7, 0, 0), QTime(6, 0, 0)}) {
+    for (const QString& start : {QStringLiteral("070000"), QStringLiteral("060000")}) {
       prompter->Clear();
-      dialog.DateTimePicker1->setTime(start);
-      dialog.DateTimePicker3->setTime(QTime(6, 0, 0));
+      TypeTime(*dialog.DateTimePicker1, start);
+      TypeTime(*dialog.DateTimePicker3, QStringLiteral("060000"));
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
       QCOMPARE(prompter->Texts().size(), std::size_t{1});
       QCOMPARE(static_cast<double>(chart.Fragments()[0].StartTime), kT0 + 5 * kHour);
@@ -649,7 +664,48 @@ class FragmentsPageTest : public QObject {
     QCOMPARE(dialog.ComboBox1->currentIndex(), -1);
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     QCOMPARE(int(chart.Fragments()[1].Kind()), 5);
-    FormEditFragments = nullptr;
+  }
+
+  // Times typed over bounds that hold fractions of a second are stored as typed, also a time typed
+  // over with the time it showed, so the work interval holds the samples at both typed ends. A
+  // new date under a time left as loaded keeps that time's fraction of a second.
+  void typedTimesAreStoredAsShown() {
+    ScopedRecordingPrompter prompter;
+    ScopedFormatSettings settings;
+    ShownEditWindow shown;
+    TFormMain& w = shown.Form;
+    TFormEditFragments& dialog = shown.Dialog;
+    AddSeries(w, "A", 24, true);
+    constexpr double kSecond = 1.0 / 86400;
+    TFragmentChart& chart = shown.Chart;
+    AddFragment(chart, TFragment::kGood, kT0 + 11 * kHour + (47 * 60 + 31.25) * kSecond,
+                kT0 + 16 * kHour + 0.4 * kSecond);
+    shown.Command(1, w.N12);
+    QCOMPARE(dialog.DateTimePicker1->text(), QStringLiteral("11:47:31"));
+    QCOMPARE(dialog.DateTimePicker3->text(), QStringLiteral("16:00:00"));
+    TypeTime(*dialog.DateTimePicker1, QStringLiteral("120000"));
+    TypeTime(*dialog.DateTimePicker3, QStringLiteral("160000"));
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QVERIFY(prompter->Texts().empty());
+    QCOMPARE(static_cast<double>(chart.Fragments()[0].StartTime), kT0 + 12.0 / 24);
+    QCOMPARE(static_cast<double>(chart.Fragments()[0].EndTime), kT0 + 16.0 / 24);
+    w.CommitFragments();
+    const TProject& project = w.Korvel->Project();
+    QCOMPARE(project.IntervalCount(), 1);
+    const TStatisticSeries& part = *project.IntervalSeries[0][0];
+    QCOMPARE(part.Count(), 5);
+    QCOMPARE(part.XValue(0), kT0 + 12 * kHour);
+    QCOMPARE(part.XValue(4), kT0 + 16 * kHour);
+
+    // Only the date changed: the untouched time keeps its fraction under the new day.
+    chart.SetFragment(0, "moved", TFragment::kGood, kT0 + 12 * kHour + 0.25 * kSecond,
+                      kT0 + 16 * kHour);
+    shown.Command(1, w.N12);
+    dialog.DateTimePicker2->setDate(QDate(2024, 2, 29));
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QVERIFY(std::abs(static_cast<double>(chart.Fragments()[0].StartTime) -
+                     (kT0 - 1 + 12 * kHour + 0.25 * kSecond)) < 1e-10);
+    QCOMPARE(static_cast<double>(chart.Fragments()[0].EndTime), kT0 + 16 * kHour);
   }
 
   // The zoom and navigation buttons set the fixed X and Y limits; a pan starts from the visible

@@ -485,8 +485,8 @@ class MIMOPageTest : public QObject {
   }
 
   // The channel viewer: the channel's own model, the chart hidden at the created width, shown
-  // beside the model at 941 and hidden again at 462, with the measured output and the model's
-  // run from it.
+  // beside the model at 941 and hidden again at 462 once the chart has been laid out, with the
+  // measured output and the model's run from it.
   void channelViewer() {
     ScopedRecordingPrompter prompter;
     ScopedModalRunner modal;
@@ -512,14 +512,20 @@ class MIMOPageTest : public QObject {
                           Ys(chart.SeriesAt(0).Data()) == Ys(*ident.OutputCopy) &&
                           chart.SeriesAt(1).Data().Count() == ident.OutputCopy->Count();
       seen << QString::number(curves);
+      viewer->show();  // shown, so that its layout follows the chart as the user sees it
+      if (!QTest::qWaitForWindowExposed(viewer)) return int(QDialog::Rejected);
       QTest::mouseClick(viewer->SpeedButton1, Qt::LeftButton);
-      seen << QString::number(viewer->width())
+      // The chart laid out beside the model: the form's minimum width now counts it.
+      const bool laidOut = QTest::qWaitFor(
+          [viewer] { return viewer->minimumWidth() > TFormShowDynIdent::kHiddenChartWidth; });
+      seen << QString::number(viewer->width()) << QString::number(laidOut)
            << QString::number(viewer->Chart8->isVisibleTo(viewer));
       viewer->CheckBox4->setChecked(true);
       seen << QString::number(chart.SeriesAt(1).Data().Appearance.ShowPoints);
       QTest::mouseClick(viewer->SpeedButton1, Qt::LeftButton);
       seen << QString::number(viewer->width())
            << QString::number(viewer->Chart8->isVisibleTo(viewer));
+      viewer->hide();
       return int(QDialog::Rejected);
     });
     TPlantWindow::DoubleClick(*page.StringGrid12, 1, 2);  // u2 -> y1
@@ -529,7 +535,7 @@ class MIMOPageTest : public QObject {
                                 QStringLiteral("2"), QStringLiteral("Исходные значения"),
                                 QStringLiteral("Рассчитанные значения"), QStringLiteral("1"),
                                 QStringLiteral("941"), QStringLiteral("1"), QStringLiteral("1"),
-                                QStringLiteral("462"), QStringLiteral("0")}));
+                                QStringLiteral("1"), QStringLiteral("462"), QStringLiteral("0")}));
   }
 
   // The calculation refuses without outputs, inputs or an interval, and with a listed series

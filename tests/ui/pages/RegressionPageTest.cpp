@@ -140,6 +140,15 @@ void AddPlant(Window& window) {
   window.Interval("B", xs[100], xs[199]);
 }
 
+// The plant on the page: Y dropped as the output, X1 and X2 as the inputs.
+TRegressionPage& PlantOnThePage(Window& window) {
+  AddPlant(window);
+  TRegressionPage& page = window.Page();
+  if (!DropSeries(window.w, *page.ListBox2, {2}) || !DropSeries(window.w, *page.ListBox3, {0, 1}))
+    qFatal("the plant's series do not drop on the regression page");
+  return page;
+}
+
 }  // namespace
 
 class RegressionPageTest : public QObject {
@@ -256,10 +265,7 @@ class RegressionPageTest : public QObject {
   void repeatedIdentificationsShowWhatAFreshRunShows() {
     Window window;
     TFormMain& w = window.w;
-    AddPlant(window);
-    TRegressionPage& page = window.Page();
-    QVERIFY(DropSeries(w, *page.ListBox2, {2}));
-    QVERIFY(DropSeries(w, *page.ListBox3, {0, 1}));
+    TRegressionPage& page = PlantOnThePage(window);
     TProject& project = w.Korvel->Project();
     const ArrayOfStatSeries inputs{project.Series[0].get(), project.Series[1].get()};
     const auto sameBits = [](const auto& a, const auto& b) {
@@ -311,6 +317,31 @@ class RegressionPageTest : public QObject {
                 sameBits(shown.Extent().YMax, expected[i].Drawing.Extent.YMax));
       }
     }
+  }
+
+  // Without "Учитывать свободный член" the model has no free term: formula and metrics are those
+  // of the engine run alone without one.
+  void withoutTheFreeTerm() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.w;
+    TRegressionPage& page = PlantOnThePage(window);
+    Tick(*page.CheckListBox1, {true, false});
+    page.CheckBox11->setChecked(false);
+    window.Click(page.Button2);
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{});
+
+    TProject& project = w.Korvel->Project();
+    TStaticIdentificationAll alone;
+    alone.Identify({project.Intervals[0]}, {project.Series[0].get(), project.Series[1].get()},
+                   *project.Series[2], false, TRegressionPage::kIdentificationTolerance);
+    QVERIFY(alone.Identified);
+    QVERIFY(!alone.Model.HasFreeTerm);
+    QVERIFY(!w.Korvel->StaticIdentAll().Model.HasFreeTerm);
+    QCOMPARE(page.Edit12->text(), QString::fromStdString(alone.Model.GetFormula()));
+    arrayOfExtended trained;
+    alone.Model.Evaluate(SeriesList(alone.InputCopies), *alone.OutputCopy, trained);
+    QCOMPARE(Column(*page.StringGrid1, 1), MetricTexts(QStringLiteral("Значение"), trained));
   }
 
   // The model-name dialog proposes the model's name; the name typed there is the stored one.

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <memory>
 
 #include "tests/support/RecordingPrompter.h"
@@ -183,6 +186,39 @@ class EditingStringGridTest : public QObject {
     QVERIFY(!w.Grid->Editor()->isVisible());
     QVERIFY(!asked);
     QCOMPARE(w.Grid->Cells(1, 2), QStringLiteral("1,2"));
+  }
+
+  // The focus going to a pop-up menu or to another window also closes the editor, without
+  // writing; the editor's own context menu (cut, copy, paste) keeps it open.
+  void focusToAPopUpOrAnotherWindowClosesTheEditor() {
+    for (const char* taker : {"pop-up", "window", "own menu"}) {
+      Window w;
+      QVERIFY(w.Show());
+      w.Grid->SetEditingEnabled(true);
+      w.Grid->AddEditableCol(1);
+      w.OpenEditorWithFocus(1, 2);
+      QTest::keyClicks(w.Grid->Editor(), QStringLiteral("x"));
+      QVERIFY(w.Grid->Editor()->hasFocus());
+      QMenu menu(&w.Host);
+      menu.addAction(QStringLiteral("Удалить фрагмент"));
+      QWidget other;
+      const bool closes = std::strcmp(taker, "own menu") != 0;
+      if (std::strcmp(taker, "pop-up") == 0) {
+        menu.popup(w.Host.mapToGlobal(QPoint(50, 50)));
+        QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+      } else if (std::strcmp(taker, "window") == 0) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+      } else {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QApplication::sendEvent(w.Grid->Editor(), &click);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+      }
+      QVERIFY2(w.Grid->Editor()->isVisible() == !closes, taker);
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QCOMPARE(w.Grid->Cells(1, 2), QStringLiteral("1,2"));
+    }
   }
 
   void enterAndEscapeInsideADialogStayWithTheEditor() {
