@@ -253,6 +253,16 @@ void TStringGrid::WidenColumnToTexts(int col) {
   SetColWidth(col, width);
 }
 
+void TStringGrid::FitToTexts() {
+  for (int col = 0; col < ColCount(); ++col) WidenColumnToTexts(col);
+  for (int row = 0; row < RowCount(); ++row) {
+    int height = RowHeight(row);
+    for (int col = 0; col < ColCount(); ++col)
+      height = std::max(height, CellTextSize(col, row).height() + TextMargins());
+    setRowHeight(row, height);
+  }
+}
+
 bool TStringGrid::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);

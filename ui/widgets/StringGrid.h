@@ -69,6 +69,11 @@ class TStringGrid : public QTableView {
   // Widens the column, where it is narrower, until every text it holds is shown whole in the
   // grid's font (the designed widths were measured with a smaller font than this system's).
   void WidenColumnToTexts(int col);
+  // A grid of results sized to what it holds once it is filled: every column widened to its
+  // texts, every row made as tall as its tallest text needs (never narrower or lower than they
+  // are); the user may still resize them. One pass over every cell: for grids of results, not
+  // for long tables of points.
+  void FitToTexts();
   // The room a cell needs to show its text whole: the text in the grid's font with the margins
   // beside it, or what OnMeasureCell says for a cell its owner draws.
   QSize CellTextSize(int col, int row) const;
