@@ -68,6 +68,9 @@ set(allowed_outside_includes
   # What a reading of the sheet part held and examined.
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxSheetStream.h"
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxPackage.h"
+  # The shared strings read in pieces, and what a long one holds while it is read.
+  "tests/core/xlsx/XlsxSharedStringsTest.cpp | core/xlsx/XlsxStrings.h"
+  "tests/core/xlsx/XlsxSharedStringsTest.cpp | core/xlsx/XlsxPackage.h"
   # The robust root finder timed alone.
   "bench/SimulationBench.cpp | simulation/uRootRefinement.h")
 
