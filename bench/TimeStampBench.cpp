@@ -32,7 +32,7 @@ const Stamps& StampsOf(bool subSecond) {
   Stamps& s = stamps[subSecond ? 1 : 0];
   if (!s.Values.empty()) return s;
   const double step = (subSecond ? 0.25 : 10.0) / 86400;
-  TTimeStampWriter writer(TFormatSettings{});
+  TTimeStampWriter writer(TFormatSettings{}, TStampPrecision::Milliseconds);
   s.Values.reserve(kCount);
   s.Offsets.reserve(kCount + 1);
   for (std::size_t i = 0; i < kCount; ++i) {
@@ -47,7 +47,7 @@ const Stamps& StampsOf(bool subSecond) {
 void Write(benchmark::State& state, bool subSecond) {
   const Stamps& s = StampsOf(subSecond);
   for (auto _ : state) {
-    TTimeStampWriter writer(TFormatSettings{});
+    TTimeStampWriter writer(TFormatSettings{}, TStampPrecision::Milliseconds);
     std::size_t total = 0;
     for (double v : s.Values) total += writer.Text(v).size();
     benchmark::DoNotOptimize(total);

@@ -103,8 +103,9 @@ std::string MainFileText(const TProject& project, const TFolderPlan& plan,
   for (const auto& series : project.Series) text += series->Title + ";\n";
   text += "*\n[Interval]\n";
   for (const TFragment& f : project.Fragments) {
-    text += ListNameText(f.Name) + ";" + DateTimeText(static_cast<double>(f.StartTime), settings) +
-            ";" + DateTimeText(static_cast<double>(f.EndTime), settings) + ";" +
+    text += ListNameText(f.Name) + ";" +
+            DateTimeTextWithMilliseconds(static_cast<double>(f.StartTime), settings) + ";" +
+            DateTimeTextWithMilliseconds(static_cast<double>(f.EndTime), settings) + ";" +
             IntegerText(f.Kind()) + ";\n";
   }
   text += "*\n[StaticModel]\n";
@@ -172,7 +173,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
                       const TFormatSettings& settings, TProgressToken* token) {
   TFileOperations& ops = FileOperations();
   ParallelFor(series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
-    TTimeStampWriter stamps(settings);
+    TTimeStampWriter stamps(settings, TStampPrecision::Milliseconds);
     std::string text;
     for (std::size_t i = begin; i < end; ++i) {
       ThrowIfCancelled(token);
