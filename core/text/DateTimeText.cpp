@@ -399,6 +399,15 @@ std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings&
   return TimeStampText(value, settings, TStampPrecision::Milliseconds);
 }
 
+bool datetime_detail::IsCalendarTimeStampNearEnds(TDateTime value) {
+  constexpr double kFirstDay = -693593;  // 01.01.0001
+  constexpr double kLastDay = 2958465;   // 31.12.9999
+  // Beyond either end by more than a day (NaN too) without rounding: a value that large would not
+  // fit the milliseconds.
+  if (!(value > kFirstDay - 2 && value < kLastDay + 2)) return false;
+  const int year = DecodeDateTime(value).Year;
+  return year >= 1 && year <= 9999;
+}
 
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
   std::string_view s = TrimControl(text);

@@ -65,6 +65,18 @@ std::string DateTimeText(TDateTime value);
 // seconds has exactly the text of DateTimeText.
 std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings);
 
+// The calendar of the texts: a value whose text the standard conversion reads back, 01.01.0001
+// 00:00:00.000 ... 31.12.9999 23:59:59.999 once rounded to the millisecond. NaN and the
+// infinities lie outside it. Inline for passes over many stamps: those well inside both ends
+// take two comparisons.
+namespace datetime_detail {
+bool IsCalendarTimeStampNearEnds(TDateTime value);
+}
+inline bool IsCalendarTimeStamp(TDateTime value) {
+  return (value > -693593.5 && value < 2958465.5) ||  // 01.01.0001 12:00 ... 31.12.9999 12:00
+         datetime_detail::IsCalendarTimeStampNearEnds(value);
+}
+
 // The standard date-time conversion under the given settings. The text is trimmed; the part up to
 // the first white space is the date and the rest, trimmed, the time. A text without white space is
 // a time of day alone when it holds the time separator (when both separators are the same: when

@@ -21,7 +21,8 @@
 //   with date or time letters outside quotes and brackets) and ISO dates (t="d"): the date-time
 //   value (1900 or 1904 date system) as the settings' short date and long time (date alone at
 //   midnight); a date-only format gives the date alone, a time-only format the time alone. A
-//   negative serial or one beyond 31.12.9999 stays a number and gives a warning. An ISO time's
+//   negative serial or one beyond 31.12.9999 (once rounded to the millisecond) stays a number
+//   and gives a warning. An ISO time's
 //   fraction of a second is rounded to the millisecond, as a serial's is.
 // - Status OpenFailed: not a zip, no workbook or no worksheet among its tabs, a broken part
 //   before the sheet data, a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a

@@ -136,4 +136,59 @@ TEST(ProjectTimeStamps, FragmentBoundsKeepTheirMilliseconds) {
   EXPECT_EQ(q.IntervalSeries.at(0).at(0)->Count(), 89);
 }
 
+// A time stamp outside 01.01.0001 ... 31.12.9999 would be written as a text that no load reads
+// back: the save refuses before it writes anything, naming the series or the fragment, and the
+// project keeps its folder, name and location.
+TEST(ProjectTimeStamps, SaveRefusesStampsOutsideTheCalendar) {
+  struct Case {
+    const char* What;
+    double Stamp;
+    bool InFragment;
+    std::string Message;
+  };
+  const std::string calendar = " вне диапазона дат 01.01.0001 - 31.12.9999";
+  const double lastDay = EncodeDate(9999, 12, 31);
+  const std::vector<Case> cases = {
+      {"01.01.10000", lastDay + 1, false, "Время точки 3 ряда «B»" + calendar},
+      {"rounded into 01.01.10000", lastDay + 1 - 0.4 * kMillisecond, false,
+       "Время точки 3 ряда «B»" + calendar},
+      {"31.12.0000", EncodeDate(1, 1, 1) - 1, false, "Время точки 3 ряда «B»" + calendar},
+      {"no time stamp", std::nan(""), false, "Время точки 3 ряда «B»" + calendar},
+      {"a fragment ending after 31.12.9999", lastDay + 1.5, true,
+       "Границы фрагмента «Ф»" + calendar},
+  };
+  ScopedFormatSettings settings;
+  ScopedRecordingPrompter prompter;
+  for (const Case& c : cases) {
+    TempDir dir;
+    TProject p;
+    p.AddSeries(SeriesOf({kDay, kDay + 1}, {1, 2}), false, false);
+    p.Series[0]->Title = "A";
+    p.AddSeries(SeriesOf({kDay, kDay + 1}, {1, 2}), false, false);
+    p.Series[1]->Title = "B";
+    p.SaveAs(dir / "p.prj");
+    const auto before = Snapshot(dir / "p");
+    if (c.InFragment) {
+      TFragment f(TFragment::kGood, true, kDay, c.Stamp);
+      f.Name = "Ф";
+      p.Fragments.push_back(f);
+    } else {
+      p.Series[1]->AddXY(c.Stamp, 3);
+    }
+    for (const bool saveAs : {false, true}) {
+      try {
+        saveAs ? p.SaveAs(dir / "other.prj") : static_cast<void>(p.Save());
+        ADD_FAILURE() << c.What << ": saved";
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), c.Message) << c.What;
+      }
+    }
+    EXPECT_EQ(Snapshot(dir / "p"), before) << c.What;
+    EXPECT_FALSE(fs::exists(dir / "other")) << c.What;
+    EXPECT_EQ(p.Folder, dir / "p") << c.What;
+    EXPECT_EQ(p.Name, "p") << c.What;
+    EXPECT_TRUE(p.HasLocation) << c.What;
+  }
+}
+
 }  // namespace

@@ -141,6 +141,29 @@ TEST(DateTime, TextWithMillisecondsReadsBack) {
   }
 }
 
+TEST(DateTime, CalendarOfTheTexts) {
+  const double ms = 1 / kMSecsPerDay;
+  struct Case {
+    const char* What;
+    TDateTime Value;
+    bool Inside;
+  };
+  const Case cases[] = {
+      {"30.12.1899", 0, true},
+      {"01.01.0001", EncodeDate(1, 1, 1), true},
+      {"01.01.0001 23:59:59.999", EncodeDate(1, 1, 1) - 1 + ms, true},
+      {"31.12.0000", EncodeDate(1, 1, 1) - 1, false},
+      {"31.12.9999 23:59:59.999", EncodeDate(9999, 12, 31) + 1 - ms, true},
+      {"rounded into 01.01.10000", EncodeDate(9999, 12, 31) + 1 - 0.4 * ms, false},
+      {"01.01.10000", EncodeDate(9999, 12, 31) + 1, false},
+      {"far beyond", 1e300, false},
+      {"far before", -1e300, false},
+      {"NaN", std::nan(""), false},
+      {"infinity", INFINITY, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsCalendarTimeStamp(c.Value), c.Inside) << c.What;
+}
+
 TEST(DateTime, FormatLetters) {
   TFormatSettings s = Russian();
   TDateTime v = EncodeDate(2023, 2, 5) + (((9 * 60.0 + 7) * 60 + 3) * 1000 + 42) / kMSecsPerDay;
