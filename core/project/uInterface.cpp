@@ -155,7 +155,7 @@ const TStatisticSeries* SubSeries(const TProject& project, int k, std::size_t m)
 }  // namespace
 
 bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& series) {
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   WriteMerged(fileName, std::vector<const TStatisticSeries*>(series.begin(), series.end()), stamps);
   return true;
 }
@@ -163,7 +163,7 @@ bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& serie
 bool SaveSeriesToCsvFiles(const std::string& fileName, const ArrayOfStatSeries& series) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series)
     WritePoints(FreeCsvName(*folder, FileNamePart(s->Title), 1), *s, stamps);
   return true;
@@ -173,7 +173,7 @@ bool SaveFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeries& se
                         const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   std::vector<int> indexes;
   for (const TStatisticSeries* s : series) indexes.push_back(ProjectIndex(project, s));
   for (std::size_t m = 0; m < project.Intervals.size(); ++m) {
@@ -189,7 +189,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
                               const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 2);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series) {
     const int k = ProjectIndex(project, s);
     if (k < 0) continue;

@@ -91,6 +91,9 @@ const std::vector<CellCase> kCellCases = {
     {R"(s="5"><v>60.5</v>)", "28.02.1900 12:00:00"},
     {R"(s="4"><v>61</v>)", "01.03.1900"},
     {R"(s="4"><v>-1</v>)", "-1"},  // no calendar date: the number, with a warning
+    {R"(s="5"><v>2958465.5</v>)", "31.12.9999 12:00:00"},
+    {R"(s="5"><v>2958465.9999999953</v>)", "2958466"},  // 01.01.10000 once rounded
+    {R"(s="6"><v>2958466.25</v>)", "2958466,25"},
     {R"(t="d"><v>2023-05-17T10:30:00</v>)", "17.05.2023 10:30:00"},
     {R"(t="d" s="4"><v>2023-05-17T10:30:00Z</v>)", "17.05.2023"},
     {R"(t="d"><v>2023-05-17</v>)", "17.05.2023"},
@@ -119,10 +122,11 @@ TEST(XlsxReader, CellKindsGiveTheirTexts) {
   EXPECT_EQ(r.LastColumn, 1);
   EXPECT_EQ(r.Cells.Get(0, 0), "");
 
-  // Warnings name their cells: the serial without a date, the unknown type.
-  ASSERT_EQ(r.Warnings.size(), 2u);
-  EXPECT_EQ(r.Cells.Get(r.Warnings[0].Column, r.Warnings[0].Row), "-1");
-  EXPECT_EQ(r.Cells.Get(r.Warnings[1].Column, r.Warnings[1].Row), "raw");
+  // Warnings name their cells: the serials without a date, the unknown type.
+  std::vector<std::string> warned;
+  for (const TXlsxWarning& warning : r.Warnings)
+    warned.emplace_back(r.Cells.Get(warning.Column, warning.Row));
+  EXPECT_EQ(warned, (std::vector<std::string>{"-1", "2958466", "2958466,25", "raw"}));
 }
 
 TEST(XlsxReader, TheDate1904SystemShiftsSerials) {
