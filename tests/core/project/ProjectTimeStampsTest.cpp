@@ -177,7 +177,7 @@ TEST(ProjectTimeStamps, SaveRefusesStampsOutsideTheCalendar) {
     }
     for (const bool saveAs : {false, true}) {
       try {
-        saveAs ? p.SaveAs(dir / "other.prj") : static_cast<void>(p.Save());
+        saveAs ? static_cast<void>(p.SaveAs(dir / "other.prj")) : static_cast<void>(p.Save());
         ADD_FAILURE() << c.What << ": saved";
       } catch (const EInOutError& e) {
         EXPECT_EQ(std::string(e.what()), c.Message) << c.What;
