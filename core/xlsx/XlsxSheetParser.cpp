@@ -642,7 +642,9 @@ void TSheetDataParser::DateText(double value, TCellText& text) const {
       break;
     case TValueKind::DateTime:
     case TValueKind::Number:
-      text += DateTimeText(value, s);
+      // A time stamp keeps its fraction of a second (to the millisecond), so that data sampled
+      // faster than once a second import on their own stamps.
+      text += DateTimeTextWithMilliseconds(value, s);
       break;
   }
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
+#include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/XlsxStyles.h"
 #include "tests/core/xlsx/XlsxFixtures.h"
 #include "tests/support/TempDir.h"
@@ -393,9 +396,9 @@ TEST(XlsxReader, IsoTimesRoundToTheMillisecondAsSerialsDo) {
   auto at = [&](double h, double m, double s) { return day + ((h * 60 + m) * 60 + s) / 86400.0; };
   const std::vector<Case> cases = {
       {"2023-05-17T12:30:15.9996", at(12, 30, 15.9996), "17.05.2023 12:30:16"},
-      {"2023-05-17T12:30:15.9994", at(12, 30, 15.9994), "17.05.2023 12:30:15"},
+      {"2023-05-17T12:30:15.9994", at(12, 30, 15.9994), "17.05.2023 12:30:15.999"},
       {"2023-05-17T12:30:59.99951", at(12, 30, 59.99951), "17.05.2023 12:31:00"},
-      {"2023-05-17T12:30:15.5", at(12, 30, 15.5), "17.05.2023 12:30:15"},
+      {"2023-05-17T12:30:15.5", at(12, 30, 15.5), "17.05.2023 12:30:15.500"},
       {"2023-05-17T00:00:00.0004", at(0, 0, 0.0004), "17.05.2023"},
       {"2023-05-17T23:59:59.9996", at(23, 59, 59.9996), "18.05.2023"},
   };
@@ -414,6 +417,32 @@ TEST(XlsxReader, IsoTimesRoundToTheMillisecondAsSerialsDo) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(r.Cells.Get(0, static_cast<int>(i)), cases[i].Text) << cases[i].Iso;
     EXPECT_EQ(r.Cells.Get(1, static_cast<int>(i)), cases[i].Text) << cases[i].Iso << " as a serial";
+  }
+}
+
+// Data sampled ten times a second: each date-time cell keeps its fraction of a second, so that
+// the import reads every row on its own stamp, to the millisecond and ascending.
+TEST(XlsxReader, DateTimesKeepTheirFractionOfASecond) {
+  const double start = 45063.5;  // 17.05.2023 12:00
+  TempDir dir;
+  TWorkbookXml w;
+  w.Styles = StylesXml({0, 22});
+  constexpr int kRows = 12;
+  for (int i = 0; i < kRows; ++i) {
+    std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>" +
+                   FormatGeneral(start + i * 0.1 / 86400.0, 17, '.') + "</v></c></row>";
+  }
+  WriteWorkbook(dir / "fast.xlsx", w);
+  TXlsxReadResult r = Read(dir / "fast.xlsx");
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  EXPECT_EQ(r.Cells.Get(0, 0), "17.05.2023 12:00:00");  // whole seconds as ever
+  EXPECT_EQ(r.Cells.Get(0, 1), "17.05.2023 12:00:00.100");
+  EXPECT_EQ(r.Cells.Get(0, 11), "17.05.2023 12:00:01.100");
+  for (int i = 0; i < kRows; ++i) {
+    TDateTime stamp = 0;
+    ASSERT_TRUE(ReadCellTimeStamp(r.Cells.Get(0, i), ImportFormatSettings(), stamp)) << i;
+    EXPECT_EQ(std::llround((stamp - start) * kMSecsPerDay), 100LL * i) << i;
   }
 }
 
