@@ -27,9 +27,8 @@ set(module_rules
   "simulation            | core/base core/concurrency core/text core/expression"
   "analysis/leastsquares | core/base core/concurrency core/text core/expression core/grid"
   "analysis/identification | analysis/leastsquares core/base core/concurrency core/text core/expression core/series core/models"
-  "analysis/root         | analysis/identification analysis/leastsquares core/*"
-  # Above the root: its files are TKorvel's correlation members, which classKorvel.h declares.
-  "analysis/correlation  | analysis/root core/base core/concurrency core/text core/expression core/series"
+  "analysis/root         | analysis/correlation analysis/identification analysis/leastsquares core/*"
+  "analysis/correlation  | core/base core/concurrency core/text core/expression core/series"
   "ui/charts             | core/*"
   "ui/widgets            | ui/charts core/*"
   "ui/dialogs            | ui/widgets ui/charts core/* analysis/* simulation"

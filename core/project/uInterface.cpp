@@ -145,13 +145,6 @@ int ProjectIndex(const TProject& project, const TStatisticSeries* series) {
   return -1;
 }
 
-// The project's sub-series of series k on work interval m, if it has one.
-const TStatisticSeries* SubSeries(const TProject& project, int k, std::size_t m) {
-  if (k < 0 || static_cast<std::size_t>(k) >= project.IntervalSeries.size()) return nullptr;
-  const TProject::TSeriesList& row = project.IntervalSeries[static_cast<std::size_t>(k)];
-  return m < row.size() ? row[m].get() : nullptr;
-}
-
 }  // namespace
 
 bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& series) {
@@ -179,7 +172,8 @@ bool SaveFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeries& se
   for (std::size_t m = 0; m < project.Intervals.size(); ++m) {
     std::vector<const TStatisticSeries*> columns;
     for (int k : indexes)
-      if (const TStatisticSeries* sub = SubSeries(project, k, m)) columns.push_back(sub);
+      if (const TStatisticSeries* sub = project.IntervalSeriesAt(k, static_cast<int>(m)))
+        columns.push_back(sub);
     WriteMerged(FreeCsvName(*folder, FileNamePart(project.Intervals[m].Name), 1), columns, stamps);
   }
   return true;
@@ -197,7 +191,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
         CreateNumberedFolder((*folder / FileNamePart(s->Title)).string(), 2);
     if (!sub) return false;
     for (std::size_t m = 0; m < project.Intervals.size(); ++m)
-      if (const TStatisticSeries* part = SubSeries(project, k, m))
+      if (const TStatisticSeries* part = project.IntervalSeriesAt(k, static_cast<int>(m)))
         WritePoints(FreeCsvName(*sub, FileNamePart(part->Title), 2), *part, stamps);
   }
   return true;
