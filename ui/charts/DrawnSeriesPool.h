@@ -66,7 +66,7 @@ class TDrawnCurves {
   // `count` points wherever the places kept none of earlier curves (a pool's first showings,
   // before the chart gives back curves it showed): a drawing for every place, and points for the
   // series of `written`, the places whose curves will be written in place (Series). For work that
-  // leaves cores idle; the memory is ready when it returns.
+  // leaves cores idle and does not touch these curves; the memory is ready when it returns.
   void WhileMakingMemory(std::size_t count, std::initializer_list<std::size_t> written,
                          const std::function<void()>& work);
 
