@@ -52,6 +52,8 @@ set(internal_headers
   core/xlsx/XlsxWorkbook.h
   core/xlsx/XlsxXml.h
   analysis/correlation/CorrelationSums.h
+  analysis/identification/DynamicIdentArena.h
+  analysis/identification/SeriesCopies.h
   simulation/uRootRefinement.h)
 
 #   file outside the layers | internal header it may include
