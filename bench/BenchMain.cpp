@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchPairs.h"
+#include "bench/FreshProcess.h"
 #include "core/base/MemoryReuse.h"
 
 namespace {
@@ -93,6 +94,12 @@ BenchEnvironment::BenchEnvironment(std::function<void()> setUp, std::function<vo
 
 int main(int argc, char** argv) {
   KeepFreedMemoryForReuse();  // as the program runs
+  if (const std::optional<std::string> step = FreshStepAsked(argc, argv)) {
+    for (const EnvironmentSpec& e : Environments()) e.SetUp();
+    const int status = RunFreshStep(*step);
+    for (auto e = Environments().rbegin(); e != Environments().rend(); ++e) e->TearDown();
+    return status;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (const EnvironmentSpec& e : Environments()) e.SetUp();

@@ -53,7 +53,7 @@ TXlsxReadResult PlantSheet() {
   TXlsxReadResult read;
   read.LastRow = kRows;
   read.LastColumn = 1;
-  TTimeStampWriter writer(ImportFormatSettings());
+  TTimeStampWriter writer(ImportFormatSettings(), TStampPrecision::Seconds);
   TCellRun times;
   TCellRun values;
   times.Add(0, "Время");

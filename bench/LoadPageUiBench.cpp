@@ -51,7 +51,7 @@ TXlsxReadResult PlantSheet() {
   TXlsxReadResult read;
   read.LastRow = kRows;
   read.LastColumn = kColumns - 1;
-  TTimeStampWriter writer(ImportFormatSettings());
+  TTimeStampWriter writer(ImportFormatSettings(), TStampPrecision::Seconds);
   for (int c = 0; c < kColumns; ++c) {
     TCellRun run;
     run.Add(0, c == 0 ? std::string("Время") : "FIC" + std::to_string(100 + c) + ".PV");

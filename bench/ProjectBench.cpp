@@ -7,6 +7,9 @@
 // The series are plant measurements: one point every 10 seconds, values with three decimals (as a
 // sensor reports them), one gap in a thousand. A second project holds the same time stamps with
 // values of full double precision (results of smoothing or formulas), reported without a goal.
+//
+// The CSV export of the plant project's series, merged into rows (layout 1) and one file per
+// series (layout 2), beside one plain write of as many bytes (not flushed, as the export is not).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +23,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchPairs.h"
 #include "core/project/classProject.h"
+#include "core/project/uInterface.h"
 #include "core/text/TextFiles.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +136,69 @@ void PlainRead(benchmark::State& state, bool fullPrecision, bool warm) {
   }
 }
 
+// The CSV files of one layout: the series of the plant project exported once before the run, the
+// bytes counted, and that many bytes written plainly for the reference.
+struct BenchCsv {
+  fs::path Folder;
+  std::string FileName;  // the chosen file
+  std::uintmax_t Bytes = 0;
+  ArrayOfStatSeries Series;
+};
+
+using TCsvExport = bool (*)(const std::string&, const ArrayOfStatSeries&);
+
+std::uintmax_t BytesUnder(const fs::path& path) {
+  if (fs::is_regular_file(path)) return fs::file_size(path);
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(path))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+BenchCsv& PreparedCsv(bool merged) {
+  static BenchCsv csvs[2];
+  BenchCsv& c = csvs[merged ? 1 : 0];
+  if (!c.Series.empty()) return c;
+  BenchProject& b = Prepared(false);
+  c.Folder = BenchFolder("project") / (merged ? "csv-merged" : "csv-files");
+  fs::create_directories(c.Folder);
+  c.FileName = (c.Folder / "out.csv").string();
+  for (const auto& series : b.Project->Series) c.Series.push_back(series.get());
+  (merged ? SaveSeriesToCsv : SaveSeriesToCsvFiles)(c.FileName, c.Series);
+  c.Bytes = BytesUnder(merged ? fs::path(c.FileName) : c.Folder / "out");
+  return c;
+}
+
+void Csv(benchmark::State& state, bool merged) {
+  BenchCsv& c = PreparedCsv(merged);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ignored;
+    fs::remove_all(c.Folder / "out", ignored);  // layout 2 would number a second folder
+    state.ResumeTiming();
+    if (!(merged ? SaveSeriesToCsv : SaveSeriesToCsvFiles)(c.FileName, c.Series))
+      state.SkipWithError("the export failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.Bytes));
+}
+
+void PlainCsvWrite(benchmark::State& state, bool merged) {
+  BenchCsv& c = PreparedCsv(merged);
+  const std::string text(c.Bytes, 'x');
+  const std::string path = (c.Folder / "plain.csv").string();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(text.size())) state.SkipWithError("short write");
+  }
+}
+
+void BM_CsvMerged(benchmark::State& state) { Csv(state, true); }
+void BM_Ref_PlainCsvMergedWrite(benchmark::State& state) { PlainCsvWrite(state, true); }
+void BM_CsvFiles(benchmark::State& state) { Csv(state, false); }
+void BM_Ref_PlainCsvFilesWrite(benchmark::State& state) { PlainCsvWrite(state, false); }
+
 void BM_ProjectSave(benchmark::State& state) { Save(state, false); }
 void BM_Ref_PlainWrite(benchmark::State& state) { PlainWrite(state, false); }
 void BM_ProjectLoad(benchmark::State& state) { Load(state, false); }
@@ -153,6 +220,10 @@ KORVEL_PROJECT_BENCH(BM_ProjectSaveFullPrecision);
 KORVEL_PROJECT_BENCH(BM_Ref_PlainWriteFullPrecision);
 KORVEL_PROJECT_BENCH(BM_ProjectLoadFullPrecision);
 KORVEL_PROJECT_BENCH(BM_Ref_PlainReadWarmFullPrecision);
+KORVEL_PROJECT_BENCH(BM_CsvMerged);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainCsvMergedWrite);
+KORVEL_PROJECT_BENCH(BM_CsvFiles);
+KORVEL_PROJECT_BENCH(BM_Ref_PlainCsvFilesWrite);
 
 #define KORVEL_PROJECT_NAME(name) #name "/iterations:3/real_time"
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSave), KORVEL_PROJECT_NAME(BM_Ref_PlainWrite), 3.0);
@@ -164,6 +235,10 @@ KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectSaveFullPrecision),
                   KORVEL_PROJECT_NAME(BM_Ref_PlainWriteFullPrecision), 0);
 KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_ProjectLoadFullPrecision),
                   KORVEL_PROJECT_NAME(BM_Ref_PlainReadWarmFullPrecision), 0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_CsvMerged),
+                  KORVEL_PROJECT_NAME(BM_Ref_PlainCsvMergedWrite), 0);
+KORVEL_BENCH_PAIR(KORVEL_PROJECT_NAME(BM_CsvFiles), KORVEL_PROJECT_NAME(BM_Ref_PlainCsvFilesWrite),
+                  0);
 KORVEL_BENCH_ENVIRONMENT([] {}, RemoveFolders);
 
 }  // namespace

@@ -598,7 +598,7 @@ void BM_FlowRef_SeriesStatistics(benchmark::State& state) {
   std::size_t characters = 0;
   for (auto _ : state) {
     CalcSeriesStatistics(y1);
-    TTimeStampWriter stamps(FormatSettings());
+    TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Seconds);
     for (const TSeriesPoint& p : y1.Points())
       characters += std::string_view(stamps.Text(p.X)).size() + FormatValue(p.Y).size();
   }

@@ -27,9 +27,8 @@ set(module_rules
   "simulation            | core/base core/concurrency core/text core/expression"
   "analysis/leastsquares | core/base core/concurrency core/text core/expression core/grid"
   "analysis/identification | analysis/leastsquares core/base core/concurrency core/text core/expression core/series core/models"
-  "analysis/root         | analysis/identification analysis/leastsquares core/*"
-  # Above the root: its files are TKorvel's correlation members, which classKorvel.h declares.
-  "analysis/correlation  | analysis/root core/base core/concurrency core/text core/expression core/series"
+  "analysis/root         | analysis/correlation analysis/identification analysis/leastsquares core/*"
+  "analysis/correlation  | core/base core/concurrency core/text core/expression core/series"
   "ui/charts             | core/*"
   "ui/widgets            | ui/charts core/*"
   "ui/dialogs            | ui/widgets ui/charts core/* analysis/* simulation"
@@ -53,6 +52,8 @@ set(internal_headers
   core/xlsx/XlsxWorkbook.h
   core/xlsx/XlsxXml.h
   analysis/correlation/CorrelationSums.h
+  analysis/identification/DynamicIdentArena.h
+  analysis/identification/SeriesCopies.h
   simulation/uRootRefinement.h)
 
 #   file outside the layers | internal header it may include
@@ -68,6 +69,9 @@ set(allowed_outside_includes
   # What a reading of the sheet part held and examined.
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxSheetStream.h"
   "tests/core/xlsx/XlsxReaderBoundsTest.cpp | core/xlsx/XlsxPackage.h"
+  # The shared strings read in pieces, and what a long one holds while it is read.
+  "tests/core/xlsx/XlsxSharedStringsTest.cpp | core/xlsx/XlsxStrings.h"
+  "tests/core/xlsx/XlsxSharedStringsTest.cpp | core/xlsx/XlsxPackage.h"
   # The robust root finder timed alone.
   "bench/SimulationBench.cpp | simulation/uRootRefinement.h")
 

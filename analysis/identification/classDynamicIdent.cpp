@@ -5,15 +5,23 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "analysis/identification/DynamicIdentArena.h"
 #include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/concurrency/RunBeside.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/models/ModelMetrics.h"
+
+using identification_detail::TChannelShare;
+using identification_detail::TOutputStatistics;
+using identification_detail::TPairCells;
+using identification_detail::TSharedShiftedPair;
 
 namespace {
 
@@ -295,42 +303,34 @@ void KeepGiven(std::shared_ptr<TStatisticSeries>& kept, std::shared_ptr<TStatist
   if (!room && old.use_count() == 1) room = std::move(old);
 }
 
-}  // namespace
+// The orders of an identification's fit.
+struct TOrders {
+  int X = 0;  // of the input part (numerator)
+  int Y = 0;  // of the output part (denominator)
+  int Integrator = 0;
+};
 
-void TDynamicIdent::Clear() {
-  Identified = false;
-  InputCopy.reset();
-  OutputCopy.reset();
-}
+// What an identification of a pair takes from others instead of making it itself: the shifted
+// copies to keep (kept themselves, by sharing them), the table cells of the pair and the output's
+// refreshed statistics. None: each made by the identification.
+struct TPairShares {
+  const TSharedShiftedPair* Copies = nullptr;
+  const TPairCells* Cells = nullptr;
+  const TOutputStatistics* Statistics = nullptr;
+};
 
-void TDynamicIdent::ReuseMemoryOf(TDynamicIdent& previous) {
-  // What `previous` has to give (its copy when it is its alone, else its room), else the room this
-  // one has.
-  const auto take = [](std::shared_ptr<TStatisticSeries>& room,
-                       std::shared_ptr<TStatisticSeries>& kept,
-                       std::shared_ptr<TStatisticSeries>& spare) {
-    if (kept.use_count() == 1)
-      room = std::move(kept);
-    else if (!kept && spare)
-      room = std::move(spare);
-  };
-  take(room_.Input, previous.InputCopy, previous.room_.Input);
-  take(room_.Output, previous.OutputCopy, previous.room_.Output);
-}
-
-bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
-                             int orderY, int integratorOrder, TApproxTableAutoGrid& table,
-                             TProgressToken* token, const TPairCells* cells) {
-  return IdentifyPair(input, output, &output, nullptr, orderX, orderY, integratorOrder, table,
-                      token, cells);
-}
-
-bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatisticSeries& output,
-                                 TStatisticSeries* refreshed, const TSharedShiftedPair* shared,
-                                 int orderX, int orderY, int integratorOrder,
-                                 TApproxTableAutoGrid& table, TProgressToken* token,
-                                 const TPairCells* cells, const TOutputStatistics* statistics) {
-  const std::int64_t needed = std::max<std::int64_t>(2, std::int64_t{std::max(orderX, orderY)} + 1);
+// TDynamicIdent::Identify on `input` and `output`; `refreshed` (when given) takes the output's
+// refreshed statistics. The copies kept: copies of the pair made beside the fit, or with
+// `shares.Copies` the series given, kept themselves.
+bool IdentifyPair(TDynamicIdent& ident, const TStatisticSeries& input,
+                  const TStatisticSeries& output, TStatisticSeries* refreshed,
+                  const TPairShares& shares, TOrders orders, TApproxTableAutoGrid& table,
+                  TProgressToken* token) {
+  TDynamicIdentArena& arena = TDynamicIdentArena::Of(ident);
+  const TSharedShiftedPair* shared = shares.Copies;
+  const TOutputStatistics* statistics = shares.Statistics;
+  const std::int64_t needed =
+      std::max<std::int64_t>(2, std::int64_t{std::max(orders.X, orders.Y)} + 1);
   if (output.Count() < needed) return false;
   const int irregular = FirstIrregularStep(output);
   if (irregular >= 0) {
@@ -357,12 +357,13 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
     return copy;
   };
   TBesideTask<TCopyMade> inputCopy(
-      shared == nullptr && besideTheFit, [&input, copy = toMake(InputCopy, room_.Input)]() mutable {
+      shared == nullptr && besideTheFit,
+      [&input, copy = toMake(ident.InputCopy, arena.InputRoom)]() mutable {
         return copy ? CopyFor(input, copy->Kept, std::move(copy->Room)) : TCopyMade{};
       });
   TBesideTask<TBeside> copies(
       statistics == nullptr && besideTheFit,
-      [&output, statistics, copy = toMake(OutputCopy, room_.Output)]() mutable {
+      [&output, statistics, copy = toMake(ident.OutputCopy, arena.OutputRoom)]() mutable {
         if (statistics == nullptr) return OutputCopyAndStatistics(output, std::move(copy));
         TBeside b;
         b.Refreshed = statistics->Refreshed;
@@ -372,110 +373,107 @@ bool TDynamicIdent::IdentifyPair(const TStatisticSeries& input, const TStatistic
   std::optional<TDifferenceEquationFit> fit;
   try {
     TClearOnExit clear(table);
-    FillTable(table, input, output, cells);
-    fit = Fit(table, orderX, orderY, integratorOrder, T);
+    FillTable(table, input, output, shares.Cells);
+    fit = Fit(table, orders.X, orders.Y, orders.Integrator, T);
   } catch (const EDifferenceEquationError&) {
     return false;
   }
   ReportProgress(token, 0.5);
   ThrowIfCancelled(token);
 
-  Identified = false;
-  FillModel(Model, *fit, input, output, orderX, orderY, integratorOrder, T);
-  TBeside b = ComputeFit(Model, input, output, refreshed, copies);
+  ident.Identified = false;
+  FillModel(ident.Model, *fit, input, output, orders.X, orders.Y, orders.Integrator, T);
+  TBeside b = ComputeFit(ident.Model, input, output, refreshed, copies);
   b.Input = inputCopy.Get();
   if (shared != nullptr) {
-    KeepGiven(InputCopy, room_.Input, shared->Input);
-    KeepGiven(OutputCopy, room_.Output, shared->Output);
+    KeepGiven(ident.InputCopy, arena.InputRoom, shared->Input);
+    KeepGiven(ident.OutputCopy, arena.OutputRoom, shared->Output);
   } else {
-    Keep(InputCopy, room_.Input, std::move(b.Input));
-    Keep(OutputCopy, room_.Output, std::move(b.Output));
+    Keep(ident.InputCopy, arena.InputRoom, std::move(b.Input));
+    Keep(ident.OutputCopy, arena.OutputRoom, std::move(b.Output));
   }
-  Identified = true;
+  ident.Identified = true;
   ReportProgress(token, 1);
   return true;
+}
+
+}  // namespace
+
+TDynamicIdent::TDynamicIdent() : arena_(std::make_unique<TDynamicIdentArena>()) {}
+
+TDynamicIdent::~TDynamicIdent() = default;
+
+void TDynamicIdent::Clear() {
+  Identified = false;
+  InputCopy.reset();
+  OutputCopy.reset();
+}
+
+bool TDynamicIdent::Identify(const TStatisticSeries& input, TStatisticSeries& output, int orderX,
+                             int orderY, int integratorOrder, TApproxTableAutoGrid& table,
+                             TProgressToken* token) {
+  return IdentifyPair(*this, input, output, &output, {}, {orderX, orderY, integratorOrder}, table,
+                      token);
 }
 
 TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& input,
                                                         const TStatisticSeries& output, int delay,
                                                         int orderX, int orderY, int integratorOrder,
                                                         TApproxTableAutoGrid& table,
-                                                        TProgressToken* token,
-                                                        const TPairCells* cells) {
+                                                        TProgressToken* token) {
   TDelayedIdentification run;
   const TShiftedPair pair(input, output, delay);
   pair.WriteInput(run.Input);
   pair.WriteOutput(run.Output);
   run.Pair = CheckDelayedPair(pair, delay);
   if (run.Pair != TDelayedPair::Ready) return run;
-  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, run.Input);
-  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token,
-                            shifted ? &*shifted : nullptr);
+  run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token);
   if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
   return run;
 }
 
-bool TDynamicIdent::IdentifyWithDelayOnCopies(const TStatisticSeries& input,
-                                              const TStatisticSeries& output, int delay, int orderX,
-                                              int orderY, int integratorOrder,
-                                              TApproxTableAutoGrid& table, TProgressToken* token,
-                                              const TPairCells* cells,
-                                              const TSharedShiftedPair* copies,
-                                              const TOutputStatistics* statistics) {
+void identification_detail::ReuseMemoryOf(TDynamicIdent& next, TDynamicIdent& previous) {
+  // What `previous` has to give (its copy when it is its alone, else its room), else the room
+  // `next` has.
+  const auto take = [](std::shared_ptr<TStatisticSeries>& room,
+                       std::shared_ptr<TStatisticSeries>& kept,
+                       std::shared_ptr<TStatisticSeries>& spare) {
+    if (kept.use_count() == 1)
+      room = std::move(kept);
+    else if (!kept && spare)
+      room = std::move(spare);
+  };
+  TDynamicIdentArena& arena = TDynamicIdentArena::Of(next);
+  TDynamicIdentArena& given = TDynamicIdentArena::Of(previous);
+  take(arena.InputRoom, previous.InputCopy, given.InputRoom);
+  take(arena.OutputRoom, previous.OutputCopy, given.OutputRoom);
+}
+
+bool identification_detail::IdentifyWithDelayOnCopies(
+    TDynamicIdent& ident, const TStatisticSeries& input, const TStatisticSeries& output, int delay,
+    int orderX, int orderY, int integratorOrder, TApproxTableAutoGrid& table, TProgressToken* token,
+    const TChannelShare* share) {
   const TShiftedPair pair(input, output, delay);
   if (CheckDelayedPair(pair, delay) != TDelayedPair::Ready) return false;
-  // Without copies given, the shifted pair is written into the room (whose series objects stay
-  // where they are when it is kept).
+  // Without a share, the shifted pair is written into the arena's rooms (whose series objects
+  // stay where they are when it is kept).
   TSharedShiftedPair written;
-  if (copies == nullptr) {
-    if (!room_.Input) room_.Input = std::make_shared<TStatisticSeries>();
-    if (!room_.Output) room_.Output = std::make_shared<TStatisticSeries>();
-    pair.WriteInput(*room_.Input);
-    pair.WriteOutput(*room_.Output);
-    written = {room_.Input, room_.Output};
-    copies = &written;
+  const TSharedShiftedPair* copies = share != nullptr ? &share->Copies : &written;
+  if (share == nullptr) {
+    TDynamicIdentArena& arena = TDynamicIdentArena::Of(ident);
+    if (!arena.InputRoom) arena.InputRoom = std::make_shared<TStatisticSeries>();
+    if (!arena.OutputRoom) arena.OutputRoom = std::make_shared<TStatisticSeries>();
+    pair.WriteInput(*arena.InputRoom);
+    pair.WriteOutput(*arena.OutputRoom);
+    written = {arena.InputRoom, arena.OutputRoom};
   }
-  const std::optional<TPairCells> shifted = ShiftedCells(cells, delay, input, *copies->Input);
-  if (!IdentifyPair(*copies->Input, *copies->Output, nullptr, copies, orderX, orderY,
-                    integratorOrder, table, token, shifted ? &*shifted : nullptr, statistics))
+  const std::optional<TPairCells> shifted =
+      ShiftedCells(share != nullptr ? &share->Cells : nullptr, delay, input, *copies->Input);
+  const TPairShares shares{copies, shifted ? &*shifted : nullptr,
+                           share != nullptr ? share->Statistics : nullptr};
+  if (!IdentifyPair(ident, *copies->Input, *copies->Output, nullptr, shares,
+                    {orderX, orderY, integratorOrder}, table, token))
     return false;
-  Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
+  ident.Model.DeadTime = static_cast<long double>(delay) * ident.Model.SampleTime;
   return true;
-}
-
-std::span<const TSeriesPoint> TDynamicIdent::ShiftedOutputPoints(const TStatisticSeries& output,
-                                                                 int delay) {
-  // On the same grid the output's copy depends on the output alone: the pair of the output with
-  // itself gives it.
-  return TShiftedPair(output, output, delay).OutputPoints();
-}
-
-namespace {
-
-// A shifted copy of `series` (the one `is` tests and `write` writes) in any pair on the same time
-// grid with the delay, which depends on the series alone: the pair of the series with itself
-// gives it. `kept` when it holds exactly that copy already, else a new series.
-std::shared_ptr<TStatisticSeries> ShiftedCopyOf(const TStatisticSeries& series, int delay,
-                                                const std::shared_ptr<TStatisticSeries>& kept,
-                                                bool (TShiftedPair::*is)(const TStatisticSeries&)
-                                                    const,
-                                                void (TShiftedPair::*write)(TStatisticSeries&)
-                                                    const) {
-  const TShiftedPair pair(series, series, delay);
-  if (kept && (pair.*is)(*kept)) return kept;
-  auto copy = std::make_shared<TStatisticSeries>();
-  (pair.*write)(*copy);
-  return copy;
-}
-
-}  // namespace
-
-std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedInputCopy(
-    const TStatisticSeries& input, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
-  return ShiftedCopyOf(input, delay, kept, &TShiftedPair::InputIs, &TShiftedPair::WriteInput);
-}
-
-std::shared_ptr<TStatisticSeries> TDynamicIdent::ShiftedOutputCopy(
-    const TStatisticSeries& output, int delay, const std::shared_ptr<TStatisticSeries>& kept) {
-  return ShiftedCopyOf(output, delay, kept, &TShiftedPair::OutputIs, &TShiftedPair::WriteOutput);
 }

@@ -37,14 +37,9 @@ class TDynIdentificationParam {
   // `table`. True when identified: Ident holds the model, whose DeadTime is Delay times its
   // SampleTime (minutes), and Status is 1, or 2 when a denominator coefficient 0..DenOrder is
   // negative. Otherwise (a delay that cannot be applied, fewer than 10 points left, a failed
-  // identification) no result and status 0. `cells`, when given, are the table cells of the
-  // pair's values, `copies` the shifted copies of the pair shared with other channels and
-  // `statistics` those of the shifted output made beforehand
-  // (TDynamicIdent::IdentifyWithDelayOnCopies).
+  // identification) no result and status 0.
   bool Identify(const TStatisticSeries& input, const TStatisticSeries& output,
-                TApproxTableAutoGrid& table, const TPairCells* cells = nullptr,
-                const TSharedShiftedPair* copies = nullptr,
-                const TOutputStatistics* statistics = nullptr);
+                TApproxTableAutoGrid& table);
 };
 
 class TDynMIMOIdentification {

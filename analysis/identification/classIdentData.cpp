@@ -1,6 +1,10 @@
 #include "analysis/identification/classIdentData.h"
 
+#include "analysis/identification/SeriesCopies.h"
 #include "core/base/Messages.h"
+
+using identification_detail::CopiesInto;
+using identification_detail::CopyInto;
 
 namespace {
 
@@ -74,8 +78,9 @@ void TStaticData::ApplyFragments() {
   ArrayOfStatSeries copies = SeriesList(inputCopies_);
   if (OutputCopy) copies.push_back(OutputCopy.get());
   // Each copy keeps its room for the whole series, which the next load fills again.
-  detail::ForEachSeries(copies.size(), detail::TotalPoints(copies),
-                        [&](std::size_t i) { CutSeriesToFragments(*copies[i], Fragments); });
+  identification_detail::ForEachSeries(
+      copies.size(), identification_detail::TotalPoints(copies),
+      [&](std::size_t i) { CutSeriesToFragments(*copies[i], Fragments); });
 }
 
 void TStaticData::Synchronize(bool showMessages) {

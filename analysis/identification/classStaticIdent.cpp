@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "analysis/identification/SeriesCopies.h"
 #include "core/base/Messages.h"
+
+using identification_detail::CopiesInto;
+using identification_detail::CopyInto;
 
 namespace {
 

@@ -4,7 +4,6 @@
 // least-squares table, and their common message texts.
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,28 +16,6 @@ using TOwnedSeriesList = std::vector<std::unique_ptr<TStatisticSeries>>;
 
 // The owned series as the list the models take; valid while the holder keeps them.
 ArrayOfStatSeries SeriesList(const TOwnedSeriesList& series);
-
-// dest := the copy CopyStatisticSeries makes of `source`, onto the series dest holds (a new one
-// when it holds none): copying onto the series of a previous run takes no new memory, which on
-// long series costs far more than the copy itself.
-void CopyInto(std::unique_ptr<TStatisticSeries>& dest, const TStatisticSeries& source);
-
-namespace detail {
-
-// The number of points of the series in all.
-std::size_t TotalPoints(const ArrayOfStatSeries& series);
-
-// body(i) for i = 0 .. count - 1; spread over the cores, each series on one, when `totalPoints`
-// (the points the bodies touch in all) make it worth it. The body must show no message and touch
-// only the objects of its own i. A failure in a body passes on from the calling thread.
-void ForEachSeries(std::size_t count, std::size_t totalPoints,
-                   const std::function<void(std::size_t)>& body);
-
-}  // namespace detail
-
-// CopyInto for every series, in order: dest ends with one entry per source, its existing entries
-// reused in order (long series on several cores). No source may be one of dest's series.
-void CopiesInto(TOwnedSeriesList& dest, const ArrayOfStatSeries& sources);
 
 // The largest number of inputs the least-squares table takes.
 inline constexpr std::size_t kMaxRegressionInputs = 99;

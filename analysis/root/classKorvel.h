@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/correlation/Correlation.h"
 #include "analysis/identification/classDynamicIdent.h"
 #include "analysis/identification/classDynamicMIMO.h"
 #include "analysis/identification/classStaticIdent.h"
@@ -31,17 +32,6 @@
 
 // Shown by CalculateXY when the X or the Y series is not chosen.
 inline constexpr const char* kNoXYSeriesText = "Не заданы ряды для расчета!";
-
-// The correlation of every pair of a list of series: Count rows of Count values, row-major.
-struct TCorrelationMatrix {
-  int Count = 0;
-  std::vector<double> Values;
-
-  double At(int row, int column) const {
-    return Values[static_cast<std::size_t>(row) * static_cast<std::size_t>(Count) +
-                  static_cast<std::size_t>(column)];
-  }
-};
 
 class TKorvel {
  public:
@@ -87,32 +77,20 @@ class TKorvel {
   // names no project series: shows kNoXYSeriesText and returns false, nothing else changes.
   bool CalculateXY(bool withFreeTerm);
 
-  // The Pearson correlation coefficient of two series. n := the smaller point count; the shorter
-  // series is paired with the last n points of the longer (equal counts: both from their first
-  // point). Then (S - m_a m_b) / (s_a s_b) with S the mean of the products of the pairs (each
-  // product in double, the sum in extended precision), m the means and s the population standard
-  // deviations, computed in extended precision and rounded to double at the end. When a
-  // deviation is not above 1e-13: 1 if both lie below it, 0 otherwise (one flat series, a gap
-  // among the pairs, a series without points). Symmetric to the bit: Correlation(a, b) ==
-  // Correlation(b, a).
-  static double Correlation(const TStatisticSeries& a, const TStatisticSeries& b);
-
-  // One bar per lag k = 0 ... maxLag (none for a negative maxLag), in lag order: X = k + 1, Y =
-  // the coefficient of the pairs (a[m], b[m + k]), m = 0 ... n - 1, computed as Correlation
-  // computes it from its pairs, label k in decimal digits, colour clDefault (drawn in the colour
-  // of the series that shows the bars). n := L - k with L the smaller of the two point counts:
-  // the series are taken on their common length, so a shorter b or a lag beyond the count never
-  // reads past a series; a lag that leaves no pair gives 0. Lags are shared among the cores;
-  // the result does not depend on the split.
+  // The correlation of two series, their cross-correlation lag by lag and the correlation map of
+  // a list of series: those of the correlation module (Correlation.h), which the pages reach
+  // through the root.
+  static double Correlation(const TStatisticSeries& a, const TStatisticSeries& b) {
+    return SeriesCorrelation(a, b);
+  }
   static TBarList CrossCorrelation(int maxLag, const TStatisticSeries& a,
-                                   const TStatisticSeries& b);
-
-  // Correlation(*series[i], *series[j]) for every i and j (the diagonal included), to the bit,
-  // computed with each series' mean and deviation formed once and each pair's sum of products
-  // once, shared among the cores. With a token: progress as the chunks of points are summed, and
-  // ECancelled thrown on a cancel (the series are only read).
+                                   const TStatisticSeries& b) {
+    return SeriesCrossCorrelation(maxLag, a, b);
+  }
   static TCorrelationMatrix CorrelationMatrix(const ArrayOfStatSeries& series,
-                                              TProgressToken* token = nullptr);
+                                              TProgressToken* token = nullptr) {
+    return SeriesCorrelationMatrix(series, token);
+  }
 
  private:
   // Created and freed by the constructor and the destructor, in the orders they name.

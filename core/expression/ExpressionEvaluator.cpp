@@ -1,6 +1,7 @@
 #include "core/expression/ExpressionEvaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -37,18 +38,21 @@ constexpr std::size_t kLongestFunctionName = 5;
 // The operator passes, weakest class first; the last one is the postfix pass.
 enum class OperatorClass { Additive, Multiplicative, Comparing, Postfix };
 
+// The class of every character, as a bit per class (none for a character of no class).
+constexpr std::array<std::uint8_t, 256> kClassBits = [] {
+  std::array<std::uint8_t, 256> bits{};
+  auto set = [&bits](std::string_view chars, OperatorClass k) {
+    for (char c : chars) bits[static_cast<unsigned char>(c)] = 1u << static_cast<int>(k);
+  };
+  set("+-|", OperatorClass::Additive);
+  set("*/%&;", OperatorClass::Multiplicative);
+  set("<>^LNPR", OperatorClass::Comparing);
+  set("!", OperatorClass::Postfix);
+  return bits;
+}();
+
 bool InClass(char c, OperatorClass k) {
-  switch (k) {
-    case OperatorClass::Additive:
-      return c == '+' || c == '-' || c == '|';
-    case OperatorClass::Multiplicative:
-      return c == '*' || c == '/' || c == '%' || c == '&' || c == ';';
-    case OperatorClass::Comparing:
-      return c == '<' || c == '>' || c == '^' || IsCodeLetter(c);
-    case OperatorClass::Postfix:
-      return c == '!';
-  }
-  return false;
+  return (kClassBits[static_cast<unsigned char>(c)] >> static_cast<int>(k)) & 1u;
 }
 
 // Index of the "(" that matches the ")" at `close`, counting depth leftwards; npos without one.
@@ -80,28 +84,12 @@ bool IsEnclosed(std::string_view s) {
   return true;
 }
 
-// Length of the longest function name that ends the letter run ending at `last` (0 for none).
-std::size_t FunctionNameEndingAt(std::string_view s, std::size_t last) {
-  std::size_t start = last;
-  while (start > 0 && IsLetter(s[start - 1])) --start;
+// Length of the longest function name that ends the letter run s[start..last] (0 for none).
+std::size_t FunctionNameEndingAt(std::string_view s, std::size_t start, std::size_t last) {
   std::size_t run = last - start + 1;
   for (std::size_t length = std::min(run, kLongestFunctionName); length > 0; --length)
     if (FunctionByName(s.substr(last + 1 - length, length)) != FunctionId::Unknown) return length;
   return 0;
-}
-
-// True when the code letter at `i` belongs to a name rather than standing for an operator: a "P"
-// directly followed by "I", or a letter of the longest function name that ends the run of letters
-// just before a "(" (blanks between them skipped).
-bool IsProtectedLetter(std::string_view s, std::size_t i) {
-  if (s[i] == 'P' && i + 1 < s.size() && s[i + 1] == 'I') return true;
-  std::size_t last = i;
-  while (last + 1 < s.size() && IsLetter(s[last + 1])) ++last;
-  std::size_t next = last + 1;
-  while (next < s.size() && IsBlank(s[next])) ++next;
-  if (next >= s.size() || s[next] != '(') return false;
-  std::size_t length = FunctionNameEndingAt(s, last);
-  return length > 0 && i + length > last;
 }
 
 // For every ")" of a long text, the "(" that MatchingOpen finds for it, in one pass: counting
@@ -111,17 +99,7 @@ bool IsProtectedLetter(std::string_view s, std::size_t i) {
 class TBracketMatches {
  public:
   explicit TBracketMatches(std::string_view s) : s_(s) {
-    if (s.size() <= kShortText) return;
-    open_.assign(s.size(), npos);
-    std::vector<std::size_t> stack;
-    for (std::size_t k = 0; k < s.size(); ++k) {
-      if (s[k] == '(') {
-        stack.push_back(k);
-      } else if (s[k] == ')' && !stack.empty()) {
-        open_[k] = stack.back();
-        stack.pop_back();
-      }
-    }
+    if (s.size() > kShortText) Match();
   }
   std::size_t OpenOf(std::size_t close) const {
     return open_.empty() ? MatchingOpen(s_, close) : open_[close];
@@ -129,30 +107,99 @@ class TBracketMatches {
 
  private:
   static constexpr std::size_t kShortText = 64;
+  [[gnu::noinline]] void Match() {
+    open_.assign(s_.size(), npos);
+    std::vector<std::size_t> stack;
+    for (std::size_t k = 0; k < s_.size(); ++k) {
+      if (s_[k] == '(') {
+        stack.push_back(k);
+      } else if (s_[k] == ')' && !stack.empty()) {
+        open_[k] = stack.back();
+        stack.pop_back();
+      }
+    }
+  }
+
   std::string_view s_;
   std::vector<std::size_t> open_;
 };
 
-// Scans `s` from its last character to its first for an operator of class `k`, jumping over
-// every bracket pair (a ")" without a match is passed like any other character). Returns the
-// first one found, or npos.
-std::size_t FindOperator(std::string_view s, const TBracketMatches& matches, OperatorClass k) {
-  std::size_t i = s.size();
-  while (i > 0) {
-    std::size_t at = i - 1;
-    char c = s[at];
-    if (c == ')') {
-      std::size_t open = matches.OpenOf(at);
-      if (open != npos) {
-        i = open;
-        continue;
-      }
-    } else if (InClass(c, k) && !(IsCodeLetter(c) && IsProtectedLetter(s, at))) {
-      return at;
-    }
-    i = at;
+// The operator passes over one text: scans from the right for an operator of a class, jumping
+// over every bracket pair (a ")" without a match is passed like any other character). A code
+// letter belongs to a name rather than standing for an operator when it is a "P" directly followed
+// by "I", or a letter of the longest function name that ends the run of letters just before a "("
+// (blanks between them skipped); that is found once per run of letters, so that a scan stays
+// linear in the text however long its runs.
+class TOperatorScan {
+ public:
+  explicit TOperatorScan(std::string_view s) : s_(s), matches_(s) {}
+
+  // The last operator of class `k` in s[from..to) outside brackets (the pass over that part of the
+  // text), or npos.
+  std::size_t Find(OperatorClass k, std::size_t from, std::size_t to) {
+    int unused = 0;
+    return Find<false>(k, from, to, unused);
   }
-  return npos;
+  // The same, with `balance`, the count of "(" less the count of ")" in s[0..to) on entry, holding
+  // that count for s[0..found) on return, when s[0..from) holds no bracket.
+  std::size_t Find(OperatorClass k, std::size_t from, std::size_t to, int& balance) {
+    return Find<true>(k, from, to, balance);
+  }
+
+ private:
+  template <bool kBalance>
+  std::size_t Find(OperatorClass k, std::size_t from, std::size_t to, int& balance) {
+    std::size_t i = to;
+    while (i > from) {
+      std::size_t at = i - 1;
+      char c = s_[at];
+      if (c == ')') {
+        std::size_t open = matches_.OpenOf(at);
+        if (open != npos) {
+          i = open;  // the pair between is balanced
+          continue;
+        }
+        if constexpr (kBalance) ++balance;
+      } else if (kBalance && c == '(') {
+        --balance;
+      } else if (InClass(c, k) && !(IsCodeLetter(c) && IsProtectedLetter(at))) {
+        return at;
+      }
+      i = at;
+    }
+    return npos;
+  }
+
+  bool IsProtectedLetter(std::size_t i) {
+    if (s_[i] == 'P' && i + 1 < s_.size() && s_[i + 1] == 'I') return true;
+    if (i < runStart_ || i > runLast_) {
+      runStart_ = i;
+      while (runStart_ > 0 && IsLetter(s_[runStart_ - 1])) --runStart_;
+      runLast_ = i;
+      while (runLast_ + 1 < s_.size() && IsLetter(s_[runLast_ + 1])) ++runLast_;
+      std::size_t next = runLast_ + 1;
+      while (next < s_.size() && IsBlank(s_[next])) ++next;
+      std::size_t name =
+          next < s_.size() && s_[next] == '(' ? FunctionNameEndingAt(s_, runStart_, runLast_) : 0;
+      protectedFrom_ = runLast_ + 1 - name;
+    }
+    return i >= protectedFrom_;
+  }
+
+  std::string_view s_;
+  TBracketMatches matches_;
+  // The run of letters last looked at, s_[runStart_..runLast_], and where its name begins.
+  std::size_t runStart_ = 1;
+  std::size_t runLast_ = 0;
+  std::size_t protectedFrom_ = 0;
+};
+
+OperatorClass ClassOf(char op) {
+  constexpr OperatorClass kClasses[] = {OperatorClass::Additive, OperatorClass::Multiplicative,
+                                        OperatorClass::Comparing, OperatorClass::Postfix};
+  for (OperatorClass k : kClasses)
+    if (InClass(op, k)) return k;
+  return OperatorClass::Postfix;
 }
 
 int DigitValue(char c) {
@@ -238,6 +285,7 @@ FunctionId FunctionByName(std::string_view name) {
 TShape ShapeOf(std::string_view s, int depth) {
   TShape shape;
   shape.Depth = depth;
+  shape.Kind = ShapeKind::TooDeep;
   if (depth > kMaxDepth) return shape;
   if (s.empty()) {
     shape.Kind = ShapeKind::Empty;
@@ -254,23 +302,90 @@ TShape ShapeOf(std::string_view s, int depth) {
     if (trimmed.size() == s.size()) break;
     s = trimmed;
   }
+  shape.Kind = ShapeKind::Failure;
   if (s.empty() || CountChar(s, '(') != CountChar(s, ')')) return shape;
 
-  const TBracketMatches matches(s);
+  TOperatorScan scan(s);
   constexpr OperatorClass kPasses[] = {OperatorClass::Additive, OperatorClass::Multiplicative,
                                        OperatorClass::Comparing, OperatorClass::Postfix};
   for (OperatorClass k : kPasses) {
-    std::size_t at = FindOperator(s, matches, k);
+    std::size_t at = scan.Find(k, 0, s.size());
     if (at == npos) continue;
+    shape.NextAt = scan.Find(k, 0, at);
     shape.Kind = k == OperatorClass::Postfix ? ShapeKind::Postfix : ShapeKind::Binary;
     shape.Op = s[at];
     shape.Left = TrimControl(s.substr(0, at));
     shape.Right = TrimControl(s.substr(at + 1));
+    shape.Text = s;
+    shape.At = at;
     return shape;
   }
   shape.Kind = ShapeKind::Atom;
   shape.Atom = s;
   return shape;
+}
+
+void TChain::AddMany(const TChainLink& link) {
+  if (many_.empty()) many_.assign(few_.begin(), few_.end());
+  many_.push_back(link);
+  ++count_;
+}
+
+void TChain::Reverse() {
+  TChainLink* links = many_.empty() ? few_.data() : many_.data();
+  std::reverse(links, links + count_);
+}
+
+// The left operand of each split is a prefix X = s[start..end) of the shape's text, trimmed. It
+// splits once more at the same class exactly when its normalised text is s[b..end), b past the
+// leading "+" and blanks of X (s[0..b) then holds no bracket), that text is balanced, and an
+// operator of the class lies outside brackets in it; a balanced X enclosed in a bracket pair has
+// none, its last ")" being matched by its first "(". The operators outside brackets of s[b..end)
+// are those of the shape's text there (a bracket's match depends only on the text to its left,
+// and the name a code letter may belong to never reaches past end), and there are none of a
+// weaker class (the shape's text had none). So one scan of the text from the right, carrying the
+// bracket balance along, finds every split of the chain.
+TChain ChainOf(const TShape& shape) {
+  TChain chain;
+  chain.Add({shape.Op, shape.Right});
+  const std::string_view s = shape.Text;
+  // Most left operands hold no operator of the class; one that holds lower-case letters is not
+  // followed.
+  const std::string_view left = s.substr(0, shape.At);
+  if (shape.NextAt == npos ||
+      std::any_of(left.begin(), left.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    chain.First = shape.Left;
+    return chain;
+  }
+  const OperatorClass k = ClassOf(shape.Op);
+  TOperatorScan scan(s);
+  int balance = CountChar(left, '(') - CountChar(left, ')');
+  std::size_t start = 0;      // X = s[start..end)
+  std::size_t b = 0;          // where its normalised text begins
+  std::size_t bFor = npos;    // the start that b belongs to
+  std::size_t at = shape.At;  // the operator after X
+  for (;;) {
+    std::size_t end = at;
+    while (end > start && IsBlank(s[end - 1])) --end;
+    if (end == start) break;
+    if (bFor != start) {
+      bFor = start;
+      b = start;
+      while (b < end && s[b] == '+') ++b;
+      while (b < end && IsBlank(s[b])) ++b;
+    }
+    if (b == end || balance != 0) break;
+    std::size_t next = scan.Find(k, b, end, balance);
+    if (next == npos) break;
+    chain.Add({s[next], TrimControl(s.substr(next + 1, end - next - 1))});
+    start = b;
+    at = next;
+  }
+  std::size_t end = at;
+  while (end > start && IsBlank(s[end - 1])) --end;
+  chain.First = s.substr(start, end - start);
+  chain.Reverse();
+  return chain;
 }
 
 std::string_view OperandText(std::string_view text, std::string& storage) {
@@ -362,28 +477,35 @@ bool expression_detail::EvaluateAt(std::string_view prepared, long double& value
     case ShapeKind::Empty:
       return true;
     case ShapeKind::Failure:
+    case ShapeKind::TooDeep:
       return false;
-    case ShapeKind::Binary: {
-      long double left = 0;
-      long double right = 0;
-      if (!EvaluateOperand(shape.Left, left, shape.Depth) ||
-          !EvaluateOperand(shape.Right, right, shape.Depth)) {
-        value = 0;
-        return false;
-      }
-      bool ok = false;
-      value = ApplyOperator(shape.Op, left, shape.Left.empty(), right, shape.Right.empty(), ok);
-      return ok;
-    }
+    case ShapeKind::Binary:
     case ShapeKind::Postfix: {
+      const TChain chain = ChainOf(shape);
       long double left = 0;
-      if (!EvaluateOperand(shape.Left, left, shape.Depth) || !shape.Right.empty()) {
-        value = 0;
-        return false;
+      if (!EvaluateOperand(chain.First, left, shape.Depth)) return false;
+      bool leftEmpty = chain.First.empty();
+      for (std::size_t k = 0; k < chain.LinkCount(); ++k) {
+        const TChainLink& link = chain.Link(k);
+        bool ok = false;
+        if (shape.Kind == ShapeKind::Postfix) {
+          // Anything after the "!" fails it.
+          if (!link.Right.empty()) return false;
+          left = FactorialValue(left, ok);
+        } else {
+          long double right = 0;
+          if (!EvaluateOperand(link.Right, right, shape.Depth)) return false;
+          left = ApplyOperator(link.Op, left, leftEmpty, right, link.Right.empty(), ok);
+        }
+        if (!ok) {
+          // The failure value of the last operator stands; an inner one fails its operand.
+          if (k + 1 == chain.LinkCount()) value = left;
+          return false;
+        }
+        leftEmpty = false;
       }
-      bool ok = false;
-      value = FactorialValue(left, ok);
-      return ok;
+      value = left;
+      return true;
     }
     case ShapeKind::Atom:
       return EvaluateAtom(shape.Atom, value, shape.Depth);

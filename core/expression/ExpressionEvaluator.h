@@ -27,10 +27,12 @@
 // exp(exponent * ln base). "!" and FACT take a whole 0 <= n < 2^63, with 0! = 0, and stop at
 // infinity.
 //
-// A text may nest 512 levels deep: each operand and function argument is one level below its
-// text, and so is the text inside each enclosing bracket pair. A deeper one fails with the value
-// 0 (a sum of more than 512 terms, brackets nested more than 512 times), so that no text exhausts
-// the stack and the work stays within 512 passes over the text.
+// A chain of operators of one class (1+2-3+..., 2*3/4*..., 3!!) is split in one pass and
+// evaluated from the left, as its splits would evaluate it, whatever its length: its operands all
+// lie one level below it. Otherwise a text may nest 512 levels deep: each operand and function
+// argument is one level below its text, and so is the text inside each enclosing bracket pair. A
+// deeper one (brackets or function calls nested more than 512 times) fails with the value 0, so
+// that no text exhausts the stack and the work stays within 512 passes over the text.
 //
 // Tolerances: a divisor below 1e-13 in magnitude counts as zero; "<" and ">" need a difference of
 // more than 1e-5; the equalities (=, <>, <=, >=) take values as equal when their difference, as a

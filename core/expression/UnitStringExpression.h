@@ -140,7 +140,10 @@ class TExpression {
   // Text := formula. An empty formula: message "Нет выражения", not valid, everything else kept.
   // Otherwise tokenises, binds and compiles: message "Проверка OK!" and valid, or, when a name
   // matches no parameter (every name, when the table is not loaded), "Не распознано: " followed
-  // by each such name as typed with "," and CR LF after it, and not valid.
+  // by each such name as typed with "," and CR LF after it, and not valid, or, when the formula
+  // nests beyond the evaluator's bound for some values of its variables (WithinNestingBound),
+  // "Слишком глубокая вложенность скобок и функций" and not valid. A formula that checks valid is
+  // never refused by the bound on a row.
   void Check(std::string& message, std::string_view formula, const TLoadData& table);
   // The formula's value for table row `row`, rounded to a double. Not valid: 0, `error` left
   // alone. Otherwise `error` is set when a cell does not convert to a finite number with the

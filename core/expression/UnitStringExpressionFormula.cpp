@@ -242,8 +242,17 @@ void TExpression::Check(std::string& message, std::string_view formula, const TL
   std::replace(evaluated_.begin(), evaluated_.end(), ',', '.');
   // A text the tree cannot take in one split is evaluated as substituted text, row by row.
   tree_.Compile(evaluated_);
-  valid_ = scanner.Unrecognised.empty();
-  message = valid_ ? "Проверка OK!" : "Не распознано: " + scanner.Unrecognised;
+  if (!scanner.Unrecognised.empty()) {
+    message = "Не распознано: " + scanner.Unrecognised;
+    valid_ = false;
+  } else if (!WithinNestingBound(evaluated_)) {
+    // Every row would fail (or every row with a negative value at the deepest variables).
+    message = "Слишком глубокая вложенность скобок и функций";
+    valid_ = false;
+  } else {
+    message = "Проверка OK!";
+    valid_ = true;
+  }
 }
 
 double TExpression::Evaluate(int row, bool& error, const TLoadData& table) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/expression/UnitStringExpression.h"
 #include "core/text/NumberText.h"
@@ -37,8 +38,8 @@ TPreparationSourceResult ReadPreparationSource(const TPreparationSourceOptions& 
   SetProgressSteps(options.Token, static_cast<std::uint64_t>(last - first + 1));
 
   const bool manual = options.Manual.Enabled;
-  const TDateTime step = manual ? options.Manual.Step() : 0;
-  TDateTime manualTime = manual ? options.Manual.Start() : 0;
+  std::optional<TManualStampSequence> manualStamps;
+  if (manual) manualStamps.emplace(options.Manual);
   // The same values as ReadCellTimeStamp, the date text of the last row kept.
   TTimeStampReader reader(options.TimeSettings);
   for (int row = first; row <= last; ++row) {
@@ -48,8 +49,7 @@ TPreparationSourceResult ReadPreparationSource(const TPreparationSourceOptions& 
     }
     TDateTime time = 0;
     if (manual) {
-      time = manualTime;
-      manualTime += step;
+      time = manualStamps->Next(row);
     } else if (!reader.TryParse(table.Cells(table.TimeColumn(), row), time)) {
       result.TimeUnreadable = true;
       continue;

@@ -27,7 +27,8 @@ struct TPreparationSourceOptions {
   // A formula that passed its check on Table; evaluated per row instead of reading Column.
   const TExpression* Formula = nullptr;
   // When Enabled, the stamps are made instead of read (its step must be a whole number of days
-  // and a time of day: EConvertError otherwise, before any row is read).
+  // and a time of day: EConvertError otherwise, before any row is read; a stamp outside the
+  // calendar throws EConvertError naming its row, TManualStampSequence, and nothing is returned).
   TManualTimeStamps Manual;
   // How the time column's cells are read (the import's date and time formats).
   TFormatSettings TimeSettings;

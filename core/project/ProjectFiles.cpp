@@ -49,7 +49,11 @@ class TLineWriter {
     out_ += '\n';
     return *this;
   }
-  std::string Take() { return std::move(out_); }
+  // The file's text: a name that begins with U+FEFF keeps it (KeepLeadingByteOrderMark).
+  std::string Take() {
+    KeepLeadingByteOrderMark(out_);
+    return std::move(out_);
+  }
 
  private:
   char separator_;

@@ -2,11 +2,13 @@
 // The files of a project folder and the single-model export files: their texts, written and
 // read line by line. Every line ends with a line feed; "value;" is the value's text followed by
 // ";". Reals are the general format with 15 significant digits and the system's decimal separator
-// ("Nan" for an empty value), time stamps the system's time-stamp text (DateTimeText), integers
+// ("Nan" for an empty value), time stamps the files' time-stamp text (DateTimeTextWithMilliseconds:
+// whole seconds as DateTimeText, milliseconds after them when a stamp has any), integers
 // decimal. Reading uses the same settings: a text that does not convert throws EConvertError, and
 // so does a count outside what the models can hold (inputs 0 ... 100, coefficients 0 ... 102,
 // orders 0 ... 10). One carriage return at a line's end and a UTF-8 byte-order mark at the start
-// of a file are accepted.
+// of a file are accepted; a model file whose name begins with U+FEFF is written after a mark of
+// its own, so that the name keeps it (KeepLeadingByteOrderMark).
 //
 // Series file (data/series/T.ls): "true" or "false" (laboratory series), the series colour as an
 // integer, then one line "time stamp;value;" per point.

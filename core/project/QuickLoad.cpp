@@ -22,12 +22,8 @@ std::vector<double> RowTimeStamps(const TLoadData& table, const TQuickLoadOption
   if (first < 1 || first >= rows) return stamps;
   stamps.reserve(static_cast<std::size_t>(rows - first));
   if (options.Manual.Enabled) {
-    const TDateTime step = options.Manual.Step();
-    TDateTime stamp = options.Manual.Start();
-    for (int r = first; r < rows; ++r) {
-      stamps.push_back(stamp);
-      stamp += step;
-    }
+    TManualStampSequence manual(options.Manual);
+    for (int r = first; r < rows; ++r) stamps.push_back(manual.Next(r));
     return stamps;
   }
   const int column = table.TimeColumn();

@@ -10,7 +10,9 @@
 // a number with the system's decimal separator, NaN when it does not read. The limits are set
 // just outside the values (nothing is filtered; mean and median are computed), the gaps filled
 // by the chosen mode, the series smoothed when the window is 2 or more, coloured, and added to
-// the project (the project stores a copy and makes the title unique). A column without one
+// the project (the project stores a copy and makes the title unique). Manual stamps of which one
+// lies outside the calendar refuse the whole import before anything changes (EConvertError naming
+// the row, TManualStampSequence), as does a step that is not a number of days. A column without one
 // readable value, or one whose preparation fails, is left out and named in FailedColumns; the
 // others go on. The project's series event fires once at the end when a series was added.
 //

@@ -260,3 +260,12 @@ std::string CleanSeriesTitle(std::string_view title) {
   }
   return clean;
 }
+
+TStatisticSeries* TProject::IntervalSeriesAt(int series, int interval) const {
+  if (series < 0 || interval < 0 || static_cast<std::size_t>(series) >= IntervalSeries.size())
+    return nullptr;
+  const TSeriesList& row = IntervalSeries[static_cast<std::size_t>(series)];
+  return static_cast<std::size_t>(interval) < row.size()
+             ? row[static_cast<std::size_t>(interval)].get()
+             : nullptr;
+}

@@ -114,6 +114,9 @@ class TProject {
   int StaticModelCount() const { return static_cast<int>(StaticModels.size()); }
   int DynamicModelCount() const { return static_cast<int>(DynamicModels.size()); }
   int IntervalCount() const { return static_cast<int>(Intervals.size()); }
+  // IntervalSeries[series][interval]: the points of the project series at `series` inside the
+  // work interval at `interval`; null when either index is outside the sub-series made.
+  TStatisticSeries* IntervalSeriesAt(int series, int interval) const;
   // Removes the models at indexes count and above; fires nothing. The lists never grow here.
   void SetStaticModelCount(int count);
   void SetDynamicModelCount(int count);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 #include <unordered_set>
@@ -76,6 +77,29 @@ std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& 
   return stems;
 }
 
+constexpr const char* kCalendarText = "вне диапазона дат 01.01.0001 - 31.12.9999";
+
+// Every time stamp the files would hold lies in the calendar, whose texts the reader reads back:
+// a stamp outside it (or none, NaN) would leave a folder that does not open, or opens with other
+// stamps. The series are checked on the cores; the first one in list order that fails is named.
+void CheckTimeStamps(const TProject& project) {
+  const TProject::TSeriesList& series = project.Series;
+  ParallelForDynamic(
+      series.size(),
+      [&series](int, std::size_t k) {
+        const std::span<const TSeriesPoint> points = series[k]->Points();
+        for (std::size_t i = 0; i < points.size(); ++i)
+          if (!IsCalendarTimeStamp(points[i].X))
+            throw EInOutError("Время точки " + IntegerText(static_cast<std::int64_t>(i + 1)) +
+                              " ряда «" + series[k]->Title + "» " + kCalendarText);
+      },
+      MemoryBoundWorkers());
+  for (const TFragment& f : project.Fragments)
+    if (!IsCalendarTimeStamp(static_cast<double>(f.StartTime)) ||
+        !IsCalendarTimeStamp(static_cast<double>(f.EndTime)))
+      throw EInOutError("Границы фрагмента «" + f.Name + "» " + kCalendarText);
+}
+
 // The names of the files to write, checked before anything is written.
 struct TFolderPlan {
   std::vector<std::string> StaticStems;
@@ -94,6 +118,7 @@ TFolderPlan PlanFolder(const TProject& project, const std::string& name) {
     if (!titles.insert(title).second)
       throw EInOutError("В проекте несколько рядов с именем «" + title + "»");
   }
+  CheckTimeStamps(project);
   return {ModelStems(project.StaticModels, ".sm"), ModelStems(project.DynamicModels, ".dm")};
 }
 
@@ -103,8 +128,9 @@ std::string MainFileText(const TProject& project, const TFolderPlan& plan,
   for (const auto& series : project.Series) text += series->Title + ";\n";
   text += "*\n[Interval]\n";
   for (const TFragment& f : project.Fragments) {
-    text += ListNameText(f.Name) + ";" + DateTimeText(static_cast<double>(f.StartTime), settings) +
-            ";" + DateTimeText(static_cast<double>(f.EndTime), settings) + ";" +
+    text += ListNameText(f.Name) + ";" +
+            DateTimeTextWithMilliseconds(static_cast<double>(f.StartTime), settings) + ";" +
+            DateTimeTextWithMilliseconds(static_cast<double>(f.EndTime), settings) + ";" +
             IntegerText(f.Kind()) + ";\n";
   }
   text += "*\n[StaticModel]\n";
@@ -172,7 +198,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
                       const TFormatSettings& settings, TProgressToken* token) {
   TFileOperations& ops = FileOperations();
   ParallelFor(series.size(), 1, [&](int, std::size_t begin, std::size_t end) {
-    TTimeStampWriter stamps(settings);
+    TTimeStampWriter stamps(settings, TStampPrecision::Milliseconds);
     std::string text;
     for (std::size_t i = begin; i < end; ++i) {
       ThrowIfCancelled(token);

@@ -145,17 +145,10 @@ int ProjectIndex(const TProject& project, const TStatisticSeries* series) {
   return -1;
 }
 
-// The project's sub-series of series k on work interval m, if it has one.
-const TStatisticSeries* SubSeries(const TProject& project, int k, std::size_t m) {
-  if (k < 0 || static_cast<std::size_t>(k) >= project.IntervalSeries.size()) return nullptr;
-  const TProject::TSeriesList& row = project.IntervalSeries[static_cast<std::size_t>(k)];
-  return m < row.size() ? row[m].get() : nullptr;
-}
-
 }  // namespace
 
 bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& series) {
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   WriteMerged(fileName, std::vector<const TStatisticSeries*>(series.begin(), series.end()), stamps);
   return true;
 }
@@ -163,7 +156,7 @@ bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& serie
 bool SaveSeriesToCsvFiles(const std::string& fileName, const ArrayOfStatSeries& series) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series)
     WritePoints(FreeCsvName(*folder, FileNamePart(s->Title), 1), *s, stamps);
   return true;
@@ -173,13 +166,14 @@ bool SaveFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeries& se
                         const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   std::vector<int> indexes;
   for (const TStatisticSeries* s : series) indexes.push_back(ProjectIndex(project, s));
   for (std::size_t m = 0; m < project.Intervals.size(); ++m) {
     std::vector<const TStatisticSeries*> columns;
     for (int k : indexes)
-      if (const TStatisticSeries* sub = SubSeries(project, k, m)) columns.push_back(sub);
+      if (const TStatisticSeries* sub = project.IntervalSeriesAt(k, static_cast<int>(m)))
+        columns.push_back(sub);
     WriteMerged(FreeCsvName(*folder, FileNamePart(project.Intervals[m].Name), 1), columns, stamps);
   }
   return true;
@@ -189,7 +183,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
                               const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 2);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings());
+  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series) {
     const int k = ProjectIndex(project, s);
     if (k < 0) continue;
@@ -197,7 +191,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
         CreateNumberedFolder((*folder / FileNamePart(s->Title)).string(), 2);
     if (!sub) return false;
     for (std::size_t m = 0; m < project.Intervals.size(); ++m)
-      if (const TStatisticSeries* part = SubSeries(project, k, m))
+      if (const TStatisticSeries* part = project.IntervalSeriesAt(k, static_cast<int>(m)))
         WritePoints(FreeCsvName(*sub, FileNamePart(part->Title), 2), *part, stamps);
   }
   return true;

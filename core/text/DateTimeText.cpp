@@ -1,10 +1,12 @@
 #include "core/text/DateTimeText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/text/TextUtils.h"
 
@@ -66,6 +68,9 @@ class DateTimeFormatter {
  public:
   DateTimeFormatter(const TFormatSettings& settings, const TDateTimeParts& parts, bool midnight)
       : settings_(settings), p_(parts), midnight_(midnight) {}
+
+  // A millisecond field was formatted since the last call.
+  bool TakeMillisecondsShown() { return std::exchange(millisecondsShown_, false); }
 
   void Format(std::string_view format, std::string& out, int depth = 0) {
     bool outerTwelveHour = twelveHour_;
@@ -130,6 +135,7 @@ class DateTimeFormatter {
           break;
         case 'z':
           AppendNumber(out, p_.Millisecond, run >= 3 ? 3 : 1);
+          millisecondsShown_ = true;
           lastWasHour_ = false;
           break;
         case 't':
@@ -199,6 +205,7 @@ class DateTimeFormatter {
   bool midnight_;
   bool twelveHour_ = false;
   bool lastWasHour_ = false;
+  bool millisecondsShown_ = false;
 };
 
 // Reads the unsigned decimal numbers of `text` separated by `separator` into `numbers`; false
@@ -253,11 +260,23 @@ bool TryParseDate(std::string_view text, const TFormatSettings& s, TDateTime& da
   return TryEncodeDate(year, month, day, date);
 }
 
+// Where the fraction of a second starts in a time text: the first "." or decimal separator that is
+// not the time separator; with "." as the time separator, the third "." (after the seconds).
+std::size_t FractionPoint(std::string_view text, const TFormatSettings& s) {
+  if (s.TimeSeparator == '.') {
+    std::size_t at = text.find('.');
+    for (int n = 1; n < 3 && at != std::string_view::npos; ++n) at = text.find('.', at + 1);
+    return at;
+  }
+  const std::size_t dot = text.find('.');
+  if (s.DecimalSeparator == s.TimeSeparator) return dot;
+  return std::min(dot, text.find(s.DecimalSeparator));
+}
+
 bool TryParseTime(std::string_view text, const TFormatSettings& s, TDateTime& time) {
   int millisecond = 0;
-  std::size_t dot = text.find_first_of(std::string{'.', s.DecimalSeparator});
-  if (dot != std::string_view::npos && s.TimeSeparator != '.' &&
-      s.TimeSeparator != s.DecimalSeparator) {
+  const std::size_t dot = FractionPoint(text, s);
+  if (dot != std::string_view::npos) {
     // The digits after the point are a fraction of a second: ".5" is 500 ms, ".050" 50 ms.
     std::string_view ms = text.substr(dot + 1);
     if (ms.empty() || ms.size() > 3) return false;
@@ -347,20 +366,48 @@ std::string FormatDateTime(std::string_view format, TDateTime value,
   return out;
 }
 
-std::string DateTimeText(TDateTime value, const TFormatSettings& settings) {
+namespace {
+
+std::string TimeStampText(TDateTime value, const TFormatSettings& settings,
+                          TStampPrecision precision) {
   TDateTimeParts parts = DecodeDateTime(value);
-  parts.Millisecond = 0;
+  if (precision == TStampPrecision::Seconds) parts.Millisecond = 0;
   std::string out;
   DateTimeFormatter formatter(settings, parts, true);
   formatter.Format(settings.ShortDateFormat, out, 1);
-  if (parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0) {
+  if (parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0 || parts.Millisecond != 0) {
     out += ' ';
+    formatter.TakeMillisecondsShown();
     formatter.Format(settings.LongTimeFormat, out, 1);
+    if (parts.Millisecond != 0 && !formatter.TakeMillisecondsShown()) {
+      out += '.';
+      AppendNumber(out, parts.Millisecond, 3);
+    }
   }
   return out;
 }
 
+}  // namespace
+
+std::string DateTimeText(TDateTime value, const TFormatSettings& settings) {
+  return TimeStampText(value, settings, TStampPrecision::Seconds);
+}
+
 std::string DateTimeText(TDateTime value) { return DateTimeText(value, FormatSettings()); }
+
+std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings) {
+  return TimeStampText(value, settings, TStampPrecision::Milliseconds);
+}
+
+bool datetime_detail::IsCalendarTimeStampNearEnds(TDateTime value) {
+  constexpr double kFirstDay = -693593;  // 01.01.0001
+  constexpr double kLastDay = 2958465;   // 31.12.9999
+  // Beyond either end by more than a day (NaN too) without rounding: a value that large would not
+  // fit the milliseconds.
+  if (!(value > kFirstDay - 2 && value < kLastDay + 2)) return false;
+  const int year = DecodeDateTime(value).Year;
+  return year >= 1 && year <= 9999;
+}
 
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
   std::string_view s = TrimControl(text);
@@ -411,8 +458,8 @@ bool DatePatternIsDateOnly(std::string_view pattern) {
 }  // namespace
 
 // The pieces of the time pattern as the formatter reads it: "m" or "mm" right after an hour are
-// minutes; milliseconds are 0 in the system's text. False when it holds anything but hours,
-// minutes, seconds, milliseconds and plain characters.
+// minutes. False when it holds anything but hours, minutes, seconds, milliseconds and plain
+// characters.
 bool TTimeStampWriter::ReadTimePattern() {
   using TField = TTimePiece::TField;
   const std::string_view pattern = settings_.LongTimeFormat;
@@ -440,6 +487,7 @@ bool TTimeStampWriter::ReadTimePattern() {
         break;
       case 'z':
         time_.push_back({TField::Millisecond, run >= 3 ? 3 : 1, {}});
+        timeHasMilliseconds_ = true;
         break;
       case ':':
         time_.push_back({TField::Text, 0, std::string(run, settings_.TimeSeparator)});
@@ -456,12 +504,19 @@ bool TTimeStampWriter::ReadTimePattern() {
   }
   for (const TTimePiece& piece : time_)
     timeLength_ += piece.Field == TField::Text ? piece.Text.size() : 3;  // fields: 3 digits at most
+  timeLength_ += 4;  // "." and the milliseconds after the pattern
   return true;
 }
 
-TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings)
+TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings, TStampPrecision precision)
     : settings_(settings),
+      milliseconds_(precision == TStampPrecision::Milliseconds),
       fast_(DatePatternIsDateOnly(settings.ShortDateFormat) && ReadTimePattern()) {}
+
+std::string TTimeStampWriter::SlowText(TDateTime value) const {
+  return milliseconds_ ? DateTimeTextWithMilliseconds(value, settings_)
+                       : DateTimeText(value, settings_);
+}
 
 namespace {
 
@@ -487,7 +542,7 @@ char* WriteNumber(char* p, int value, int width) {
 
 std::string_view TTimeStampWriter::Text(TDateTime value) {
   if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
-    slow_ = DateTimeText(value, settings_);
+    slow_ = SlowText(value);
     return slow_;
   }
   // The milliseconds, rounded as DecodeDateTime rounds them (in extended precision). The double
@@ -502,10 +557,11 @@ std::string_view TTimeStampWriter::Text(TDateTime value) {
           : whole + (fraction >= 0.5 ? 1 : 0);
   const std::int64_t day = total / kMSecs;
   const auto second = static_cast<int>(total % kMSecs / 1000);
+  const int millisecond = milliseconds_ ? static_cast<int>(total % 1000) : 0;
   if (day != day_) {
     const std::string date = DateTimeText(static_cast<TDateTime>(day), settings_);
     if (date.size() + 1 + timeLength_ > sizeof line_) {
-      slow_ = DateTimeText(value, settings_);
+      slow_ = SlowText(value);
       return slow_;
     }
     std::memcpy(line_, date.data(), date.size());
@@ -513,7 +569,7 @@ std::string_view TTimeStampWriter::Text(TDateTime value) {
     line_[dateLength_] = ' ';
     day_ = day;
   }
-  if (second == 0) return {line_, dateLength_};
+  if (second == 0 && millisecond == 0) return {line_, dateLength_};
   char* p = line_ + dateLength_ + 1;
   for (const TTimePiece& piece : time_) {
     switch (piece.Field) {
@@ -535,9 +591,13 @@ std::string_view TTimeStampWriter::Text(TDateTime value) {
         p = WriteNumber(p, second % 60, piece.Width);
         break;
       case TTimePiece::TField::Millisecond:
-        p = WriteNumber(p, 0, piece.Width);
+        p = WriteNumber(p, millisecond, piece.Width);
         break;
     }
+  }
+  if (millisecond != 0 && !timeHasMilliseconds_) {
+    *p++ = '.';
+    p = WriteNumber(p, millisecond, 3);
   }
   return {line_, static_cast<std::size_t>(p - line_)};
 }

@@ -51,10 +51,31 @@ TDateTimeParts DecodeDateTime(TDateTime value);
 std::string FormatDateTime(std::string_view format, TDateTime value,
                            const TFormatSettings& settings);
 
-// The system's text of a time stamp: the short date, a blank and the long time, in whole seconds
-// after rounding to the millisecond; the date alone when hours, minutes and seconds are all 0.
+// The system's text of a time stamp as the displays show it: the short date, a blank and the long
+// time, in whole seconds after rounding to the millisecond; the date alone when hours, minutes
+// and seconds are all 0.
 std::string DateTimeText(TDateTime value, const TFormatSettings& settings);
 std::string DateTimeText(TDateTime value);
+
+// The text of a time stamp in the files (the project's files, the CSV exports), which the standard
+// conversion reads back to the millisecond: DateTimeText, and when the stamp, rounded to the
+// millisecond, has milliseconds, a "." and their three digits after the long time ("04.03.2026
+// 16:00:00.437"; a long time pattern with its own millisecond field shows them there instead).
+// The date alone only when hours, minutes, seconds and milliseconds are all 0. A stamp of whole
+// seconds has exactly the text of DateTimeText.
+std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings);
+
+// The calendar of the texts: a value whose text the standard conversion reads back, 01.01.0001
+// 00:00:00.000 ... 31.12.9999 23:59:59.999 once rounded to the millisecond. NaN and the
+// infinities lie outside it. Inline for passes over many stamps: those well inside both ends
+// take two comparisons.
+namespace datetime_detail {
+bool IsCalendarTimeStampNearEnds(TDateTime value);
+}
+inline bool IsCalendarTimeStamp(TDateTime value) {
+  return (value > -693593.5 && value < 2958465.5) ||  // 01.01.0001 12:00 ... 31.12.9999 12:00
+         datetime_detail::IsCalendarTimeStampNearEnds(value);
+}
 
 // The standard date-time conversion under the given settings. The text is trimmed; the part up to
 // the first white space is the date and the rest, trimmed, the time. A text without white space is
@@ -63,18 +84,25 @@ std::string DateTimeText(TDateTime value);
 // the date separator in the order in which day, month and year stand in the short date format;
 // a year of one or two digits is placed by the century window. A time is hours and minutes and
 // optional seconds separated by the time separator, with an optional fraction of a second (up to
-// three digits) after a "." or the decimal separator. Anything else does not convert.
+// three digits) after a "." or the decimal separator (one that is not the time separator; with "."
+// as the time separator, the fraction is a fourth number after hours, minutes and seconds).
+// Anything else does not convert.
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value);
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);  // throws
 TDateTime ParseDateTime(std::string_view text);  // the system's settings
 
-// DateTimeText for writers of many time stamps: appends exactly DateTimeText(value, settings),
-// keeping the date text of the last day and writing the time from the time pattern read once, so
-// that a long series costs little more than copying. Patterns whose date text could depend on the
-// time, or the reverse, are formatted afresh every time. The settings are copied. One thread.
+// What a time stamp's text keeps of its milliseconds: nothing (DateTimeText, the displays' text)
+// or, when it has any, their digits (DateTimeTextWithMilliseconds, the files' text).
+enum class TStampPrecision : std::uint8_t { Seconds, Milliseconds };
+
+// DateTimeText or DateTimeTextWithMilliseconds for writers of many time stamps: appends exactly
+// the text of that precision, keeping the date text of the last day and writing the time from the
+// time pattern read once, so that a long series costs little more than copying. Patterns whose
+// date text could depend on the time, or the reverse, are formatted afresh every time. The
+// settings are copied. One thread.
 class TTimeStampWriter {
  public:
-  explicit TTimeStampWriter(const TFormatSettings& settings);
+  TTimeStampWriter(const TFormatSettings& settings, TStampPrecision precision);
   // The text, valid until the next call.
   std::string_view Text(TDateTime value);
   void Append(TDateTime value, std::string& out) { out.append(Text(value)); }
@@ -87,10 +115,13 @@ class TTimeStampWriter {
     std::string Text;
   };
   bool ReadTimePattern();
+  std::string SlowText(TDateTime value) const;
 
   TFormatSettings settings_;
+  bool milliseconds_;
   std::vector<TTimePiece> time_;
-  std::size_t timeLength_ = 0;  // the most characters the time pieces write
+  bool timeHasMilliseconds_ = false;  // the time pattern shows them itself
+  std::size_t timeLength_ = 0;        // the most characters the time pieces write
   bool fast_;
   std::int64_t day_ = -1;  // the day whose date text, and a blank, line_ starts with
   std::size_t dateLength_ = 0;

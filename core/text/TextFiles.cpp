@@ -120,8 +120,18 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   file.Close();
 }
 
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 TLineCursor::TLineCursor(std::string_view text) : rest_(text) {
-  if (rest_.starts_with("\xEF\xBB\xBF")) rest_.remove_prefix(3);
+  if (rest_.starts_with(kUtf8ByteOrderMark)) rest_.remove_prefix(kUtf8ByteOrderMark.size());
+}
+
+void KeepLeadingByteOrderMark(std::string& text) {
+  if (text.starts_with(kUtf8ByteOrderMark)) text.insert(0, kUtf8ByteOrderMark);
 }
 
 bool TLineCursor::Next(std::string_view& line) {

@@ -64,6 +64,11 @@ class TLineCursor {
   const char* newline_ = nullptr;  // the next line feed at or after rest_, or its end
 };
 
+// A text as a file must hold it to read back whole through TLineCursor: a text that begins with
+// the bytes of U+FEFF (a name that begins with that character) gets a byte-order mark before them,
+// which the reader takes for the file's mark, so that the text's own character stays.
+void KeepLeadingByteOrderMark(std::string& text);
+
 // Room to reserve for the lines of a text (TLineCursor): for lines that all end alike, their
 // number or one more; a text that mixes CR alone with LF may hold more.
 std::size_t CountLines(std::string_view text);

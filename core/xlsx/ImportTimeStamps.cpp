@@ -152,6 +152,22 @@ TDateTime TManualTimeStamps::Step() const {
   return ParseInteger(StepDaysText) + (StepTime - std::trunc(StepTime));
 }
 
+TManualStampSequence::TManualStampSequence(const TManualTimeStamps& manual)
+    : next_(manual.Start()), step_(manual.Step()) {}
+
+TDateTime TManualStampSequence::Next(int row) {
+  const TDateTime stamp = next_;
+  if (!IsCalendarTimeStamp(stamp))
+    throw EConvertError(kManualStampOutsideCalendarText + IntegerText(row) + ")");
+  next_ += step_;
+  return stamp;
+}
+
+void CheckManualStamps(const TManualTimeStamps& manual, int firstRow, int lastRow) {
+  TManualStampSequence stamps(manual);
+  for (int row = firstRow; row <= lastRow; ++row) stamps.Next(row);
+}
+
 TTimeColumnCheck CheckDateColumn(const TLoadData& table, const TFormatSettings& settings) {
   TTimeColumnCheck check;
   const int first = table.FirstDataRow();

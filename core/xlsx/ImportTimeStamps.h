@@ -22,6 +22,9 @@ inline constexpr const char* kTimeColumnReadText =
     "Ошибка чтения даты! Рекомендуется использовать ручной ввод даты.";
 inline constexpr const char* kTimeColumnPeriodText =
     "Ошибка периодичности даты! Рекомендуется использовать ручной ввод даты.(";
+// Followed by the table row and ")".
+inline constexpr const char* kManualStampOutsideCalendarText =
+    "Ошибка ручного ввода даты! Дата вне диапазона 01.01.0001 - 31.12.9999.(";
 
 // The initial import settings: ".", "dd.mm.yyyy", ":", "hh:mm:ss"; no month or day names and the
 // decimal separator the null character.
@@ -75,6 +78,26 @@ struct TManualTimeStamps {
   // Throws EConvertError when StepDaysText is not a whole number.
   TDateTime Step() const;
 };
+
+// The manual stamps of the table's rows, one row after another: the start, then each the one
+// before plus the step (repeated addition). A stamp outside the calendar (IsCalendarTimeStamp)
+// throws EConvertError with kManualStampOutsideCalendarText, its row and ")": no stamp is made
+// that a project could not store.
+class TManualStampSequence {
+ public:
+  // Throws EConvertError when the step is not a whole number of days.
+  explicit TManualStampSequence(const TManualTimeStamps& manual);
+  // The stamp of table row `row`, the next one.
+  TDateTime Next(int row);
+
+ private:
+  TDateTime next_;
+  TDateTime step_;
+};
+
+// The manual stamps of the table rows firstRow ... lastRow made and checked as
+// TManualStampSequence makes them, for a caller that refuses them before anything changes.
+void CheckManualStamps(const TManualTimeStamps& manual, int firstRow, int lastRow);
 
 // The check of the time column (TFormMain.CheckDateColumn): with F the first data row and N the
 // table's row count, the stamps of rows F and F+1 give the step, and every later step must lie

@@ -19,12 +19,13 @@
 //   decimal separator, whatever fixed-decimal, percent or thousands format the cell has.
 // - Numbers in a date or time format (built-in ids 14-22, 27-36, 45-47, 50-58, or a custom code
 //   with date or time letters outside quotes and brackets) and ISO dates (t="d"): the date-time
-//   value (1900 or 1904 date system) as the settings' short date and long time (date alone at
+//   value (1900 or 1904 date system) as the settings' short date and long time, with the
+//   milliseconds after the seconds when it has any (DateTimeTextWithMilliseconds; date alone at
 //   midnight); a date-only format gives the date alone, a time-only format the time alone. The
 //   1900 system's serial 60, its 29.02.1900 that never was, reads as 28.02.1900 (the serials
-//   below it are one day behind the calendar). A negative serial or one beyond 31.12.9999 stays
-//   a number and gives a warning. An ISO time's fraction of a second is rounded to the
-//   millisecond, as a serial's is.
+//   below it are one day behind the calendar). A negative serial or one beyond 31.12.9999 (once
+//   rounded to the millisecond) stays a number and gives a warning. An ISO time's fraction of a
+//   second is rounded to the millisecond, as a serial's is.
 // - Status OpenFailed: not a zip, no workbook or no worksheet among its tabs, a broken part
 //   before the sheet data, a size beyond the sheet limits (1,048,576 rows, 16,384 columns) or a
 //   part that inflates beyond MaxPartBytes, a cell text, shared string or unfinished markup of

@@ -12,8 +12,6 @@ namespace xlsx_detail {
 
 namespace {
 
-// The last day a cell can show, 31.12.9999, as a serial of either date system plus one.
-constexpr double kSerialEnd = 2958466.0;
 constexpr double kDays1904 = 1462.0;  // 1.1.1904 counted from 30.12.1899
 
 bool ParseUnsigned(std::string_view digits, std::int64_t limit, std::int64_t& value) {
@@ -610,7 +608,8 @@ bool TSheetDataParser::NumberText(std::string_view value, TCellText& text) {
   }
   if (cellKind_ != TValueKind::Number) {
     double offset = context_.Date1904 ? kDays1904 : (number < 60 ? 1.0 : 0.0);
-    if (number >= 0 && number + offset < kSerialEnd) {
+    // Beyond 31.12.9999 once rounded to the millisecond, as its text would be, it has no date.
+    if (number >= 0 && IsCalendarTimeStamp(number + offset)) {
       DateText(number + offset, text);
       return true;
     }
@@ -643,7 +642,9 @@ void TSheetDataParser::DateText(double value, TCellText& text) const {
       break;
     case TValueKind::DateTime:
     case TValueKind::Number:
-      text += DateTimeText(value, s);
+      // A time stamp keeps its fraction of a second (to the millisecond), so that data sampled
+      // faster than once a second import on their own stamps.
+      text += DateTimeTextWithMilliseconds(value, s);
       break;
   }
 }

@@ -2,7 +2,9 @@
 
 #include "core/xlsx/XlsxEncoding.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace xlsx_detail {
 
@@ -33,7 +35,6 @@ struct SharedStringsReader {
   TSharedStrings* Out = nullptr;
   std::size_t MaxTextBytes = 0;
   bool TooLong = false;
-  std::string Text;
   bool InItem = false;
   bool InText = false;
   int PhoneticDepth = 0;
@@ -43,7 +44,7 @@ struct SharedStringsReader {
     std::string_view local = LocalName(name);
     if (local == "si") {
       self->InItem = true;
-      self->Text.clear();
+      self->Out->BeginString();
     } else if (local == "rPh") {
       ++self->PhoneticDepth;
     } else if (local == "t" && self->InItem && self->PhoneticDepth == 0) {
@@ -55,7 +56,7 @@ struct SharedStringsReader {
     auto* self = static_cast<SharedStringsReader*>(user);
     std::string_view local = LocalName(name);
     if (local == "si") {
-      self->Out->Add(self->Text);
+      self->Out->EndString();
       self->InItem = false;
     } else if (local == "rPh") {
       --self->PhoneticDepth;
@@ -67,35 +68,44 @@ struct SharedStringsReader {
   static void Characters(void* user, const char* text, int length) {
     auto* self = static_cast<SharedStringsReader*>(user);
     if (!self->InText) return;
-    if (self->Text.size() + static_cast<std::size_t>(length) > self->MaxTextBytes) {
+    if (self->Out->RawBytes() + static_cast<std::size_t>(length) > self->MaxTextBytes) {
       self->TooLong = true;
       XML_StopParser(self->Parser, XML_FALSE);
       return;
     }
-    self->Text.append(text, static_cast<std::size_t>(length));
+    self->Out->AppendRaw(std::string_view(text, static_cast<std::size_t>(length)));
   }
 };
 
 }  // namespace
 
 void AppendUnescaped(std::string_view text, std::string& out) {
-  std::size_t done = 0;
+  const std::size_t from = out.size();
+  out.append(text);
+  out.resize(from + UnescapeInPlace(out.data() + from, text.size()));
+}
+
+// Each escape is 7 bytes and its character at most 4 (a surrogate pair, 14 bytes, gives 4; U+FFFD
+// is 3), so what is written never overtakes what is still to be read.
+std::size_t UnescapeInPlace(char* data, std::size_t size) {
+  const std::string_view text(data, size);
   std::size_t at = text.find("_x");
-  if (at == std::string_view::npos) {
-    out.append(text);
-    return;
-  }
+  if (at == std::string_view::npos) return size;
+  std::size_t read = at;   // the first byte not yet taken
+  std::size_t write = at;  // where it goes
+  std::string character;
   while (at != std::string_view::npos) {
     int unit = EscapeAt(text, at);
     if (unit < 0) {
       at = text.find("_x", at + 1);
       continue;
     }
-    out.append(text.substr(done, at - done));
+    std::memmove(data + write, data + read, at - read);
+    write += at - read;
     std::size_t next = at + 7;
     std::uint32_t cp = static_cast<std::uint32_t>(unit);
     if (unit >= 0xD800 && unit <= 0xDBFF) {
-      int low = next < text.size() ? EscapeAt(text, next) : -1;
+      int low = next < size ? EscapeAt(text, next) : -1;
       if (low >= 0xDC00 && low <= 0xDFFF) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + static_cast<std::uint32_t>(low - 0xDC00);
         next += 7;
@@ -105,11 +115,36 @@ void AppendUnescaped(std::string_view text, std::string& out) {
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    AppendUtf8(cp, out);
-    done = next;
+    character.clear();
+    AppendUtf8(cp, character);
+    std::memcpy(data + write, character.data(), character.size());
+    write += character.size();
+    read = next;
     at = text.find("_x", next);
   }
-  out.append(text.substr(done));
+  std::memmove(data + write, data + read, size - read);
+  return write + (size - read);
+}
+
+TGrowingBytes::~TGrowingBytes() { std::free(data_); }
+
+void TGrowingBytes::Append(std::string_view bytes) {
+  if (bytes.size() > capacity_ - size_) {
+    constexpr std::size_t kSmallest = 256;
+    const std::size_t capacity = std::max({kSmallest, size_ + bytes.size(), 2 * capacity_});
+    void* grown = std::realloc(data_, capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+  }
+  if (!bytes.empty()) std::memcpy(data_ + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+void TSharedStrings::EndString() {
+  const std::size_t begin = StringsEnd();
+  text_.Truncate(begin + UnescapeInPlace(text_.Data() + begin, text_.Size() - begin));
+  ends_.push_back(text_.Size());
 }
 
 bool ReadSharedStrings(const TZipArchive& zip, const std::string& part, std::uint64_t maxBytes,

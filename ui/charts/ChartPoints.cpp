@@ -270,11 +270,11 @@ void CutFreshRoom(TChartPoints& room, std::size_t count) {
     room.Data->removeAfter(static_cast<double>(count) - 0.5);
 }
 
-TDrawnSeries DrawnCopy(const TStatisticSeries& series, TDrawnSeries room) {
+TDrawnSeries DrawnCopy(const TStatisticSeries& series) {
   TDrawnSeries drawn;
-  drawn.Series = EmptySeriesInRoom(std::move(room.Series));
+  drawn.Series = std::make_unique<TStatisticSeries>();
   CopySeries(*drawn.Series, series);
-  drawn.Drawing = MakeChartPoints(drawn.Series->Points(), std::move(room.Drawing));
+  drawn.Drawing = MakeChartPoints(drawn.Series->Points());
   return drawn;
 }
 

@@ -64,9 +64,7 @@ struct TDrawnSeries {
   TChartPoints Drawing;
 };
 
-// Any thread. With `room` (a series and drawing nothing else holds, TChart::TakeAllSeries), the
-// copy is written onto the room's series (EmptySeriesKeepingRoom first, so the copy is as a new
-// one) and its drawing into the room's drawing as MakeChartPoints does.
-TDrawnSeries DrawnCopy(const TStatisticSeries& series, TDrawnSeries room = {});
+// Any thread.
+TDrawnSeries DrawnCopy(const TStatisticSeries& series);
 // The copies of several series, in their order, made side by side as the drawings above.
 std::vector<TDrawnSeries> DrawnCopies(const std::vector<const TStatisticSeries*>& series);

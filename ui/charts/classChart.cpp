@@ -162,17 +162,6 @@ void TChart::RemoveAllSeries() {
   SeriesChanged();
 }
 
-std::vector<TDrawnSeries> TChart::TakeAllSeries() {
-  std::vector<TDrawnSeries> taken;
-  for (const auto& s : series_) {
-    TDrawnSeries& room = taken.emplace_back();
-    room.Series = std::make_unique<TStatisticSeries>(std::move(s->Data()));
-    room.Drawing.Data = s->Graph()->data();
-  }
-  RemoveAllSeries();  // the graphs go, and with them their hold on the drawings
-  return taken;
-}
-
 int TChart::ActiveSeriesCount() const {
   int count = 0;
   for (const auto& s : series_)

@@ -122,9 +122,6 @@ class TChart : public QCustomPlot {
   // Removes the series from the chart and destroys it.
   void RemoveSeries(TChartSeries& series);
   void RemoveAllSeries();
-  // RemoveAllSeries, giving back each series and the drawing its graph held, in their order:
-  // room for the next series and drawings of the same sizes (DrawnCopy, MakeChartPoints).
-  std::vector<TDrawnSeries> TakeAllSeries();
   int ActiveSeriesCount() const;
   // Called by TChartSeries after a change: rescale and repaint.
   void SeriesChanged();

@@ -249,22 +249,14 @@ void TAveragedModelPage::Button14Click() {
   };
   const std::vector<int> inputIndexes = ListedSeriesIndexes(*ListBox4, project);
   const int outputIndex = ListedSeriesIndexes(*ListBox1, project).front();
-  auto subSeries = [&project](int series, int interval) -> TStatisticSeries* {
-    if (series < 0 || static_cast<std::size_t>(series) >= project.IntervalSeries.size())
-      return nullptr;
-    auto& row = project.IntervalSeries[static_cast<std::size_t>(series)];
-    return static_cast<std::size_t>(interval) < row.size()
-               ? row[static_cast<std::size_t>(interval)].get()
-               : nullptr;
-  };
   std::vector<TIntervalData> work;
   for (int interval : intervals) {
     TIntervalData data;
     data.Name = project.Intervals[static_cast<std::size_t>(interval)].Name;
-    data.Output = subSeries(outputIndex, interval);
+    data.Output = project.IntervalSeriesAt(outputIndex, interval);
     bool enough = data.Output != nullptr && data.Output->Count() >= 2;
     for (int input : inputIndexes) {
-      TStatisticSeries* part = subSeries(input, interval);
+      TStatisticSeries* part = project.IntervalSeriesAt(input, interval);
       enough = enough && part != nullptr && part->Count() >= 2;
       data.Inputs.push_back(part);
     }

@@ -14,21 +14,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
-#include "core/concurrency/ParallelFor.h"
-#include "core/concurrency/RunBeside.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
-#include "ui/charts/ChartPoints.h"
+#include "ui/charts/DrawnSeriesPool.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -59,7 +55,6 @@ constexpr const char* kFewOutputPointsText =
     "Недостаточно точек в выходном интервале на данном интервале!";
 constexpr const char* kFailedText = "Ошибка расчета!";
 
-constexpr int kCurveCount = 4;
 constexpr int kMetricRows = 5;
 constexpr int kValueCol = 1;
 // The help window opens this far right of and below the mouse.
@@ -82,7 +77,6 @@ struct TIdentificationRun {
   TDelayedPair Pair = TDelayedPair::Ready;
   bool Identified = false;
   TDynamicsCurves Curves;
-  std::vector<TChartPoints> Drawings;  // of the curves, in the chart's order
   std::vector<TCollectedMessage> Messages;
 };
 
@@ -90,38 +84,8 @@ struct TIdentificationRun {
 struct TEvaluationRun {
   bool Complete = false;
   TDynamicsCurves Curves;
-  std::vector<TChartPoints> Drawings;  // of the curves, in the chart's order
   std::vector<TCollectedMessage> Messages;
 };
-
-// The curves in the chart's order: measured, model, upper and lower band.
-std::array<TStatisticSeries*, kCurveCount> CurvesInOrder(TDynamicsCurves& curves) {
-  return {&curves.Measured, &curves.ModelOutput, &curves.Upper, &curves.Lower};
-}
-
-// The curves evaluated and their drawings made on the job's worker, in the chart's order: the
-// measured output's drawing beside the model's run (which only reads its points and refreshes its
-// cached statistics), the other three after it, side by side. The band and the drawings are
-// written into the room that `curves` and `rooms` (in the chart's order) give.
-std::vector<TChartPoints> EvaluateAndDrawCurves(const TDynamicModel& model,
-                                                const TStatisticSeries& input, double factor,
-                                                TDynamicsCurves& curves,
-                                                std::vector<TChartPoints> rooms) {
-  rooms.resize(kCurveCount);
-  std::vector<TChartPoints> drawings;
-  TChartPoints measured = RunBeside(
-      static_cast<std::size_t>(curves.Measured.Count()) >= kSmallWork,
-      [&curves, room = std::move(rooms[0])]() mutable {
-        return MakeChartPoints(curves.Measured.Points(), std::move(room));
-      },
-      [&] {
-        EvaluateCurves(model, input, factor, curves);
-        drawings = MakeChartPoints({&curves.ModelOutput, &curves.Upper, &curves.Lower},
-                                   {std::move(rooms[1]), std::move(rooms[2]), std::move(rooms[3])});
-      });
-  drawings.insert(drawings.begin(), std::move(measured));
-  return drawings;
-}
 
 // Runs `work` keeping the boxes it shows in `messages`, also when it fails.
 template <class Work>
@@ -138,15 +102,6 @@ void Collecting(std::vector<TCollectedMessage>& messages, const Work& work) {
 
 }  // namespace
 
-// What the chart showed before its present curves, swapped out of it by ShowCurves: the band's
-// series (their points alone) and the four drawings, into whose memory the next curves are
-// written instead of into fresh pages.
-struct TDynamicsPage::TCurveRoom {
-  TStatisticSeries Upper;
-  TStatisticSeries Lower;
-  std::vector<TChartPoints> Drawings;
-};
-
 struct TDynamicsPage::TRequest {
   int Input = -1;
   int Output = -1;
@@ -158,8 +113,7 @@ struct TDynamicsPage::TRequest {
 };
 
 TDynamicsPage::TDynamicsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")),
-      room_(std::make_unique<TCurveRoom>()) {
+    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")) {
   ComboBox4 = MakeComboBox(this, "ComboBox4");
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");
@@ -199,6 +153,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   CheckBox8 = MakeCheckBox(this, "CheckBox8", QStringLiteral("Маркеры"));
   Chart11 = MakeChart(this, "Chart11");
   PlaceLegendBelowPlot(*Chart11, 2);
+  curves_ = std::make_unique<TDrawnSeriesPool>(*Chart11);
 
   auto* settings = new QGridLayout;
   const QString captions[] = {QStringLiteral("Входной параметр"),
@@ -232,7 +187,7 @@ TDynamicsPage::~TDynamicsPage() = default;
 
 void TDynamicsPage::ClearPage() {
   ClearChartSeries(*Chart11);
-  *room_ = {};
+  curves_->Clear();
   Chart11->SetAxesVisible(false);
   Chart11->SetLegendVisible(false);
   ClearValueColumn(*StringGrid9);
@@ -330,34 +285,25 @@ void TDynamicsPage::Button16Click() {
   const TStatisticSeries* output = sub[At(r.Output)][At(r.Interval)].get();
   TDynamicIdent* ident = &korvel.DynamicIdent();
   auto run = std::make_shared<TIdentificationRun>();
-  run->Drawings = TakeRoom(run->Curves);
+  run->Curves.Curves = curves_->Lend(kDynamicsCurveCount);
   TDialogJob job;
   job.CanCancel = true;
   job.Work = [run, ident, input, output, r](TProgressToken* token) {
     Collecting(run->Messages, [&] {
       TDelayedIdentification id;
-      std::vector<std::size_t> freshRooms;
-      {
-        // On a page's first runs the curves' memory is made beside the identification.
-        std::optional<TBesideTask<bool>> rooms;
-        if (NeedsCurveRooms(run->Curves, run->Drawings))
-          rooms.emplace(true, [&] {
-            freshRooms = MakeCurveRooms(At(output->Count()), run->Curves, run->Drawings);
-            return true;
-          });
-        // The table goes before the curves are made: they take the memory it leaves.
+      // On a page's first runs the curves' memory is made beside the identification, which
+      // leaves cores idle in its serial steps; the table goes before the curves are made, which
+      // take the memory it leaves.
+      run->Curves.Curves.WhileMakingMemory(At(output->Count()), {kUpperBand, kLowerBand}, [&] {
         TApproxTableAutoGrid table;
         id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator,
                                       table, token);
-        if (rooms) rooms->Get();
-      }
-      for (std::size_t i : freshRooms) CutFreshRoom(run->Drawings[i], At(id.Output.Count()));
+      });
       run->Pair = id.Pair;
       run->Identified = id.Identified;
       if (id.Identified) {
-        run->Curves.Measured = std::move(id.Output);
-        run->Drawings = EvaluateAndDrawCurves(ident->Model, id.Input, kIdentifiedBandFactor,
-                                              run->Curves, std::move(run->Drawings));
+        run->Curves.Curves.Put(kMeasuredCurve, std::move(id.Output));
+        EvaluateAndDrawCurves(ident->Model, id.Input, kIdentifiedBandFactor, run->Curves);
       }
     });
     run->Complete = true;
@@ -371,7 +317,7 @@ void TDynamicsPage::Button16Click() {
     }
     ShowModelTexts();
     ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime, window()->fontMetrics());
-    ShowCurves(run->Curves, run->Drawings, kIdentifiedBandColor);
+    ShowCurves(run->Curves, kIdentifiedBandColor);
     ShowMetrics(run->Curves);
     Chart11->SetAxesVisible(true);
     Chart11->SetLegendVisible(true);
@@ -396,37 +342,13 @@ void TDynamicsPage::ShowModelTexts() {
   Edit21->setPalette(palette);
 }
 
-void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints>& drawings,
-                               TColor bandColor) {
-  drawings.resize(kCurveCount);  // a drawing missing is made here
-  while (Chart11->SeriesCount() < kCurveCount)
-    Chart11->AddSeries(std::make_unique<TStatisticSeries>());
-  const std::array<TStatisticSeries*, kCurveCount> sources = CurvesInOrder(curves);
-  const TColor colors[kCurveCount] = {clBlue, clRed, bandColor, bandColor};
-  const bool markers = CheckBox8->isChecked();
-  for (int i = 0; i < kCurveCount; ++i) {
-    TChartSeries& series = Chart11->SeriesAt(i);
-    // The chart's series takes the source's points and appearance and the drawing made of them;
-    // the source and the drawing take the ones they replace.
-    std::swap(series.Data(), *sources[At(i)]);
-    series.Data().Title = kCurveTitles[i].toStdString();
-    SetSeriesColor(series.Data(), colors[i]);
-    series.Data().Appearance.ShowPoints = markers;
-    drawings[At(i)] = series.PointsChanged(std::move(drawings[At(i)]));
-    series.AppearanceChanged();
-  }
-  // The band's replaced series keep their points alone.
-  const TStatisticSeries blank;
-  for (TStatisticSeries* band : {&curves.Upper, &curves.Lower}) CopySeriesAttributes(*band, blank);
-  room_->Upper = std::move(curves.Upper);
-  room_->Lower = std::move(curves.Lower);
-  room_->Drawings = std::move(drawings);
-}
-
-std::vector<TChartPoints> TDynamicsPage::TakeRoom(TDynamicsCurves& curves) {
-  curves.Upper = std::exchange(room_->Upper, TStatisticSeries());
-  curves.Lower = std::exchange(room_->Lower, TStatisticSeries());
-  return std::exchange(room_->Drawings, {});
+void TDynamicsPage::ShowCurves(TDynamicsCurves& curves, TColor bandColor) {
+  const TColor colors[kDynamicsCurveCount] = {clBlue, clRed, bandColor, bandColor};
+  std::vector<TCurveLook> looks;
+  for (std::size_t i = 0; i < kDynamicsCurveCount; ++i)
+    looks.push_back(
+        {kCurveTitles[static_cast<int>(i)].toStdString(), colors[i], CheckBox8->isChecked()});
+  curves_->Show(std::move(curves.Curves), looks);
 }
 
 void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
@@ -446,21 +368,22 @@ void TDynamicsPage::SpeedButton14Click() {
   TransferFunctionToDifferenceEquation(ident.Model);
   ShowModelTexts();
   auto run = std::make_shared<TEvaluationRun>();
-  run->Drawings = TakeRoom(run->Curves);
+  run->Curves.Curves = curves_->Lend(kDynamicsCurveCount);
   TDynamicIdent* engine = &ident;
   TDialogJob job;
   job.ShowProgress = false;
   job.Work = [run, engine](TProgressToken*) {
     Collecting(run->Messages, [&] {
-      CopyStatisticSeries(run->Curves.Measured, *engine->OutputCopy);
-      run->Drawings = EvaluateAndDrawCurves(engine->Model, *engine->InputCopy, kEditedBandFactor,
-                                            run->Curves, std::move(run->Drawings));
+      TStatisticSeries measured;
+      CopyStatisticSeries(measured, *engine->OutputCopy);
+      run->Curves.Curves.Put(kMeasuredCurve, std::move(measured));
+      EvaluateAndDrawCurves(engine->Model, *engine->InputCopy, kEditedBandFactor, run->Curves);
     });
     run->Complete = true;
   };
   job.Finish = [this, run] {
     if (!run->Complete) return;
-    ShowCurves(run->Curves, run->Drawings, kEditedBandColor);
+    ShowCurves(run->Curves, kEditedBandColor);
     ShowMetrics(run->Curves);
   };
   job.Done = [run] { ShowCollectedMessages(run->Messages); };

@@ -31,11 +31,11 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class TChart;
+class TDrawnSeriesPool;
 class TKorvel;
 class TProgressToken;
 class TProject;
 class TStringGrid;
-struct TChartPoints;
 struct TDynamicsCurves;
 struct TTransferFunctionPanel;
 
@@ -120,18 +120,14 @@ class TDynamicsPage : public TMainPage {
 
  private:
   struct TRequest;
-  struct TCurveRoom;
   bool ReadRequest(TRequest& request);
   void ShowModelTexts();
-  // The four curves onto the chart with the drawings made of them on the job's worker; what they
-  // replace becomes the room for the next curves.
-  void ShowCurves(TDynamicsCurves& curves, std::vector<TChartPoints>& drawings, TColor bandColor);
-  // The room for a job's curves: the band's series into `curves`, the drawings returned (in the
-  // chart's order); the page keeps none meanwhile.
-  std::vector<TChartPoints> TakeRoom(TDynamicsCurves& curves);
+  // The four curves a job made onto the chart, with their titles and colours.
+  void ShowCurves(TDynamicsCurves& curves, TColor bandColor);
   void ShowMetrics(const TDynamicsCurves& curves);
   void ApplyMarkers();
 
   std::unique_ptr<TTransferFunctionPanel> panel_;
-  std::unique_ptr<TCurveRoom> room_;
+  // The chart's curves, each run's written into the memory of those it showed before.
+  std::unique_ptr<TDrawnSeriesPool> curves_;
 };

@@ -302,7 +302,10 @@ void TFilterPage::LoadColumnToFilter() {
     name = table.ParamNames()[static_cast<std::size_t>(parameter)];
   }
   options->Manual = Context.LoadPage->ManualTimeStamps();
-  if (options->Manual.Enabled) options->Manual.Step();  // a step that is no number stops here
+  // A step that is no number, or stamps that leave the calendar, stop here.
+  if (options->Manual.Enabled)
+    CheckManualStamps(options->Manual, std::max(table.FirstDataRow(), table.FixedRows()),
+                      table.RowCount() - 1);
   options->TimeSettings = *Context.TimeSettings;
   options->DecimalSeparator = FormatSettings().DecimalSeparator;
 

@@ -105,15 +105,6 @@ bool NamesSeries(const TProject& project, int index) {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// The project's sub-series of series k on work interval m, if it has one.
-const TStatisticSeries* SubSeries(const TProject& project, int k, int m) {
-  if (k < 0 || m < 0 || static_cast<std::size_t>(k) >= project.IntervalSeries.size())
-    return nullptr;
-  const TProject::TSeriesList& row = project.IntervalSeries[static_cast<std::size_t>(k)];
-  return static_cast<std::size_t>(m) < row.size() ? row[static_cast<std::size_t>(m)].get()
-                                                  : nullptr;
-}
-
 // The ten texts below the title of one interval's column.
 QStringList IntervalColumn(const TFragment& interval, const TStatisticSeries* sub) {
   QStringList texts = {Text(DateTimeText(static_cast<double>(interval.StartTime))),
@@ -215,7 +206,7 @@ void TFragmentStatisticsPage::Button3Click() {
   StringGrid7->SetColCount(intervals + 1);
   for (int m = 0; m < intervals; ++m) {
     const TFragment& interval = project.Intervals[static_cast<std::size_t>(m)];
-    const TStatisticSeries* sub = SubSeries(project, index, m);
+    const TStatisticSeries* sub = project.IntervalSeriesAt(index, m);
     StringGrid7->SetCells(m + 1, 0, sub != nullptr ? Text(sub->Title) : Text(interval.Name));
     const QStringList texts = IntervalColumn(interval, sub);
     for (int row = 0; row < texts.size(); ++row) StringGrid7->SetCells(m + 1, row + 1, texts[row]);
@@ -237,8 +228,8 @@ void TFragmentStatisticsPage::Button7Click() {
     return;
   }
   if (commitFragments_) commitFragments_();
-  const TStatisticSeries* a = SubSeries(project, first, interval);
-  const TStatisticSeries* b = SubSeries(project, second, interval);
+  const TStatisticSeries* a = project.IntervalSeriesAt(first, interval);
+  const TStatisticSeries* b = project.IntervalSeriesAt(second, interval);
   if (a == nullptr || b == nullptr) {
     // The commit left fewer work intervals than the list shows.
     FillLists();

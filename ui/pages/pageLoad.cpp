@@ -243,13 +243,15 @@ void TLoadPage::QuickLoadSeries() {
   dialog.Prepare(table.ParamNames(), table.RowCount() - table.FirstDataRow(), ManualTimeStamps());
   if (ShowModal(dialog) != QDialog::Accepted) return;
 
-  // Every entry is read before anything changes: a text that is no whole number stops here.
+  // Every entry is read before anything changes: a text that is no whole number, or manual stamps
+  // that leave the calendar, stop here.
   TQuickLoadOptions options;
   options.Parameters = dialog.CheckedParameters();
   options.FillMode = dialog.FillMode();
   options.SmoothWindow = dialog.SmoothWindow();
   options.Manual = dialog.ManualTimeStamps();
-  if (options.Manual.Enabled) options.Manual.Step();
+  if (options.Manual.Enabled)
+    CheckManualStamps(options.Manual, table.FirstDataRow(), table.RowCount() - 1);
   options.ImportSettings = *parts_.Formats;
   // The gauge takes its step on the GUI thread as each column ends, the worker waiting for it
   // (a moment per column): the gauge stands at every column done, and a cancel given at a step

@@ -339,11 +339,8 @@ void TMIMOPage::Button22Click() {
   if (binding_.CommitFragments) binding_.CommitFragments();
   TProject& project = root->Project();
   const int interval = Combobox11->currentIndex();
-  const auto subSeries = [&](const QListWidgetItem& item) -> TStatisticSeries* {
-    const int series = SeriesIndexOf(item);
-    if (series < 0 || At(series) >= project.IntervalSeries.size()) return nullptr;
-    const TProject::TSeriesList& row = project.IntervalSeries[At(series)];
-    return At(interval) < row.size() ? row[At(interval)].get() : nullptr;
+  const auto subSeries = [&](const QListWidgetItem& item) {
+    return project.IntervalSeriesAt(SeriesIndexOf(item), interval);
   };
   ArrayOfStatSeries inputs;
   ArrayOfStatSeries outputs;

@@ -89,6 +89,7 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   StringGrid1->SetDefaultColWidth(150);
   StringGrid1->setMinimumWidth(370);
   Chart8 = MakeChart(TabSheet12, "Chart8");
+  trainingCurves_ = std::make_unique<TDrawnSeriesPool>(*Chart8);
   CheckBox4 = MakeCheckBox(TabSheet12, "CheckBox4", QStringLiteral("Маркеры"));
   auto* lists = VBox({Captioned(TabSheet12, QStringLiteral("Выходной параметр"), ListBox2),
                       Captioned(TabSheet12, QStringLiteral("Входные параметры"), ListBox3),
@@ -137,7 +138,7 @@ void TRegressionPage::ClearPage() {
   StringGrid8->SetColCount(2);
   Edit12->clear();
   Edit13->clear();
-  trainingRoom_.clear();
+  trainingCurves_->Clear();
   ListBox2->clear();
   ListBox3->clear();
   CheckListBox1->clear();
@@ -257,7 +258,7 @@ std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentificatio
     return nullptr;
   }
   run->WithFreeTerm = CheckBox11->isChecked();
-  run->Room = std::exchange(trainingRoom_, {});
+  run->Curves = trainingCurves_->Lend(kTrainingCurveCount);
   return run;
 }
 
@@ -268,31 +269,27 @@ void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIden
   run.CheckRan = engine.Data.OutputCopy != nullptr && engine.Data.OutputCopy->Count() >= 2;
   if (engine.Identified) {
     // The measured output's copy and drawing are made beside the model's run, which only reads
-    // the points they are made of (and writes the cached statistics, which a copy leaves); each
-    // is written into the room the training chart's series of its place left.
+    // the points they are made of (and writes the cached statistics, which a copy leaves).
     const TStatisticSeries& fitted = *engine.OutputCopy;
-    run.Room.resize(2);
-    TDrawnSeries& measuredRoom = run.Room[0];
-    TDrawnSeries& modelledRoom = run.Room[1];
-    TChartPoints modelled;
-    TDrawnSeries measured = RunBeside(
+    TDrawnCurves& curves = run.Curves;
+    RunBeside(
         fitted.Count() >= static_cast<int>(kSmallWork),
-        [&fitted, &measuredRoom] { return DrawnCopy(fitted, std::move(measuredRoom)); },
+        [&fitted, &curves] {
+          curves.Copy(kTrainingOutput, fitted);
+          curves.Draw({kTrainingOutput});
+          return true;
+        },
         [&] {
-          // The model output the engine rated its fit by is copied, not simulated again.
-          if (const TStatisticSeries* simulated = engine.FittedOutput())
-            run.Modelled = engine.Model.EvaluateSimulated(
-                *simulated, *engine.OutputCopy, run.Metrics, std::move(modelledRoom.Series));
-          else
-            run.Modelled = engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
-                                                 run.Metrics, std::move(modelledRoom.Series));
-          if (run.Modelled != nullptr)
-            modelled = MakeChartPoints(run.Modelled->Points(), std::move(modelledRoom.Drawing));
+          curves.Make(kTrainingModel, [&](std::unique_ptr<TStatisticSeries> onto) {
+            // The model output the engine rated its fit by is copied, not simulated again.
+            if (const TStatisticSeries* simulated = engine.FittedOutput())
+              return engine.Model.EvaluateSimulated(*simulated, *engine.OutputCopy, run.Metrics,
+                                                    std::move(onto));
+            return engine.Model.Evaluate(SeriesList(engine.InputCopies), *engine.OutputCopy,
+                                         run.Metrics, std::move(onto));
+          });
+          curves.Draw({kTrainingModel});
         });
-    run.Room.clear();
-    run.Measured = std::move(measured.Series);
-    run.Drawings.push_back(std::move(measured.Drawing));
-    run.Drawings.push_back(std::move(modelled));
   }
   run.Completed = true;
 }
@@ -308,18 +305,15 @@ void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
     ShowChartFrame(*Chart8, false);
     return;
   }
-  if (engine.Identified && run.Measured != nullptr && run.Modelled != nullptr) {
+  if (engine.Identified && run.Curves.Complete()) {
     ShowChartFrame(*Chart8, true);
     const QString formula = QString::fromStdString(engine.Model.GetFormula());
     Edit12->setText(formula);
     Edit13->setText(formula);
-    trainingRoom_ = Chart8->TakeAllSeries();
-    run.Drawings.resize(2);  // a drawing missing is made here
     const bool markers = CheckBox4->isChecked();
-    AddResultSeries(*Chart8, std::move(run.Measured), std::move(run.Drawings[0]),
-                    "Выходное значение", clBlue, markers);
-    AddResultSeries(*Chart8, std::move(run.Modelled), std::move(run.Drawings[1]),
-                    "Расчетное значение", clRed, markers);
+    const TCurveLook looks[kTrainingCurveCount] = {{"Выходное значение", clBlue, markers},
+                                                   {"Расчетное значение", clRed, markers}};
+    trainingCurves_->Show(std::move(run.Curves), looks);
     ClearChartSeries(*Chart9);
     ClearValueColumn(*StringGrid8);
     ShowMetrics(*StringGrid1, 1, run.Metrics);

@@ -23,6 +23,7 @@
 #include "core/series/classFragment.h"
 #include "core/series/classTimeSeries.h"
 #include "ui/charts/ChartPoints.h"
+#include "ui/charts/DrawnSeriesPool.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -38,6 +39,9 @@ class TStaticIdentificationAll;
 class TStringGrid;
 struct TSeriesDrop;
 
+// The places of the training chart's curves: the measured output and the model output.
+enum TTrainingCurve : std::size_t { kTrainingOutput, kTrainingModel, kTrainingCurveCount };
+
 // One identification: the request the page made and what the work made ready for Show.
 struct TRegressionIdentification {
   ArrayOfFragment Fragments;      // the ticked work intervals, in list order
@@ -49,16 +53,10 @@ struct TRegressionIdentification {
 
   bool Completed = false;  // the work ran to its end (not cancelled, nothing thrown)
   bool CheckRan = false;   // the synchronisation check ran (the output kept 2 points or more)
-  // With a model: the measured output the model was fitted on and the model output, with the
-  // drawings of their points for the chart.
-  std::unique_ptr<TStatisticSeries> Measured;
-  std::unique_ptr<TStatisticSeries> Modelled;
-  std::vector<TChartPoints> Drawings;
+  // With a model: the measured output the model was fitted on and the model output
+  // (TTrainingCurve), drawn for the chart, in memory the training chart's pool lent.
+  TDrawnCurves Curves;
   arrayOfExtended Metrics;
-  // What the training chart showed before its present series (the measured output's, then the
-  // model output's): the copy and the model output are written into their memory, which fresh
-  // pages would cost more than the writing.
-  std::vector<TDrawnSeries> Room;
 };
 
 // One test on the ticked test intervals.
@@ -131,8 +129,8 @@ class TRegressionPage : public TMainPage {
 
   // "Расчет" (training). Prepare shows the first failing check's message (the last check wins:
   // "Выберите хотя бы 1 интервал!", "Нет выходной перменной!", "Нет входных перменных!"), or
-  // "Пустой выходной ряд!", and gives none; otherwise the request, which takes the room the
-  // training chart's previous series left.
+  // "Пустой выходной ряд!", and gives none; otherwise the request, whose curves the training
+  // chart's pool lends.
   std::unique_ptr<TRegressionIdentification> PrepareIdentification(const TProject& project);
   // The engine's identification and, with a model, its output and metrics on the fitted copies.
   // Any thread; the project is not changed.
@@ -182,8 +180,9 @@ class TRegressionPage : public TMainPage {
 
   // The work-interval names the interval lists were built from.
   std::vector<std::string> listedIntervals_;
-  // The series the training chart showed before its present ones, for the next identification.
-  std::vector<TDrawnSeries> trainingRoom_;
+  // The training chart's curves, each identification's written into the memory of those it
+  // showed before.
+  std::unique_ptr<TDrawnSeriesPool> trainingCurves_;
 };
 
 // Refuses a test of a model whose input or output series has left the project.

@@ -58,11 +58,7 @@ std::vector<std::string> UnratedColumn(std::string caption) {
 std::vector<std::string> IntervalColumn(const TProject& project, const TStaticModel& model,
                                         const std::vector<int>& inputSeries, int outputSeries,
                                         int interval) {
-  const auto sub = [&](int series) {
-    return project
-        .IntervalSeries[static_cast<std::size_t>(series)][static_cast<std::size_t>(interval)]
-        .get();
-  };
+  const auto sub = [&](int series) { return project.IntervalSeriesAt(series, interval); };
   const std::string& name = project.Intervals[static_cast<std::size_t>(interval)].Name;
   TStatisticSeries* output = sub(outputSeries);
   if (output->Count() < kIntervalMinPoints) return UnratedColumn(name + " (недостаточно точек)");

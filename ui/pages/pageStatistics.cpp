@@ -85,7 +85,7 @@ TStringTable PointTexts(const TStatisticSeries& series, const TFormatSettings& f
     return empty;
   }
   TStringTable table(kPointColumns, series.Count() + 1);
-  TTimeStampWriter stamps(formats);
+  TTimeStampWriter stamps(formats, TStampPrecision::Seconds);
   int row = 1;
   for (const TSeriesPoint& p : series.Points()) {
     table.SetCell(0, row, std::to_string(row));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "core/concurrency/ProgressToken.h"
@@ -438,6 +439,73 @@ TEST_F(DynamicMIMO, ChannelsOfOneSeriesAndDelayShareItsShiftedCopy) {
       const bool changed = run == 3 && k % 2 == 0;  // the copies of input 0
       if (run > 1) EXPECT_EQ(kept[k].first == first[k].first, !changed) << k;
       if (run > 1) EXPECT_EQ(kept[k].second, first[k].second) << k;
+    }
+  }
+}
+
+// A channel identifies on the shifted pair itself, kept as its copies: the results, copies and
+// messages of the one-channel identification with the delay, which copies the shifted pair once
+// more, for short and long pairs (copies beside the fit), failures among them, and on channels
+// whose last result's copies are written over.
+TEST_F(DynamicMIMO, AChannelOnTheShiftedCopiesGivesWhatCopyingThemGives) {
+  const auto same = [](const TStatisticSeries& a, const TStatisticSeries& b) {
+    const std::vector<double> ya = Ys(a), yb = Ys(b);
+    bool bits = ya.size() == yb.size();
+    for (std::size_t i = 0; bits && i < ya.size(); ++i) bits = SameBits(ya[i], yb[i]);
+    return bits && Xs(a) == Xs(b) && a.Title == b.Title && SameBitsExtended(a.Mean, b.Mean) &&
+           SameBitsExtended(a.Median, b.Median) && SameBitsExtended(a.Variance, b.Variance);
+  };
+  TApproxTableAutoGrid table;
+  TDynamicIdent literal;
+  TDynIdentificationParam channel(0, 1, 1, 0);
+  for (std::size_t n : {300u, 70000u}) {
+    const std::vector<double> x = Steps(n, 11);
+    std::vector<double> y = Plant(x, {0.6}, {1, 0.4}, 0.2, 2, 0.02, 5);
+    y[n / 2] = NAN;  // both the run and the output report the gap
+    const TStatisticSeries input = Series("X", x);
+    TStatisticSeries output = Series("Y", y);
+    output.Mean = 7;  // statistics the copies take over
+    std::vector<double> stamps = Xs(output);
+    stamps[n - 3] += 1.0 / 86400;
+    const TStatisticSeries offGrid = SeriesOf(stamps, y);
+    struct Case {
+      int Delay;
+      const TStatisticSeries* Output;
+    };
+    const Case cases[] = {{2, &output},
+                          {-3, &output},
+                          {0, &output},
+                          {static_cast<int>(n) - 5, &output},  // too few points left
+                          {1, &offGrid}};                      // not shifted, then rejected
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << n << " " << c.Delay);
+      recorder_->Clear();
+      const TDelayedIdentification run =
+          literal.IdentifyWithDelay(input, *c.Output, c.Delay, 1, 1, 0, table);
+      const std::vector<std::string> shown = recorder_->Texts();
+      recorder_->Clear();
+      channel.Delay = c.Delay;
+      const bool identified = channel.Identify(input, *c.Output, table);
+      EXPECT_EQ(recorder_->Texts(), shown);
+      ASSERT_EQ(identified, run.Identified);
+      EXPECT_EQ(table.SelCount(), 0);
+      if (!identified) continue;
+      const TDynamicIdent& onCopies = *channel.Ident;
+      const TDynamicModel& a = literal.Model;
+      const TDynamicModel& b = onCopies.Model;
+      EXPECT_EQ(a.CoefX, b.CoefX);
+      EXPECT_EQ(a.CoefY, b.CoefY);
+      EXPECT_EQ(a.Numerator, b.Numerator);
+      EXPECT_EQ(a.Denominator, b.Denominator);
+      EXPECT_TRUE(SameBitsExtended(a.Gain, b.Gain));
+      EXPECT_TRUE(SameBits(a.R2, b.R2));
+      EXPECT_TRUE(SameBits(a.R2Adjusted, b.R2Adjusted));
+      EXPECT_EQ(a.DeadTime, b.DeadTime);
+      EXPECT_EQ(a.Name, b.Name);
+      EXPECT_TRUE(same(*literal.InputCopy, *onCopies.InputCopy));
+      EXPECT_TRUE(same(*literal.OutputCopy, *onCopies.OutputCopy));
+      EXPECT_TRUE(same(run.Input, *onCopies.InputCopy));
+      EXPECT_EQ(onCopies.OutputCopy->Mean, 7);
     }
   }
 }

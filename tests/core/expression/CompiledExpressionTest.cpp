@@ -28,6 +28,38 @@ class TExpressionGenerator {
     return text;
   }
 
+  // A chain of `terms` short terms, joined by operators of one class or, now and then, of any
+  // class, with a few characters dropped, doubled or put in.
+  std::string Chain(std::size_t terms) {
+    static const char* const kClasses[][7] = {
+        {"+", "-", "|", " OR ", "-", "+", " or "},
+        {"*", "/", "%", "&", ";", " AND ", " XOR "},
+        {"<", ">", "=", "<>", "<=", ">=", "!="},
+    };
+    const std::size_t mixed = 3;
+    const std::size_t k = Chance(0.2) ? mixed : Pick(3);
+    std::string text = Term(1);
+    for (std::size_t n = 1; n < terms; ++n) {
+      const char* const(&ops)[7] = kClasses[k == mixed ? Pick(3) : k];
+      text += Blank() + ops[Pick(7)] + Blank() + Term(1);
+    }
+    for (std::size_t m = Pick(4); m > 0; --m) Mutate(text);
+    return text;
+  }
+
+  // `inner` within `levels` brackets, function calls and operators, one picked at random per
+  // level.
+  std::string Nest(std::string inner, int levels) {
+    static const char* const kWrappers[][2] = {
+        {"(", ")"},   {"ABS(", ")"}, {"1+(", ")"},    {"(", ")*2"}, {"(-(", "))"},
+        {"( ", " )"}, {"2*(", ")"},  {"NOT(", ")<1"}, {"(1+", ")"}, {"SQR (", ")"}};
+    for (int level = 0; level < levels; ++level) {
+      const auto& wrapper = kWrappers[Pick(std::size(kWrappers))];
+      inner = wrapper[0] + inner + wrapper[1];
+    }
+    return inner;
+  }
+
  private:
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(Rng) < p; }
   std::size_t Pick(std::size_t n) {
@@ -163,25 +195,29 @@ bool Agree(bool okA, long double a, bool okB, long double b) {
   return okA == okB && SameBitsExtended(a, b);
 }
 
+// The text evaluator on `text` against the reference: prepared, and unprepared as a caller might
+// pass it (only operands are upper-cased). A case the reference could not finish is passed over.
+testing::AssertionResult AgreesWithTheReference(TReferenceEvaluator& reference,
+                                                const std::string& text) {
+  long double expected = 0;
+  bool expectedOk = reference.Calculate(text, expected);
+  long double value = 0;
+  bool ok = CalculateExpression(text, value);
+  if (!reference.TooLong && !Agree(ok, value, expectedOk, expected))
+    return testing::AssertionFailure()
+           << '"' << text << "\": " << ok << ' ' << static_cast<double>(value) << " against "
+           << expectedOk << ' ' << static_cast<double>(expected);
+  expectedOk = reference.Evaluate(text, expected);
+  ok = EvaluateExpression(text, value);
+  if (!reference.TooLong && !Agree(ok, value, expectedOk, expected))
+    return testing::AssertionFailure() << "unprepared \"" << text << '"';
+  return testing::AssertionSuccess();
+}
+
 TEST(CompiledExpressionTest, TextEvaluatorAgreesWithTheLiteralReference) {
   TExpressionGenerator generator(7, false);
   TReferenceEvaluator reference;
-  for (int i = 0; i < 20000; ++i) {
-    std::string text = generator.Next();
-    long double expected = 0;
-    bool expectedOk = reference.Calculate(text, expected);
-    if (reference.TooLong) continue;
-    long double value = 0;
-    bool ok = CalculateExpression(text, value);
-    ASSERT_TRUE(Agree(ok, value, expectedOk, expected))
-        << '"' << text << "\": " << ok << ' ' << static_cast<double>(value) << " against "
-        << expectedOk << ' ' << static_cast<double>(expected);
-    // Unprepared, as a caller might pass it: only operands are upper-cased.
-    expectedOk = reference.Evaluate(text, expected);
-    if (reference.TooLong) continue;
-    ok = EvaluateExpression(text, value);
-    ASSERT_TRUE(Agree(ok, value, expectedOk, expected)) << "unprepared \"" << text << '"';
-  }
+  for (int i = 0; i < 20000; ++i) ASSERT_TRUE(AgreesWithTheReference(reference, generator.Next()));
 }
 
 TEST(CompiledExpressionTest, CompiledFormAgreesWithTheSubstitutedText) {
@@ -221,6 +257,70 @@ TEST(CompiledExpressionTest, CompiledFormAgreesWithTheSubstitutedText) {
   }
   // The generator is useless if it makes nothing the compiled form takes.
   EXPECT_GT(compiled, 1000);
+}
+
+// Chains of hundreds of terms, split in one pass, give what splitting the text again and again
+// gives.
+TEST(CompiledExpressionTest, LongChainsAgreeWithTheLiteralReference) {
+  TExpressionGenerator generator(13, false);
+  TReferenceEvaluator reference;
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t terms = std::uniform_int_distribution<std::size_t>(2, 400)(rng);
+    ASSERT_TRUE(AgreesWithTheReference(reference, generator.Chain(terms)));
+  }
+}
+
+// Around the nesting bound: where every part lies within it the text gives what the unbounded
+// reference gives, and the compiled form gives it too for any slot values; elsewhere the text
+// fails with the value 0 whatever its slots hold. So the bound is known before any value is.
+TEST(CompiledExpressionTest, NestingBoundIsKnownBeforehand) {
+  TExpressionGenerator plain(17, false);
+  TExpressionGenerator slotted(19, true);
+  TReferenceEvaluator reference;
+  std::mt19937_64 rng(23);
+  int within = 0;
+  int beyond = 0;
+  for (int i = 0; i < 200; ++i) {
+    const bool slots = i % 2 == 1;
+    TExpressionGenerator& generator = slots ? slotted : plain;
+    const int levels = std::uniform_int_distribution<int>(180, 520)(rng);
+    const std::string prepared = PrepareExpression(generator.Nest(generator.Next(), levels));
+    const bool fits = WithinNestingBound(prepared);
+    (fits ? within : beyond) += 1;
+    TCompiledExpression expression;
+    const bool compiled = expression.Compile(prepared);
+    for (int row = 0; row < (slots ? 4 : 1); ++row) {
+      std::vector<TSlot> slotTexts;
+      std::vector<long double> values;
+      bool taken = true;
+      for (int k = 0; k < CountChar(prepared, '$'); ++k) {
+        slotTexts.push_back(RandomSlot(rng));
+        long double v = 0;
+        taken = SlotTextValue(slotTexts.back().Text, v) && taken;
+        values.push_back(v);
+      }
+      if (!taken) continue;
+      const std::string text = Substitute(prepared, slotTexts);
+      long double value = 0;
+      const bool ok = EvaluateExpression(text, value);
+      if (!fits) {
+        if (!slots) {
+          ASSERT_TRUE(!ok && value == 0) << '"' << text << '"';
+        }
+        continue;
+      }
+      long double expected = 0;
+      const bool expectedOk = reference.Evaluate(text, expected);
+      if (reference.TooLong) continue;
+      ASSERT_TRUE(Agree(ok, value, expectedOk, expected)) << '"' << text << '"';
+      if (!compiled) continue;
+      const bool treeOk = expression.Evaluate(values, value);
+      ASSERT_TRUE(Agree(treeOk, value, expectedOk, expected)) << '"' << prepared << '"';
+    }
+  }
+  EXPECT_GT(within, 40);
+  EXPECT_GT(beyond, 40);
 }
 
 TEST(CompiledExpressionTest, RefusesSlotsWhoseTextWouldChangeTheSplit) {

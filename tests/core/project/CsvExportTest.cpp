@@ -68,14 +68,15 @@ TEST(CsvExport, MergedIntoOneFile) {
             "time;A;B\n" + T1 + ";1;\n" + T2 + ";2;5\n" + T3 + ";;6\n");
 
   // An empty value is an empty field, a point without a time stamp is left out, a series
-  // without points has its column, and stamps less than a second apart make rows of their own.
+  // without points has its column, and stamps less than a second apart make rows of their own,
+  // told apart by their milliseconds.
   TStatisticSeries c = SeriesOf({t1, std::nan(""), t3, t3 + 0.4 / 86400}, {std::nan(""), 3, 7, 8});
   c.Title = "C";
   TStatisticSeries empty;
   empty.Title = "E";
   ASSERT_TRUE(SaveSeriesToCsv(f.dir / "more.csv", {f.chosen[0], f.chosen[1], &c, &empty}));
-  EXPECT_EQ(ReadTextFile(f.dir / "more.csv"),
-            "time;A;B;C;E\n" + T1 + ";1;;;\n" + T2 + ";2;5;;\n" + T3 + ";;6;7;\n" + T3 + ";;;8;\n");
+  EXPECT_EQ(ReadTextFile(f.dir / "more.csv"), "time;A;B;C;E\n" + T1 + ";1;;;\n" + T2 + ";2;5;;\n" +
+                                                  T3 + ";;6;7;\n" + T3 + " 00:00:00.400;;;8;\n");
 
   ASSERT_TRUE(SaveSeriesToCsv(f.dir / "none.csv", {}));
   EXPECT_EQ(ReadTextFile(f.dir / "none.csv"), "time\n");

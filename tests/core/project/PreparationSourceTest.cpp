@@ -97,6 +97,16 @@ TEST(PreparationSourceTest, ManualTimeStampsByRepeatedAddition) {
   EXPECT_TRUE(SameBits(read.Points[2].X, start + step + step));
   EXPECT_FLOAT_AGREE(read.Points[2].X, At(1, 0, 2), 1e-12, 1e-9);
 
+  // Stamps that run past 31.12.9999 stop the reading at the first row beyond it.
+  options.Manual.StartDate = EncodeDate(9999, 12, 31);
+  options.Manual.StartTime = 1439.0 / 1440;  // 23:59
+  try {
+    ReadPreparationSource(options);
+    ADD_FAILURE() << "read";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(std::string(e.what()), kManualStampOutsideCalendarText + std::string("3)"));
+  }
+
   // A step of days that is no whole number stops before any row is read.
   options.Manual.StepDaysText = "1,5";
   EXPECT_THROW(ReadPreparationSource(options), EConvertError);

@@ -72,10 +72,17 @@ TEST(ProjectFolderInput, HostileNamesReadBackAsWritten) {
     std::string Value;  // as one value of a list (fragment, static model input) reads back
   };
   const std::vector<Case> cases = {
-      {"a\nb", "a b", "a b"},    {"a\r\nb", "a  b", "a  b"},
-      {"a\rb", "a b", "a b"},    {"a;b", "a;b", "a,b"},
-      {";", ";", ","},           {"tab\there", "tab here", "tab here"},
-      {"end\n", "end ", "end "}, {"Плохой;\n1", "Плохой; 1", "Плохой, 1"},
+      {"a\nb", "a b", "a b"},
+      {"a\r\nb", "a  b", "a  b"},
+      {"a\rb", "a b", "a b"},
+      {"a;b", "a;b", "a,b"},
+      {";", ";", ","},
+      {"tab\there", "tab here", "tab here"},
+      {"end\n", "end ", "end "},
+      {"Плохой;\n1", "Плохой; 1", "Плохой, 1"},
+      // U+FEFF, which at a file's very start would be its byte-order mark
+      {"\xEF\xBB\xBFМодель", "\xEF\xBB\xBFМодель", "\xEF\xBB\xBFМодель"},
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF", "\xEF\xBB\xBF"},
   };
   ScopedFormatSettings settings{TFormatSettings()};
   ScopedRecordingPrompter prompter;

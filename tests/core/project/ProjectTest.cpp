@@ -189,6 +189,10 @@ TEST(Project, IntervalSeriesHoldTheirIntervalsPoints) {
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_EQ(empty.Mean, 0);  // no statistics computed
   EXPECT_EQ(empty.Variation, 0);
+  // Looked up by index: null outside the sub-series made.
+  EXPECT_EQ(p.IntervalSeriesAt(1, 0), p.IntervalSeries[1][0].get());
+  for (const auto& [series, interval] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}})
+    EXPECT_EQ(p.IntervalSeriesAt(series, interval), nullptr) << series << " " << interval;
 
   // Not dirty: nothing is rebuilt.
   p.Series[0]->SetXValue(0, 3);

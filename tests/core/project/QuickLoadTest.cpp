@@ -182,6 +182,49 @@ TEST_F(QuickLoadFixture, ManualStampsAndTheTimeColumnIgnored) {
   for (int i = 0; i < 4; ++i, stamp += options.Manual.Step()) EXPECT_EQ(Xs(0)[i], stamp);
 }
 
+// Manual stamps that leave the calendar refuse the whole import, naming the first row beyond it
+// (the table's data rows are 2 to 5).
+TEST_F(QuickLoadFixture, ManualStampsOutsideTheCalendarRefuseTheImport) {
+  struct Case {
+    const char* What;
+    TDateTime StartDate;
+    TDateTime StartTime;
+    const char* StepDays;
+    TDateTime StepTime;
+    int Row;  // 0: imported
+  };
+  const TDateTime lastDay = EncodeDate(9999, 12, 31);
+  const Case cases[] = {
+      {"past 31.12.9999 at midnight", lastDay, 1438.0 / 1440, "0", 1.0 / 1440, 4},
+      {"a step of days far beyond", EncodeDate(2023, 1, 1), 0, "3000000", 0, 3},
+      {"a start beyond", lastDay + 1, 0, "0", 1.0 / 1440, 2},
+      {"up to the last millisecond", lastDay, 1 - 4 / kMSecsPerDay, "0", 1 / kMSecsPerDay, 0},
+  };
+  for (const Case& c : cases) {
+    TProject fresh;
+    TQuickLoadOptions options = Options({0, 2});
+    options.Manual.Enabled = true;
+    options.Manual.StartDate = c.StartDate;
+    options.Manual.StartTime = c.StartTime;
+    options.Manual.StepDaysText = c.StepDays;
+    options.Manual.StepTime = c.StepTime;
+    if (c.Row == 0) {
+      QuickLoadSeries(table, pipeline, fresh, options);
+      EXPECT_EQ(fresh.SeriesCount(), 2) << c.What;
+      continue;
+    }
+    try {
+      QuickLoadSeries(table, pipeline, fresh, options);
+      ADD_FAILURE() << c.What << ": imported";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                kManualStampOutsideCalendarText + std::to_string(c.Row) + ")")
+          << c.What;
+    }
+    EXPECT_EQ(fresh.SeriesCount(), 0) << c.What;
+  }
+}
+
 TEST_F(QuickLoadFixture, TwoImportsOfOneColumnGetUniqueTitles) {
   QuickLoadSeries(table, pipeline, project, Options({0}));
   QuickLoadSeries(table, pipeline, project, Options({0}));

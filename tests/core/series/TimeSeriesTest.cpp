@@ -1,7 +1,6 @@
 #include "core/series/classTimeSeries.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
+#include "tests/support/SmallStack.h"
 
 namespace {
 
@@ -143,32 +143,17 @@ TEST(TimeSeries, StatisticsAgreeWithSortAndPlainSums) {
 // Project loading computes statistics on a worker thread with a 4 MiB stack; a sorted column of a
 // million points must finish there.
 TEST(TimeSeries, StatisticsOfAMillionSortedPointsOnASmallStack) {
-  struct Job {
-    TStatisticSeries Series;
-  } job;
+  TStatisticSeries series;
   const int n = 1'000'000;
-  job.Series.Reserve(n);
-  for (int i = 0; i < n; ++i) job.Series.AddXY(i, i);
+  series.Reserve(n);
+  for (int i = 0; i < n; ++i) series.AddXY(i, i);
 
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 4 << 20);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void* p) -> void* {
-                  CalcSeriesStatistics(static_cast<Job*>(p)->Series);
-                  return nullptr;
-                },
-                &job),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
+  RunOnStack(kJobStackBytes, [&series] { CalcSeriesStatistics(series); });
 
-  EXPECT_EQ(job.Series.Mean, 499999.5L);
-  EXPECT_EQ(job.Series.Median, 499999.5L);
+  EXPECT_EQ(series.Mean, 499999.5L);
+  EXPECT_EQ(series.Median, 499999.5L);
   // Population variance of 0 ... n - 1 is (n^2 - 1) / 12.
-  EXPECT_FLOAT_AGREE(job.Series.Variance, (1e12L - 1) / 12, 1e-15L, 0);
+  EXPECT_FLOAT_AGREE(series.Variance, (1e12L - 1) / 12, 1e-15L, 0);
 }
 
 TEST(TimeSeries, CopyReplacesPointsAndCarriesEverythingButPointColours) {

@@ -77,6 +77,93 @@ TEST(DateTime, SystemTextOfTimeStamps) {
   EXPECT_EQ(DateTimeText(date + 31 + 0.25, us), "2/1/2023 06:00:00");
 }
 
+// The files' text: the milliseconds after the seconds when the stamp has them, else exactly the
+// displays' text.
+TEST(DateTime, TextWithMilliseconds) {
+  const TFormatSettings s = Russian();
+  const TDateTime day = EncodeDate(2026, 3, 4);
+  auto at = [day](int h, int m, int sec, double ms) {
+    return day + (((h * 60.0 + m) * 60 + sec) * 1000 + ms) / kMSecsPerDay;
+  };
+  TFormatSettings zzz = s;
+  zzz.LongTimeFormat = "hh:nn:ss.zzz";
+  TFormatSettings dots = s;
+  dots.TimeSeparator = '.';
+  dots.LongTimeFormat = "hh.nn.ss";
+  struct Case {
+    const char* What;
+    TDateTime Value;
+    const TFormatSettings* Settings;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {"milliseconds", at(16, 0, 0, 437), &s, "04.03.2026 16:00:00.437"},
+      {"a tenth of a second", at(8, 30, 5, 100), &s, "04.03.2026 08:30:05.100"},
+      {"midnight and some milliseconds", at(0, 0, 0, 5), &s, "04.03.2026 00:00:00.005"},
+      {"midnight", day, &s, "04.03.2026"},
+      {"whole seconds", at(16, 0, 1, 0), &s, "04.03.2026 16:00:01"},
+      {"rounded into the next second", at(16, 0, 0, 999.6), &s, "04.03.2026 16:00:01"},
+      {"rounded to the millisecond", at(16, 0, 0, 437.4), &s, "04.03.2026 16:00:00.437"},
+      {"rounded into the next day", day + 1 - 0.4 / kMSecsPerDay, &s, "05.03.2026"},
+      {"a pattern with its own milliseconds", at(16, 0, 0, 42), &zzz, "04.03.2026 16:00:00.042"},
+      {"whole seconds, that pattern", at(16, 0, 0, 0), &zzz, "04.03.2026 16:00:00.000"},
+      {"dots between the time's numbers", at(16, 0, 0, 437), &dots, "04.03.2026 16.00.00.437"},
+      {"before 30.12.1899", -1.25 - 250 / kMSecsPerDay, &s, "29.12.1899 06:00:00.250"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DateTimeTextWithMilliseconds(c.Value, *c.Settings), c.Text) << c.What;
+  // The displays keep whole seconds.
+  EXPECT_EQ(DateTimeText(at(16, 0, 0, 437), s), "04.03.2026 16:00:00");
+  EXPECT_EQ(DateTimeText(at(0, 0, 0, 5), s), "04.03.2026");
+}
+
+// The files' text reads back to the millisecond under every arrangement of separators.
+TEST(DateTime, TextWithMillisecondsReadsBack) {
+  std::vector<TFormatSettings> settings(4, Russian());
+  settings[1].DecimalSeparator = ',';
+  settings[2].TimeSeparator = '.';
+  settings[2].LongTimeFormat = "hh.nn.ss";
+  settings[3].DecimalSeparator = ',';
+  settings[3].TimeSeparator = ',';
+  settings[3].LongTimeFormat = "hh,nn,ss";
+  const TDateTime day = EncodeDate(2026, 3, 4);
+  for (const TFormatSettings& s : settings) {
+    for (int ms : {0, 1, 50, 100, 250, 437, 999, 86399999}) {
+      for (TDateTime base : {day, day + 0.5, -1.0}) {
+        const TDateTime v = ComposeDateTime(base, ms / kMSecsPerDay);
+        const std::string text = DateTimeTextWithMilliseconds(v, s);
+        TDateTime back = 0;
+        ASSERT_TRUE(TryParseDateTime(text, s, back)) << text << " " << s.LongTimeFormat;
+        EXPECT_EQ(DateTimeTextWithMilliseconds(back, s), text);
+        EXPECT_NEAR(back, v, 0.5 / kMSecsPerDay) << text;
+      }
+    }
+  }
+}
+
+TEST(DateTime, CalendarOfTheTexts) {
+  const double ms = 1 / kMSecsPerDay;
+  struct Case {
+    const char* What;
+    TDateTime Value;
+    bool Inside;
+  };
+  const Case cases[] = {
+      {"30.12.1899", 0, true},
+      {"01.01.0001", EncodeDate(1, 1, 1), true},
+      {"01.01.0001 23:59:59.999", EncodeDate(1, 1, 1) - 1 + ms, true},
+      {"31.12.0000", EncodeDate(1, 1, 1) - 1, false},
+      {"31.12.9999 23:59:59.999", EncodeDate(9999, 12, 31) + 1 - ms, true},
+      {"rounded into 01.01.10000", EncodeDate(9999, 12, 31) + 1 - 0.4 * ms, false},
+      {"01.01.10000", EncodeDate(9999, 12, 31) + 1, false},
+      {"far beyond", 1e300, false},
+      {"far before", -1e300, false},
+      {"NaN", std::nan(""), false},
+      {"infinity", INFINITY, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsCalendarTimeStamp(c.Value), c.Inside) << c.What;
+}
+
 TEST(DateTime, FormatLetters) {
   TFormatSettings s = Russian();
   TDateTime v = EncodeDate(2023, 2, 5) + (((9 * 60.0 + 7) * 60 + 3) * 1000 + 42) / kMSecsPerDay;
@@ -164,10 +251,11 @@ TEST(DateTime, TextReadsBack) {
 
 namespace {
 
-// The writer and reader of many time stamps give DateTimeText and ParseDateTime to the byte and to
-// the bit, under patterns their caches take and under patterns they must leave alone.
+// The writer and reader of many time stamps give DateTimeText (DateTimeTextWithMilliseconds) and
+// ParseDateTime to the byte and to the bit, under patterns their caches take and under patterns
+// they must leave alone.
 TEST(DateTime, TimeStampWriterAndReaderMatchTheSingleConversions) {
-  std::vector<TFormatSettings> settings(6, Russian());
+  std::vector<TFormatSettings> settings(8, Russian());
   settings[1].ShortDateFormat = "d/m/yy";
   settings[1].DateSeparator = '-';
   settings[1].LongTimeFormat = "h:mm:ss";
@@ -175,6 +263,9 @@ TEST(DateTime, TimeStampWriterAndReaderMatchTheSingleConversions) {
   settings[3].LongTimeFormat = "hh:nn am/pm";
   settings[4].ShortDateFormat = "dddd dd mmm yyyy";
   settings[5].LongTimeFormat = "h.n.s,zzz z/";
+  settings[6].TimeSeparator = '.';
+  settings[6].LongTimeFormat = "hh.nn.ss";
+  settings[7].DecimalSeparator = ',';
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> days(-800, 80000);
   std::vector<double> values = {
@@ -184,20 +275,27 @@ TEST(DateTime, TimeStampWriterAndReaderMatchTheSingleConversions) {
     values.push_back(day + std::floor(days(rng) * 86400 / 80000) / 86400);  // whole seconds
     values.push_back(day + (i % 7) / 86400.0 + 0.0005 / 86400 * (i % 3));   // near a second
     values.push_back(days(rng));
+    values.push_back(day + (i % 11) * 0.1 / 86400);        // tenths of a second from midnight
+    values.push_back(day + 0.5 + (i % 5) * 0.25 / 86400);  // quarters of a second
+    values.push_back(day + (i % 997 + 0.4999 * (i % 3)) / kMSecsPerDay);  // milliseconds
   }
   for (const TFormatSettings& s : settings) {
-    TTimeStampWriter writer(s);
-    TTimeStampReader reader(s);
-    for (double v : values) {
-      std::string text;
-      writer.Append(v, text);
-      ASSERT_EQ(text, DateTimeText(v, s))
-          << v << " " << s.ShortDateFormat << " " << s.LongTimeFormat;
-      TDateTime single = 0, many = 0;
-      const bool ok = TryParseDateTime(text, s, single);
-      ASSERT_EQ(reader.TryParse(text, many), ok) << text;
-      if (ok) {
-        ASSERT_EQ(std::memcmp(&single, &many, sizeof single), 0) << text;
+    for (const TStampPrecision precision :
+         {TStampPrecision::Seconds, TStampPrecision::Milliseconds}) {
+      TTimeStampWriter writer(s, precision);
+      TTimeStampReader reader(s);
+      for (double v : values) {
+        std::string text;
+        writer.Append(v, text);
+        ASSERT_EQ(text, precision == TStampPrecision::Seconds ? DateTimeText(v, s)
+                                                              : DateTimeTextWithMilliseconds(v, s))
+            << v << " " << s.ShortDateFormat << " " << s.LongTimeFormat;
+        TDateTime single = 0, many = 0;
+        const bool ok = TryParseDateTime(text, s, single);
+        ASSERT_EQ(reader.TryParse(text, many), ok) << text;
+        if (ok) {
+          ASSERT_EQ(std::memcmp(&single, &many, sizeof single), 0) << text;
+        }
       }
     }
   }

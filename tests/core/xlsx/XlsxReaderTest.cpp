@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
+#include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/XlsxStyles.h"
 #include "tests/core/xlsx/XlsxFixtures.h"
 #include "tests/support/TempDir.h"
@@ -91,6 +94,9 @@ const std::vector<CellCase> kCellCases = {
     {R"(s="5"><v>60.5</v>)", "28.02.1900 12:00:00"},
     {R"(s="4"><v>61</v>)", "01.03.1900"},
     {R"(s="4"><v>-1</v>)", "-1"},  // no calendar date: the number, with a warning
+    {R"(s="5"><v>2958465.5</v>)", "31.12.9999 12:00:00"},
+    {R"(s="5"><v>2958465.9999999953</v>)", "2958466"},  // 01.01.10000 once rounded
+    {R"(s="6"><v>2958466.25</v>)", "2958466,25"},
     {R"(t="d"><v>2023-05-17T10:30:00</v>)", "17.05.2023 10:30:00"},
     {R"(t="d" s="4"><v>2023-05-17T10:30:00Z</v>)", "17.05.2023"},
     {R"(t="d"><v>2023-05-17</v>)", "17.05.2023"},
@@ -119,10 +125,11 @@ TEST(XlsxReader, CellKindsGiveTheirTexts) {
   EXPECT_EQ(r.LastColumn, 1);
   EXPECT_EQ(r.Cells.Get(0, 0), "");
 
-  // Warnings name their cells: the serial without a date, the unknown type.
-  ASSERT_EQ(r.Warnings.size(), 2u);
-  EXPECT_EQ(r.Cells.Get(r.Warnings[0].Column, r.Warnings[0].Row), "-1");
-  EXPECT_EQ(r.Cells.Get(r.Warnings[1].Column, r.Warnings[1].Row), "raw");
+  // Warnings name their cells: the serials without a date, the unknown type.
+  std::vector<std::string> warned;
+  for (const TXlsxWarning& warning : r.Warnings)
+    warned.emplace_back(r.Cells.Get(warning.Column, warning.Row));
+  EXPECT_EQ(warned, (std::vector<std::string>{"-1", "2958466", "2958466,25", "raw"}));
 }
 
 TEST(XlsxReader, TheDate1904SystemShiftsSerials) {
@@ -389,9 +396,9 @@ TEST(XlsxReader, IsoTimesRoundToTheMillisecondAsSerialsDo) {
   auto at = [&](double h, double m, double s) { return day + ((h * 60 + m) * 60 + s) / 86400.0; };
   const std::vector<Case> cases = {
       {"2023-05-17T12:30:15.9996", at(12, 30, 15.9996), "17.05.2023 12:30:16"},
-      {"2023-05-17T12:30:15.9994", at(12, 30, 15.9994), "17.05.2023 12:30:15"},
+      {"2023-05-17T12:30:15.9994", at(12, 30, 15.9994), "17.05.2023 12:30:15.999"},
       {"2023-05-17T12:30:59.99951", at(12, 30, 59.99951), "17.05.2023 12:31:00"},
-      {"2023-05-17T12:30:15.5", at(12, 30, 15.5), "17.05.2023 12:30:15"},
+      {"2023-05-17T12:30:15.5", at(12, 30, 15.5), "17.05.2023 12:30:15.500"},
       {"2023-05-17T00:00:00.0004", at(0, 0, 0.0004), "17.05.2023"},
       {"2023-05-17T23:59:59.9996", at(23, 59, 59.9996), "18.05.2023"},
   };
@@ -410,6 +417,32 @@ TEST(XlsxReader, IsoTimesRoundToTheMillisecondAsSerialsDo) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(r.Cells.Get(0, static_cast<int>(i)), cases[i].Text) << cases[i].Iso;
     EXPECT_EQ(r.Cells.Get(1, static_cast<int>(i)), cases[i].Text) << cases[i].Iso << " as a serial";
+  }
+}
+
+// Data sampled ten times a second: each date-time cell keeps its fraction of a second, so that
+// the import reads every row on its own stamp, to the millisecond and ascending.
+TEST(XlsxReader, DateTimesKeepTheirFractionOfASecond) {
+  const double start = 45063.5;  // 17.05.2023 12:00
+  TempDir dir;
+  TWorkbookXml w;
+  w.Styles = StylesXml({0, 22});
+  constexpr int kRows = 12;
+  for (int i = 0; i < kRows; ++i) {
+    std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>" +
+                   FormatGeneral(start + i * 0.1 / 86400.0, 17, '.') + "</v></c></row>";
+  }
+  WriteWorkbook(dir / "fast.xlsx", w);
+  TXlsxReadResult r = Read(dir / "fast.xlsx");
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  EXPECT_EQ(r.Cells.Get(0, 0), "17.05.2023 12:00:00");  // whole seconds as ever
+  EXPECT_EQ(r.Cells.Get(0, 1), "17.05.2023 12:00:00.100");
+  EXPECT_EQ(r.Cells.Get(0, 11), "17.05.2023 12:00:01.100");
+  for (int i = 0; i < kRows; ++i) {
+    TDateTime stamp = 0;
+    ASSERT_TRUE(ReadCellTimeStamp(r.Cells.Get(0, i), ImportFormatSettings(), stamp)) << i;
+    EXPECT_EQ(std::llround((stamp - start) * kMSecsPerDay), 100LL * i) << i;
   }
 }
 

@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -464,6 +468,10 @@ class LoadPageTest : public QObject {
 
   // A count or a step that is no whole number stops the import before anything changes: the
   // general error box, no series, the page's manual settings as they were.
+
+  // A count or a step that is no whole number, or manual stamps that leave the calendar (naming
+  // the first row beyond it), stop the import before anything changes: the general error box, no
+  // series, the page's manual settings as they were.
   void entriesThatAreNoNumbersStopTheImport() {
     Window t;
     QVERIFY(t.Open("plant.xlsx", PlantSheet()));
@@ -472,10 +480,16 @@ class LoadPageTest : public QObject {
       QString Days;
       bool Smooth;
       QString Count;
+      QDateTime Start;
+      std::string Text;  // "": any text
     };
+    const QDateTime start(QDate(2023, 1, 1), QTime(8, 46, 39));
     const std::vector<Case> cases = {
-        {false, QStringLiteral("0"), true, QString()},
-        {true, QString(), false, QStringLiteral("0")},
+        {false, QStringLiteral("0"), true, QString(), start, ""},
+        {true, QString(), false, QStringLiteral("0"), start, ""},
+        {true, QStringLiteral("0"), false, QStringLiteral("0"),
+         QDateTime(QDate(9999, 12, 31), QTime(23, 58, 0)),
+         "Ошибка ручного ввода даты! Дата вне диапазона 01.01.0001 - 31.12.9999.(4)"},
     };
     for (const Case& c : cases) {
       t.prompter->Clear();
@@ -483,6 +497,8 @@ class LoadPageTest : public QObject {
         auto& quick = static_cast<TFormQuickLoad&>(d);
         quick.CheckListBox1->item(0)->setCheckState(Qt::Checked);
         quick.CheckBox2->setChecked(c.Manual);
+        quick.DateTimePicker1->setDate(c.Start.date());
+        quick.DateTimePicker2->setTime(c.Start.time());
         quick.Edit1->setText(c.Days);
         quick.CheckBox1->setChecked(c.Smooth);
         quick.Edit2->setText(c.Count);
@@ -491,6 +507,7 @@ class LoadPageTest : public QObject {
       QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
       QCOMPARE(t.prompter->Entries().size(), std::size_t{1});
       QCOMPARE(t.prompter->Entries()[0].MessageKind, TMessageKind::Error);
+      if (!c.Text.empty()) QCOMPARE(t.prompter->Texts()[0], c.Text);
       QCOMPARE(t.w.Korvel->Project().SeriesCount(), 0);
       QVERIFY(!t.w.UILocked());
       QVERIFY(!t.w.TabSheet1->CheckBox2->isChecked());

@@ -1,4 +1,4 @@
-// The correlation of every pair of a list of series, to the bit what TKorvel::Correlation gives
+// The correlation of every pair of a list of series, to the bit what SeriesCorrelation gives
 // pair by pair, with far fewer passes over the data:
 //   - the mean and deviation of each side are formed once per series and aligned length (one
 //     length per series when all have the same count), not once per pair;
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/correlation/Correlation.h"
 #include "analysis/correlation/CorrelationSums.h"
-#include "analysis/root/classKorvel.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/concurrency/ProgressToken.h"
 
@@ -227,8 +227,7 @@ void SumUnequalPairs(const std::vector<TSide>& sides, TProductSums& sums) {
 
 }  // namespace
 
-TCorrelationMatrix TKorvel::CorrelationMatrix(const ArrayOfStatSeries& series,
-                                              TProgressToken* token) {
+TCorrelationMatrix SeriesCorrelationMatrix(const ArrayOfStatSeries& series, TProgressToken* token) {
   const std::size_t count = series.size();
   std::vector<TSide> sides;
   std::map<std::size_t, std::vector<std::size_t>> byCount;  // point count -> series

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/correlation/Correlation.h"
 #include "analysis/correlation/CorrelationSums.h"
-#include "analysis/root/classKorvel.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/expression/UnitStringExpression.h"
 
@@ -42,15 +42,14 @@ void LagCoefficients(const std::vector<double>& a, const std::vector<double>& b,
 
 }  // namespace
 
-double TKorvel::Correlation(const TStatisticSeries& a, const TStatisticSeries& b) {
+double SeriesCorrelation(const TStatisticSeries& a, const TStatisticSeries& b) {
   const std::size_t na = a.Points().size();
   const std::size_t nb = b.Points().size();
   const std::size_t n = std::min(na, nb);
   return PairCoefficient(Values(a, na - n, n).data(), Values(b, nb - n, n).data(), n);
 }
 
-TBarList TKorvel::CrossCorrelation(int maxLag, const TStatisticSeries& a,
-                                   const TStatisticSeries& b) {
+TBarList SeriesCrossCorrelation(int maxLag, const TStatisticSeries& a, const TStatisticSeries& b) {
   if (maxLag < 0) return {};
   const std::size_t common = std::min(a.Points().size(), b.Points().size());
   // Lags from `common` on have no pair left and keep 0.
