@@ -1,5 +1,6 @@
 #include "ui/widgets/WholeTexts.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,22 @@ void FitLineWidth(QLineEdit& edit, int leastWidth) {
   edit.setMinimumWidth(std::max(std::min(needs, most), leastWidth));
 }
 
+// `fit(widget)` now and whenever the items of `model` (the widget's own) come, go or change.
+template <typename Widget, typename Fit>
+void FollowItems(Widget& widget, QAbstractItemModel& model, Fit fit) {
+  // The model resets as the widget is destroyed, when the widget is of its type no more (as seen
+  // through its meta object, which is that of the part still alive).
+  QObject* object = &widget;
+  const auto follow = [object, fit] {
+    if (auto* alive = qobject_cast<Widget*>(object)) fit(*alive);
+  };
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, &widget, follow);
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &widget, follow);
+  QObject::connect(&model, &QAbstractItemModel::modelReset, &widget, follow);
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, &widget, follow);
+  follow();
+}
+
 }  // namespace
 
 int ItemsWidth(const QListWidget& list) {
@@ -39,19 +56,15 @@ int ItemsWidth(const QListWidget& list) {
 
 void KeepItemsWhole(QListWidget& list) {
   list.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  QAbstractItemModel* model = list.model();
-  // The list's model resets as the list is destroyed, when the list is a plain widget no more
-  // (its type as seen through its meta object, which is that of the part still alive).
-  QObject* object = &list;
-  const auto follow = [object] {
-    if (auto* alive = qobject_cast<QListWidget*>(object))
-      alive->setMinimumWidth(ItemsWidth(*alive));
-  };
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, &list, follow);
-  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &list, follow);
-  QObject::connect(model, &QAbstractItemModel::modelReset, &list, follow);
-  QObject::connect(model, &QAbstractItemModel::dataChanged, &list, follow);
-  follow();
+  FollowItems(list, *list.model(),
+              [](QListWidget& alive) { alive.setMinimumWidth(ItemsWidth(alive)); });
+}
+
+void KeepChoicesWhole(QComboBox& combo) {
+  combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // The box's own least size stays that of its first items; its preferred size follows them.
+  FollowItems(combo, *combo.model(),
+              [](QComboBox& alive) { alive.setMinimumWidth(alive.sizeHint().width()); });
 }
 
 int LineEditWidthFor(const QLineEdit& edit, const QString& text) {

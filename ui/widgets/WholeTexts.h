@@ -1,9 +1,10 @@
 #pragma once
-// Texts shown whole where a window has the room: the names a list holds, the equation or formula
-// a viewer's read-only line shows, the captions and values of a viewer's two-column table. Each
-// widget's least width follows its texts as measured in its own font, so that a layout (and the
-// window around it) gives them their room.
+// Texts shown whole where a window has the room: the names a list or a drop-down list holds, the
+// equation or formula a viewer's read-only line shows, the captions and values of a viewer's
+// two-column table. Each widget's least width follows its texts as measured in its own font, so
+// that a layout (and the window around it) gives them their room.
 
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QString;
@@ -14,6 +15,9 @@ class TStringGrid;
 // room of its items and narrows it no further than they allow, and gives the rest of a row to its
 // neighbours (a grid of results).
 void KeepItemsWhole(QListWidget& list);
+// The drop-down list's preferred and least widths follow its items as they come and go: the
+// chosen one is shown whole however narrow the row around it.
+void KeepChoicesWhole(QComboBox& combo);
 // The width the list needs to show its widest item whole, with its frame and the room of a
 // vertical scroll bar.
 int ItemsWidth(const QListWidget& list);

@@ -1,13 +1,16 @@
 // Widgets that show their texts whole: a grid of results given the room of its cells, an owner's
-// measure taken as a row's room, a list as wide as its widest name, a read-only line as wide as
-// its text, a viewer's captions and values side by side, the model table's columns as wide as
-// their texts.
+// measure taken as a row's room, a list as wide as its widest name, a drop-down list as wide as
+// its chosen name, a read-only line as wide as its text, a viewer's captions and values side by
+// side, the model table's columns as wide as their texts.
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <algorithm>
@@ -122,6 +125,25 @@ class WholeTextsTest : public QObject {
   }
 
   // A read-only line keeps the room of its text, never less than the least width asked for.
+  // A drop-down list filled once its row is laid out, in a row narrower than its items, keeps
+  // the chosen item's room (its own least size stays that of its first, empty state).
+  void dropDownKeepsItsChoiceWhole() {
+    auto* combo = new QComboBox;
+    KeepChoicesWhole(*combo);
+    TRow row(combo);
+    QVERIFY(row.Show(QSize(60, 40)));
+    const QString name = QStringLiteral("Интервал 12 (утренняя смена)");
+    combo->addItem(name);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = name;
+    const auto field = [&] {
+      return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                            QStyle::SC_ComboBoxEditField, combo);
+    };
+    QTRY_VERIFY(field().width() >= combo->fontMetrics().horizontalAdvance(name));
+  }
+
   void lineKeepsItsTextWhole() {
     auto* edit = new QLineEdit;
     edit->setReadOnly(true);
