@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/WholeGrid.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/classFiltredStringGrid.h"
@@ -52,8 +53,6 @@ TStringGrid* MetricsGrid() {
   grid->FitToTexts();
   return grid;
 }
-
-bool Scrolls(const QScrollBar& bar) { return bar.isVisible() && bar.maximum() > bar.minimum(); }
 
 }  // namespace
 
