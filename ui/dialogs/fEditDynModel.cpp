@@ -62,6 +62,8 @@ void TFormEditDynModel::FormCreate() {
   coefGrid_->AddEditableCol(kValueCol);
   coefGrid_->OnWriteValue = ValidateFloatCell;
   coefGrid_->SetDefaultColWidth(140);
+  // Every coefficient in view (at most 10 rows), each value whole.
+  coefGrid_->SetShownWhole(Qt::Horizontal | Qt::Vertical);
 
   Button1 = MakeButton(this, "Button1", QStringLiteral("Применить"));
   Button2 = MakeButton(this, "Button2", QStringLiteral("Отмена"));
@@ -96,6 +98,7 @@ void TFormEditDynModel::Prepare(const TDynamicModel& model) {
   };
   list(QStringLiteral("A"), model.Numerator, model.OrderX);
   list(QStringLiteral("B"), model.Denominator, model.OrderY);
+  grid.FitToTexts();
 }
 
 bool TFormEditDynModel::ApplyTo(TDynamicModel& model) const {
