@@ -24,6 +24,7 @@
 
 #include "core/base/Messages.h"
 #include "core/text/FormatSettings.h"
+#include "ui/app/JobHost.h"
 #include "ui/dialogs/StandardDialogs.h"
 
 class QAction;
@@ -90,7 +91,7 @@ struct TProjectLocation {
   std::string Name;
 };
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public TJobHost {
   Q_OBJECT
 
  public:
@@ -281,8 +282,8 @@ class TFormMain : public QMainWindow {
 
   // The job runner's steps on the GUI thread (JobThreads.h): the progress window of a job that
   // shows one, and the count of running jobs.
-  void JobStarted(TJobThread& job);
-  void JobEnded(TJobThread& job);
+  void JobStarted(TJobThread& job) override;
+  void JobEnded(TJobThread& job) override;
   bool JobRunning() const { return runningJobs_ > 0; }
 
   // The filter page (mainformFilter.cpp): its context and its controls bound at creation; the
@@ -408,9 +409,9 @@ class TFormMain : public QMainWindow {
   // input is held back rather than their widgets disabled, see UserInputHold.h); the menu and the
   // registered windows are disabled. Tool windows that touch no project data stay usable.
   // UnlockUI gives everything back.
-  void LockUI();
-  void UnlockUI();
-  bool UILocked() const { return uiLocked_; }
+  void LockUI() override;
+  void UnlockUI() override;
+  bool UILocked() const override { return uiLocked_; }
   // A window that the busy lock disables with the main window (those that change project data).
   void AddLockedWindow(QWidget* window);
 
