@@ -12,8 +12,8 @@
 
 #include "core/base/Messages.h"
 #include "core/xlsx/classGridExcelData.h"
-#include "ui/app/KorvelApplication.h"
 #include "ui/app/JobHost.h"
+#include "ui/app/KorvelApplication.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/UserInputHold.h"
 

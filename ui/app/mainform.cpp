@@ -247,6 +247,20 @@ void TFormMain::BindPageLinks() {
   links.SeriesTree = &SeriesTree();
   links.CommitFragments = [this] { CommitFragments(); };
   links.ReportDialog = &SaveDialog1;
+  // The installed runner: the main window's job threads in the program, at once where none is.
+  links.RunJob = [](TDialogJob job) { RunDialogJob(std::move(job)); };
+  links.Busy = [this] { return UILocked(); };
+  links.ChartToolset = ChartToolset;
+  links.CopyPictureMenu = copyPicture;
+  links.ShowWorkSpace = [this] { PanelWorkSpace->SetCollapsed(false); };
+  links.Table = LoadData.get();
+  links.ImportFormats = &DateFormatSettings;
+  links.LoadInfoGrid = LoadInfoGrid.get();
+  links.ImportTableMenu = PopupMenuDataTable;
+  links.OpenDataFile = [this] { OpenDataFile(); };
+  links.FragmentChart = FragmentChart.get();
+  links.SeriesRangeGrid = SeriesRangeGrid.get();
+  links.ModelGrid = ModelGrid.get();
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 

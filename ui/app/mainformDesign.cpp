@@ -315,20 +315,23 @@ void TFormMain::BuildNavigationTree() {
 }
 
 void TFormMain::BuildPages() {
-  TabSheet1 = new TLoadPage(*this);
-  TabSheet7 = new TFilterPage(*this);
-  TabSheet3 = new TStatisticsPage(*this);
-  TabSheet6 = new TCorrelationPage(*this);
-  TabSheet4 = new TFragmentsPage(*this);
-  TabSheet2 = new TFragmentStatisticsPage(*this);
-  TabSheet5 = new TRegressionPage(*this);
-  FirstSheet = new TStartPage(*this);
-  TabSheet14 = new TAveragedModelPage(*this);
-  TabSheet17 = new TDynamicsPage(*this);
-  TabSheet21 = new TXYPage(*this);
-  MIMO = new TMIMOPage(*this);
-  FactAnalyze = new TFactorPage(*this);
-  for (int i = 0; i < kMainPageCount; ++i) PageControl1->addTab(Page(i), Page(i)->Caption());
+  TabSheet1 = new TLoadPage;
+  TabSheet7 = new TFilterPage;
+  TabSheet3 = new TStatisticsPage;
+  TabSheet6 = new TCorrelationPage;
+  TabSheet4 = new TFragmentsPage;
+  TabSheet2 = new TFragmentStatisticsPage;
+  TabSheet5 = new TRegressionPage;
+  FirstSheet = new TStartPage;
+  TabSheet14 = new TAveragedModelPage;
+  TabSheet17 = new TDynamicsPage;
+  TabSheet21 = new TXYPage;
+  MIMO = new TMIMOPage;
+  FactAnalyze = new TFactorPage;
+  for (int i = 0; i < kMainPageCount; ++i) {
+    Page(i)->Bind();
+    PageControl1->addTab(Page(i), Page(i)->Caption());
+  }
   connect(PageControl1, &QTabWidget::currentChanged, this,
           Guarded([this](int index) { PageChanged(index); }));
 }

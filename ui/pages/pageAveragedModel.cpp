@@ -54,8 +54,8 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-TAveragedModelPage::TAveragedModelPage(TFormMain& form)
-    : TMainPage(form, "TabSheet14", QStringLiteral("2 метод")) {
+TAveragedModelPage::TAveragedModelPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet14", QStringLiteral("2 метод")) {
   PageControl5 = Named(new QTabWidget(this), "PageControl5");
 
   TabSheet15 = Named(new QWidget(PageControl5), "TabSheet15");

@@ -28,7 +28,7 @@ class TAveragedModelPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TAveragedModelPage(TFormMain& form);
+  explicit TAveragedModelPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl5;
   QWidget* TabSheet15;         // "Расчет"

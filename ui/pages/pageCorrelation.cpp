@@ -22,8 +22,8 @@
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TCorrelationPage::TCorrelationPage(TFormMain& form)
-    : TMainPage(form, "TabSheet6", QStringLiteral("Корреляция")) {
+TCorrelationPage::TCorrelationPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet6", QStringLiteral("Корреляция")) {
   Edit2 = MakeEdit(this, "Edit2", {}, true);
   Edit2->setPlaceholderText(QStringLiteral("Параметр1"));
   Edit3 = MakeEdit(this, "Edit3", {}, true);

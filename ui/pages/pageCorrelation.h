@@ -15,7 +15,7 @@ class TCorrelationPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TCorrelationPage(TFormMain& form);
+  explicit TCorrelationPage(QWidget* parent = nullptr);
 
   QLineEdit* Edit2;      // "Первый параметр"
   QLineEdit* Edit3;      // "Второй параметр"

@@ -113,8 +113,8 @@ struct TDynamicsPage::TRequest {
   std::int32_t Delay = 0;
 };
 
-TDynamicsPage::TDynamicsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")) {
+TDynamicsPage::TDynamicsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet17", QStringLiteral("Динамика")) {
   ComboBox4 = MakeComboBox(this, "ComboBox4");
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");

@@ -61,7 +61,7 @@ class TDynamicsPage : public TMainPage {
       QStringLiteral("Выход. значение параметра"), QStringLiteral("Расчет. значение параметра"),
       QStringLiteral("Доверит. интервал (верх)"), QStringLiteral("Доверит. интервал (низ)")};
 
-  explicit TDynamicsPage(TFormMain& form);
+  explicit TDynamicsPage(QWidget* parent = nullptr);
   ~TDynamicsPage() override;
 
   QComboBox* ComboBox4;   // "Входной параметр"

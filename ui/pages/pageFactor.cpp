@@ -56,8 +56,8 @@ TStringGridData FactorTable(const ArrayOfStatSeries& series) {
   return result;
 }
 
-TFactorPage::TFactorPage(TFormMain& form)
-    : TMainPage(form, "FactAnalyze", QStringLiteral("FactAnalyze")) {
+TFactorPage::TFactorPage(QWidget* parent)
+    : TMainPage(parent, "FactAnalyze", QStringLiteral("FactAnalyze")) {
   Label34 = MakeLabel(this, "Label34", QStringLiteral("Параметры"));
   ListBox8 = MakeListBox(this, "ListBox8",
                          QStringLiteral("Перетащите выбранные ряды. Для удаления дважды кликните "

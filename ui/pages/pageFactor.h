@@ -20,7 +20,7 @@ class TFactorPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TFactorPage(TFormMain& form);
+  explicit TFactorPage(QWidget* parent = nullptr);
 
   QLabel* Label34;            // "Параметры"
   QListWidget* ListBox8;      // the series; the last one is the output

@@ -105,8 +105,8 @@ class TFocusOutWatcher final : public QObject {
 
 }  // namespace
 
-TFilterPage::TFilterPage(TFormMain& form)
-    : TMainPage(form, "TabSheet7", QStringLiteral("Фильтрация")) {
+TFilterPage::TFilterPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet7", QStringLiteral("Фильтрация")) {
   CheckBox6 = MakeCheckBox(this, "CheckBox6", QStringLiteral("Преобразовать ряд"), false,
                            QStringLiteral("Преобразовать каждую точку в соответствии с заданной "
                                           "функцией"));

@@ -41,7 +41,7 @@ class TFilterPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TFilterPage(TFormMain& form);
+  explicit TFilterPage(QWidget* parent = nullptr);
 
   // What the page works on, set by the main window once its run-time parts exist.
   struct TContext {

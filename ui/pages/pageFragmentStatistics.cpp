@@ -27,8 +27,8 @@
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet2", QStringLiteral("Статистика по фрагментам")) {
+TFragmentStatisticsPage::TFragmentStatisticsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet2", QStringLiteral("Статистика по фрагментам")) {
   PageControl3 = Named(new QTabWidget(this), "PageControl3");
 
   TabSheet10 = Named(new QWidget(PageControl3), "TabSheet10");

@@ -21,7 +21,7 @@ class TFragmentStatisticsPage : public TMainPage {
  public:
   static constexpr int kCorrelationTab = 1;
 
-  explicit TFragmentStatisticsPage(TFormMain& form);
+  explicit TFragmentStatisticsPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl3;
   QWidget* TabSheet10;       // "Статистики"

@@ -93,8 +93,8 @@ void RefillList(QComboBox& list, const QStringList& items) {
 
 }  // namespace
 
-TFragmentsPage::TFragmentsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
+TFragmentsPage::TFragmentsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
   BitBtn5 =
       MakeSpeedButton(this, "BitBtn5", QStringLiteral("Растянуть по X"), TToolPicture::StretchX);
   BitBtn9 = MakeSpeedButton(this, "BitBtn9", QStringLiteral("Сжать по X"), TToolPicture::ShrinkX);

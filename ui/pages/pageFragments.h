@@ -38,7 +38,7 @@ class TFragmentsPage : public TMainPage {
   // At most this many series on the fragment chart.
   static constexpr int kMaxChartSeries = 10;
 
-  explicit TFragmentsPage(TFormMain& form);
+  explicit TFragmentsPage(QWidget* parent = nullptr);
 
   QToolButton* BitBtn5;       // "Растянуть по X"
   QToolButton* BitBtn9;       // "Сжать по X"

@@ -62,7 +62,7 @@ const QString kTimeLettersHint = QStringLiteral(
 
 }  // namespace
 
-TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLiteral("Общая")) {
+TLoadPage::TLoadPage(QWidget* parent) : TMainPage(parent, "TabSheet1", QStringLiteral("Общая")) {
   LoadGroup = MakeGroupBox(this, nullptr, QStringLiteral("Загрузить ряды"));
   Button1 = MakeButton(LoadGroup, "Button1", QStringLiteral("Обзор..."));
   Edit1 = MakeEdit(LoadGroup, "Edit1", {}, true);

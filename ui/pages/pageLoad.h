@@ -48,7 +48,7 @@ class TLoadPage : public TMainPage {
   // column widths are computed at creation.
   static constexpr int kInfoGroupWidth = 290;
 
-  explicit TLoadPage(TFormMain& form);
+  explicit TLoadPage(QWidget* parent = nullptr);
 
   QGroupBox* LoadGroup;          // "Загрузить ряды"
   QPushButton* Button1;          // "Обзор..."

@@ -141,7 +141,7 @@ QStringList ChannelTextLines(const QString& text) {
 
 }  // namespace
 
-TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("MIMO")) {
+TMIMOPage::TMIMOPage(QWidget* parent) : TMainPage(parent, "MIMO", QStringLiteral("MIMO")) {
   PageControl7 = Named(new QTabWidget(this), "PageControl7");
 
   TabSheet23 = Named(new QWidget(PageControl7), "TabSheet23");

@@ -68,7 +68,7 @@ class TMIMOPage : public TMainPage {
   inline static const QColor kNegativeColor{255, 182, 182};
   inline static const QColor kNegativeCurrentColor{230, 170, 170};
 
-  explicit TMIMOPage(TFormMain& form);
+  explicit TMIMOPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl7;
   QWidget* TabSheet23;        // "Данные для расчета"

@@ -70,8 +70,8 @@ int ListedSeriesIndex(const QListWidget& list, int row) {
   return item != nullptr ? item->data(kSeriesRole).toInt() : -1;
 }
 
-TRegressionPage::TRegressionPage(TFormMain& form)
-    : TMainPage(form, "TabSheet5", QStringLiteral("Статическая идентификация")) {
+TRegressionPage::TRegressionPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet5", QStringLiteral("Статическая идентификация")) {
   PageControl4 = Named(new QTabWidget(this), "PageControl4");
 
   TabSheet12 = Named(new QWidget(PageControl4), "TabSheet12");

@@ -79,7 +79,7 @@ class TRegressionPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TRegressionPage(TFormMain& form);
+  explicit TRegressionPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl4;
   QWidget* TabSheet12;         // "Модель"

@@ -9,7 +9,7 @@ class TStartPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TStartPage(TFormMain& form);
+  explicit TStartPage(QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo1;  // read-only, 20 px
 };

@@ -23,8 +23,8 @@
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TStatisticsPage::TStatisticsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet3", QStringLiteral("Статистика")) {
+TStatisticsPage::TStatisticsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet3", QStringLiteral("Статистика")) {
   Label30 = MakeLabel(this, "Label30", QStringLiteral("Параметр"));
   Edit16 = MakeEdit(this, "Edit16", {}, true);
   Edit16->setPlaceholderText(QStringLiteral("Имя параметра"));

@@ -14,7 +14,7 @@ class TStatisticsPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TStatisticsPage(TFormMain& form);
+  explicit TStatisticsPage(QWidget* parent = nullptr);
 
   QLabel* Label30;          // "Параметр"
   QLineEdit* Edit16;        // the chosen series' title (a drop target)

@@ -20,7 +20,7 @@
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TXYPage::TXYPage(TFormMain& form) : TMainPage(form, "TabSheet21", QStringLiteral("XY")) {
+TXYPage::TXYPage(QWidget* parent) : TMainPage(parent, "TabSheet21", QStringLiteral("XY")) {
   Edit22 = MakeEdit(this, "Edit22", {}, true);
   Edit22->setPlaceholderText(QStringLiteral("Параметр1"));
   Edit23 = MakeEdit(this, "Edit23", {}, true);

@@ -16,7 +16,7 @@ class TXYPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TXYPage(TFormMain& form);
+  explicit TXYPage(QWidget* parent = nullptr);
 
   QLineEdit* Edit22;      // "Первый параметр (X)"
   QLineEdit* Edit23;      // "Второй параметр (Y)"
