@@ -650,7 +650,7 @@ QString TFormMain::FragChartToolsetDataPointHintTool1Hint(const TChartSeries& se
 void TFormMain::FragmentsChanged() {
   // The work intervals no longer match the chart; CommitFragments makes them again.
   fragmentsChanged_ = true;
-  Korvel->Project().IntervalSeriesDirty = true;
+  Korvel->Project().MarkIntervalSeriesDirty();
   TabSheet4->FragmentsChanged();
 }
 

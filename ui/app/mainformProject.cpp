@@ -111,7 +111,7 @@ std::shared_ptr<TReleasedSeries> TakeSeriesOut(TProject& project) {
   auto released = std::make_shared<TReleasedSeries>();
   released->Series.swap(project.Series);
   released->IntervalSeries.swap(project.IntervalSeries);
-  project.IntervalSeriesDirty = true;
+  project.MarkIntervalSeriesDirty();
   return released;
 }
 
@@ -162,7 +162,7 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
   ArrayOfFragment chartFragments;
   RunOnGuiThread([this, &project, &chartFragments] {
     RefillFragmentChart();
-    project.IntervalSeriesDirty = true;
+    project.MarkIntervalSeriesDirty();
     chartFragments = FragmentChart->Fragments();
     fragmentsChanged_ = false;  // these very fragments are committed below
   });

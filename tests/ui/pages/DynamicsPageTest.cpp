@@ -441,7 +441,7 @@ class DynamicsPageTest : public QObject {
     w.AddSeries("gappy", StepInput(200));
     // A time stamp out of order makes the output irregular.
     w.Korvel().Project().Series[2]->SetXValue(50, kStart);
-    w.Korvel().Project().IntervalSeriesDirty = true;
+    w.Korvel().Project().MarkIntervalSeriesDirty();
     w.Choose(0, 2, 0, QStringLiteral("0"), 0, 1);
     w.Open();
     w.Choose(0, 2, 0, QStringLiteral("0"), 0, 1);
