@@ -141,6 +141,18 @@ std::function<bool(QObject&)> HeldOutsideNewModalWindows() {
   };
 }
 
+// A job whose caller waits in RunJobAndWait, with the local loops of the callers that wait for
+// its end in turn (WaitForWaitedJobs).
+struct TWaitedJob {
+  std::vector<QEventLoop*> Followers;
+};
+
+// The waited jobs that have not ended, innermost last. GUI thread only.
+std::vector<TWaitedJob*>& WaitedJobs() {
+  static std::vector<TWaitedJob*> jobs;
+  return jobs;
+}
+
 }  // namespace
 
 void RunJobAndWait(TJobHost& host, const TJobOptions& options,
@@ -161,13 +173,25 @@ void RunJobAndWait(TJobHost& host, const TJobOptions& options,
       }
       messages = collector.Take();
     });
+    TWaitedJob waited;
+    WaitedJobs().push_back(&waited);
     // The job's end runs on the GUI thread, so not before the wait below has begun.
     job->Done = [&] {
       ended = true;
+      std::erase(WaitedJobs(), &waited);
+      for (QEventLoop* follower : waited.Followers) follower->quit();
       wait.quit();
     };
     if (!ended) wait.exec();
   }
   ShowCollectedMessages(messages);
   if (failure) std::rethrow_exception(failure);
+}
+
+void WaitForWaitedJobs() {
+  while (!WaitedJobs().empty()) {
+    QEventLoop follow;
+    WaitedJobs().back()->Followers.push_back(&follow);
+    follow.exec();
+  }
 }

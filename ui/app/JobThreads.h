@@ -183,3 +183,9 @@ TJobThread* RunJob(TJobHost& host, const TJobOptions& options,
 // GUI thread, with the window unlocked (so no other job runs).
 void RunJobAndWait(TJobHost& host, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work);
+
+// Returns once every job that a RunJobAndWait waits for has ended (its Done has run), at once when
+// none does: for a step that, asked for during such a wait (from a timer, say), must not run
+// beside the job's work. The caller waits in a local event loop of its own, in the jobs' order
+// (the innermost first). GUI thread.
+void WaitForWaitedJobs();

@@ -14,7 +14,6 @@
 #include <QRect>
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -497,8 +496,6 @@ class TFormMain : public QMainWindow, public TJobHost {
 
   bool uiLocked_ = false;
   bool fragmentsChanged_ = false;
-  // A commit's work runs on its worker (set on the GUI thread, cleared by the worker).
-  std::atomic<bool> commitWorking_{false};
   int runningJobs_ = 0;
   // The messages of the last load, each text once, shown after its unlock.
   std::vector<TCollectedMessage> loadMessages_;

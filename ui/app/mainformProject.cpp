@@ -178,11 +178,12 @@ void TFormMain::RefillFragmentChart() {
 }
 
 void TFormMain::CommitFragments() {
-  while (commitWorking_.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // A commit asked for while one runs on a worker (from a timer during its wait) goes after it.
+  WaitForWaitedJobs();
   TProject& project = Korvel->Project();
-  if (fragmentsChanged_) project.IntervalSeriesDirty = true;
+  if (fragmentsChanged_) project.MarkIntervalSeriesDirty();
   const ArrayOfFragment& fragments = FragmentChart->Fragments();
-  if (!project.IntervalSeriesDirty || UILocked() ||
+  if (!project.IntervalSeriesDirty() || UILocked() ||
       CommitWork(project, fragments) < kWaitedCommitWork) {
     CommitWorkIntervals(project, fragments);
     fragmentsChanged_ = false;
@@ -192,16 +193,9 @@ void TFormMain::CommitFragments() {
   // thread's): a commit asked for during the wait finds them committed. A failed commit leaves
   // them pending, as the project's flag stays set.
   const bool changed = std::exchange(fragmentsChanged_, false);
-  commitWorking_ = true;
   try {
     RunJobAndWait(*this, {}, [this, &project, copy = fragments](TJobProgress&) {
-      try {
-        CommitWorkIntervals(project, copy);
-      } catch (...) {
-        commitWorking_ = false;
-        throw;
-      }
-      commitWorking_ = false;
+      CommitWorkIntervals(project, copy);
     });
   } catch (...) {
     fragmentsChanged_ = fragmentsChanged_ || changed;
