@@ -21,7 +21,7 @@
 #include "core/series/classFilteringObject.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
-#include "core/xlsx/ImportTimeStamps.h"
+#include "core/xlsx/ImportRows.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/charts/ChartPoints.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -61,18 +61,6 @@ constexpr int kFilledPosition = 2;
 constexpr int kSmoothedPosition = 3;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-// The smallest and largest value of the points (NaN for none).
-std::pair<double, double> ValueRange(const TStatisticSeries& series) {
-  double low = std::numeric_limits<double>::quiet_NaN();
-  double high = low;
-  for (const TSeriesPoint& p : series.Points()) {
-    if (std::isnan(p.Y)) continue;
-    if (!(p.Y >= low)) low = p.Y;
-    if (!(p.Y <= high)) high = p.Y;
-  }
-  return {low, high};
-}
 
 // A step of the preparation as a job under the busy lock (DialogJobs): `work` on the worker,
 // `finish` on the GUI thread also after a failure, `done` after the unlock.
@@ -303,9 +291,7 @@ void TFilterPage::LoadColumnToFilter() {
   }
   options->Manual = Context.LoadPage->ManualTimeStamps();
   // A step that is no number, or stamps that leave the calendar, stop here.
-  if (options->Manual.Enabled)
-    CheckManualStamps(options->Manual, std::max(table.FirstDataRow(), table.FixedRows()),
-                      table.RowCount() - 1);
+  CheckManualStampsOfRows(table, options->Manual);
   options->TimeSettings = *Context.TimeSettings;
   options->DecimalSeparator = FormatSettings().DecimalSeparator;
 
@@ -329,9 +315,8 @@ void TFilterPage::LoadColumnToFilter() {
         preparer.Source.AssignPoints(std::move(read.Points));
         preparer.SourceLoaded = true;
         CopySeriesPoints(preparer.Filtered, preparer.Source);
-        const auto [low, high] = ValueRange(preparer.Source);
         try {
-          preparer.SetLimits(static_cast<long double>(low) - 1, static_cast<long double>(high) + 1);
+          preparer.SetOpenLimits();
         } catch (...) {
           // No value to filter: the source is not taken as loaded.
           preparer.SourceLoaded = false;

@@ -18,6 +18,7 @@
 #include "core/base/Messages.h"
 #include "core/project/QuickLoad.h"
 #include "core/text/NumberText.h"
+#include "core/xlsx/ImportRows.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
@@ -250,8 +251,7 @@ void TLoadPage::QuickLoadSeries() {
   options.FillMode = dialog.FillMode();
   options.SmoothWindow = dialog.SmoothWindow();
   options.Manual = dialog.ManualTimeStamps();
-  if (options.Manual.Enabled)
-    CheckManualStamps(options.Manual, table.FirstDataRow(), table.RowCount() - 1);
+  CheckManualStampsOfRows(table, options.Manual);
   options.ImportSettings = *parts_.Formats;
   // The gauge takes its step on the GUI thread as each column ends, the worker waiting for it
   // (a moment per column): the gauge stands at every column done, and a cancel given at a step
