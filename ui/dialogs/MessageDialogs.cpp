@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "ui/widgets/GuiThread.h"
+#include "ui/widgets/WindowTitle.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QMessageBox::Icon IconOf(TMessageKind kind) {
 QString MessageBoxTitle(TMessageKind kind) {
   switch (kind) {
     case TMessageKind::Plain:
-      return QGuiApplication::applicationDisplayName();
+      return kProgramTitle;
     case TMessageKind::Warning:
       return QStringLiteral("Предупреждение");
     case TMessageKind::Error:

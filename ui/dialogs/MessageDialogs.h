@@ -12,8 +12,8 @@
 class QCheckBox;
 class QLabel;
 
-// The window title of a box of that kind: the application's name for a plain message,
-// "Предупреждение", "Ошибка" or "Информация" otherwise.
+// The window title of a box of that kind: the program's name ("Movrant Korvel for Linux") for a
+// plain message, "Предупреждение", "Ошибка" or "Информация" otherwise.
 QString MessageBoxTitle(TMessageKind kind);
 
 // The boxes, built but not shown (GUI thread only). A message box has the single button OK; the
