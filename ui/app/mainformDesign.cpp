@@ -402,6 +402,13 @@ TMainPage* TFormMain::Page(int index) const {
   }
 }
 
+int TFormMain::NavigationTreeWidth() const {
+  // Every node is shown (the tree opens fully expanded): the widest one with its indentation,
+  // picture and margins, inside the tree's frame.
+  const int nodes = static_cast<const QAbstractItemView*>(TreeView2)->sizeHintForColumn(0);
+  return std::max(kTreeWidth, nodes + 2 * TreeView2->frameWidth());
+}
+
 int TFormMain::NavigationNodeIndex(const QTreeWidgetItem* item) const {
   return item == nullptr ? -1 : item->data(0, kNodeIndexRole).toInt();
 }
