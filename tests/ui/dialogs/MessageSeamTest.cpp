@@ -140,6 +140,7 @@ class MessageSeamTest : public QObject {
     QVERIFY(checked);
   }
 
+  // A box of a kind is titled with its kind; a plain one with the program's name, not its file's.
   void boxesHaveTheirKindAndRussianButtons() {
     struct Case {
       TMessageKind Kind;
@@ -148,14 +149,14 @@ class MessageSeamTest : public QObject {
     } const cases[] = {{TMessageKind::Warning, QMessageBox::Warning, "Предупреждение"},
                        {TMessageKind::Error, QMessageBox::Critical, "Ошибка"},
                        {TMessageKind::Information, QMessageBox::Information, "Информация"},
-                       {TMessageKind::Plain, QMessageBox::NoIcon, nullptr}};
+                       {TMessageKind::Plain, QMessageBox::NoIcon, "Movrant Korvel for Linux"}};
     for (const Case& c : cases) {
       auto box = MakeMessageBox(c.Kind, QStringLiteral("текст"), nullptr);
       QCOMPARE(box->icon(), c.Icon);
       QCOMPARE(box->buttons().size(), qsizetype{1});
       QVERIFY(box->button(QMessageBox::Ok) != nullptr);
       QCOMPARE(box->text(), QStringLiteral("текст"));
-      if (c.Title != nullptr) QCOMPARE(box->windowTitle(), QString::fromUtf8(c.Title));
+      QCOMPARE(box->windowTitle(), QString::fromUtf8(c.Title));
     }
     auto confirm = MakeConfirmOkCancelBox(QStringLiteral("Удалить?"), nullptr);
     QCOMPARE(confirm->icon(), QMessageBox::Warning);
