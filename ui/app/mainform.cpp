@@ -561,6 +561,7 @@ void TFormMain::PlaceRestoredWindow() {
 }
 
 void TFormMain::PageChanged(int index) {
+  FitPageAreaToPage(index);
   if (TMainPage* previous = Page(currentPage_)) previous->PageHidden();
   currentPage_ = index;
   // The analysis pages find the work intervals up to date when they are shown.
@@ -568,6 +569,14 @@ void TFormMain::PageChanged(int index) {
       index == kDynamicsPageIndex || index == kMIMOPageIndex)
     CommitFragments();
   if (TMainPage* shown = Page(index)) shown->PageShown();
+}
+
+void TFormMain::FitPageAreaToPage(int index) {
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    const QSizePolicy::Policy policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    PageControl1->widget(i)->setSizePolicy(policy, policy);
+  }
+  PageControl1->updateGeometry();
 }
 
 void TFormMain::N6Click() {

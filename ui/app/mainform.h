@@ -492,6 +492,10 @@ class TFormMain : public QMainWindow {
   void FreeAnalysisRoot();
 
   void PageChanged(int index);
+  // The page area needs the room of the page shown, not that of the largest page: the pages
+  // not shown take no part in its size, so that a page that fits beside the tree and the
+  // workspace does not scroll for another one.
+  void FitPageAreaToPage(int index);
   void WorkSpaceCollapsedChanged(bool collapsed);
   void SplitterMoved(int index);
   void BindWorkSpace();

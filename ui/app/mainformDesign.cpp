@@ -329,6 +329,7 @@ void TFormMain::BuildPages() {
   MIMO = new TMIMOPage(*this);
   FactAnalyze = new TFactorPage(*this);
   for (int i = 0; i < kMainPageCount; ++i) PageControl1->addTab(Page(i), Page(i)->Caption());
+  FitPageAreaToPage(PageControl1->currentIndex());
   connect(PageControl1, &QTabWidget::currentChanged, this,
           Guarded([this](int index) { PageChanged(index); }));
 }

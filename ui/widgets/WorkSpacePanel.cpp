@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "ui/widgets/TwoLineTabs.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
@@ -48,6 +49,7 @@ TWorkSpacePanel::TWorkSpacePanel(const std::vector<QIcon>& pictures, QWidget* pa
   HBoxOn(GroupBox21, {Image1, Label15, nullptr})->setContentsMargins(0, 2, 0, 2);
 
   PageControl6 = Named(new QTabWidget(this), "PageControl6");
+  ShowTabCaptionsOnTwoLines(*PageControl6);
   TabSheet18 = Named(new QWidget(PageControl6), "TabSheet18");
   ComboBox10 = Named(new QComboBox(TabSheet18), "ComboBox10");
   ComboBox10->setEditable(true);

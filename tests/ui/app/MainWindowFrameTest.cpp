@@ -11,6 +11,8 @@
 
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/app/mainform.h"
+#include "ui/pages/MainPage.h"
+#include "ui/widgets/TwoLineTabs.h"
 #include "ui/widgets/WorkSpacePanel.h"
 
 namespace {
@@ -60,7 +62,8 @@ class MainWindowFrameTest : public QObject {
   }
 
   // The workspace opens as wide as its page control's three tabs need, at least its designed
-  // width: every tab whole in its bar, none behind the bar's scroll buttons.
+  // width: every tab whole in its bar, none behind the bar's scroll buttons, a caption of two
+  // words on two lines.
   void workspaceShowsEveryTabWhole() {
     TFormMain w;
     w.resize(1366, 768);
@@ -72,12 +75,35 @@ class MainWindowFrameTest : public QObject {
     QTRY_COMPARE(panel.width(), panel.ExpandedPanelWidth());
     const QTabBar& tabs = *panel.PageControl6->tabBar();
     QCOMPARE(tabs.count(), 3);
+    QCOMPARE(tabs.tabText(1), QStringLiteral("Модели статики"));
+    const QFontMetrics metrics = tabs.fontMetrics();
     for (int i = 0; i < tabs.count(); ++i) {
-      QVERIFY2(tabs.rect().contains(tabs.tabRect(i)), qPrintable(tabs.tabText(i)));
-      QVERIFY(tabs.tabRect(i).width() >=
-              tabs.fontMetrics().horizontalAdvance(tabs.tabText(i)) +
-                  tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &tabs));
+      const QRect tab = tabs.tabRect(i);
+      QVERIFY2(tabs.rect().contains(tab), qPrintable(tabs.tabText(i)));
+      const QString shown = TwoLineCaption(tabs.tabText(i), metrics);
+      QCOMPARE(shown.count(QLatin1Char('\n')), i == 0 ? 0 : 1);
+      const QSize lines = metrics.size(0, shown);
+      QVERIFY2(lines.width() <= tab.width() && lines.height() <= tab.height(),
+               qPrintable(tabs.tabText(i)));
     }
+  }
+
+  // The page area needs the room of the page shown: a small page does not scroll for the
+  // largest one.
+  void pageAreaFollowsThePageShown() {
+    TFormMain w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto needs = [&w](int page) {
+      w.PageControl1->setCurrentIndex(page);
+      return w.PageControl1->minimumSizeHint().width() - w.Page(page)->minimumSizeHint().width();
+    };
+    // Beyond the page itself, the page control takes only its own frame, whichever page it is.
+    const int frame = needs(kRegressionPageIndex);
+    QVERIFY(frame >= 0 && frame <= 10);
+    QCOMPARE(needs(kLoadPageIndex), frame);
+    QCOMPARE(needs(kStatisticsPageIndex), frame);
   }
 
   // A restored window keeps the navigation tree at its width whatever its size (the designed
