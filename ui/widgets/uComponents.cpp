@@ -203,10 +203,14 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control) {
 void CentreOnOwner(QWidget& window) {
   const QWidget* owner = window.parentWidget();
   if (owner == nullptr) return;
-  // A window's position is its frame's: the frame (title bar and borders, once the window
-  // manager has told them) centred, so that the whole window stands over the owner's centre.
-  const QSize frame = window.frameGeometry().size().expandedTo(window.size());
-  window.move(owner->window()->frameGeometry().center() - QRect(QPoint(), frame).center());
+  // A window's position is its frame's: the frame (title bar and borders) centred, so that the
+  // whole window stands over the owner's centre. Until the window manager has framed the window
+  // (it does so once the window is shown) its frame is taken to be as thick as its owner's.
+  const QWidget& top = *owner->window();
+  QSize frame = window.frameGeometry().size().expandedTo(window.size());
+  if (frame == window.size() && !window.windowFlags().testFlag(Qt::FramelessWindowHint))
+    frame += (top.frameGeometry().size() - top.size()).expandedTo(QSize(0, 0));
+  window.move(top.frameGeometry().center() - QRect(QPoint(), frame).center());
 }
 
 int ItemTextMargins(const QWidget& view) {
