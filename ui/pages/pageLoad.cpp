@@ -193,8 +193,13 @@ void TLoadPage::FitInfoGroup() {
   editingStringGrid& info = *parts_.InfoGrid;
   info.WidenColumnToTexts(0);
   info.WidenColumnToTexts(1);
-  // The group's width and its columns' widths keep the relation they were made with.
-  const int width = std::max(kInfoGroupWidth, info.ColWidth(0) + info.ColWidth(1) + kInfoGridRoom);
+  // The group as wide as the two columns and what lies beside them: the group's frame, its
+  // layout's margins and the table's frame (the table cannot scroll sideways).
+  const QMargins frame = GroupBox9->contentsMargins();
+  const QMargins margins = GroupBox9->layout()->contentsMargins();
+  const int beside = frame.left() + frame.right() + margins.left() + margins.right() +
+                     2 * info.frameWidth();
+  const int width = std::max(kInfoGroupWidth, info.ColWidth(0) + info.ColWidth(1) + beside);
   GroupBox9->setFixedWidth(width);
   DateSettingsGroup->setFixedWidth(width);
 }
