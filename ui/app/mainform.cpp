@@ -359,7 +359,8 @@ void TFormMain::SetGridTexts() {
   // The caption columns show their captions whole.
   for (TStringGrid* captions :
        {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8, &xy,
-        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4, &intervals})
+        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4,
+        TabSheet3->StringGrid5, &intervals})
     captions->WidenColumnToTexts(0);
   TabSheet1->FitInfoGroup();
 }
