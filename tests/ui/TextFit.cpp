@@ -111,8 +111,9 @@ void CheckGroupBox(const QGroupBox& box, QStringList& found) {
   if (box.isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
   const QRect label =
       box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-  const QSize needs = TextSize(box, title);
-  // The style places the label at the box's left; it is cut where the box ends.
+  // The style sizes the label to the title's bounding box (a pixel narrower than its advance in
+  // some fonts, the blank after its last letter); the label is cut where the box ends.
+  const QSize needs = box.fontMetrics().boundingRect(title).size();
   const QSize has(std::min(label.width(), box.width() - std::max(label.left(), 0)), label.height());
   if (Exceeds(needs, has)) found << Finding(box, title, needs, has);
 }
@@ -200,7 +201,7 @@ void CheckItem(const QAbstractItemView& view, const QModelIndex& index,
                const QStyleOptionViewItem& base, QStringList& found) {
   const QString text = index.data(Qt::DisplayRole).toString();
   if (text.isEmpty()) return;
-  const QRect rect = view.visualRect(index);
+  QRect rect = view.visualRect(index);
   if (!rect.isValid()) return;
   QSize needs;
   QSize has = rect.size();
@@ -208,6 +209,7 @@ void CheckItem(const QAbstractItemView& view, const QModelIndex& index,
     // The grid's measure counts its line beside the cell.
     needs = grid->CellTextSize(index.column(), index.row());
     has = QSize(grid->ColWidth(index.column()), grid->RowHeight(index.row()));
+    rect.setSize(has);
   } else {
     QStyleOptionViewItem option = base;
     option.rect = rect;
