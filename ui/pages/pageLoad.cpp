@@ -197,8 +197,8 @@ void TLoadPage::FitInfoGroup() {
   // layout's margins and the table's frame (the table cannot scroll sideways).
   const QMargins frame = GroupBox9->contentsMargins();
   const QMargins margins = GroupBox9->layout()->contentsMargins();
-  const int beside = frame.left() + frame.right() + margins.left() + margins.right() +
-                     2 * info.frameWidth();
+  const int beside =
+      frame.left() + frame.right() + margins.left() + margins.right() + 2 * info.frameWidth();
   const int width = std::max(kInfoGroupWidth, info.ColWidth(0) + info.ColWidth(1) + beside);
   GroupBox9->setFixedWidth(width);
   DateSettingsGroup->setFixedWidth(width);
