@@ -23,12 +23,15 @@ class ScopedModalRunner {
   ScopedModalRunner& operator=(const ScopedModalRunner&) = delete;
 
   void Queue(TAnswer answer) { answers_.push_back(std::move(answer)); }
+  // Called with each dialog before its answer, as it is about to be shown.
+  void InspectEach(std::function<void(QDialog& dialog)> inspect) { inspect_ = std::move(inspect); }
   // The dialogs shown, in order.
   const std::vector<QDialog*>& Shown() const { return shown_; }
 
  private:
   int Run(QDialog& dialog) {
     shown_.push_back(&dialog);
+    if (inspect_) inspect_(dialog);
     if (answers_.empty()) return QDialog::Rejected;
     TAnswer answer = std::move(answers_.front());
     answers_.pop_front();
@@ -37,5 +40,6 @@ class ScopedModalRunner {
 
   std::deque<TAnswer> answers_;
   std::vector<QDialog*> shown_;
+  std::function<void(QDialog& dialog)> inspect_;
   TModalRunner previous_;
 };

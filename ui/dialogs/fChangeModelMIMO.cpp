@@ -18,6 +18,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 TFormChangeModelMIMO* FormChangeModelMIMO = nullptr;
@@ -44,7 +45,7 @@ TFormChangeModelMIMO::TFormChangeModelMIMO(QWidget* owner) : QDialog(owner) {
   setModal(true);
 
   Edit4 = MakeEdit(this, "Edit4", {}, true);
-  Edit4->setMinimumWidth(kCaptionWidth);
+  KeepTextWhole(*Edit4, kCaptionWidth);
   Edit3 = MakeEdit(this, "Edit3");
   InstallKeyFilter(Edit3, TKeyFilter::Integer);
   Edit3->installEventFilter(this);

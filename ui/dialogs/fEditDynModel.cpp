@@ -10,6 +10,7 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/FormatSettings.h"
 #include "core/text/NumberText.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -62,6 +63,8 @@ void TFormEditDynModel::FormCreate() {
   coefGrid_->AddEditableCol(kValueCol);
   coefGrid_->OnWriteValue = ValidateFloatCell;
   coefGrid_->SetDefaultColWidth(140);
+  // Every coefficient in view (at most 10 rows), each value whole.
+  coefGrid_->SetShownWhole(Qt::Horizontal | Qt::Vertical);
 
   Button1 = MakeButton(this, "Button1", QStringLiteral("Применить"));
   Button2 = MakeButton(this, "Button2", QStringLiteral("Отмена"));
@@ -70,6 +73,7 @@ void TFormEditDynModel::FormCreate() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(coefGrid_.get(), 1);
   layout->addLayout(HBox({nullptr, Button1, Button2}));
+  ReserveTitleWidth(*this);
 }
 
 void TFormEditDynModel::FormDestroy() {
@@ -96,6 +100,7 @@ void TFormEditDynModel::Prepare(const TDynamicModel& model) {
   };
   list(QStringLiteral("A"), model.Numerator, model.OrderX);
   list(QStringLiteral("B"), model.Denominator, model.OrderY);
+  grid.FitToTexts();
 }
 
 bool TFormEditDynModel::ApplyTo(TDynamicModel& model) const {

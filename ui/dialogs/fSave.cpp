@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "core/project/classProject.h"
 #include "core/project/uInterface.h"
 #include "ui/dialogs/DialogJobs.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 TFormSave* FormSave = nullptr;
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSeriesRole = Qt::UserRole;
+constexpr int kListWidth = 220;
+constexpr int kListHeight = 280;
 
 const TStatisticSeries* ItemSeries(const QListWidgetItem& item) {
   return reinterpret_cast<const TStatisticSeries*>(item.data(kSeriesRole).value<quintptr>());
@@ -87,7 +91,7 @@ TFormSave::TFormSave(QWidget* owner)
   ListBox2 = MakeListBox(this, "ListBox2");
   for (QListWidget* list : {ListBox1, ListBox2}) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setMinimumSize(220, 280);
+    list->setMinimumSize(kListWidth, kListHeight);
   }
   CheckBox1 = MakeCheckBox(this, "CheckBox1", QStringLiteral("Учитывать интервалы"));
   CheckBox2 = MakeCheckBox(this, "CheckBox2", QStringLiteral("Сохранить в один файл"));
@@ -144,6 +148,9 @@ void TFormSave::Prepare() {
   ListBox2->clear();
   if (project_ == nullptr) return;
   for (const auto& series : project_->Series) AddItem(*ListBox1, *series);
+  // Both lists as wide as the longest title, on whichever side it is moved to.
+  const int titles = std::max(kListWidth, ItemsWidth(*ListBox1));
+  for (QListWidget* list : {ListBox1, ListBox2}) list->setMinimumWidth(titles);
 }
 
 void TFormSave::BitBtn4Click() {

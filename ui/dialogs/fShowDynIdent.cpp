@@ -8,6 +8,7 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/charts/uChartHelper.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -71,7 +73,8 @@ void TFormShowDynIdent::BuildChannelParts() {
       left->addWidget(control, stretch);
   }
   Label1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  StringGrid1->setFixedHeight(kGridHeight);
+  // Every row shown, also in a font whose rows are taller than the designed height allows.
+  StringGrid1->setFixedHeight(std::max(kGridHeight, StringGrid1->ContentsSize().height()));
 
   Panel4 = Named(new QWidget(Splitter1), "Panel4");
   CheckBox4 = MakeCheckBox(Panel4, "CheckBox4", QStringLiteral("Маркеры"));
@@ -94,8 +97,14 @@ void TFormShowDynIdent::BuildChannelParts() {
   Panel4->hide();
   SpeedButton1->setEnabled(false);
   SetSplitterEnabled(false);
-  resize(kCreatedWidth, kCreatedHeight);
+  resize(kCreatedWidth + ExtraWidth(), kCreatedHeight);
 }
+
+int TFormShowDynIdent::Panel2Width() const {
+  return std::max(kPanel2Width, Panel2->minimumSizeHint().width());
+}
+
+int TFormShowDynIdent::ExtraWidth() const { return Panel2Width() - kPanel2Width; }
 
 void TFormShowDynIdent::FillChart() {
   const TDynamicIdent& ident = channelIdent_;
@@ -125,10 +134,10 @@ void TFormShowDynIdent::FillChart() {
 void TFormShowDynIdent::SpeedButton1Click() {
   chartShown_ = !chartShown_;
   if (chartShown_) {
-    resize(kShownChartWidth, height());
+    resize(kShownChartWidth + ExtraWidth(), height());
     Panel4->show();
     Chart8->show();
-    Splitter1->setSizes({kPanel2Width, Splitter1->width() - kPanel2Width});
+    Splitter1->setSizes({Panel2Width(), Splitter1->width() - Panel2Width()});
     SetSplitterEnabled(true);
   } else {
     Chart8->hide();
@@ -137,7 +146,7 @@ void TFormShowDynIdent::SpeedButton1Click() {
     // hold the form wider than asked.
     Splitter1->updateGeometry();
     layout()->activate();
-    resize(kHiddenChartWidth, height());
+    resize(kHiddenChartWidth + ExtraWidth(), height());
     SetSplitterEnabled(false);
   }
 }
@@ -160,7 +169,7 @@ void TFormShowDynIdent::FormResize() {
 }
 
 void TFormShowDynIdent::Panel2Resize() {
-  StringGrid1->SetColWidth(1, Panel2->width() - StringGrid1->ColWidth(0) - kColumnMargin);
+  FillValueColumn(*StringGrid1, Panel2->width(), kColumnMargin);
 }
 
 void TFormShowDynIdent::resizeEvent(QResizeEvent* event) {

@@ -19,7 +19,8 @@ class TFormShowDynIdent : public TFormShowDynModels {
 
  public:
   // The sizes of the viewer: its client area at creation, and the form with the chart hidden or
-  // shown; Panel2 keeps its width.
+  // shown; Panel2 keeps its width. Where the model's texts need a wider Panel2, each width grows
+  // by what they need more (ExtraWidth).
   static constexpr int kCreatedWidth = 455;
   static constexpr int kCreatedHeight = 570;
   static constexpr int kHiddenChartWidth = 462;
@@ -65,6 +66,9 @@ class TFormShowDynIdent : public TFormShowDynModels {
   void BuildChannelParts();
   void FillChart();
   void SetSplitterEnabled(bool enabled);
+  // Panel2's width: the designed one, or the least its texts need when that is more.
+  int Panel2Width() const;
+  int ExtraWidth() const;
 
   const TDynamicIdent& channelIdent_;
   bool chartShown_ = false;

@@ -13,6 +13,7 @@
 #include "core/series/uCompHelper.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/TransferFunctionPanel.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -81,6 +82,7 @@ void TFormShowDynModels::Build() {
   for (QListWidget* list : {ListBox1, ListBox2}) list->setMaximumHeight(40);
   StringGrid1 = MakeGrid(this, "StringGrid1", 2, kGridRows, 0, 0);
   StringGrid1->SetDefaultColWidth(kColWidth);
+  StringGrid1->SetShownWhole(Qt::Vertical);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
@@ -125,12 +127,20 @@ void TFormShowDynModels::FillForModel() {
     StringGrid1->SetCells(0, row, rows[row][0]);
     StringGrid1->SetCells(1, row, rows[row][1]);
   }
+  // The designed caption column is narrower than its captions in this system's fonts: the table
+  // and the equation get the room of their texts, the viewer growing wider only where they need
+  // it, and every row shown.
+  StringGrid1->FitToTexts();
+  FitCaptionsAndValues(*StringGrid1, kColumnMargin);
+  KeepTextWhole(*Edit1);
+  FormResize();
 }
 
 void TFormShowDynModels::FormClose() { model_.reset(); }
 
 void TFormShowDynModels::FormResize() {
-  StringGrid1->SetColWidth(1, width() - StringGrid1->ColWidth(0) - kColumnMargin);
+  // The form's width as the grid has it inside the form's margins.
+  FillValueColumn(*StringGrid1, StringGrid1->width(), kColumnMargin);
 }
 
 void TFormShowDynModels::done(int result) {

@@ -45,6 +45,7 @@ class TFormShowDynModels : public QDialog {
   const TDynamicModel* Model() const { return model_.get(); }
 
   void FormClose();
+  // The grid's value column fills the grid beside its caption column, less 12 pixels.
   void FormResize();
 
  protected:

@@ -5,11 +5,10 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "core/models/classModel.h"
 #include "core/series/uCompHelper.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -53,7 +52,10 @@ TFormViewStatModel::TFormViewStatModel(QWidget* owner, const TStaticModel& sourc
   StringGrid1->SetCells(0, 1, QStringLiteral("R2(нормированный)"));
   StringGrid1->SetCells(1, 0, QString::fromStdString(FormatValue(model_->R2)));
   StringGrid1->SetCells(1, 1, QString::fromStdString(FormatValue(model_->R2Adjusted)));
-  StringGrid1->setFixedHeight(2 * StringGrid1->rowHeight(0) + 2 * StringGrid1->frameWidth());
+  StringGrid1->setFixedHeight(StringGrid1->ContentsSize().height());
+  // The captions, the values and the formula get the room of their texts in this system's fonts.
+  FitCaptionsAndValues(*StringGrid1, kValueColMargin);
+  KeepTextWhole(*Edit1);
 
   auto* layout =
       VBoxOn(this, {Edit1, Label3, Label4, Label1, ListBox1, Label2, ListBox2, StringGrid1});
@@ -64,7 +66,8 @@ TFormViewStatModel::TFormViewStatModel(QWidget* owner, const TStaticModel& sourc
 TFormViewStatModel::~TFormViewStatModel() = default;
 
 void TFormViewStatModel::FormResize() {
-  StringGrid1->SetColWidth(1, std::max(0, width() - StringGrid1->ColWidth(0) - kValueColMargin));
+  // The form's width as the grid has it inside the form's margins.
+  FillValueColumn(*StringGrid1, StringGrid1->width(), kValueColMargin);
 }
 
 void TFormViewStatModel::showEvent(QShowEvent* event) {

@@ -31,6 +31,7 @@
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/classFiltredStringGrid.h"
 #include "ui/widgets/fFilterShow.h"
@@ -81,6 +82,7 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
   Edit14 = MakeFormulaField(AveragedGroup, "Edit14");
   HBoxOn(AveragedGroup, {SpeedButton12, Button15, Edit14});
   static_cast<QHBoxLayout*>(AveragedGroup->layout())->setStretch(2, 1);
+  for (QListWidget* list : {ListBox1, ListBox4, CheckListBox3}) KeepItemsWhole(*list);
   auto* lists =
       VBox({Captioned(TabSheet15, QStringLiteral("Выходной параметр"), ListBox1),
             Captioned(TabSheet15, QStringLiteral("Входной параметр"), ListBox4),
@@ -94,7 +96,7 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
   TabSheet16 = Named(new QWidget(PageControl5), "TabSheet16");
   StringGrid2 = MakeGrid(TabSheet16, "StringGrid2", 2, 10, 1, 1);
   StringGrid2->SetDefaultColWidth(150);
-  StringGrid2->setMinimumWidth(370);
+  StringGrid2->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   Chart10 = MakeChart(TabSheet16, "Chart10");
   CheckBox7 = MakeCheckBox(TabSheet16, "CheckBox7", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet16, nullptr, QStringLiteral("Модель"));
@@ -357,6 +359,7 @@ void TAveragedModelPage::FillModelTable() {
   modelGrid_->SetSortingEnabled(false);
   modelGrid_->ClearFilters();
   modelGrid_->Reload();
+  modelGrid_->FitColumnsToTexts();
 }
 
 bool TAveragedModelPage::ListsMatchRun() const {
@@ -457,6 +460,7 @@ void TAveragedModelPage::ShowAveragedModel(std::unique_ptr<TStatisticSeries> mod
         1, row,
         metric < metrics.size() ? QString::fromStdString(FormatValue(metrics[metric])) : QString());
   }
+  StringGrid2->FitToTexts();
 }
 
 void TAveragedModelPage::CheckBox7Click() {

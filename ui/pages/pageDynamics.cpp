@@ -39,6 +39,7 @@
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/TransferFunctionPanel.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -117,6 +118,8 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   ComboBox4 = MakeComboBox(this, "ComboBox4");
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");
+  // Series and interval names shown whole.
+  for (QComboBox* list : {ComboBox4, ComboBox7, ComboBox3}) KeepChoicesWhole(*list);
   Edit19 = MakeEdit(this, "Edit19", QStringLiteral("0"));
   InstallKeyFilter(Edit19, TKeyFilter::Integer);  // Edit19KeyPress
   CheckBox13 = MakeCheckBox(this, "CheckBox13", QStringLiteral("Модель с интегратором"));
@@ -149,7 +152,7 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
 
   StringGrid9 = MakeGrid(this, "StringGrid9", 2, 6, 1, 1);
   StringGrid9->SetDefaultColWidth(200);
-  StringGrid9->setMaximumHeight(200);
+  StringGrid9->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   CheckBox8 = MakeCheckBox(this, "CheckBox8", QStringLiteral("Маркеры"));
   Chart11 = MakeChart(this, "Chart11");
   PlaceLegendBelowPlot(*Chart11, 2);
@@ -356,6 +359,7 @@ void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
   for (int row = 1; row <= kMetricRows; ++row)
     StringGrid9->SetCells(kValueCol, row,
                           QString::fromStdString(FormatValue(curves.Metrics[At(row - 1)])));
+  StringGrid9->FitToTexts();
 }
 
 void TDynamicsPage::SpeedButton14Click() {

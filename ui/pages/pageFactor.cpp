@@ -67,6 +67,8 @@ TFactorPage::TFactorPage(TFormMain& form)
   StringGrid13 = MakeGrid(this, "StringGrid13", kGridStartSize, kGridStartSize, 1, 1);
   StringGrid13->SetColSizing(true);
   StringGrid13->SetDefaultColWidth(150);
+  // Its four columns side by side; the rows, one per factor, may be more than the page holds.
+  StringGrid13->SetShownWhole(Qt::Horizontal);
   auto* left = VBox({Label34, ListBox8, Button27});
   auto* right =
       VBox({StringGrid13, MakeLabel(this, nullptr, QStringLiteral("СВ - собственный вектор")),
@@ -149,6 +151,9 @@ void TFactorPage::Button27Click() {
     for (int col = 0; col < result->ColCount(); ++col)
       for (int row = 0; row < result->RowCount(); ++row)
         StringGrid13->SetCells(col, row, QString::fromStdString(result->Cell(col, row)));
+    // Each column as wide as the texts of this table, whatever the one before held.
+    for (int col = 0; col < StringGrid13->ColCount(); ++col) StringGrid13->SetColWidth(col, 0);
+    StringGrid13->FitToTexts();
   };
   RunDialogJob(std::move(job));
 }

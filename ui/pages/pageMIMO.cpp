@@ -34,6 +34,7 @@
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -110,6 +111,17 @@ void LayOutChannelGrid(TStringGrid& grid, const TDynMIMOIdentification& engine,
         grid.SetCells(j + 1, i + 1, Text(text(*engine.Channels()[At(j)][At(i)])));
   grid.SetFixedCols(grid.ColCount() > 1 ? 1 : 0);
   grid.SetFixedRows(grid.RowCount() > 1 ? 1 : 0);
+  grid.FitToTexts();
+}
+
+// Where a cell's text is drawn inside the rectangle the grid gives the drawing.
+QRect CellTextRect(const QRect& cell) {
+  return cell.adjusted(kTextLeft, kTextTopBottom, -kTextRight, -kTextTopBottom);
+}
+
+// The step from one line of a channel text down to the next.
+int LineStep(const QFont& font) {
+  return static_cast<int>(std::trunc(QFontInfo(font).pixelSize() * kLineSpacing));
 }
 
 // The pieces of a channel text that end at a ";", without it and without a leading CR or LF.
@@ -134,12 +146,14 @@ TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("
 
   TabSheet23 = Named(new QWidget(PageControl7), "TabSheet23");
   auto* lists = new QSplitter(Qt::Vertical, TabSheet23);
-  lists->setFixedWidth(kListPanelWidth);
+  lists->setMinimumWidth(kListPanelWidth);
   ListBox6 = MakeListBox(lists, "ListBox6");
   ListBox5 = MakeListBox(lists, "ListBox5");
+  for (QListWidget* list : {ListBox6, ListBox5}) KeepItemsWhole(*list);
   lists->addWidget(Captioned(lists, QStringLiteral("Входные ряды"), ListBox6));
   lists->addWidget(Captioned(lists, QStringLiteral("Выходные ряды"), ListBox5));
   Combobox11 = MakeComboBox(TabSheet23, "Combobox11");
+  KeepChoicesWhole(*Combobox11);
   Button26 = MakeButton(TabSheet23, "Button26", QStringLiteral("Задать общую модель"));
   Button25 = MakeButton(TabSheet23, "Button25", QStringLiteral("Очистить"));
   Button22 = MakeButton(TabSheet23, "Button22", QStringLiteral("Расчет"));
@@ -157,6 +171,10 @@ TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("
   TabSheet24 = Named(new QWidget(PageControl7), "TabSheet24");
   Button24 = MakeButton(TabSheet24, "Button24", QStringLiteral("Очистить"));
   StringGrid12 = ChannelGrid(TabSheet24, "StringGrid12");
+  for (TStringGrid* grid : {StringGrid11, StringGrid12})
+    grid->OnMeasureCell = [grid](int col, int row) {
+      return StringGrid11MeasureCell(*grid, col, row);
+    };
   VBoxOn(TabSheet24, {})->addLayout(HBox({Button24, nullptr}));
   TabSheet24->layout()->addWidget(StringGrid12);
 
@@ -444,17 +462,37 @@ QColor TMIMOPage::CellColor(const TStringGrid& grid, int col, int row) const {
 void TMIMOPage::StringGrid11DrawCell(const TStringGrid& grid, QPainter& painter, const QRect& rect,
                                      int col, int row) {
   painter.fillRect(rect, CellColor(grid, col, row));
-  QRect text = rect.adjusted(kTextLeft, kTextTopBottom, -kTextRight, -kTextTopBottom);
+  QRect text = CellTextRect(rect);
   if (row == 0 || col == 0) {
     DrawCellAligned(painter, text, grid.Cells(col, row), 2, kCaptionColor, Qt::black);
     return;
   }
   text.translate(0, kChannelTextTop);
   painter.setPen(grid.palette().text().color());
-  const int step =
-      static_cast<int>(std::trunc(QFontInfo(painter.font()).pixelSize() * kLineSpacing));
+  const int step = LineStep(painter.font());
   for (const QString& line : ChannelTextLines(grid.Cells(col, row))) {
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
     text.setTop(text.top() + step);
   }
+}
+
+QSize TMIMOPage::StringGrid11MeasureCell(const TStringGrid& grid, int col, int row) {
+  const QString text = grid.Cells(col, row);
+  if (text.isEmpty()) return {};
+  const QFontMetrics metrics = grid.fontMetrics();
+  // The text's rectangle (CellTextRect) inside the cell, which the drawing gets without its
+  // grid line.
+  const int line = grid.GridLineWidth();
+  const QSize around(kTextLeft + kTextRight + line, 2 * kTextTopBottom + line);
+  if (row == 0 || col == 0)  // one line, centred
+    return QSize(metrics.horizontalAdvance(text), metrics.height()) + around;
+  const QStringList lines = ChannelTextLines(text);
+  int width = 0;
+  for (const QString& piece : lines) width = std::max(width, metrics.horizontalAdvance(piece));
+  const int height = lines.isEmpty()
+                         ? 0
+                         : kChannelTextTop +
+                               LineStep(grid.font()) * (static_cast<int>(lines.size()) - 1) +
+                               metrics.height();
+  return QSize(width, height) + around;
 }

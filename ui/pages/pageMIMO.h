@@ -131,6 +131,10 @@ class TMIMOPage : public TMainPage {
   // channel's status; names centred; the channel text line by line, a line per ";".
   void StringGrid11DrawCell(const TStringGrid& grid, QPainter& painter, const QRect& rect, int col,
                             int row);
+  // The room StringGrid11DrawCell needs for cell (col, row) of either grid (its OnMeasureCell):
+  // a name on one line, a channel text a line per ";" below its top gap, each in the text
+  // rectangle the drawing keeps inside the cell beside the grid line.
+  static QSize StringGrid11MeasureCell(const TStringGrid& grid, int col, int row);
 
   // The channel viewer the page makes for `ident` (owner: the main window).
   std::unique_ptr<QDialog> ChannelViewer(QWidget* owner, const TDynamicIdent& ident) const;

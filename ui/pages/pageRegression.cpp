@@ -25,6 +25,7 @@
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
+#include "ui/widgets/WholeTexts.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -87,7 +88,7 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   Edit12 = MakeFormulaField(TabSheet12, "Edit12");
   StringGrid1 = MakeGrid(TabSheet12, "StringGrid1", 2, 10, 1, 1);
   StringGrid1->SetDefaultColWidth(150);
-  StringGrid1->setMinimumWidth(370);
+  StringGrid1->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   Chart8 = MakeChart(TabSheet12, "Chart8");
   trainingCurves_ = std::make_unique<TDrawnSeriesPool>(*Chart8);
   CheckBox4 = MakeCheckBox(TabSheet12, "CheckBox4", QStringLiteral("Маркеры"));
@@ -96,9 +97,11 @@ TRegressionPage::TRegressionPage(TFormMain& form)
                       Captioned(TabSheet12, QStringLiteral("Обучающие интервалы"), CheckListBox1),
                       CheckBox11});
   lists->addLayout(HBox({Button2, SpeedButton10, nullptr}));
+  // The metrics above the chart, as on the test tab: beside the lists a 1366-pixel screen holds
+  // the whole grid or a readable chart beside it, not both.
   auto* results = VBox({Edit12});
-  results->addLayout(HBox({StringGrid1, Chart8}), 1);
-  static_cast<QHBoxLayout*>(results->itemAt(1)->layout())->setStretch(1, 1);
+  results->addWidget(StringGrid1, 0, Qt::AlignLeft);
+  results->addWidget(Chart8, 1);
   results->addWidget(CheckBox4);
   auto* model = new QHBoxLayout(TabSheet12);
   model->addLayout(lists);
@@ -107,7 +110,8 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   TabSheet13 = Named(new QWidget(PageControl4), "TabSheet13");
   StringGrid8 = MakeGrid(TabSheet13, "StringGrid8", 2, 10, 1, 1);
   StringGrid8->SetDefaultColWidth(150);
-  StringGrid8->setMaximumHeight(290);
+  // All its rows shown; a column per tested interval, as many as the page holds side by side.
+  StringGrid8->SetShownWhole(Qt::Vertical);
   Chart9 = MakeChart(TabSheet13, "Chart9");
   CheckBox3 = MakeCheckBox(TabSheet13, "CheckBox3", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet13, nullptr, QStringLiteral("Модель"));
@@ -117,6 +121,8 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   HBoxOn(modelGroup, {Edit13, Button12, Button13});
   static_cast<QHBoxLayout*>(modelGroup->layout())->setStretch(0, 1);
   CheckListBox2 = MakeCheckListBox(TabSheet13, "CheckListBox2");
+  for (QListWidget* list : {ListBox2, ListBox3, CheckListBox1, CheckListBox2})
+    KeepItemsWhole(*list);
   auto* test = new QGridLayout(TabSheet13);
   test->addWidget(modelGroup, 0, 0, 1, 2);
   test->addWidget(StringGrid8, 1, 0);
@@ -308,8 +314,11 @@ void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
   if (engine.Identified && run.Curves.Complete()) {
     ShowChartFrame(*Chart8, true);
     const QString formula = QString::fromStdString(engine.Model.GetFormula());
-    Edit12->setText(formula);
-    Edit13->setText(formula);
+    // Read from its start: the output's name and the first terms.
+    for (QLineEdit* field : {Edit12, Edit13}) {
+      field->setText(formula);
+      field->setCursorPosition(0);
+    }
     const bool markers = CheckBox4->isChecked();
     const TCurveLook looks[kTrainingCurveCount] = {{"Выходное значение", clBlue, markers},
                                                    {"Расчетное значение", clRed, markers}};
@@ -317,6 +326,7 @@ void TRegressionPage::ShowIdentification(const TStaticIdentificationAll& engine,
     ClearChartSeries(*Chart9);
     ClearValueColumn(*StringGrid8);
     ShowMetrics(*StringGrid1, 1, run.Metrics);
+    StringGrid1->FitToTexts();
   } else {
     ShowMessage(engine.Data.InputCopies().empty() ? "Отсутствуют входные ряды!"
                                                   : "Ошибка расчета!");

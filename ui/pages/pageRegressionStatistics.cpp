@@ -174,6 +174,7 @@ void TRegressionPage::ShowTest(TStaticIdentificationAll& engine, TRegressionTest
               ? QString::fromStdString(
                     run.Columns[static_cast<std::size_t>(t)][static_cast<std::size_t>(row)])
               : QString());
+  StringGrid8->FitToTexts();
 }
 
 void TRegressionPage::StoreModel(TProject& project, TStaticIdentificationAll& engine) {

@@ -127,6 +127,15 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
   model_->SetSize(kDefaultCount, kDefaultCount);
   model_->SetFixed(1, 1);
   SetDefaultColWidth(kDefaultColWidth);
+  // A grid shown whole asks its layout for new room whenever its columns or rows change.
+  const auto follow = [this] {
+    if (shownWhole_) updateGeometry();
+  };
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    connect(header, &QHeaderView::sectionResized, this, follow);
+    connect(header, &QHeaderView::sectionCountChanged, this, follow);
+  }
+  connect(model_, &QAbstractItemModel::modelReset, this, follow);
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -238,12 +247,83 @@ int TStringGrid::TextMargins() const {
   return ItemTextMargins(*this) + std::max(gridLineWidth_, 1) + 1;
 }
 
+QSize TStringGrid::CellTextSize(int col, int row) const {
+  if (OnMeasureCell) return OnMeasureCell(col, row);
+  const QString text = Cells(col, row);
+  if (text.isEmpty()) return {};
+  return fontMetrics().size(0, text) + QSize(TextMargins(), 0);
+}
+
 void TStringGrid::WidenColumnToTexts(int col) {
   if (col < 0 || col >= ColCount()) return;
   int width = ColWidth(col);
   for (int row = 0; row < RowCount(); ++row)
-    width = std::max(width, fontMetrics().horizontalAdvance(Cells(col, row)) + TextMargins());
+    width = std::max(width, CellTextSize(col, row).width());
   SetColWidth(col, width);
+}
+
+void TStringGrid::FitToTexts() {
+  for (int col = 0; col < ColCount(); ++col) WidenColumnToTexts(col);
+  // An owner's measure is the whole room its drawing needs, in height as in width.
+  const int margins = OnMeasureCell ? 0 : TextMargins();
+  for (int row = 0; row < RowCount(); ++row) {
+    int height = RowHeight(row);
+    for (int col = 0; col < ColCount(); ++col)
+      height = std::max(height, CellTextSize(col, row).height() + margins);
+    setRowHeight(row, height);
+  }
+}
+
+QSize TStringGrid::ContentsSize() const {
+  const int frame = 2 * frameWidth();
+  return {horizontalHeader()->length() + frame, verticalHeader()->length() + frame};
+}
+
+void TStringGrid::SetShownWhole(Qt::Orientations directions) {
+  shownWhole_ = directions;
+  updateGeometry();
+}
+
+bool TStringGrid::ScrollsAcross(Qt::Orientation whole) const {
+  const Qt::Orientation other = whole == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+  if (!(shownWhole_ & whole) || (shownWhole_ & other)) return false;
+  const QSize contents = ContentsSize();
+  return whole == Qt::Vertical ? contents.width() > width() : contents.height() > height();
+}
+
+QSize TStringGrid::WholeSize() const {
+  QSize size = ContentsSize();
+  if (ScrollsAcross(Qt::Vertical) && horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+    size.rheight() += horizontalScrollBar()->sizeHint().height();
+  if (ScrollsAcross(Qt::Horizontal) && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+    size.rwidth() += verticalScrollBar()->sizeHint().width();
+  return size;
+}
+
+QSize TStringGrid::WithWholeDirections(QSize size) const {
+  if (!shownWhole_) return size;
+  const QSize whole = WholeSize();
+  if (shownWhole_ & Qt::Horizontal) size.setWidth(whole.width());
+  if (shownWhole_ & Qt::Vertical) size.setHeight(whole.height());
+  return size;
+}
+
+QSize TStringGrid::sizeHint() const { return WithWholeDirections(QTableView::sizeHint()); }
+
+QSize TStringGrid::minimumSizeHint() const {
+  return WithWholeDirections(QTableView::minimumSizeHint());
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (!shownWhole_) return;
+  // A scroll bar that comes or goes across a whole direction changes the room it needs.
+  const bool sideways = ScrollsAcross(Qt::Vertical);
+  const bool down = ScrollsAcross(Qt::Horizontal);
+  if (sideways == scrollsSideways_ && down == scrollsDown_) return;
+  scrollsSideways_ = sideways;
+  scrollsDown_ = down;
+  updateGeometry();
 }
 
 bool TStringGrid::viewportEvent(QEvent* event) {
@@ -253,7 +333,7 @@ bool TStringGrid::viewportEvent(QEvent* event) {
     const QString text = index.isValid() ? Cells(index.column(), index.row()) : QString();
     const QRect cell = visualRect(index);
     if (!text.isEmpty() &&
-        fontMetrics().horizontalAdvance(text) + TextMargins() > columnWidth(index.column())) {
+        CellTextSize(index.column(), index.row()).width() > columnWidth(index.column())) {
       ShowPlainToolTip(help->globalPos(), text, viewport(), cell);
       return true;
     }

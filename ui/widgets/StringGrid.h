@@ -69,6 +69,24 @@ class TStringGrid : public QTableView {
   // Widens the column, where it is narrower, until every text it holds is shown whole in the
   // grid's font (the designed widths were measured with a smaller font than this system's).
   void WidenColumnToTexts(int col);
+  // A grid of results sized to what it holds once it is filled: every column widened to its
+  // texts, every row made as tall as its tallest text needs (never narrower or lower than they
+  // are); the user may still resize them. One pass over every cell: for grids of results, not
+  // for long tables of points.
+  void FitToTexts();
+  // The room a cell needs to show its text whole: the text in the grid's font with the margins
+  // beside it, or what OnMeasureCell says for a cell its owner draws.
+  QSize CellTextSize(int col, int row) const;
+  // The room every cell takes with the grid's frame: the grid's size without a scroll bar.
+  QSize ContentsSize() const;
+  // The directions in which the grid shows all its cells (none at start): there its size hint
+  // and its least size follow its columns (rows) as they are sized, so that a layout gives it the
+  // room of them all first and it never scrolls that way. For grids of results that any screen
+  // holds; a scroll bar across a whole direction counts in its room.
+  void SetShownWhole(Qt::Orientations directions);
+  Qt::Orientations ShownWhole() const { return shownWhole_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   void SetDefaultRowHeight(int height);
   void SetColSizing(bool on) { colSizing_ = on; }
   bool ColSizing() const { return colSizing_; }
@@ -87,6 +105,9 @@ class TStringGrid : public QTableView {
   // Called after a cell has been drawn the standard way, with the cell's rectangle (the painter is
   // restored afterwards): the owner's drawing of a coloured or aligned cell.
   std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
+  // The room the owner's drawing of a cell needs for its text, where it draws the text otherwise
+  // than as one line (CellTextSize).
+  std::function<QSize(int col, int row)> OnMeasureCell;
 
  protected:
   // A cell that is not fixed became the current cell (mouse, keyboard or SetCurrentCell).
@@ -97,6 +118,7 @@ class TStringGrid : public QTableView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   // A tooltip request over a cell too narrow for its text shows the whole text.
   bool viewportEvent(QEvent* event) override;
@@ -113,6 +135,13 @@ class TStringGrid : public QTableView {
   // The width of the fixed columns and the height of the fixed rows.
   int FixedWidth() const;
   int FixedHeight() const;
+  // ContentsSize, in the whole directions with the room of a scroll bar across them where the
+  // other direction scrolls at the grid's present size.
+  QSize WholeSize() const;
+  // `size` (a size hint of the view) with WholeSize's extent in the whole directions.
+  QSize WithWholeDirections(QSize size) const;
+  // Whether the other direction scrolls at the present size (for the room of its scroll bar).
+  bool ScrollsAcross(Qt::Orientation whole) const;
   // Draws the fixed cells over the scrolled ones, where they stay.
   void PaintFixedCells(QPainter& painter);
   // The view's item options (without selection, focus or hover) and the grid lines, for a paint.
@@ -129,6 +158,11 @@ class TStringGrid : public QTableView {
   int SizingRowAt(const QPoint& viewportPos) const;
 
   TStringGridModel* model_;  // owned through the Qt parent
+  Qt::Orientations shownWhole_;
+  // Whether the grid scrolled sideways (down) across its whole height (width) when its room was
+  // last given to the layout.
+  bool scrollsSideways_ = false;
+  bool scrollsDown_ = false;
   bool colSizing_ = false;
   int gridLineWidth_ = 1;
   int sizingCol_ = -1;

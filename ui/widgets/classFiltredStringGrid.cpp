@@ -267,6 +267,19 @@ QRect TFiltredStringGrid::RowHeaderRect(int row) const {
   return section.translated(rowHeaders_->mapTo(grid_, QPoint(0, 0)));
 }
 
+void TFiltredStringGrid::FitColumnsToTexts() {
+  const auto& filterable = table_.FilterableCols();
+  // The delegate's measure of every cell of a column (the view keeps it to itself; its base
+  // offers it).
+  const QAbstractItemView& cells = *grid_;
+  for (int section = 0; section < model_->columnCount(); ++section) {
+    int caption = captions_->sectionSizeHint(section);
+    if (std::find(filterable.begin(), filterable.end(), section + 1) != filterable.end())
+      caption += filterIcon_.width();
+    captions_->resizeSection(section, std::max(caption, cells.sizeHintForColumn(section)));
+  }
+}
+
 void TFiltredStringGrid::SetDefaultColWidth(int width) { captions_->setDefaultSectionSize(width); }
 
 void TFiltredStringGrid::SetColWidth(int col, int width) {

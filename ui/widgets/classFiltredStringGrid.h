@@ -92,6 +92,9 @@ class TFiltredStringGrid {
   // The header cell of a data row, in the visible grid's coordinates.
   QRect RowHeaderRect(int row) const;
 
+  // The shown columns (not the check column) sized to their captions and cells, once the table is
+  // filled: each as wide as its widest text, with the filter picture beside a filterable caption.
+  void FitColumnsToTexts();
   void SetDefaultColWidth(int width);
   // Column 0 is the row header's width.
   void SetColWidth(int col, int width);

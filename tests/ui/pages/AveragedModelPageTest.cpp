@@ -28,6 +28,7 @@
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "tests/ui/SeriesDrops.h"
+#include "tests/ui/WholeGrid.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
@@ -312,6 +313,12 @@ class AveragedModelPageTest : public QObject {
     // "Маркеры" switches the points of both series.
     QTest::mouseClick(p.Page.CheckBox7, Qt::LeftButton);
     for (int i = 0; i < 2; ++i) QVERIFY(p.Page.Chart10->SeriesAt(i).Data().Appearance.ShowPoints);
+    // The metrics whole when their tab is shown.
+    QWidget* const shown = p.Page.PageControl5->currentWidget();
+    p.Page.PageControl5->setCurrentWidget(p.Page.TabSheet16);
+    QString cut;
+    QTRY_VERIFY2(ShowsEveryCellWhole(*p.Page.StringGrid2, cut), qPrintable(cut));
+    p.Page.PageControl5->setCurrentWidget(shown);
 
     // Saved under the name typed, unique in the project.
     TFormSaveModel dialog(&p.W);

@@ -14,6 +14,7 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/SeriesDrops.h"
+#include "tests/ui/WholeGrid.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -125,6 +126,10 @@ class FactorPageTest : public QObject {
       QCOMPARE(rows[r][2], Q(expected[r - 1].Significance));
     }
     QCOMPARE(rows[3][3], Q("100"));
+    // The table whole, each column as wide as its texts, in the window of a 1366 x 768 screen.
+    f.W.resize(1366, 768);
+    QString cut;
+    QTRY_VERIFY2(ShowsEveryCellWhole(*f.Page.StringGrid13, cut), qPrintable(cut));
 
     // A factor made the output: the last listed series always is the output.
     f.Page.ListBox8->item(2)->setSelected(true);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -536,6 +537,56 @@ class MIMOPageTest : public QObject {
                                 QStringLiteral("Рассчитанные значения"), QStringLiteral("1"),
                                 QStringLiteral("941"), QStringLiteral("1"), QStringLiteral("1"),
                                 QStringLiteral("1"), QStringLiteral("462"), QStringLiteral("0")}));
+  }
+
+  // Both grids measure a cell as they draw it (a name on one line, a channel text a line per ";"
+  // below a 5-pixel gap, 22 pixels apart, inside margins of 10 and 2 pixels and 2 above and below
+  // beside the grid line) and give every cell that room: third-order transfer functions are read
+  // whole, wider than the designed 150-pixel columns.
+  void channelTextsAreMeasuredAsDrawn() {
+    ScopedRecordingPrompter prompter;
+    ScopedModalRunner modal;
+    TPlantWindow pw;
+    TMIMOPage& page = pw.Page;
+    QVERIFY(pw.Drop(*page.ListBox6, {0, 1}));
+    QVERIFY(pw.Drop(*page.ListBox5, {2, 3}));
+    modal.Queue(Enter(QStringLiteral("0"), 0, 3, false, {}));
+    page.Button26Click();
+    pw.Calculate();
+    QCOMPARE(prompter->Texts(), std::vector<std::string>{"Расчет проведен!"});
+    for (TStringGrid* grid : {page.StringGrid11, page.StringGrid12}) {
+      const QFontMetrics metrics = grid->fontMetrics();
+      const int line = grid->GridLineWidth();
+      for (int col = 0; col < grid->ColCount(); ++col)
+        for (int row = 0; row < grid->RowCount(); ++row) {
+          const QString text = grid->Cells(col, row);
+          QSize expected;
+          if (text.isEmpty()) {
+            expected = QSize();
+          } else if (col == 0 || row == 0) {
+            expected =
+                QSize(metrics.horizontalAdvance(text) + 12 + line, metrics.height() + 4 + line);
+          } else {
+            QStringList pieces = text.split(QLatin1Char(';'));
+            pieces.removeLast();  // after the last ";"
+            int widest = 0;
+            for (QString piece : pieces) {
+              if (piece.startsWith(QLatin1Char('\r')) || piece.startsWith(QLatin1Char('\n')))
+                piece.remove(0, 1);
+              widest = std::max(widest, metrics.horizontalAdvance(piece));
+            }
+            const int lines = static_cast<int>(pieces.size());
+            expected =
+                QSize(widest + 12 + line, 4 + 5 + 22 * (lines - 1) + metrics.height() + line);
+          }
+          const QSize measured = TMIMOPage::StringGrid11MeasureCell(*grid, col, row);
+          QCOMPARE(measured, expected);
+          QVERIFY(grid->ColWidth(col) >= measured.width());
+          QVERIFY(grid->RowHeight(row) >= measured.height());
+        }
+    }
+    QVERIFY(page.StringGrid12->Cells(1, 1).contains(QStringLiteral("*s^3 + ")));
+    QVERIFY(page.StringGrid12->ColWidth(1) > 150);
   }
 
   // The calculation refuses without outputs, inputs or an interval, and with a listed series

@@ -29,6 +29,7 @@
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "tests/ui/SeriesDrops.h"
+#include "tests/ui/WholeGrid.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -191,6 +192,9 @@ class RegressionPageTest : public QObject {
     const QString formula = QString::fromStdString(alone.Model.GetFormula());
     QCOMPARE(page.Edit12->text(), formula);
     QCOMPARE(page.Edit13->text(), formula);
+    // Read from its start where the field is narrower than the formula.
+    QCOMPARE(page.Edit12->cursorPosition(), 0);
+    QCOMPARE(page.Edit13->cursorPosition(), 0);
     QCOMPARE(Column(*page.StringGrid1, 1), MetricTexts(QStringLiteral("Значение"), trained));
     QVERIFY(std::abs(alone.Model.Coefficients[1] - 2) < 0.05);
     QCOMPARE(page.Chart8->SeriesCount(), 2);
@@ -221,6 +225,12 @@ class RegressionPageTest : public QObject {
     QCOMPARE(Column(*page.StringGrid8, 2), MetricTexts(QStringLiteral("B"), onB));
     QCOMPARE(page.Chart9->SeriesCount(), 2);
     QCOMPARE(page.Chart9->SeriesAt(0).Data().Count(), 100);
+    // Both metric grids show every row and every text whole, as each tab is shown.
+    QString cut;
+    page.PageControl4->setCurrentWidget(page.TabSheet13);
+    QTRY_VERIFY2(ShowsEveryCellWhole(*page.StringGrid8, cut), qPrintable(cut));
+    page.PageControl4->setCurrentWidget(page.TabSheet12);
+    QTRY_VERIFY2(ShowsEveryCellWhole(*page.StringGrid1, cut), qPrintable(cut));
 
     // Stored twice under an empty name: "model", then a unique "model (1)".
     std::vector<std::string> proposed;
