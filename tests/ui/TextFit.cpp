@@ -4,13 +4,14 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -23,6 +24,7 @@
 
 #include "ui/charts/QCustomPlotHeader.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WindowTitle.h"
 
 namespace {
 
@@ -109,8 +111,9 @@ void CheckGroupBox(const QGroupBox& box, QStringList& found) {
   if (box.isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
   const QRect label =
       box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-  const QSize needs = TextSize(box, title);
-  // The style places the label at the box's left; it is cut where the box ends.
+  // The style sizes the label to the title's bounding box (a pixel narrower than its advance in
+  // some fonts, the blank after its last letter); the label is cut where the box ends.
+  const QSize needs = box.fontMetrics().boundingRect(title).size();
   const QSize has(std::min(label.width(), box.width() - std::max(label.left(), 0)), label.height());
   if (Exceeds(needs, has)) found << Finding(box, title, needs, has);
 }
@@ -131,18 +134,34 @@ void CheckComboBox(const QComboBox& combo, QStringList& found) {
   if (Exceeds(needs, field.size())) found << Finding(combo, text, needs, field.size());
 }
 
+// A tab's room for its caption as its bar asks its style for it: the caption on one line with
+// the style's room beside and above it, which a style that draws the caption otherwise (on two
+// lines) sizes for the caption as it draws it.
+QSize TabNeeds(const QTabBar& bar, int i) {
+  QStyleOptionTab option;
+  option.initFrom(&bar);
+  option.shape = bar.shape();
+  option.text = bar.tabText(i);
+  const QSize text = TextSize(bar, bar.tabText(i));
+  QSize contents(text.width() + Metric(bar, QStyle::PM_TabBarTabHSpace),
+                 bar.fontMetrics().height() + Metric(bar, QStyle::PM_TabBarTabVSpace));
+  if (!bar.tabIcon(i).isNull()) {
+    option.icon = bar.tabIcon(i);
+    option.iconSize = bar.iconSize();
+    contents.rwidth() += bar.iconSize().width() + 4;
+  }
+  return bar.style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, &bar);
+}
+
 void CheckTabBar(const QTabBar& bar, QStringList& found) {
   for (int i = 0; i < bar.count(); ++i) {
     if (!bar.isTabVisible(i)) continue;
-    const QString text = Shown(bar.tabText(i));
-    QSize needs = TextSize(bar, text);
-    needs.rwidth() += Metric(bar, QStyle::PM_TabBarTabHSpace);
-    if (!bar.tabIcon(i).isNull()) needs.rwidth() += bar.iconSize().width() + 4;
+    const QSize needs = TabNeeds(bar, i);
     // A tab that runs out of the bar is cut by its end (or hidden behind its scroll buttons).
     const QRect rect = bar.tabRect(i);
     const QSize has = rect.intersected(bar.rect()).size();
-    if (needs.width() > has.width() || rect.right() > bar.rect().right())
-      found << Finding(bar, text, needs, has);
+    if (Exceeds(needs, has) || rect.right() > bar.rect().right())
+      found << Finding(bar, Shown(bar.tabText(i)), needs, has);
   }
 }
 
@@ -162,18 +181,35 @@ QStyleOptionViewItem ItemOption(const QAbstractItemView& view) {
   return option;
 }
 
+// Where an item's text can be drawn: its rectangle, cut where the view ends in a direction in
+// which it cannot scroll (its scroll bar is off: what lies beyond is never shown) and, in a list,
+// at the list's right edge (a list of names shows each name whole, not behind a sideways scroll).
+QSize Room(const QAbstractItemView& view, const QRect& rect, const QSize& cell) {
+  const QRect shown = view.viewport()->rect();
+  QSize room = cell;
+  const bool list = qobject_cast<const QListView*>(&view) != nullptr;
+  if (list || view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    room.setWidth(std::clamp(std::min(rect.right(), shown.right()) - std::max(rect.left(), 0) + 1,
+                             0, room.width()));
+  if (view.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    room.setHeight(std::clamp(std::min(rect.bottom(), shown.bottom()) - std::max(rect.top(), 0) + 1,
+                              0, room.height()));
+  return room;
+}
+
 void CheckItem(const QAbstractItemView& view, const QModelIndex& index,
                const QStyleOptionViewItem& base, QStringList& found) {
   const QString text = index.data(Qt::DisplayRole).toString();
   if (text.isEmpty()) return;
-  const QRect rect = view.visualRect(index);
-  if (!rect.isValid() || !rect.intersects(view.viewport()->rect())) return;
+  QRect rect = view.visualRect(index);
+  if (!rect.isValid()) return;
   QSize needs;
   QSize has = rect.size();
   if (const auto* grid = dynamic_cast<const TStringGrid*>(&view)) {
     // The grid's measure counts its line beside the cell.
     needs = grid->CellTextSize(index.column(), index.row());
     has = QSize(grid->ColWidth(index.column()), grid->RowHeight(index.row()));
+    rect.setSize(has);
   } else {
     QStyleOptionViewItem option = base;
     option.rect = rect;
@@ -184,6 +220,12 @@ void CheckItem(const QAbstractItemView& view, const QModelIndex& index,
       option.features |= QStyleOptionViewItem::HasCheckIndicator;
     needs = view.itemDelegateForIndex(index)->sizeHint(option, index);
   }
+  // A row with a check box holds it with room above and below, so that the boxes of two rows
+  // do not touch.
+  if (index.data(Qt::CheckStateRole).isValid())
+    needs.setHeight(std::max(needs.height(), Metric(view, QStyle::PM_IndicatorHeight) +
+                                                 2 * Metric(view, QStyle::PM_FocusFrameVMargin)));
+  has = Room(view, rect, has);
   if (Exceeds(needs, has)) found << Finding(view, text, needs, has);
 }
 
@@ -221,15 +263,20 @@ void CheckItemView(const QAbstractItemView& view, QStringList& found) {
     }
     return;
   }
-  // Tables and lists: the rows and columns in view (a long table is judged where it is shown).
+  // Tables and lists: the rows and columns in view (a long table is judged where it is shown),
+  // and all of them in a direction in which the view cannot scroll.
   int firstRow = 0, lastRow = model->rowCount() - 1, firstCol = 0,
       lastCol = model->columnCount() - 1;
   if (const auto* table = qobject_cast<const QTableView*>(&view)) {
     const auto inView = [](int at, int last) { return at < 0 ? last : at; };
-    firstRow = std::max(table->rowAt(shown.top()), 0);
-    lastRow = inView(table->rowAt(shown.bottom()), lastRow);
-    firstCol = std::max(table->columnAt(shown.left()), 0);
-    lastCol = inView(table->columnAt(shown.right()), lastCol);
+    if (view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+      firstRow = std::max(table->rowAt(shown.top()), 0);
+      lastRow = inView(table->rowAt(shown.bottom()), lastRow);
+    }
+    if (view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+      firstCol = std::max(table->columnAt(shown.left()), 0);
+      lastCol = inView(table->columnAt(shown.right()), lastCol);
+    }
   }
   // A grid's fixed rows and columns stay in view whatever it scrolled to.
   const auto* grid = dynamic_cast<const TStringGrid*>(&view);
@@ -276,16 +323,50 @@ void CheckLegend(const QCustomPlot& plot, QStringList& found) {
   }
 }
 
+// A chart's own texts: its titles (text elements of its layout) and the axes' labels, which the
+// chart draws in the room its layout gives them without shortening them.
+void CheckPlotTexts(const QCustomPlot& plot, QStringList& found) {
+  const QRect area = plot.rect();
+  for (QCPLayoutElement* element : plot.plotLayout()->elements(true)) {
+    auto* title = qobject_cast<QCPTextElement*>(element);
+    if (title == nullptr || !title->visible() || title->text().isEmpty()) continue;
+    const QSize needs =
+        QFontMetrics(title->font()).boundingRect(QRect(), title->textFlags(), title->text()).size();
+    const QSize has = title->rect().intersected(area).size();
+    if (Exceeds(needs, has)) found << Finding(plot, title->text(), needs, has);
+  }
+  for (QCPAxisRect* rect : plot.axisRects()) {
+    for (QCPAxis* axis : rect->axes()) {
+      if (!axis->visible() || axis->label().isEmpty()) continue;
+      const QSize text = QFontMetrics(axis->labelFont())
+                             .boundingRect(QRect(), Qt::TextDontClip, axis->label())
+                             .size();
+      // Along its axis, a label has the axis' length.
+      const bool across = axis->orientation() == Qt::Horizontal;
+      const int has = across ? rect->width() : rect->height();
+      if (text.width() > has)
+        found << Finding(plot, axis->label(), QSize(text.width(), text.height()),
+                         across ? QSize(has, text.height()) : QSize(text.height(), has));
+    }
+  }
+}
+
+// A scrolled area (the page area) that holds more than it shows: what lies beyond its edge is
+// cut until the user scrolls to it.
+void CheckScrollArea(const QScrollArea& area, QStringList& found) {
+  const QWidget* content = area.widget();
+  if (content == nullptr || !content->isVisible()) return;
+  const QSize has = area.viewport()->size();
+  const QSize needs = content->size();
+  if (Exceeds(needs, has)) found << Finding(area, QStringLiteral("its contents"), needs, has);
+}
+
 void CheckWindowTitle(const QWidget& window, QStringList& found) {
   const QString title = window.windowTitle();
   if (title.isEmpty()) return;
-  // The window manager draws the title in a font of its own: taken as the window's, bold and at
-  // least 15 px, beside three buttons of about 32 px and the bar's margins.
-  QFont font = window.font();
-  font.setBold(true);
-  font.setPixelSize(std::max(QFontInfo(font).pixelSize(), 15));
-  const QFontMetrics metrics(font);
-  const QSize needs(metrics.horizontalAdvance(title) + 3 * 32 + 2 * 8, 0);
+  // The window manager draws the title in a font of its own, beside its buttons: the room a
+  // usual desktop gives (TitleBarWidth).
+  const QSize needs(TitleBarWidth(window), 0);
   if (needs.width() > window.width()) found << Finding(window, title, needs, window.size());
 }
 
@@ -296,12 +377,16 @@ void CheckWidget(const QWidget& widget, QStringList& found) {
   if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) CheckGroupBox(*box, found);
   if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) CheckComboBox(*combo, found);
   if (const auto* bar = qobject_cast<const QTabBar*>(&widget)) CheckTabBar(*bar, found);
+  if (const auto* area = qobject_cast<const QScrollArea*>(&widget)) CheckScrollArea(*area, found);
   if (const auto* header = qobject_cast<const QHeaderView*>(&widget)) {
     CheckHeader(*header, found);
   } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget)) {
     CheckItemView(*view, found);
   }
-  if (const auto* plot = qobject_cast<const QCustomPlot*>(&widget)) CheckLegend(*plot, found);
+  if (const auto* plot = qobject_cast<const QCustomPlot*>(&widget)) {
+    CheckLegend(*plot, found);
+    CheckPlotTexts(*plot, found);
+  }
 }
 
 void CheckTree(const QWidget& widget, QStringList& found) {

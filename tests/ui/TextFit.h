@@ -6,9 +6,14 @@
 //
 // Measured as the widgets lay out their texts in their own fonts and style: labels (also word
 // wrapped and rich ones), push buttons, tool buttons showing text, check and radio boxes, group
-// box titles, combo boxes' current texts, tab captions, item views' items (tree nodes, list rows,
+// box titles, combo boxes' current texts, tab captions (in the room the tab bar's style asks for
+// them, a tab that runs out of its bar cut), item views' items (tree nodes, list rows,
 // table cells and header sections; a view that scrolls is judged on its items' widths, not on
-// whether all of them are in view), chart legends, and window titles.
+// whether all of them are in view, except a list, whose names are judged within its width, and
+// a direction in which a view cannot scroll, where what lies beyond its edge is cut; a row with
+// a check box holds the box with room above and below it), chart legends, chart titles and axis
+// labels, window titles (TitleBarWidth), and a scrolled area (the page area) that holds more
+// than it shows.
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "core/text/FormatSettings.h"
 #include "ui/dialogs/MessageDialogs.h"
 #include "ui/dialogs/StandardDialogs.h"
+#include "ui/widgets/WindowTitle.h"
 
 bool InstallRussianTranslator(QApplication& app) {
   auto* translator = new QTranslator(&app);
@@ -21,6 +22,10 @@ bool InstallRussianTranslator(QApplication& app) {
 }
 
 void InitApplication(QApplication& app) {
+  // A window without a title of its own is shown with the application's name: the program's,
+  // not its file's. (The display name is left unset: the platform would append it to every
+  // window's title.)
+  QApplication::setApplicationName(kProgramTitle);
   InitFormatSettingsFromLocale();
   InstallRussianTranslator(app);
   InstallMessagePrompter(MakeQtMessagePrompter());

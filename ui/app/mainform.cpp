@@ -119,7 +119,8 @@ void TFormMain::FormCreate() {
                    .FilterPage = TabSheet7,
                    .Korvel = [this]() -> TKorvel& { return *Korvel; },
                    .OpenDataFile = [this] { OpenDataFile(); },
-                   .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
+                   .RebuildSeriesTree = [this] { RebuildSeriesTree(); },
+                   .WorkSpace = PanelWorkSpace});
   BindMIMOPage();
   BindRegressionPage();
   BindFragmentsPage();
@@ -184,7 +185,7 @@ void TFormMain::CreateLoadInfoGrid() {
   // Halves to even, as the platform rounds.
   const int valueWidth = static_cast<int>(std::nearbyint(0.4 * (host->width() - 4)));
   LoadInfoGrid->SetDefaultColWidth(valueWidth);
-  LoadInfoGrid->SetColWidth(0, host->width() - valueWidth - 7);
+  LoadInfoGrid->SetColWidth(0, host->width() - valueWidth - TLoadPage::kInfoGridRoom);
   LoadInfoGrid->SetColWidth(1, valueWidth);
   LoadInfoGrid->SetEditingEnabled(false);
   LoadInfoGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
@@ -273,6 +274,8 @@ void TFormMain::ShowStartState() {
   PageControl1->tabBar()->hide();
   PanelWorkSpace->SetCollapsed(true);
   TreeView2->expandAll();
+  navigationWidth_ = NavigationTreeWidth() + 2 * kTreeBorder;
+  ApplyFrameWidths();
   TabSheet7->ComboBox5->setCurrentIndex(-1);
   TabSheet7->ComboBox6->setCurrentIndex(-1);
   TabSheet7->Panel15->hide();
@@ -370,8 +373,10 @@ void TFormMain::SetGridTexts() {
   // The caption columns show their captions whole.
   for (TStringGrid* captions :
        {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8, &xy,
-        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4, &intervals})
+        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4,
+        TabSheet3->StringGrid5, &intervals})
     captions->WidenColumnToTexts(0);
+  TabSheet1->FitInfoGroup();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -571,6 +576,7 @@ void TFormMain::PlaceRestoredWindow() {
 }
 
 void TFormMain::PageChanged(int index) {
+  FitPageAreaToPage(index);
   if (TMainPage* previous = Page(currentPage_)) previous->PageHidden();
   currentPage_ = index;
   // The analysis pages find the work intervals up to date when they are shown.
@@ -578,6 +584,14 @@ void TFormMain::PageChanged(int index) {
       index == kDynamicsPageIndex || index == kMIMOPageIndex)
     CommitFragments();
   if (TMainPage* shown = Page(index)) shown->PageShown();
+}
+
+void TFormMain::FitPageAreaToPage(int index) {
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    const QSizePolicy::Policy policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    PageControl1->widget(i)->setSizePolicy(policy, policy);
+  }
+  PageControl1->updateGeometry();
 }
 
 void TFormMain::N6Click() {

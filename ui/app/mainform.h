@@ -25,6 +25,7 @@
 #include "core/text/FormatSettings.h"
 #include "ui/app/JobHost.h"
 #include "ui/dialogs/StandardDialogs.h"
+#include "ui/widgets/WindowTitle.h"
 
 class QAction;
 class QCloseEvent;
@@ -101,7 +102,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The navigation tree's designed width and border spacing.
   static constexpr int kTreeWidth = 273;
   static constexpr int kTreeBorder = 3;
-  inline static const QString kCaption = QStringLiteral("Movrant Korvel for Linux");
+  inline static const QString kCaption = kProgramTitle;
   inline static const QString kStartText = QStringLiteral(
       "Программа моделирования технологических объектов для систем усовершенствованного "
       "управления Movrant Korvel for Linux.");
@@ -371,6 +372,9 @@ class TFormMain : public QMainWindow, public TJobHost {
   // whatever the window's size.
   void ApplyFrameWidths();
   int NavigationWidth() const { return navigationWidth_; }
+  // The navigation tree's width at start: the designed width, or the width its widest node
+  // needs in the window's font where the designed width would cut that node's caption.
+  int NavigationTreeWidth() const;
   // The window's restored (not maximised) place: the design size, at most the screen's free
   // area, centred on it.
   void PlaceRestoredWindow();
@@ -488,6 +492,10 @@ class TFormMain : public QMainWindow, public TJobHost {
   void FreeAnalysisRoot();
 
   void PageChanged(int index);
+  // The page area needs the room of the page shown, not that of the largest page: the pages
+  // not shown take no part in its size, so that a page that fits beside the tree and the
+  // workspace does not scroll for another one.
+  void FitPageAreaToPage(int index);
   void WorkSpaceCollapsedChanged(bool collapsed);
   void SplitterMoved(int index);
   void BindWorkSpace();

@@ -332,6 +332,7 @@ void TFormMain::BuildPages() {
     Page(i)->Bind();
     PageControl1->addTab(Page(i), Page(i)->Caption());
   }
+  FitPageAreaToPage(PageControl1->currentIndex());
   connect(PageControl1, &QTabWidget::currentChanged, this,
           Guarded([this](int index) { PageChanged(index); }));
 }
@@ -403,6 +404,13 @@ TMainPage* TFormMain::Page(int index) const {
     default:
       return nullptr;
   }
+}
+
+int TFormMain::NavigationTreeWidth() const {
+  // Every node is shown (the tree opens fully expanded): the widest one with its indentation,
+  // picture and margins, inside the tree's frame.
+  const int nodes = static_cast<const QAbstractItemView*>(TreeView2)->sizeHintForColumn(0);
+  return std::max(kTreeWidth, nodes + 2 * TreeView2->frameWidth());
 }
 
 int TFormMain::NavigationNodeIndex(const QTreeWidgetItem* item) const {

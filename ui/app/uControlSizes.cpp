@@ -1,7 +1,9 @@
 #include "ui/app/uControlSizes.h"
 
+#include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "ui/widgets/uComponents.h"
@@ -104,10 +106,18 @@ void SetControlConstraints(QWidget* control, int minHeight, int maxHeight, int m
 
 std::span<const TControlSize> ControlSizeTable() { return kControlSizes; }
 
+int ControlWidth(const QWidget& control, int designed) {
+  if (designed == 0) return 0;
+  const auto* button = qobject_cast<const QPushButton*>(&control);
+  if (button == nullptr || button->text().isEmpty()) return designed;
+  return std::max(designed, button->sizeHint().width());
+}
+
 void SetupControlSizes(QWidget& form) {
   for (const TControlSize& size : kControlSizes) {
     QWidget* control = FindComponent(form, QString::fromLatin1(size.Name));
-    if (control != nullptr)
-      SetControlConstraints(control, size.Height, size.Height, size.Width, size.Width);
+    if (control == nullptr) continue;
+    const int width = ControlWidth(*control, size.Width);
+    SetControlConstraints(control, size.Height, size.Height, width, width);
   }
 }

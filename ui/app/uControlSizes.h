@@ -19,6 +19,10 @@ struct TControlSize {
 };
 std::span<const TControlSize> ControlSizeTable();
 
+// The width a control of the table is given: its designed width (0: not limited), or, for a
+// push button whose caption that width would cut, the width its caption needs in its font.
+int ControlWidth(const QWidget& control, int designed);
+
 // Gives every control of the table, found by name among the descendants of `form`, its fixed
-// height and width. A control the form does not hold is skipped.
+// height and width (ControlWidth). A control the form does not hold is skipped.
 void SetupControlSizes(QWidget& form);

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "ui/widgets/GuiThread.h"
+#include "ui/widgets/WindowTitle.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QMessageBox::Icon IconOf(TMessageKind kind) {
 QString MessageBoxTitle(TMessageKind kind) {
   switch (kind) {
     case TMessageKind::Plain:
-      return QGuiApplication::applicationDisplayName();
+      return kProgramTitle;
     case TMessageKind::Warning:
       return QStringLiteral("Предупреждение");
     case TMessageKind::Error:
@@ -60,6 +61,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(TMessageKind kind, const QString& te
   auto box = std::make_unique<QMessageBox>(IconOf(kind), MessageBoxTitle(kind), text,
                                            QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  ReserveTitleWidth(*box);
   return box;
 }
 
@@ -68,6 +70,7 @@ std::unique_ptr<QMessageBox> MakeConfirmOkCancelBox(const QString& text, QWidget
       std::make_unique<QMessageBox>(QMessageBox::Warning, MessageBoxTitle(TMessageKind::Warning),
                                     text, QMessageBox::Ok | QMessageBox::Cancel, parent);
   box->setTextFormat(Qt::PlainText);
+  ReserveTitleWidth(*box);
   box->setDefaultButton(QMessageBox::Ok);
   box->setEscapeButton(QMessageBox::Cancel);
   return box;
@@ -98,6 +101,7 @@ TCheckBoxWarningDialog::TCheckBoxWarningDialog(const QString& text, const QStrin
   layout->addWidget(buttons, 2, 0, 1, 2);
   layout->setVerticalSpacing(kCheckBoxGap);
   layout->setRowStretch(2, 1);
+  ReserveTitleWidth(*this);
   resize(std::max(kCheckBoxWarningMinWidth, sizeHint().width()),
          std::max(kCheckBoxWarningHeight, sizeHint().height()));
 }

@@ -12,14 +12,15 @@
 class QCheckBox;
 class QLabel;
 
-// The window title of a box of that kind: the application's name for a plain message,
-// "Предупреждение", "Ошибка" or "Информация" otherwise.
+// The window title of a box of that kind: the program's name ("Movrant Korvel for Linux") for a
+// plain message, "Предупреждение", "Ошибка" or "Информация" otherwise.
 QString MessageBoxTitle(TMessageKind kind);
 
 // The boxes, built but not shown (GUI thread only). A message box has the single button OK; the
 // confirmation is a warning with OK (the default) and Cancel (also the answer of Escape). Every
 // box shows its text as it stands (plain text, line breaks kept): the names of series, models and
-// files in it are the user's, and markup in them is text.
+// files in it are the user's, and markup in them is text. A box is at least as wide as its title
+// needs beside the title bar's buttons (ReserveTitleWidth).
 std::unique_ptr<QMessageBox> MakeMessageBox(TMessageKind kind, const QString& text,
                                             QWidget* parent);
 std::unique_ptr<QMessageBox> MakeConfirmOkCancelBox(const QString& text, QWidget* parent);

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 #include "ui/widgets/uImageLists.h"
 
@@ -13,15 +16,15 @@ TFormAbout* FormAbout = nullptr;
 namespace {
 
 constexpr int kWidth = 640;
-constexpr int kHeight = 320;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 
+// A line in the box's font (the window's) at the designed size, light unless bold.
 QLabel* CentredLine(QWidget* parent, const char* name, const QString& text, int pixels, bool bold) {
   QLabel* label = MakeLabel(parent, name, text);
-  QFont font(QStringLiteral("Calibri Light"));
+  QFont font = parent->font();
   font.setPixelSize(pixels);
-  font.setBold(bold);
+  font.setWeight(bold ? QFont::Bold : QFont::Light);
   label->setFont(font);
   label->setAlignment(Qt::AlignHCenter);
   return label;
@@ -41,6 +44,8 @@ TFormAbout::~TFormAbout() {
 void TFormAbout::FormCreate() {
   setWindowTitle(QStringLiteral("О программе"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  // The main window's font, which a window does not take from its owner by itself.
+  if (const QWidget* owner = parentWidget()) setFont(owner->font());
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -60,9 +65,13 @@ void TFormAbout::FormCreate() {
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
 
-  auto* layout = VBoxOn(this, {Label1, Label2, Label3, Image2, nullptr});
+  auto* layout = VBoxOn(this, {Label1, Label2, Label3, Image2});
   layout->addLayout(HBox({nullptr, Button1, nullptr}));
-  resize(kWidth, kHeight);
+  // A fixed size: the designed width (or the lines' own, were they wider) and the height the
+  // lines, the logo and the button take, without an empty band above the button.
+  ReserveTitleWidth(*this);
+  const QSize contents = layout->totalSizeHint();
+  setFixedSize(std::max(kWidth, contents.width()), contents.height());
 }
 
 void TFormAbout::Button1Click() { accept(); }

@@ -1,9 +1,12 @@
 #pragma once
 // The About box (global FormAbout): three centred lines at the top (the program's name, "Movrant
-// Korvel for Linux", the version), the logo, and the button "Ok" centred at the bottom whatever
-// the box's width, which closes the box.
+// Korvel for Linux", the version) in the main window's font, the logo, and the button "Ok" centred
+// below it, which closes the box. The box has a fixed size: 640 px wide and as high as what it
+// holds.
 
 #include <QDialog>
+
+#include "ui/widgets/WindowTitle.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +17,7 @@ class TFormAbout : public QDialog {
  public:
   inline static const QString kProgramName =
       QStringLiteral("Программа моделирования технологических объектов");
-  inline static const QString kProductName = QStringLiteral("Movrant Korvel for Linux");
+  inline static const QString kProductName = kProgramTitle;
 
   explicit TFormAbout(QWidget* owner = nullptr);
   ~TFormAbout() override;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormAutoFragment* FormAutoFragment = nullptr;
@@ -33,6 +34,7 @@ TFormAutoFragment::TFormAutoFragment(QWidget* owner) : QDialog(owner, Qt::Tool) 
   layout->addWidget(Label2, 2, 0);
   layout->addWidget(Edit1, 3, 0);
   layout->addWidget(Holder(this, HBox({nullptr, Button1, Button2})), 4, 0);
+  ReserveTitleWidth(*this);
 }
 
 TFormAutoFragment::~TFormAutoFragment() {

@@ -10,6 +10,7 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/FormatSettings.h"
 #include "core/text/NumberText.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -72,6 +73,7 @@ void TFormEditDynModel::FormCreate() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(coefGrid_.get(), 1);
   layout->addLayout(HBox({nullptr, Button1, Button2}));
+  ReserveTitleWidth(*this);
 }
 
 void TFormEditDynModel::FormDestroy() {

@@ -16,7 +16,9 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/FormatSettings.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/ManualTimeStampControls.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormEditFragments* FormEditFragments = nullptr;
@@ -29,19 +31,12 @@ bool SameFragment(const TFragment& a, const TFragment& b) {
   return a.StartTime == b.StartTime && a.EndTime == b.EndTime && a.Kind() == b.Kind();
 }
 
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
-  auto* picker = Named(new QTimeEdit(parent), name);
-  picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  return picker;
-}
-
 // A date picker in the system's short date, with its calendar.
-QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
-  auto* picker = Named(new QDateEdit(parent), name);
+QDateEdit* MakeSystemDatePicker(QWidget* parent, const char* name) {
   // The system's letters are case-blind, and its "m" of a date is the month ("M" to Qt).
   QString format = QString::fromStdString(FormatSettings().ShortDateFormat).toLower();
   format.replace(QLatin1Char('m'), QLatin1Char('M'));
-  picker->setDisplayFormat(format);
+  QDateEdit* picker = MakeDatePicker(parent, name, format);
   picker->setCalendarPopup(true);
   picker->setLocale(QLocale(QLocale::Russian, QLocale::Russia));  // the calendar's month and days
   return picker;
@@ -59,7 +54,7 @@ TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool
   VBoxOn(GroupBox1, {Edit1});
   GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Начальная точка"));
   DateTimePicker1 = MakeTimePicker(GroupBox2, "DateTimePicker1");
-  DateTimePicker2 = MakeDatePicker(GroupBox2, "DateTimePicker2");
+  DateTimePicker2 = MakeSystemDatePicker(GroupBox2, "DateTimePicker2");
   HBoxOn(GroupBox2, {DateTimePicker1, DateTimePicker2});
   GroupBox3 = MakeGroupBox(this, "GroupBox3", QStringLiteral("Тип"));
   ComboBox1 =
@@ -67,7 +62,7 @@ TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool
   VBoxOn(GroupBox3, {ComboBox1});
   GroupBox4 = MakeGroupBox(this, "GroupBox4", QStringLiteral("Конечная точка"));
   DateTimePicker3 = MakeTimePicker(GroupBox4, "DateTimePicker3");
-  DateTimePicker4 = MakeDatePicker(GroupBox4, "DateTimePicker4");
+  DateTimePicker4 = MakeSystemDatePicker(GroupBox4, "DateTimePicker4");
   HBoxOn(GroupBox4, {DateTimePicker3, DateTimePicker4});
   GroupBox5 = MakeGroupBox(this, "GroupBox5", QStringLiteral("Цвет"));
   Panel1 = Named(new QFrame(GroupBox5), "Panel1");
@@ -89,6 +84,7 @@ TFormEditFragments::TFormEditFragments(QWidget* owner) : QDialog(owner, Qt::Tool
   layout->addWidget(GroupBox4, 1, 1);
   layout->addWidget(GroupBox5, 2, 0);
   layout->addWidget(Button1, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+  ReserveTitleWidth(*this);
 }
 
 TFormEditFragments::~TFormEditFragments() {

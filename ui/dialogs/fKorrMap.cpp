@@ -6,12 +6,15 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "analysis/root/classKorvel.h"
 #include "core/text/NumberText.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormKorrMap* FormKorrMap = nullptr;
@@ -29,6 +32,8 @@ const THeatBand kBands[] = {
     {0.8, QColor(255, 193, 121)},  {0.9, QColor(255, 97, 97)},
 };
 const QColor kTopColor(226, 73, 73);
+// The window frame's border beside the client area, as the room a window manager takes.
+constexpr int kFrameMargin = 8;
 
 bool NeedsQuotes(const QString& cell) {
   for (QChar c : cell)
@@ -148,9 +153,32 @@ void TFormKorrMap::ShowMatrix(const std::vector<std::string>& titles,
       StringGrid1->SetCells(i + 1, j + 1,
                             QString::fromStdString(FormatGeneral(matrix.At(i, j), 4)));
   close();
+  FitToMap();
   show();
   raise();
   activateWindow();
+}
+
+void TFormKorrMap::FitToMap() {
+  TStringGrid& grid = *StringGrid1;
+  grid.FitToTexts();
+  const int frame = 2 * grid.frameWidth();
+  QSize map(frame, frame);
+  for (int col = 0; col < grid.ColCount(); ++col) map.rwidth() += grid.ColWidth(col);
+  for (int row = 0; row < grid.RowCount(); ++row) map.rheight() += grid.RowHeight(row);
+  // The room the screen leaves for the window inside its frame; a map larger than that scrolls,
+  // its scroll bar taking room beside the cells.
+  QSize room(map);
+  if (const QScreen* shown = screen()) {
+    const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    room = shown->availableGeometry().size() - QSize(2 * kFrameMargin, bar + 2 * kFrameMargin);
+  }
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+  QSize size = map;
+  if (size.width() > room.width()) size.rheight() += scrollBar;
+  if (size.height() > room.height()) size.rwidth() += scrollBar;
+  size = size.boundedTo(room).expandedTo(QSize(TitleBarWidth(*this), 0));
+  resize(size);
 }
 
 void TFormKorrMap::N2Click() { QApplication::clipboard()->setText(HeatMapText(*StringGrid1)); }

@@ -44,9 +44,13 @@ class TFormKorrMap : public QWidget {
   QAction* N1;  // "Скопировать" (Ctrl+C, not shown in any menu): the grid as a picture
 
   // The titles in row 0 and column 0 from position 1, cell (i + 1, j + 1) the coefficient of
-  // series i and j in general format with 4 significant digits; then the window is closed and
-  // shown again, in front.
+  // series i and j in general format with 4 significant digits; then the window is closed, sized
+  // to the map (FitToMap) and shown again, in front.
   void ShowMatrix(const std::vector<std::string>& titles, const TCorrelationMatrix& matrix);
+  // The grid's columns and rows sized to their texts, and the window to the whole map: without a
+  // scroll bar or an empty band beside it while the screen has room for it (a larger map fills
+  // the screen's room and scrolls), and never narrower than its title needs.
+  void FitToMap();
 
   void N2Click();
   void N1Click();

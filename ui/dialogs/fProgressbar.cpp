@@ -8,14 +8,16 @@
 #include <cmath>
 
 #include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormProgressbar* FormProgressbar = nullptr;
 
 TFormProgressbar::TFormProgressbar(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("FormProgressbar"));
-  setFixedSize(363, 31);
+  setWindowTitle(kProgramTitle);
+  setFixedSize(kWidth, kHeight);
   Gauge = Named(new TProgressGauge(this), "ATGauge1");
   Gauge->setRange(0, kGaugeMaximum);
   ButtonCancel = MakeButton(this, "ButtonCancel", QStringLiteral("Отмена"));
@@ -41,6 +43,8 @@ void TFormProgressbar::ShowProgress(std::function<double()> fraction,
   CentreOnOwner(*this);
   show();
   raise();
+  // The frame the window manager gave it is known once it is shown.
+  CentreOnOwner(*this);
   refresh_->start();
 }
 

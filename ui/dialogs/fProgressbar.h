@@ -1,8 +1,9 @@
 #pragma once
-// The progress window (global FormProgressbar): a borderless 363 x 31 px window without a task-bar
-// entry, filled by one green gauge. The program creates it at start-up; the job runner shows it,
-// centred on the main window, while a job that reports its progress runs, with "Отмена" beside
-// the gauge for a job that can be stopped (Escape stops it too).
+// The progress window (global FormProgressbar): a tool window without a task-bar entry, framed and
+// titled with the program's name (a title bar without buttons: the job ends it), its 363 x 31 px
+// filled by one green gauge. The program creates it at start-up; the job runner shows it, its
+// frame centred over the main window, while a job that reports its progress runs, with "Отмена"
+// beside the gauge for a job that can be stopped (Escape stops it too).
 
 #include <QWidget>
 
@@ -16,6 +17,8 @@ class TFormProgressbar : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kWidth = 363;
+  static constexpr int kHeight = 31;
   static constexpr int kGaugeMaximum = 1000;
   static constexpr int kRefreshInterval = 100;  // ms between two looks at the job's progress
 

@@ -12,22 +12,14 @@
 #include <QTimeEdit>
 
 #include "core/text/NumberText.h"
+#include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormQuickLoad* FormQuickLoad = nullptr;
-
-namespace {
-
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, const QTime& time) {
-  auto* picker = Named(new QTimeEdit(time, parent), name);
-  picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  return picker;
-}
-
-}  // namespace
 
 TFormQuickLoad::TFormQuickLoad(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -41,8 +33,8 @@ TFormQuickLoad::TFormQuickLoad(QWidget* owner)
 
   CheckBox2 = MakeCheckBox(this, "CheckBox2", QStringLiteral("Ручной ввод даты"));
   GroupBox1 = MakeGroupBox(this, "GroupBox1", QStringLiteral("Настройки даты"));
-  DateTimePicker1 = Named(new QDateEdit(QDate(2023, 1, 1), GroupBox1), "DateTimePicker1");
-  DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  DateTimePicker1 =
+      MakeDatePicker(GroupBox1, "DateTimePicker1", QStringLiteral("dd.MM.yyyy"), QDate(2023, 1, 1));
   DateTimePicker2 = MakeTimePicker(GroupBox1, "DateTimePicker2", QTime(8, 46, 39));
   auto* step = MakeGroupBox(GroupBox1, "GroupBox2", QStringLiteral("Шаг дискретизации"));
   Edit1 = MakeEdit(step, "Edit1", QStringLiteral("0"));
@@ -95,6 +87,7 @@ TFormQuickLoad::TFormQuickLoad(QWidget* owner)
   layout->addLayout(columns);
   layout->addWidget(Holder(this, HBox({nullptr, Button1, Button2})));
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  ReserveTitleWidth(*this);
 }
 
 TFormQuickLoad::~TFormQuickLoad() {

@@ -8,6 +8,7 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/widgets/CharacterFilter.h"
 #include "ui/widgets/NameFilter.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormSaveModel* FormSaveModel = nullptr;
@@ -34,6 +35,7 @@ TFormSaveModel::TFormSaveModel(QWidget* owner)
   layout->addWidget(Edit1, 1, 0);
   layout->addWidget(Holder(this, HBox({nullptr, Button1, Button2})), 2, 0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  ReserveTitleWidth(*this);
 }
 
 TFormSaveModel::~TFormSaveModel() {

@@ -14,6 +14,7 @@
 #include "core/project/classProject.h"
 #include "ui/charts/classChartSeries.h"
 #include "ui/dialogs/StandardDialogs.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormSaveSeries* FormSaveSeries = nullptr;
@@ -57,6 +58,7 @@ TFormSaveSeries::TFormSaveSeries(QWidget* owner) : QDialog(owner, Qt::Dialog) {
   layout->addWidget(CheckBox1, 2, 0, 1, 2);
   layout->addWidget(Holder(this, HBox({nullptr, Button1, Button2})), 3, 0, 1, 2);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
+  ReserveTitleWidth(*this);
   SetColor(color_);
 }
 

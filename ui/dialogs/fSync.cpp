@@ -22,8 +22,10 @@
 #include "core/project/classProject.h"
 #include "core/text/NumberText.h"
 #include "ui/dialogs/DialogJobs.h"
+#include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/SeriesDrag.h"
+#include "ui/widgets/WindowTitle.h"
 #include "ui/widgets/uComponents.h"
 
 TFormSync* FormSync = nullptr;
@@ -129,8 +131,7 @@ TFormSync::TFormSync(QWidget* owner) : QDialog(owner, Qt::Tool) {
   GroupBox2 = MakeGroupBox(this, "GroupBox2", QStringLiteral("Допуск по времени"));
   Edit1 = MakeEdit(GroupBox2, "Edit1", QStringLiteral("0"));
   InstallKeyFilter(Edit1, TKeyFilter::Digits);
-  DateTimePicker1 = Named(new QTimeEdit(QTime(0, 0, 1), GroupBox2), "DateTimePicker1");
-  DateTimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  DateTimePicker1 = MakeTimePicker(GroupBox2, "DateTimePicker1", QTime(0, 0, 1));
   auto* tolerance = new QGridLayout(GroupBox2);
   tolerance->addWidget(MakeLabel(GroupBox2, "Label3", QStringLiteral("Дни")), 0, 0);
   tolerance->addWidget(Edit1, 1, 0);
@@ -156,6 +157,7 @@ TFormSync::TFormSync(QWidget* owner) : QDialog(owner, Qt::Tool) {
   layout->addWidget(CheckBox1, 4, 0);
   layout->addWidget(Button1, 4, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  ReserveTitleWidth(*this);
   ListBox1->setMinimumSize(240, 260);
   FormCreate();
 }

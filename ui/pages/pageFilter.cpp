@@ -501,6 +501,10 @@ void TFilterPage::RefreshLegendList() {
     item->setForeground(QBrush(ToQColor(series.Appearance.SeriesColor)));
   }
   refreshingLegend_ = false;
+  // The legend shows every title whole: as wide as its widest entry, at least as designed.
+  const int entries = static_cast<const QAbstractItemView*>(ChartListbox1)->sizeHintForColumn(0);
+  ChartListbox1->setFixedWidth(
+      std::max(kLegendListWidth, entries + 2 * ChartListbox1->frameWidth()));
 }
 
 void TFilterPage::LegendItemChanged(int row, bool checked) {

@@ -146,6 +146,8 @@ class TFilterPage : public TMainPage {
   // off in the legend list as it was).
   void ShowStage(int position, TDrawnSeries stage, const std::string& title);
   void RemoveSmoothedCopy();
+  // The legend list: one entry per chart series (its title in its colour, ticked while it is
+  // drawn), the list as wide as its widest entry needs.
   void RefreshLegendList();
   void LegendItemChanged(int row, bool checked);
   bool refreshingLegend_ = false;

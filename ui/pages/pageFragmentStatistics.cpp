@@ -213,6 +213,7 @@ void TFragmentStatisticsPage::Button3Click() {
   }
   StringGrid7->SetFixedCols(StringGrid7->ColCount() > 1 ? 1 : 0);
   StringGrid7->SetFixedRows(StringGrid7->RowCount() > 1 ? 1 : 0);
+  StringGrid7->FitToTexts();
 }
 
 void TFragmentStatisticsPage::Button7Click() {

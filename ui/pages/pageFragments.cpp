@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -427,6 +428,14 @@ void TFragmentsPage::FragmentsChanged() {
     StringGrid6->SetCells(2, row, TimeStampText(fragment.EndTime));
     StringGrid6->SetCells(3, row, KindText(fragment.Kind()));
   }
+  // Sized to its texts once the command's changes are done (a split fires one change per
+  // fragment it adds).
+  if (listFitPending_) return;
+  listFitPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    listFitPending_ = false;
+    StringGrid6->FitToTexts();
+  });
 }
 
 // The series on the chart and their ranges ---------------------------------------------------
@@ -469,6 +478,7 @@ void TFragmentsPage::FillSeriesRangeGrid() {
     grid.SetCells(2, i + 1, QString::fromStdString(FormatValue(range.Max)));
   }
   if (count > 0) grid.SetFixedRows(1);
+  grid.FitToTexts();
 }
 
 void TFragmentsPage::SeriesRangeCellEdited(editingStringGrid* sender, int col, int row,

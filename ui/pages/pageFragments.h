@@ -115,7 +115,7 @@ class TFragmentsPage : public TMainPage {
 
   // The chart's fragments changed: the fragment list is refilled (one row per fragment: name,
   // start, end as the system's time stamp text, "Плохой", "Хороший" or the number of any other
-  // kind).
+  // kind) and, once the changes of the command are done, sized to its texts.
   void FragmentsChanged();
   // The range grid: a value typed into YMin or YMax is refused by the grid and, when it is a
   // number, written and the row's range applied (ApplySeriesRange); otherwise "Ошибка значения!"
@@ -148,4 +148,5 @@ class TFragmentsPage : public TMainPage {
   int SelectedFragment() const;
 
   TFragmentsPageParts parts_;
+  bool listFitPending_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,11 +26,13 @@
 #include "ui/dialogs/fQuickLoad.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/ProgressGauge.h"
+#include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -74,7 +77,12 @@ TLoadPage::TLoadPage(QWidget* parent) : TMainPage(parent, "TabSheet1", QStringLi
                        QStringLiteral("Быстрый выбор параметров для работы"));
   Gauge1 = Named(new TProgressGauge(GroupBox10), "Gauge1");
   Gauge1->hide();
-  VBoxOn(GroupBox10, {})->addLayout(HBox({Button4, Gauge1, nullptr}));
+  // The gauge takes the row beside the button while it is shown, so that its progress reads
+  // at a glance; hidden, the row's space stays empty.
+  QHBoxLayout* buttonRow = HBox({Button4, Gauge1, nullptr});
+  buttonRow->setStretch(1, 1);
+  buttonRow->setStretch(2, 0);
+  VBoxOn(GroupBox10, {})->addLayout(buttonRow);
 
   GroupBox9 = MakeGroupBox(this, "GroupBox9", QStringLiteral("Общая информация"));
   GroupBox9->setFixedWidth(kInfoGroupWidth);
@@ -85,14 +93,12 @@ TLoadPage::TLoadPage(QWidget* parent) : TMainPage(parent, "TabSheet1", QStringLi
   DateSettingsGroup = MakeGroupBox(this, nullptr, QStringLiteral("Настройки даты"));
   DateSettingsGroup->setFixedWidth(kInfoGroupWidth);
   Label1 = MakeLabel(DateSettingsGroup, "Label1", QStringLiteral("Начальное время"));
-  DateTimePicker1 = Named(new QDateEdit(QDate(2023, 1, 1), DateSettingsGroup), "DateTimePicker1");
-  DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  DateTimePicker2 = Named(new QTimeEdit(QTime(8, 46, 39), DateSettingsGroup), "DateTimePicker2");
-  DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  DateTimePicker1 = MakeDatePicker(DateSettingsGroup, "DateTimePicker1",
+                                   QStringLiteral("dd.MM.yyyy"), QDate(2023, 1, 1));
+  DateTimePicker2 = MakeTimePicker(DateSettingsGroup, "DateTimePicker2", QTime(8, 46, 39));
   StepGroup = MakeGroupBox(DateSettingsGroup, nullptr, QStringLiteral("Шаг дискретизации"));
   Edit18 = MakeEdit(StepGroup, "Edit18", QStringLiteral("0"));
-  DateTimePicker4 = Named(new QTimeEdit(QTime(0, 1, 0), StepGroup), "DateTimePicker4");
-  DateTimePicker4->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  DateTimePicker4 = MakeTimePicker(StepGroup, "DateTimePicker4", QTime(0, 1, 0));
   auto* step = new QGridLayout(StepGroup);
   step->addWidget(new QLabel(QStringLiteral("Дни"), StepGroup), 0, 0);
   step->addWidget(Edit18, 0, 1);
@@ -163,6 +169,7 @@ void TLoadPage::ShowLoadInfo() {
       QString::fromStdString(FormatLettersToRussian(formats.LongTimeFormat, false)),
   };
   for (int row = 0; row < 8; ++row) info.SetCells(1, row, values[row]);
+  FitInfoGroup();
 
   QStringList names;
   for (const std::string& name : table.ParamNames()) names << QString::fromStdString(name);
@@ -180,6 +187,22 @@ void TLoadPage::ShowLoadInfo() {
   QComboBox& formulaNames = *parts_.FilterPage->ComboBox6;
   formulaNames.clear();
   formulaNames.addItems(names);
+}
+
+void TLoadPage::FitInfoGroup() {
+  if (parts_.InfoGrid == nullptr) return;
+  editingStringGrid& info = *parts_.InfoGrid;
+  info.WidenColumnToTexts(0);
+  info.WidenColumnToTexts(1);
+  // The group as wide as the two columns and what lies beside them: the group's frame, its
+  // layout's margins and the table's frame (the table cannot scroll sideways).
+  const QMargins frame = GroupBox9->contentsMargins();
+  const QMargins margins = GroupBox9->layout()->contentsMargins();
+  const int beside =
+      frame.left() + frame.right() + margins.left() + margins.right() + 2 * info.frameWidth();
+  const int width = std::max(kInfoGroupWidth, info.ColWidth(0) + info.ColWidth(1) + beside);
+  GroupBox9->setFixedWidth(width);
+  DateSettingsGroup->setFixedWidth(width);
 }
 
 void TLoadPage::LoadInfoCellEdited(editingStringGrid*, int, int row, const QString& value,
@@ -271,7 +294,9 @@ void TLoadPage::QuickLoadSeries() {
   auto result = std::make_shared<TQuickLoadResult>();
   TKorvel& korvel = parts_.Korvel();
   TDialogJob job;
-  job.Finish = [this, manual = options.Manual] { EndQuickLoad(manual); };
+  job.Finish = [this, manual = options.Manual, before = korvel.Project().SeriesCount()] {
+    EndQuickLoad(manual, before);
+  };
   job.Work = [&table, &korvel, options = std::move(options),
               result](TProgressToken* token) mutable {
     options.Token = token;
@@ -285,9 +310,12 @@ void TLoadPage::QuickLoadSeries() {
   RunDialogJob(std::move(job));
 }
 
-void TLoadPage::EndQuickLoad(const TManualTimeStamps& dialogStamps) {
+void TLoadPage::EndQuickLoad(const TManualTimeStamps& dialogStamps, int seriesBefore) {
   Gauge1->hide();
   parts_.RebuildSeriesTree();
   SetManualTimeStamps(dialogStamps);
   if (parts_.FilterPage != nullptr) parts_.FilterPage->DetachPreparedSeries();
+  if (parts_.WorkSpace != nullptr && parts_.WorkSpace->Collapsed() &&
+      parts_.Korvel().Project().SeriesCount() > seriesBefore)
+    parts_.WorkSpace->Image1Click();
 }

@@ -23,6 +23,7 @@ class TKorvel;
 class TLoadData;
 class TLoadDataGrid;
 class TProgressGauge;
+class TWorkSpacePanel;
 class editingStringGrid;
 struct TManualTimeStampControls;
 
@@ -38,15 +39,19 @@ struct TLoadPageParts {
   std::function<TKorvel&()> Korvel;
   std::function<void()> OpenDataFile;
   std::function<void()> RebuildSeriesTree;
+  // The workspace, opened when an import adds series to the project.
+  TWorkSpacePanel* WorkSpace = nullptr;
 };
 
 class TLoadPage : public TMainPage {
   Q_OBJECT
 
  public:
-  // The fixed width of the general information group, from which the information table's
-  // column widths are computed at creation.
+  // The designed width of the general information group, from which the information table's
+  // column widths are computed at creation: column 0 takes the group's width less column 1's
+  // and kInfoGridRoom.
   static constexpr int kInfoGroupWidth = 290;
+  static constexpr int kInfoGridRoom = 7;
 
   explicit TLoadPage(QWidget* parent = nullptr);
 
@@ -86,10 +91,14 @@ class TLoadPage : public TMainPage {
   void N9Click();
   void N10Click();
   // The import table's change event (also after each edit of the information table and when
-  // the filter page is shown): column 1 of the information table, then the filter page's two
-  // lists of parameter names (the parameter list keeps its position while it exists, else its
-  // text is cleared).
+  // the filter page is shown): column 1 of the information table (FitInfoGroup), then the
+  // filter page's two lists of parameter names (the parameter list keeps its position while it
+  // exists, else its text is cleared).
   void ShowLoadInfo();
+  // The information table's columns widened to their texts, and the group (with "Настройки
+  // даты" below it) as wide as the columns need, at least its designed width: the table has no
+  // scroll bars, so that a longer file name widens the group instead of being cut.
+  void FitInfoGroup();
   // The information table's write: rows 1-3 a whole number for the time column, the name row or
   // the first data row (a text that is no whole number throws EConvertError before anything
   // changes); rows 6 and 7 the date and time formats, a refused one vetoing the write.
@@ -110,12 +119,13 @@ class TLoadPage : public TMainPage {
   // the progress window with "Отмена", which keeps the columns imported before it), the gauge
   // advancing per column. It returns as the job starts. At the job's end, also after a cancel
   // or a failure, the gauge is hidden, the series tree rebuilt, the dialog's manual time stamps
-  // come back to the page and the filter chart is emptied; after the unlock come a failure's
-  // box or the import's messages. Cancelling the dialog changes nothing.
+  // come back to the page and the filter chart is emptied, and the workspace opens when the
+  // import added series (so that they are seen); after the unlock come a failure's box or the
+  // import's messages. Cancelling the dialog changes nothing.
   void QuickLoadSeries();
 
  private:
   TLoadDataGrid* PopupTable() const;
   TLoadPageParts parts_;
-  void EndQuickLoad(const TManualTimeStamps& dialogStamps);
+  void EndQuickLoad(const TManualTimeStamps& dialogStamps, int seriesBefore);
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -29,13 +30,15 @@ TStatisticsPage::TStatisticsPage(QWidget* parent)
   Edit16 = MakeEdit(this, "Edit16", {}, true);
   Edit16->setPlaceholderText(QStringLiteral("Имя параметра"));
   GeneralGroup = MakeGroupBox(this, nullptr, QStringLiteral("Общая информация"));
+  // The captions' column is as wide as its captions (set with them), the values' as its values
+  // once they are shown: the two grids show their results whole without a scroll bar.
   StringGrid3 = MakeGrid(GeneralGroup, "StringGrid3", 2, 5, 1, 0);
-  StringGrid3->SetDefaultColWidth(200);
+  StringGrid3->SetDefaultColWidth(kValueColWidth);
   VBoxOn(GeneralGroup, {StringGrid3});
   IndicatorGroup =
       MakeGroupBox(this, nullptr, QStringLiteral("Статистические показатели параметра"));
   StringGrid4 = MakeGrid(IndicatorGroup, "StringGrid4", 2, 5, 1, 1);
-  StringGrid4->SetDefaultColWidth(200);
+  StringGrid4->SetDefaultColWidth(kValueColWidth);
   VBoxOn(IndicatorGroup, {StringGrid4});
   PointsGroup = MakeGroupBox(this, nullptr, QStringLiteral("Рассчетные значения параметра"));
   StringGrid5 = MakeGrid(PointsGroup, "StringGrid5", 3, 2, 1, 1);
@@ -98,6 +101,19 @@ TStringTable PointTexts(const TStatisticSeries& series, const TFormatSettings& f
 
 }  // namespace
 
+void TStatisticsPage::WidenPointColumns() {
+  // The widest number is the last row's; time stamps and values vary little from row to row.
+  TStringGrid& grid = *StringGrid5;
+  const int sampled = std::min(grid.RowCount(), kSampledPointRows);
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    int width = grid.ColWidth(col);
+    for (int row = 0; row < sampled; ++row)
+      width = std::max(width, grid.CellTextSize(col, row).width());
+    width = std::max(width, grid.CellTextSize(col, grid.RowCount() - 1).width());
+    grid.SetColWidth(col, width);
+  }
+}
+
 void TStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
   korvel_ = &korvel;
   seriesTree_ = &seriesTree;
@@ -149,6 +165,9 @@ void TStatisticsPage::ShowSeriesStatistics() {
     for (int col = 0; col < kPointColumns; ++col)
       outcome->Points.SetCell(col, 0, StringGrid5->Cells(col, 0).toStdString());
     StringGrid5->TakeCells(std::move(outcome->Points));
+    StringGrid3->FitToTexts();
+    StringGrid4->FitToTexts();
+    WidenPointColumns();
   };
   RunDialogJob(std::move(job));
 }

@@ -14,6 +14,12 @@ class TStatisticsPage : public TMainPage {
   Q_OBJECT
 
  public:
+  // The value columns' width before the first series is shown (they widen to the values).
+  static constexpr int kValueColWidth = 120;
+  // The point rows measured for the points grid's widths, besides the last one: the grid holds
+  // a row per point, and its texts keep their widths from row to row.
+  static constexpr int kSampledPointRows = 200;
+
   explicit TStatisticsPage(QWidget* parent = nullptr);
 
   QLabel* Label30;          // "Параметр"
@@ -35,10 +41,14 @@ class TStatisticsPage : public TMainPage {
   // selected) names the series, whose statistics are recomputed and shown with its points (one
   // row "-" | "-" | "-" for a series without points). The statistics and the points' texts are
   // made through the dialog job seam (on the main window's worker under the busy lock in the
-  // program: a million points take about a second), the grids filled at once after it.
+  // program: a million points take about a second), the grids filled at once after it and sized
+  // to their texts.
   void ShowSeriesStatistics();
 
  private:
+  // The points grid's columns widened to the texts of its first rows and of its last one.
+  void WidenPointColumns();
+
   TKorvel* korvel_ = nullptr;
   TWorkSpaceTree* seriesTree_ = nullptr;
 };

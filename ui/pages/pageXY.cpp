@@ -147,6 +147,7 @@ void TXYPage::Button23Click() {
   const TStatisticSeries& x = *project.Series[static_cast<std::size_t>(korvel_->XSeriesIndex)];
   const TStatisticSeries& y = *project.Series[static_cast<std::size_t>(korvel_->YSeriesIndex)];
   StringGrid10->SetCells(1, 2, QString::fromStdString(FormatValue(TKorvel::Correlation(x, y))));
+  StringGrid10->FitToTexts();
   SetDecorationsVisible(*Chart12, true);
 }
 

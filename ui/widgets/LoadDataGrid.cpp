@@ -56,20 +56,21 @@ class TLoadDataModel final : public QAbstractTableModel {
     return true;
   }
   // A change of the table: a new size resets the view, the same size only repaints it (the
-  // scroll position and the current cell stay where the user left them).
-  void TableChanged() {
+  // scroll position and the current cell stay where the user left them). True for a reset.
+  bool TableChanged() {
     if (rows_ == data_.RowCount() && cols_ == data_.ColCount()) {
       if (rowCount() > 0 && columnCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
         Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
       }
-      return;
+      return false;
     }
     beginResetModel();
     rows_ = data_.RowCount();
     cols_ = data_.ColCount();
     endResetModel();
+    return true;
   }
 
  private:
@@ -93,7 +94,7 @@ TLoadDataGrid::TLoadDataGrid(TLoadData& data, QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   data_.OnChange = [this](TLoadData&) {
-    model_->TableChanged();
+    if (model_->TableChanged()) WidenColumnsToTexts();
     if (OnTableChanged) OnTableChanged();
   };
   data_.OnRepaint = [this](TLoadData&) { viewport()->update(); };
@@ -110,6 +111,21 @@ void TLoadDataGrid::SetColWidth(int col, int width) {
     verticalHeader()->setFixedWidth(width);
   else
     horizontalHeader()->resizeSection(col - 1, width);
+}
+
+void TLoadDataGrid::WidenColumnsToTexts() {
+  const int cols = model_->columnCount();
+  // A column's measure walks the rows the vertical header's precision names.
+  verticalHeader()->setResizeContentsPrecision(
+      std::clamp(kMeasuredCells / std::max(cols, 1), 1, kMeasuredRows));
+  const auto* view = static_cast<const QAbstractItemView*>(this);
+  for (int col = 0; col < cols; ++col) {
+    const int needs =
+        std::max(view->sizeHintForColumn(col), horizontalHeader()->sectionSizeHint(col));
+    if (needs > horizontalHeader()->sectionSize(col)) horizontalHeader()->resizeSection(col, needs);
+  }
+  const int numbers = verticalHeader()->sizeHint().width();
+  if (numbers > verticalHeader()->width()) verticalHeader()->setFixedWidth(numbers);
 }
 
 int TLoadDataGrid::ColWidth(int col) const {

@@ -9,7 +9,8 @@
 // right click on a cell makes it current when the table's rule says so
 // (TLoadData::GridMouseDownSelects), before the pop-up menu opens. The view takes the table's
 // change and repaint events for as long as it is attached; a change that keeps the table's size
-// keeps the scroll position and the current cell.
+// keeps the scroll position and the current cell. A new table's columns are widened to their
+// texts (WidenColumnsToTexts).
 
 #include <QTableView>
 
@@ -34,6 +35,16 @@ class TLoadDataGrid : public QTableView {
   // Column 0 is the row header.
   void SetColWidth(int col, int width);
   int ColWidth(int col) const;
+  // The rows measured for a column's width: those in view and their neighbours, this many in
+  // all, fewer where the table has so many columns that the cells measured would pass
+  // kMeasuredCells, so that the measure stays small for a sheet of millions of cells.
+  static constexpr int kMeasuredRows = 200;
+  static constexpr int kMeasuredCells = 20000;
+  // Every column widened, where it is narrower, to the texts of its measured rows and of its
+  // header, and the row header to the rows' numbers (never narrowed): done when a new table is
+  // taken (a reset), so that the sheet's time stamps and values are shown whole; the user may
+  // still resize the columns.
+  void WidenColumnsToTexts();
 
   // The table's current cell (-1 while there is none), in the table's coordinates.
   int Col() const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "ui/widgets/TwoLineTabs.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
@@ -48,6 +49,7 @@ TWorkSpacePanel::TWorkSpacePanel(const std::vector<QIcon>& pictures, QWidget* pa
   HBoxOn(GroupBox21, {Image1, Label15, nullptr})->setContentsMargins(0, 2, 0, 2);
 
   PageControl6 = Named(new QTabWidget(this), "PageControl6");
+  ShowTabCaptionsOnTwoLines(*PageControl6);
   TabSheet18 = Named(new QWidget(PageControl6), "TabSheet18");
   ComboBox10 = Named(new QComboBox(TabSheet18), "ComboBox10");
   ComboBox10->setEditable(true);
@@ -64,6 +66,7 @@ TWorkSpacePanel::TWorkSpacePanel(const std::vector<QIcon>& pictures, QWidget* pa
   PageControl6->addTab(TabSheet18, QStringLiteral("Параметры"));
   PageControl6->addTab(TabSheet19, QStringLiteral("Модели статики"));
   PageControl6->addTab(TabSheet20, QStringLiteral("Модели динамики"));
+  expandedWidth_ = std::max(kPageControlWidth, TabsWidth());
 
   // The list that opens while typing: the matches, shown without filtering of their own, so
   // that typing goes on in the box while the list is open.
@@ -90,6 +93,15 @@ TWorkSpacePanel::TWorkSpacePanel(const std::vector<QIcon>& pictures, QWidget* pa
                           static_cast<QWidget*>(Label15)})
     header->installEventFilter(this);
   SetCollapsed(true);
+}
+
+int TWorkSpacePanel::TabsWidth() const {
+  // The page control as narrow as it can be with every tab shown whole: without the scroll
+  // buttons, its tab bar is as wide as all its tabs.
+  PageControl6->setUsesScrollButtons(false);
+  const int width = PageControl6->minimumSizeHint().width();
+  PageControl6->setUsesScrollButtons(true);
+  return width;
 }
 
 int TWorkSpacePanel::CollapsedPanelWidth() const { return Image1->width() + kCollapsedMargin; }

@@ -35,7 +35,8 @@ class TWorkSpacePanel : public QFrame {
   Q_OBJECT
 
  public:
-  // The page control's width when the workspace is first expanded.
+  // The page control's designed width when the workspace is first expanded; it is as wide as
+  // its three tabs need where that is more (TabsWidth).
   static constexpr int kPageControlWidth = 203;
   // Expanded, the panel is this much wider than the page control.
   static constexpr int kExpandedMargin = 10;
@@ -65,6 +66,8 @@ class TWorkSpacePanel : public QFrame {
   // The width the page control takes when the workspace is expanded (the splitter sets it).
   void SetExpandedWidth(int pageControlWidth);
   int ExpandedWidth() const { return expandedWidth_; }
+  // The page control's width with every tab shown whole, in the panel's font.
+  int TabsWidth() const;
 
   // The panel's width while expanded and while collapsed.
   int ExpandedPanelWidth() const { return expandedWidth_ + kExpandedMargin; }

@@ -1,5 +1,6 @@
 #include "ui/widgets/uComponents.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +10,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/charts/classChart.h"
@@ -20,6 +23,24 @@
 namespace {
 
 constexpr int kSpeedButtonSize = 40;
+
+// The rows of a list that carry check boxes hold the box with the style's focus margin above
+// and below it, so that the boxes of two rows never touch, whatever the list's font.
+class TCheckRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!index.data(Qt::CheckStateRole).isValid()) return size;
+    const QWidget* view = option.widget;
+    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const int box = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, view) +
+                    2 * style->pixelMetric(QStyle::PM_FocusFrameVMargin, &option, view);
+    size.setHeight(std::max(size.height(), box));
+    return size;
+  }
+};
 
 }  // namespace
 
@@ -102,6 +123,7 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
 
 QListWidget* MakeListBox(QWidget* parent, const char* name, const QString& hint) {
   auto* list = Named(new QListWidget(parent), name);
+  list->setItemDelegate(new TCheckRowDelegate(list));
   list->setToolTip(hint);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   return list;
@@ -109,6 +131,7 @@ QListWidget* MakeListBox(QWidget* parent, const char* name, const QString& hint)
 
 QListWidget* MakeCheckListBox(QWidget* parent, const char* name) {
   auto* list = Named(new QListWidget(parent), name);
+  list->setItemDelegate(new TCheckRowDelegate(list));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   return list;
 }
@@ -178,8 +201,16 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control) {
 }
 
 void CentreOnOwner(QWidget& window) {
-  if (const QWidget* owner = window.parentWidget())
-    window.move(owner->frameGeometry().center() - window.rect().center());
+  const QWidget* owner = window.parentWidget();
+  if (owner == nullptr) return;
+  // A window's position is its frame's: the frame (title bar and borders) centred, so that the
+  // whole window stands over the owner's centre. Until the window manager has framed the window
+  // (it does so once the window is shown) its frame is taken to be as thick as its owner's.
+  const QWidget& top = *owner->window();
+  QSize frame = window.frameGeometry().size().expandedTo(window.size());
+  if (frame == window.size() && !window.windowFlags().testFlag(Qt::FramelessWindowHint))
+    frame += (top.frameGeometry().size() - top.size()).expandedTo(QSize(0, 0));
+  window.move(top.frameGeometry().center() - QRect(QPoint(), frame).center());
 }
 
 int ItemTextMargins(const QWidget& view) {

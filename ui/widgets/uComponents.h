@@ -56,8 +56,10 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
                         bool checked = false, const QString& hint = {});
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint = {});
+// A list; a row of it that carries a check box holds the box with room above and below it.
 QListWidget* MakeListBox(QWidget* parent, const char* name, const QString& hint = {});
-// A list of check boxes (items are made checkable by whoever fills it).
+// A list of check boxes (items are made checkable by whoever fills it), each row holding its box
+// with room above and below it.
 QListWidget* MakeCheckListBox(QWidget* parent, const char* name);
 // A result chart: white, axes hidden until a series is added.
 TChart* MakeChart(QWidget* parent, const char* name);
@@ -79,6 +81,6 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* control);
 // side. A text whose width and this exceed the room it is given is shown cut.
 int ItemTextMargins(const QWidget& view);
 
-// Moves the window `window` so that its centre is that of its owner's (its parent widget's)
-// frame; nothing without an owner.
+// Moves the window `window` so that the centre of its frame is that of its owner's window (its
+// parent widget's) frame; nothing without an owner.
 void CentreOnOwner(QWidget& window);

@@ -3,11 +3,16 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/app/mainform.h"
+#include "ui/pages/MainPage.h"
+#include "ui/widgets/TwoLineTabs.h"
 #include "ui/widgets/WorkSpacePanel.h"
 
 namespace {
@@ -41,10 +46,11 @@ class MainWindowFrameTest : public QObject {
     const int collapsed = panel.CollapsedPanelWidth();
     const Frame start = FrameOf(w);
     QCOMPARE(start.WorkSpace, collapsed);
+    const int expanded = panel.ExpandedPanelWidth();
     for (int round = 0; round < 2; ++round) {
       panel.Image1Click();
-      QCOMPARE(FrameOf(w).WorkSpace, TWorkSpacePanel::kPageControlWidth + 10);
-      QCOMPARE(panel.width(), TWorkSpacePanel::kPageControlWidth + 10);
+      QCOMPARE(FrameOf(w).WorkSpace, expanded);
+      QCOMPARE(panel.width(), expanded);
       panel.Image1Click();
       const Frame back = FrameOf(w);
       QCOMPARE(back.WorkSpace, collapsed);
@@ -55,8 +61,55 @@ class MainWindowFrameTest : public QObject {
     }
   }
 
-  // A restored window keeps the navigation tree at its designed width whatever its size, the
-  // page area taking what is left; the user's own width of the tree stays through resizes.
+  // The workspace opens as wide as its page control's three tabs need, at least its designed
+  // width: every tab whole in its bar, none behind the bar's scroll buttons, a caption of two
+  // words on two lines.
+  void workspaceShowsEveryTabWhole() {
+    TFormMain w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TWorkSpacePanel& panel = *w.PanelWorkSpace;
+    panel.Image1Click();
+    QVERIFY(panel.ExpandedWidth() >= TWorkSpacePanel::kPageControlWidth);
+    QTRY_COMPARE(panel.width(), panel.ExpandedPanelWidth());
+    const QTabBar& tabs = *panel.PageControl6->tabBar();
+    QCOMPARE(tabs.count(), 3);
+    QCOMPARE(tabs.tabText(1), QStringLiteral("Модели статики"));
+    const QFontMetrics metrics = tabs.fontMetrics();
+    for (int i = 0; i < tabs.count(); ++i) {
+      const QRect tab = tabs.tabRect(i);
+      QVERIFY2(tabs.rect().contains(tab), qPrintable(tabs.tabText(i)));
+      const QString shown = TwoLineCaption(tabs.tabText(i), metrics);
+      QCOMPARE(shown.count(QLatin1Char('\n')), i == 0 ? 0 : 1);
+      const QSize lines = metrics.size(0, shown);
+      QVERIFY2(lines.width() <= tab.width() && lines.height() <= tab.height(),
+               qPrintable(tabs.tabText(i)));
+    }
+  }
+
+  // The page area needs the room of the page shown: a small page does not scroll for the
+  // largest one.
+  void pageAreaFollowsThePageShown() {
+    TFormMain w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto needs = [&w](int page) {
+      w.PageControl1->setCurrentIndex(page);
+      return w.PageControl1->minimumSizeHint().width() - w.Page(page)->minimumSizeHint().width();
+    };
+    // Beyond the page itself, the page control takes only its own frame, whichever page it is.
+    const int frame = needs(kRegressionPageIndex);
+    QVERIFY(frame >= 0 && frame <= 10);
+    QCOMPARE(needs(kLoadPageIndex), frame);
+    QCOMPARE(needs(kStatisticsPageIndex), frame);
+  }
+
+  // A restored window keeps the navigation tree at its width whatever its size (the designed
+  // width, or the width its widest caption needs in the window's font where that one would cut
+  // it), the page area taking what is left; the user's own width of the tree stays through
+  // resizes.
   void restoredWindowKeepsTheDesignedWidths() {
     TFormMain w;
     w.PlaceRestoredWindow();
@@ -68,8 +121,8 @@ class MainWindowFrameTest : public QObject {
     for (const QSize size : {QSize(800, 600), QSize(1500, 800), QSize(1000, 650)}) {
       w.resize(size);
       QTRY_COMPARE(w.Splitters->width(), size.width());
-      QCOMPARE(w.TreeView2->width(), TFormMain::kTreeWidth);
-      QCOMPARE(FrameOf(w).Navigation, TFormMain::kTreeWidth + 2 * TFormMain::kTreeBorder);
+      QCOMPARE(w.TreeView2->width(), w.NavigationTreeWidth());
+      QCOMPARE(FrameOf(w).Navigation, w.NavigationTreeWidth() + 2 * TFormMain::kTreeBorder);
     }
     QList<int> sizes = w.Splitters->sizes();
     sizes[1] += sizes[0] - 200;
@@ -79,6 +132,24 @@ class MainWindowFrameTest : public QObject {
     w.resize(1300, 650);
     QTRY_COMPARE(w.Splitters->width(), 1300);
     QCOMPARE(FrameOf(w).Navigation, 200);
+  }
+
+  // The navigation tree is at least as wide as designed, and as wide as its widest caption
+  // needs: every node whole, "Регуляризованная регрессия" too.
+  void navigationTreeShowsEveryNodeWhole() {
+    TFormMain w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.NavigationTreeWidth() >= TFormMain::kTreeWidth);
+    QTRY_COMPARE(w.TreeView2->width(), w.NavigationTreeWidth());
+    const int margins = 2 * (w.TreeView2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it) {
+      const QRect node = w.TreeView2->visualItemRect(*it);
+      const int needs = w.TreeView2->iconSize().width() + margins +
+                        w.TreeView2->fontMetrics().horizontalAdvance((*it)->text(0)) + margins;
+      QVERIFY2(node.left() + needs <= w.TreeView2->viewport()->width(), qPrintable((*it)->text(0)));
+    }
   }
 
   // The restored place: the design size within the free area, centred; a window that needs

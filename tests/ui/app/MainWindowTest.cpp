@@ -383,7 +383,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.PanelWorkSpace->Collapsed());
     QVERIFY(w.PanelWorkSpace->PageControl6->isVisible());
     QVERIFY(w.Splitters->handle(2)->isEnabled());
-    QTRY_COMPARE(w.PanelWorkSpace->width(), TWorkSpacePanel::kPageControlWidth + 10);
+    QTRY_COMPARE(w.PanelWorkSpace->width(), w.PanelWorkSpace->ExpandedPanelWidth());
     QTest::mouseClick(w.PanelWorkSpace->Label15, Qt::LeftButton);
     QVERIFY(w.PanelWorkSpace->Collapsed());
     QVERIFY(!w.Splitters->handle(2)->isEnabled());

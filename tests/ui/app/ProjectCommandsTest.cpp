@@ -390,10 +390,12 @@ class ProjectCommandsTest : public QObject {
     QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItemCount(), 0);
   }
 
-  // A job that shows progress: the progress window follows its reports, and "Отмена" stops a
-  // job that can stop; the window goes with the job.
+  // A job that shows progress: the progress window (framed, titled with the program's name,
+  // centred over the main window) follows its reports, and "Отмена" stops a job that can stop;
+  // the window goes with the job.
   void progressWindowFollowsAndCancelsTheJob() {
     TFormMain w;
+    w.setGeometry(100, 80, 1200, 700);
     TFormProgressbar progressWindow(&w);
     FormProgressbar = &progressWindow;
     std::atomic<bool> stopped{false};
@@ -404,6 +406,10 @@ class ProjectCommandsTest : public QObject {
       while (progress.Report(0.25)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       stopped = true;
     });
+    // Looked at while the job runs, checked once it has stopped.
+    const QString title = progressWindow.windowTitle();
+    const Qt::WindowFlags flags = progressWindow.windowFlags();
+    const QPoint offCentre = progressWindow.frameGeometry().center() - w.frameGeometry().center();
     QVERIFY(progressWindow.isVisible());
     QVERIFY(progressWindow.ButtonCancel->isVisible());
     QTRY_COMPARE(progressWindow.Gauge->value(), TFormProgressbar::kGaugeMaximum / 4);
@@ -411,6 +417,9 @@ class ProjectCommandsTest : public QObject {
     QTest::mouseClick(progressWindow.ButtonCancel, Qt::LeftButton);
     QVERIFY(WaitForJobs(w));
     QVERIFY(stopped);
+    QCOMPARE(title, QStringLiteral("Movrant Korvel for Linux"));
+    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(offCentre.manhattanLength() <= 2);
     QVERIFY(!progressWindow.isVisible());
     QVERIFY(WindowEnabled(w));
     FormProgressbar = nullptr;

@@ -206,7 +206,9 @@ class StartupTest : public QObject {
     QVERIFY(w.TabSheet5->StringGrid1->ColWidth(0) >= 200);
   }
 
-  // Every control of the size table is on the window and holds its fixed size.
+  // Every control of the size table is on the window and holds its fixed size: the designed
+  // height, and the designed width or, for a button whose caption that would cut, its caption's
+  // (in the designed font every caption fits its designed width).
   void controlSizes() {
     TFormMain w;
     for (const TControlSize& size : ControlSizeTable()) {
@@ -214,9 +216,18 @@ class StartupTest : public QObject {
       QVERIFY2(control != nullptr, size.Name);
       QCOMPARE(control->minimumHeight(), size.Height);
       QCOMPARE(control->maximumHeight(), size.Height);
+      QCOMPARE(ControlWidth(*control, size.Width), size.Width);
       QCOMPARE(control->minimumWidth(), size.Width);
       QCOMPARE(control->maximumWidth(), size.Width == 0 ? QWIDGETSIZE_MAX : size.Width);
     }
+    // A caption wider than the designed width (another font) widens its button; a button
+    // without a caption and a control of unlimited width keep theirs.
+    QPushButton wide(QStringLiteral("Выбрать ряды для загрузки из файла"));
+    QVERIFY(wide.sizeHint().width() > 120);
+    QCOMPARE(ControlWidth(wide, 120), wide.sizeHint().width());
+    QPushButton picture;
+    QCOMPARE(ControlWidth(picture, 40), 40);
+    QCOMPARE(ControlWidth(wide, 0), 0);
     QCOMPARE(FindComponent(w, QStringLiteral("Button26"))->maximumSize(), QSize(160, 30));
     QCOMPARE(FindComponent(w, QStringLiteral("BitBtn5"))->maximumSize(), QSize(40, 40));
     QCOMPARE(FindComponent(w, QStringLiteral("Edit1"))->maximumSize(), QSize(QWIDGETSIZE_MAX, 30));

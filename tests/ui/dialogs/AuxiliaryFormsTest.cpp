@@ -20,38 +20,53 @@ class AuxiliaryFormsTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  // The box in its owner's (the main window's) font, at a fixed size: 640 px wide, as high as
+  // its lines, logo and button.
   void aboutBoxLines() {
-    TFormAbout about;
+    QWidget owner;
+    QFont ownerFont(QStringLiteral("DejaVu Serif"));
+    ownerFont.setPixelSize(13);
+    owner.setFont(ownerFont);
+    TFormAbout about(&owner);
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(about.size(), QSize(640, 320));
+    QCOMPARE(about.width(), 640);
+    QCOMPARE(about.minimumSize(), about.size());
+    QCOMPARE(about.maximumSize(), about.size());
+    QCOMPARE(about.size(), about.layout()->totalSizeHint().expandedTo(QSize(640, 0)));
     QCOMPARE(about.Label1->text(),
              QStringLiteral("Программа моделирования технологических объектов"));
     QCOMPARE(about.Label2->text(), QStringLiteral("Movrant Korvel for Linux"));
     QVERIFY(about.Label3->text().startsWith(QStringLiteral("Версия ")));
     QVERIFY(about.Label3->text().size() > 7);
     QVERIFY(about.Label2->font().bold() && !about.Label1->font().bold());
-    for (QLabel* line : {about.Label1, about.Label2, about.Label3})
+    for (QLabel* line : {about.Label1, about.Label2, about.Label3}) {
       QVERIFY(line->alignment().testFlag(Qt::AlignHCenter));
+      QCOMPARE(line->font().family(), ownerFont.family());
+    }
+    QCOMPARE(about.Label1->font().pixelSize(), 19);
+    QCOMPARE(about.Label3->font().pixelSize(), 16);
     QVERIFY(!about.Image2->pixmap().isNull());
     QCOMPARE(about.Button1->text(), QStringLiteral("Ok"));
     QCOMPARE(about.Button1->size(), QSize(80, 25));
   }
 
-  // The lines and the button stay centred whatever the width (from the narrowest the lines
-  // allow); the button closes the box.
+  // The lines and the button are centred, the button right below the logo at the bottom (no
+  // empty band above it); the box keeps its size when asked for another; the button closes it.
   void aboutBoxCentresAndCloses() {
     TFormAbout about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    for (int width : {about.minimumSizeHint().width(), 640, 1000}) {
-      about.resize(width, 320);
-      QTRY_COMPARE(about.width(), width);
-      about.layout()->activate();
-      const int centre = about.Button1->geometry().center().x();
-      QVERIFY2(std::abs(centre - width / 2) <= 1, qPrintable(QString::number(width)));
-      QVERIFY(about.Button1->geometry().bottom() > 320 * 3 / 4);
-      QVERIFY(std::abs(about.Label2->geometry().center().x() - width / 2) <= 1);
-    }
+    const QSize fixed = about.size();
+    about.resize(1000, 500);
+    QCOMPARE(about.size(), fixed);
+    about.layout()->activate();
+    const int width = about.width();
+    QVERIFY(std::abs(about.Button1->geometry().center().x() - width / 2) <= 1);
+    QVERIFY(std::abs(about.Label2->geometry().center().x() - width / 2) <= 1);
+    const int spacing = about.layout()->spacing();
+    QVERIFY(about.Button1->geometry().top() - about.Image2->geometry().bottom() <= spacing + 1);
+    QCOMPARE(about.height() - about.Button1->geometry().bottom() - 1,
+             about.layout()->contentsMargins().bottom());
     QTest::mouseClick(about.Button1, Qt::LeftButton);
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), static_cast<int>(QDialog::Accepted));

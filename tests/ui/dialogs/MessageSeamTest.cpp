@@ -16,6 +16,7 @@
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/dialogs/MessageDialogs.h"
 #include "ui/dialogs/StandardDialogs.h"
+#include "ui/widgets/WindowTitle.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ class MessageSeamTest : public QObject {
     QVERIFY(checked);
   }
 
+  // A box of a kind is titled with its kind; a plain one with the program's name, not its file's;
+  // a short text leaves the box as wide as its title needs.
   void boxesHaveTheirKindAndRussianButtons() {
     struct Case {
       TMessageKind Kind;
@@ -148,16 +151,22 @@ class MessageSeamTest : public QObject {
     } const cases[] = {{TMessageKind::Warning, QMessageBox::Warning, "Предупреждение"},
                        {TMessageKind::Error, QMessageBox::Critical, "Ошибка"},
                        {TMessageKind::Information, QMessageBox::Information, "Информация"},
-                       {TMessageKind::Plain, QMessageBox::NoIcon, nullptr}};
+                       {TMessageKind::Plain, QMessageBox::NoIcon, "Movrant Korvel for Linux"}};
     for (const Case& c : cases) {
       auto box = MakeMessageBox(c.Kind, QStringLiteral("текст"), nullptr);
       QCOMPARE(box->icon(), c.Icon);
       QCOMPARE(box->buttons().size(), qsizetype{1});
       QVERIFY(box->button(QMessageBox::Ok) != nullptr);
       QCOMPARE(box->text(), QStringLiteral("текст"));
-      if (c.Title != nullptr) QCOMPARE(box->windowTitle(), QString::fromUtf8(c.Title));
+      QCOMPARE(box->windowTitle(), QString::fromUtf8(c.Title));
+      box->show();  // the box takes its size as it is shown
+      QVERIFY2(box->width() >= TitleBarWidth(*box), c.Title);
+      box->hide();
     }
     auto confirm = MakeConfirmOkCancelBox(QStringLiteral("Удалить?"), nullptr);
+    confirm->show();
+    QVERIFY(confirm->width() >= TitleBarWidth(*confirm));
+    confirm->hide();
     QCOMPARE(confirm->icon(), QMessageBox::Warning);
     QCOMPARE(confirm->buttons().size(), qsizetype{2});
     QCOMPARE(confirm->button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));

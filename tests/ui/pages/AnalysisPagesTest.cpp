@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -338,6 +340,42 @@ class AnalysisPagesTest : public QObject {
     QFETCH(double, r);
     QFETCH(QColor, colour);
     QCOMPARE(HeatMapColor(r), colour);
+  }
+
+  // The map window opens at the size of its map: every tag name and coefficient whole, no
+  // scroll bar and no empty band beside the cells; a map larger than the screen fills the
+  // screen's room and scrolls.
+  void heatMapWindowFitsItsMap() {
+    ScopedFormatSettings settings;
+    TFormKorrMap map;
+    const auto showMap = [&map](const std::vector<std::string>& titles) {
+      TCorrelationMatrix matrix;
+      matrix.Count = static_cast<int>(titles.size());
+      for (int i = 0; i < matrix.Count; ++i)
+        for (int j = 0; j < matrix.Count; ++j)
+          matrix.Values.push_back(i == j ? 1.0 : -0.123456789 * (i + j) / matrix.Count);
+      map.ShowMatrix(titles, matrix);
+      return QTest::qWaitForWindowExposed(&map);
+    };
+    QVERIFY(showMap({"FIC101.PV", "TI-2041.PV", "PDIC-3305A.OUT", "LIC-1201.SP"}));
+    TStringGrid& grid = *map.StringGrid1;
+    QTRY_VERIFY(!grid.horizontalScrollBar()->isVisible() && !grid.verticalScrollBar()->isVisible());
+    int width = 0;
+    int height = 0;
+    for (int col = 0; col < grid.ColCount(); ++col) width += grid.ColWidth(col);
+    for (int row = 0; row < grid.RowCount(); ++row) height += grid.RowHeight(row);
+    QCOMPARE(grid.viewport()->size(), QSize(width, height));
+    for (int col = 0; col < grid.ColCount(); ++col)
+      for (int row = 0; row < grid.RowCount(); ++row)
+        QVERIFY2(grid.CellTextSize(col, row).width() <= grid.ColWidth(col),
+                 qPrintable(grid.Cells(col, row)));
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 60; ++i) many.push_back("TAG-" + std::to_string(1000 + i) + ".PV");
+    QVERIFY(showMap(many));
+    const QSize room = map.screen()->availableGeometry().size();
+    QVERIFY(map.width() <= room.width() && map.height() <= room.height());
+    QVERIFY(grid.horizontalScrollBar()->maximum() > 0 && grid.verticalScrollBar()->maximum() > 0);
   }
 
   // The picture holds every cell of the table, also those the window does not show: each

@@ -515,6 +515,29 @@ class LoadPageTest : public QObject {
     }
   }
 
+  // The workspace opens when an import adds series to the project, so that they are seen; an
+  // import that adds none (only a text column ticked) or a cancelled dialog leaves it closed.
+  void workspaceOpensWhenTheImportAddsSeries() {
+    struct Case {
+      std::vector<int> Items;  // empty: the dialog is cancelled
+      std::size_t Series;
+      bool Open;
+    } const cases[] = {{{1, 3}, 2, true}, {{2}, 0, false}, {{}, 0, false}};
+    for (const Case& c : cases) {
+      Window t;
+      QVERIFY(t.Open("plant.xlsx", PlantSheet()));
+      QVERIFY(t.w.PanelWorkSpace->Collapsed());
+      if (c.Items.empty())
+        t.modal.Queue([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+      else
+        t.modal.Queue(Tick(c.Items));
+      QTest::mouseClick(t.w.TabSheet1->Button4, Qt::LeftButton);
+      QVERIFY(t.WaitForJob());
+      QCOMPARE(t.w.Korvel->Project().SeriesCount(), c.Series);
+      QCOMPARE(!t.w.PanelWorkSpace->Collapsed(), c.Open);
+    }
+  }
+
   // "Выбрать все" ticks and unticks every column; a single column leaves it alone. Cancelling
   // changes nothing.
   void selectAllAndCancel() {

@@ -60,11 +60,13 @@
 #include "ui/pages/pageDynamics.h"
 #include "ui/pages/pageFactor.h"
 #include "ui/pages/pageFilter.h"
+#include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/pages/pageMIMO.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStatistics.h"
+#include "ui/pages/pageXY.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -425,6 +427,41 @@ void StudyTheSeries(TProgram& p) {
   QCOMPARE(map.Cells(y1Row, y1Row), QStringLiteral("1"));
   QVERIFY(map.Cells(1, y1Row).toDouble() > 0.7);  // y1 rises with u1
   FormKorrMap->close();
+}
+
+// 6, per work interval: the statistics of y1 on every work interval, the correlation of u1 and
+// y2 on the first one; then the regression of y1 on u1 on the X-Y page.
+void StudyTheIntervals(TProgram& p) {
+  p.Go(kFragmentStatisticsPageIndex);
+  TFragmentStatisticsPage& intervals = *p.w.TabSheet2;
+  intervals.PageControl3->setCurrentWidget(intervals.TabSheet10);
+  intervals.ComboBox2->setCurrentIndex(intervals.ComboBox2->findText(QStringLiteral("y1")));
+  p.prompter->Clear();
+  p.Click(intervals.Button3);
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(intervals.StringGrid7->ColCount(), p.Project().IntervalCount() + 1);
+  const auto y1 = static_cast<std::size_t>(p.SeriesNode("y1"));
+  QCOMPARE(intervals.StringGrid7->Cells(1, 3),  // the points of y1 on the first interval
+           QString::number(p.Project().IntervalSeries[y1][0]->Count()));
+
+  intervals.PageControl3->setCurrentWidget(intervals.TabSheet11);
+  QVERIFY(p.Drop(*intervals.Edit4, {"u1"}));
+  QVERIFY(p.Drop(*intervals.Edit10, {"y2"}));
+  intervals.ComboBox1->setCurrentIndex(0);
+  intervals.Edit11->clear();
+  QTest::keyClicks(intervals.Edit11, QStringLiteral("10"));
+  p.Click(intervals.Button7);
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(intervals.Chart7->SeriesAt(0).Data().Count(), 11);
+
+  p.Go(kXYPageIndex);
+  TXYPage& xy = *p.w.TabSheet21;
+  QVERIFY(p.Drop(*xy.Edit22, {"u1"}));
+  QVERIFY(p.Drop(*xy.Edit23, {"y1"}));
+  p.Click(xy.Button23);
+  QVERIFY(p.prompter->Texts().empty());
+  QCOMPARE(xy.Chart12->SeriesCount(), 2);                  // the points and the fitted line
+  QVERIFY(xy.StringGrid10->Cells(1, 1).toDouble() > 0.7);  // y1 rises with u1
 }
 
 // 11: "Сохранить как", "Новый", "Загрузить": the same project; "Сохранить" then writes the same

@@ -128,6 +128,7 @@ void PrepareTheRawColumns(TProgram& p);      // 3
 void SynchroniseTheSeries(TProgram& p);      // 4
 void MarkTheIntervals(TProgram& p);          // 5
 void StudyTheSeries(TProgram& p);            // 6
+void StudyTheIntervals(TProgram& p);         // 6, per work interval and X-Y
 void IdentifyTheStaticPlant(TProgram& p);    // 7
 void AverageTheIntervalModels(TProgram& p);  // 8
 void IdentifyTheDynamics(TProgram& p);       // 9

@@ -3,12 +3,15 @@
 // is shown; a text wider or taller than the room it is drawn in fails the test, naming its widget.
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "analysis/root/classKorvel.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/TextFit.h"
 #include "tests/ui/scenario/PlantSession.h"
@@ -24,7 +27,9 @@
 namespace {
 
 // What the test looked at; with KORVEL_SCREENSHOTS naming a folder, also a picture of each
-// window as it was looked at, for a person to judge.
+// window as it was looked at, for a person to judge: the window alone, or, on a display with a
+// window manager (run on a real platform rather than offscreen), the whole screen with the
+// window's frame and title bar.
 struct TLook {
   QStringList Cut;
   QString Shots = qEnvironmentVariable("KORVEL_SCREENSHOTS");
@@ -33,11 +38,17 @@ struct TLook {
   void At(QWidget& window, const QString& where) {
     QCoreApplication::processEvents();
     for (const QString& finding : CutTexts(window)) Cut << where + QStringLiteral(": ") + finding;
-    if (!Shots.isEmpty())
-      window.grab().save(QStringLiteral("%1/%2-%3-%4.png")
+    if (Shots.isEmpty()) return;
+    const QString file = QStringLiteral("%1/%2-%3-%4.png")
                              .arg(Shots, Screen)
                              .arg(++Count, 2, 10, QLatin1Char('0'))
-                             .arg(QString(where).replace(QLatin1Char(' '), QLatin1Char('-'))));
+                             .arg(QString(where).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+      window.grab().save(file);
+      return;
+    }
+    QTest::qWait(300);  // the window manager frames the window
+    window.screen()->grabWindow(0).save(file);
   }
 };
 
@@ -85,6 +96,18 @@ void OpenEveryDialog(TProgram& p, TLook& look) {
     look.At(*window, window->objectName());
     window->hide();
   }
+
+  // The heat map of a plant's own tags, whose names are longer than the day's.
+  const std::vector<std::string> tags = {"FIC101.PV",   "TI-2041.PV",  "PDIC-3305A.OUT",
+                                         "LIC-1201.SP", "AI-5101A.PV", "FQ-7702.TOTAL"};
+  TCorrelationMatrix matrix;
+  matrix.Count = static_cast<int>(tags.size());
+  for (int i = 0; i < matrix.Count; ++i)
+    for (int j = 0; j < matrix.Count; ++j)
+      matrix.Values.push_back(i == j ? 1.0 : -0.123456789 * (i + j) / matrix.Count);
+  FormKorrMap->ShowMatrix(tags, matrix);
+  look.At(*FormKorrMap, QStringLiteral("FormKorrMap with tags"));
+  FormKorrMap->hide();
 }
 
 }  // namespace
@@ -117,9 +140,10 @@ class TextFitTest : public QObject {
     };
     p.w.PanelWorkSpace->SetCollapsed(false);
     pages(QStringLiteral("empty"));
-    for (const auto& step : {LoadThePlant, PrepareTheRawColumns, SynchroniseTheSeries,
-                             MarkTheIntervals, StudyTheSeries, IdentifyTheStaticPlant,
-                             AverageTheIntervalModels, IdentifyTheDynamics, IdentifyTheMatrix}) {
+    for (const auto& step :
+         {LoadThePlant, PrepareTheRawColumns, SynchroniseTheSeries, MarkTheIntervals,
+          StudyTheSeries, StudyTheIntervals, IdentifyTheStaticPlant, AverageTheIntervalModels,
+          IdentifyTheDynamics, IdentifyTheMatrix}) {
       step(p);
       if (QTest::currentTestFailed()) return;
       look.At(p.w, QStringLiteral("after step"));
