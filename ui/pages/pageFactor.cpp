@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "analysis/leastsquares/uApprox.h"
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "ui/dialogs/DialogJobs.h"
@@ -31,30 +30,6 @@ constexpr int kCentred = 2;  // DrawCellAligned's mode
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
-
-TStringGridData FactorTable(const ArrayOfStatSeries& series) {
-  TApproxTableAutoGrid table;
-  table.Clear();
-  const int points = series.front()->Count();
-  const int columns = static_cast<int>(series.size()) + 1;
-  table.DataGrid->SetColCount(columns);
-  table.DataGrid->SetRowCount(points + 1);
-  for (int j = 0; j + 1 < columns; ++j) {
-    const TStatisticSeries& source = *series[static_cast<std::size_t>(j)];
-    table.DataGrid->SetCell(j + 1, 0, source.Title);
-    table.DataGrid->SetColumnValues(
-        j + 1, 1, static_cast<std::size_t>(points),
-        [&source](std::size_t i) { return source.YValue(static_cast<int>(i)); });
-  }
-  table.CurrentRole = 1;
-  for (int col = 1; col < columns; ++col) table.ToggleColumn(col);
-  table.FirstDataRow = 1;
-  table.HeaderRow = 0;
-  table.FactorSignificance();
-  TStringGridData result(0, 0);
-  table.CopyResultGrid(result);
-  return result;
-}
 
 TFactorPage::TFactorPage(QWidget* parent)
     : TMainPage(parent, "FactAnalyze", QStringLiteral("FactAnalyze")) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "analysis/identification/FactorAnalysis.h"
 #include "core/grid/StringGridData.h"
 #include "core/series/classTimeSeries.h"
 #include "ui/pages/MainPage.h"
@@ -11,10 +12,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class TStringGrid;
-
-// The factor table of `series` (the factors, then the output), computed on a table of its own;
-// empty when the fit gives none. Every series is read at the point indexes of the first.
-TStringGridData FactorTable(const ArrayOfStatSeries& series);
 
 class TFactorPage : public TMainPage {
   Q_OBJECT
