@@ -28,6 +28,7 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -87,6 +88,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   BuildNavigationTree();
   BuildChartTools();
   SetDialogSettings();
+  CreateStaticModelViewer = [](QWidget* owner, const TStaticModel& model) {
+    return std::unique_ptr<QDialog>(std::make_unique<TFormViewStatModel>(owner, model));
+  };
   BindDynamicsPage();
   FormCreate();
 }
@@ -121,7 +125,6 @@ void TFormMain::FormCreate() {
                    .OpenDataFile = [this] { OpenDataFile(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   BindMIMOPage();
-  BindRegressionPage();
   BindFragmentsPage();
   BindPageLinks();
   BindModelPages();

@@ -65,7 +65,6 @@ class TWorkSpacePanel;
 class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
-struct TSeriesDrop;
 
 // The pages of PageControl1, by index.
 enum TMainPageIndex : int {
@@ -331,20 +330,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   // they were selected.
   void FragmentChartDragDrop(const std::vector<int>& selected);
 
-  // The regression page (mainformRegression.cpp), thin calls into TabSheet5. Shown: the work
-  // intervals committed, the interval lists following them. The identification and the test run
-  // as jobs under the busy lock, with their progress and "Отмена".
-  void TabSheet5Show();
-  void ListBox2DragDrop(const TSeriesDrop& drop);
-  void ListBox3DragDrop(const TSeriesDrop& drop);
-  void ListBox3DblClick();
-  void Button2Click();        // "Расчет" (training)
-  void Button12Click();       // "Расчет" (test)
-  void Button13Click();       // "Отчет": the file from SaveDialog1
-  void SpeedButton10Click();  // store the model
-  void CheckBox4Click();      // "Маркеры" of the training chart
-  void CheckBox3Click();      // "Маркеры" of the test chart
-
   // The averaged-model page and the factor page (mainformModelPages.cpp).
   void Button14Click();       // "Расчет": the interval models
   void Button15Click();       // "Расчет": the averaged model
@@ -478,8 +463,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void BindModelPages();
   void ShowStartState();
   void SetGridTexts();
-  // The regression page's drops, buttons, check boxes, seams and model viewer.
-  void BindRegressionPage();
 
   // ClearAll's reset of the analysis root (the project, the engines, the selected-series
   // indexes); the project's change events then rebuild the trees and the data node's caption.
