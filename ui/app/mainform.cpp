@@ -28,6 +28,7 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fShowDynModels.h"
 #include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
@@ -91,7 +92,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   CreateStaticModelViewer = [](QWidget* owner, const TStaticModel& model) {
     return std::unique_ptr<QDialog>(std::make_unique<TFormViewStatModel>(owner, model));
   };
-  BindDynamicsPage();
+  CreateDynamicModelViewer = &TFormShowDynModels::CreateForModel;
   FormCreate();
 }
 

@@ -189,7 +189,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   std::vector<QIcon> ImageList2;
 
   QTimer* Timer1;  // enabled; its handler does nothing
-  QTimer* Timer2;  // 500 ms, disabled at start (the help picture of the dynamics page)
 
   // The tool sets of the result charts (Chart1 to Chart12) and of the fragment chart.
   TChartToolset* ChartToolset;
@@ -345,8 +344,9 @@ class TFormMain : public QMainWindow, public TJobHost {
   void ListBox8DblClick();
 
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
-  // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
-  // here by the pages that bring them; without one "Открыть" does nothing.
+  // owned by the main window, shown modally (ShowModal) and freed. The program's viewer forms
+  // (TFormViewStatModel, TFormShowDynModels) unless a caller sets others; without one "Открыть"
+  // does nothing.
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TStaticModel& model)>
       CreateStaticModelViewer;
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicModel& model)>
@@ -362,22 +362,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void PlaceRestoredWindow();
   // That place for a screen's free area and the window's smallest size.
   static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
-
-  // The one-channel dynamics page (TabSheet17): its handlers, thin calls into the page
-  // (mainformDynamics.cpp, which binds them and gives the page what it needs of the window).
-  void TabSheet17Show();
-  void Button16Click();
-  void SpeedButton14Click();
-  void SpeedButton13Click();
-  void Button18Click();
-  void CheckBox8Click();
-  void CheckBox13Click();
-  void Edit19Exit();
-  void Edit20Change();
-  void Edit21Change();
-  void Image4MouseEnter();
-  void Image4MouseLeave();
-  void Timer2Timer();
 
   // The fragment chart's handlers.
   void FragChartLeftAxisGetMarkText(double value, QString& text) const;
@@ -434,7 +418,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void BuildPages();
   void BuildChartTools();
   void SetDialogSettings();
-  void BindDynamicsPage();
 
   // The steps of FormCreate.
   void CreateFragmentChart();
