@@ -125,7 +125,6 @@ void TFormMain::FormCreate() {
                    .Korvel = [this]() -> TKorvel& { return *Korvel; },
                    .OpenDataFile = [this] { OpenDataFile(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
-  BindMIMOPage();
   BindFragmentsPage();
   BindPageLinks();
   BindModelPages();

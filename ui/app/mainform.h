@@ -434,8 +434,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();
-  // The multi-channel page's controls and what it needs of the window (mainformMIMO.cpp).
-  void BindMIMOPage();
   // The fragments page gets its parts and its handlers (mainformFragments.cpp).
   void BindFragmentsPage();
 
