@@ -127,7 +127,6 @@ void TFormMain::FormCreate() {
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); }});
   BindFragmentsPage();
   BindPageLinks();
-  BindModelPages();
   ShowStartState();
   SetGridTexts();
   BindFilterPage();
@@ -235,13 +234,10 @@ void TFormMain::CreateModelGrid() {
   ModelGrid->SetFilterIcon(TabSheet14->Image3->pixmap());
   ModelGrid->SetShowCheckColumn(true);
   ModelGrid->SetFiltered(true);
-  ModelGrid->OnChooseChecked = [this](int row) { return TabSheet14->ModelRowSelected(row); };
-  ModelGrid->OnClickCheckBox = [this](int row) { TabSheet14->ToggleModelRow(row); };
   ModelGrid->Reload();
   AttachPopupMenu(*ModelGrid->Grid(), *PopupMenuFilter);
   ModelGrid->FormFilterShow()->setParent(host);
   ModelGrid->FormFilterShow()->hide();
-  TabSheet14->SetModelGrid(ModelGrid.get());
 }
 
 void TFormMain::BindPageLinks() {
@@ -264,6 +260,7 @@ void TFormMain::BindPageLinks() {
   links.FragmentChart = FragmentChart.get();
   links.SeriesRangeGrid = SeriesRangeGrid.get();
   links.ModelGrid = ModelGrid.get();
+  links.ModelGridMenu = {PopupMenuFilter, N20, N21, N22, N23};
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 
@@ -425,11 +422,8 @@ void TFormMain::FormDestroy() {
     grid->reset();
   }
 
-  TabSheet14->SetModelGrid(nullptr);
   Detach(*ModelGrid->FormFilterShow());
   DetachPopupMenu(*ModelGrid->Grid());
-  ModelGrid->OnChooseChecked = nullptr;
-  ModelGrid->OnClickCheckBox = nullptr;
   Detach(*ModelGrid->Grid());
   ModelGrid.reset();
 }

@@ -329,20 +329,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   // they were selected.
   void FragmentChartDragDrop(const std::vector<int>& selected);
 
-  // The averaged-model page and the factor page (mainformModelPages.cpp).
-  void Button14Click();       // "Расчет": the interval models
-  void Button15Click();       // "Расчет": the averaged model
-  void Button17Click();       // "Отчет"
-  void SpeedButton12Click();  // save the averaged model
-  void CheckBox7Click();      // "Маркеры"
-  void ListBox4DblClick();
-  void N20Click();  // "Очистить фильтры"
-  void N22Click();  // "По возрастанию"
-  void N23Click();  // "По убыванию"
-  void PopupMenuFilterPopup();
-  void Button27Click();  // "Расчет" of the factor page
-  void ListBox8DblClick();
-
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
   // owned by the main window, shown modally (ShowModal) and freed. The program's viewer forms
   // (TFormViewStatModel, TFormShowDynModels) unless a caller sets others; without one "Открыть"
@@ -441,7 +427,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   // fragments, the report dialog's settings. FormDestroy takes them back before the root is
   // freed.
   void BindPageLinks();
-  void BindModelPages();
   void ShowStartState();
   void SetGridTexts();
 
