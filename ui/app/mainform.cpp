@@ -28,6 +28,8 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fShowDynModels.h"
+#include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -87,7 +89,10 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   BuildNavigationTree();
   BuildChartTools();
   SetDialogSettings();
-  BindDynamicsPage();
+  CreateStaticModelViewer = [](QWidget* owner, const TStaticModel& model) {
+    return std::unique_ptr<QDialog>(std::make_unique<TFormViewStatModel>(owner, model));
+  };
+  CreateDynamicModelViewer = &TFormShowDynModels::CreateForModel;
   FormCreate();
 }
 
@@ -121,11 +126,8 @@ void TFormMain::FormCreate() {
                    .OpenDataFile = [this] { OpenDataFile(); },
                    .RebuildSeriesTree = [this] { RebuildSeriesTree(); },
                    .WorkSpace = PanelWorkSpace});
-  BindMIMOPage();
-  BindRegressionPage();
   BindFragmentsPage();
   BindPageLinks();
-  BindModelPages();
   ShowStartState();
   SetGridTexts();
   BindFilterPage();
@@ -233,13 +235,10 @@ void TFormMain::CreateModelGrid() {
   ModelGrid->SetFilterIcon(TabSheet14->Image3->pixmap());
   ModelGrid->SetShowCheckColumn(true);
   ModelGrid->SetFiltered(true);
-  ModelGrid->OnChooseChecked = [this](int row) { return TabSheet14->ModelRowSelected(row); };
-  ModelGrid->OnClickCheckBox = [this](int row) { TabSheet14->ToggleModelRow(row); };
   ModelGrid->Reload();
   AttachPopupMenu(*ModelGrid->Grid(), *PopupMenuFilter);
   ModelGrid->FormFilterShow()->setParent(host);
   ModelGrid->FormFilterShow()->hide();
-  TabSheet14->SetModelGrid(ModelGrid.get());
 }
 
 void TFormMain::BindPageLinks() {
@@ -262,6 +261,7 @@ void TFormMain::BindPageLinks() {
   links.FragmentChart = FragmentChart.get();
   links.SeriesRangeGrid = SeriesRangeGrid.get();
   links.ModelGrid = ModelGrid.get();
+  links.ModelGridMenu = {PopupMenuFilter, N20, N21, N22, N23};
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 
@@ -427,11 +427,8 @@ void TFormMain::FormDestroy() {
     grid->reset();
   }
 
-  TabSheet14->SetModelGrid(nullptr);
   Detach(*ModelGrid->FormFilterShow());
   DetachPopupMenu(*ModelGrid->Grid());
-  ModelGrid->OnChooseChecked = nullptr;
-  ModelGrid->OnClickCheckBox = nullptr;
   Detach(*ModelGrid->Grid());
   ModelGrid.reset();
 }

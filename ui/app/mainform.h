@@ -65,7 +65,6 @@ class TWorkSpacePanel;
 class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
-struct TSeriesDrop;
 
 // The pages of PageControl1, by index.
 enum TMainPageIndex : int {
@@ -190,7 +189,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   std::vector<QIcon> ImageList2;
 
   QTimer* Timer1;  // enabled; its handler does nothing
-  QTimer* Timer2;  // 500 ms, disabled at start (the help picture of the dynamics page)
 
   // The tool sets of the result charts (Chart1 to Chart12) and of the fragment chart.
   TChartToolset* ChartToolset;
@@ -331,37 +329,10 @@ class TFormMain : public QMainWindow, public TJobHost {
   // they were selected.
   void FragmentChartDragDrop(const std::vector<int>& selected);
 
-  // The regression page (mainformRegression.cpp), thin calls into TabSheet5. Shown: the work
-  // intervals committed, the interval lists following them. The identification and the test run
-  // as jobs under the busy lock, with their progress and "Отмена".
-  void TabSheet5Show();
-  void ListBox2DragDrop(const TSeriesDrop& drop);
-  void ListBox3DragDrop(const TSeriesDrop& drop);
-  void ListBox3DblClick();
-  void Button2Click();        // "Расчет" (training)
-  void Button12Click();       // "Расчет" (test)
-  void Button13Click();       // "Отчет": the file from SaveDialog1
-  void SpeedButton10Click();  // store the model
-  void CheckBox4Click();      // "Маркеры" of the training chart
-  void CheckBox3Click();      // "Маркеры" of the test chart
-
-  // The averaged-model page and the factor page (mainformModelPages.cpp).
-  void Button14Click();       // "Расчет": the interval models
-  void Button15Click();       // "Расчет": the averaged model
-  void Button17Click();       // "Отчет"
-  void SpeedButton12Click();  // save the averaged model
-  void CheckBox7Click();      // "Маркеры"
-  void ListBox4DblClick();
-  void N20Click();  // "Очистить фильтры"
-  void N22Click();  // "По возрастанию"
-  void N23Click();  // "По убыванию"
-  void PopupMenuFilterPopup();
-  void Button27Click();  // "Расчет" of the factor page
-  void ListBox8DblClick();
-
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
-  // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
-  // here by the pages that bring them; without one "Открыть" does nothing.
+  // owned by the main window, shown modally (ShowModal) and freed. The program's viewer forms
+  // (TFormViewStatModel, TFormShowDynModels) unless a caller sets others; without one "Открыть"
+  // does nothing.
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TStaticModel& model)>
       CreateStaticModelViewer;
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicModel& model)>
@@ -380,22 +351,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void PlaceRestoredWindow();
   // That place for a screen's free area and the window's smallest size.
   static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
-
-  // The one-channel dynamics page (TabSheet17): its handlers, thin calls into the page
-  // (mainformDynamics.cpp, which binds them and gives the page what it needs of the window).
-  void TabSheet17Show();
-  void Button16Click();
-  void SpeedButton14Click();
-  void SpeedButton13Click();
-  void Button18Click();
-  void CheckBox8Click();
-  void CheckBox13Click();
-  void Edit19Exit();
-  void Edit20Change();
-  void Edit21Change();
-  void Image4MouseEnter();
-  void Image4MouseLeave();
-  void Timer2Timer();
 
   // The fragment chart's handlers.
   void FragChartLeftAxisGetMarkText(double value, QString& text) const;
@@ -452,7 +407,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void BuildPages();
   void BuildChartTools();
   void SetDialogSettings();
-  void BindDynamicsPage();
 
   // The steps of FormCreate.
   void CreateFragmentChart();
@@ -469,8 +423,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();
-  // The multi-channel page's controls and what it needs of the window (mainformMIMO.cpp).
-  void BindMIMOPage();
   // The fragments page gets its parts and its handlers (mainformFragments.cpp).
   void BindFragmentsPage();
 
@@ -478,11 +430,8 @@ class TFormMain : public QMainWindow, public TJobHost {
   // fragments, the report dialog's settings. FormDestroy takes them back before the root is
   // freed.
   void BindPageLinks();
-  void BindModelPages();
   void ShowStartState();
   void SetGridTexts();
-  // The regression page's drops, buttons, check boxes, seams and model viewer.
-  void BindRegressionPage();
 
   // ClearAll's reset of the analysis root (the project, the engines, the selected-series
   // indexes); the project's change events then rebuild the trees and the data node's caption.

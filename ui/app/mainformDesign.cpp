@@ -52,7 +52,6 @@ namespace {
 constexpr int kFontPixels = 15;
 constexpr int kSplitterWidth = 5;
 constexpr int kNavigationPictureSize = 20;
-constexpr int kTimer2Interval = 500;  // ms
 constexpr int kNodePageRole = Qt::UserRole;
 constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
@@ -215,8 +214,6 @@ void TFormMain::BuildFrame() {
   Timer1 = Named(new QTimer(this), "Timer1");
   connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
   Timer1->start(1000);
-  Timer2 = Named(new QTimer(this), "Timer2");
-  Timer2->setInterval(kTimer2Interval);
 }
 
 void TFormMain::BuildMenus() {

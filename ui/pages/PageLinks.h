@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/DialogJobs.h"
 
+class QAction;
 class QMenu;
 class TChartToolset;
 class TFiltredStringGrid;
@@ -20,6 +21,16 @@ class TWorkSpaceTree;
 class editingStringGrid;
 struct TFileDialogOptions;
 struct TFormatSettings;
+
+// The model table's pop-up menu (PopupMenuFilter) with its items, which the window makes and the
+// averaged-model page binds to its handlers.
+struct TModelGridMenu {
+  QMenu* Menu = nullptr;   // PopupMenuFilter: its aboutToShow is PopupMenuFilterPopup
+  QAction* N20 = nullptr;  // "Очистить фильтры"
+  QMenu* N21 = nullptr;  // "Сортировать по текущему столбцу", enabled on a numeric column
+  QAction* N22 = nullptr;  // "По возрастанию"
+  QAction* N23 = nullptr;  // "По убыванию"
+};
 
 struct TPageLinks {
   // Every page.
@@ -54,4 +65,5 @@ struct TPageLinks {
   TFragmentChart* FragmentChart = nullptr;    // the fragments page's chart
   editingStringGrid* SeriesRangeGrid = nullptr;  // the fragments page's range grid
   TFiltredStringGrid* ModelGrid = nullptr;       // the averaged-model page's model table
+  TModelGridMenu ModelGridMenu;                  // and the table's pop-up menu
 };
