@@ -131,9 +131,6 @@ void TFormMain::FormCreate() {
   ShowStartState();
   SetGridTexts();
   BindFilterPage();
-
-  TabSheet17->ComboBox8->setCurrentIndex(0);
-  TabSheet17->ComboBox9->setCurrentIndex(0);
   SetupControlSizes(*this);
 }
 
@@ -268,9 +265,9 @@ void TFormMain::BindPageLinks() {
 void TFormMain::ShowStartState() {
   PageControl1->setCurrentIndex(kStartPageIndex);
   for (QTabWidget* inner :
-       {TabSheet4->PageControl2, TabSheet2->PageControl3, TabSheet5->PageControl4,
-        TabSheet14->PageControl5, PanelWorkSpace->PageControl6, MIMO->PageControl7})
+       {TabSheet4->PageControl2, TabSheet2->PageControl3, PanelWorkSpace->PageControl6})
     inner->setCurrentIndex(0);
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->ShowStartState();
   PageControl1->tabBar()->hide();
   PanelWorkSpace->SetCollapsed(true);
   TreeView2->expandAll();
@@ -282,15 +279,7 @@ void TFormMain::ShowStartState() {
 }
 
 void TFormMain::SetGridTexts() {
-  const QStringList metricRows = {QStringLiteral("Коэффициент детерминации"),
-                                  QStringLiteral("Коэффициент детерминации норм."),
-                                  QStringLiteral("Среднее значение (выходной параметр)"),
-                                  QStringLiteral("Среднее значение (модель)"),
-                                  QStringLiteral("СКО (выходной параметр)"),
-                                  QStringLiteral("СКО (модель)"),
-                                  QStringLiteral("Метрика Index"),
-                                  QStringLiteral("СКО ошибки"),
-                                  QStringLiteral("Средняя абсолютная ошибка")};
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetGridTexts();
   const auto header = [](TStringGrid& grid) {
     grid.SetCells(0, 0, QStringLiteral("Параметр"));
     grid.SetCells(1, 0, QStringLiteral("Значение"));
@@ -301,17 +290,6 @@ void TFormMain::SetGridTexts() {
   const auto row = [](TStringGrid& grid, int r, const QStringList& texts) {
     for (int i = 0; i < texts.size(); ++i) grid.SetCells(i, r, texts[i]);
   };
-
-  for (TStringGrid* grid :
-       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8}) {
-    grid->SetRowCount(10);
-    grid->SetColCount(2);
-    grid->SetFixedRows(1);
-    grid->SetColWidth(0, 200);
-    header(*grid);
-    column(*grid, 0, 1, metricRows);
-  }
-  TabSheet5->StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
 
   TStringGrid& xy = *TabSheet21->StringGrid10;
   xy.SetRowCount(3);
@@ -325,12 +303,6 @@ void TFormMain::SetGridTexts() {
   row(*TabSheet4->StringGrid6, 0,
       {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
        QStringLiteral("Конечное время"), QStringLiteral("Тип")});
-
-  header(*TabSheet17->StringGrid9);
-  column(*TabSheet17->StringGrid9, 0, 1,
-         {QStringLiteral("R2"), QStringLiteral("R2(нормированный)"), QStringLiteral("СКО ошибки"),
-          QStringLiteral("Средняя абсолютная ошибка"),
-          QStringLiteral("Максимальная абсолютная ошибка")});
 
   column(*TabSheet3->StringGrid3, 0, 0,
          {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
@@ -372,9 +344,7 @@ void TFormMain::SetGridTexts() {
 
   // The caption columns show their captions whole.
   for (TStringGrid* captions :
-       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8, &xy,
-        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4,
-        TabSheet3->StringGrid5, &intervals})
+       {&xy, TabSheet3->StringGrid3, TabSheet3->StringGrid4, TabSheet3->StringGrid5, &intervals})
     captions->WidenColumnToTexts(0);
   TabSheet1->FitInfoGroup();
 }

@@ -4,8 +4,9 @@
 // A page holds its designed components (named as the system names them), binds them to its own
 // handlers, which carry the names the system gives them (Bind), and works on what its links give
 // it (PageLinks.h). The main window creates the pages, calls Bind once, gives every page its
-// links, and shows them from its navigation tree; the window's general reset (TFormMain::ClearAll)
-// calls ClearPage of every page; showing and leaving a page run PageShown and PageHidden.
+// links, shows its start state and sets its grid texts, and shows the pages from its navigation
+// tree; the window's general reset (TFormMain::ClearAll) calls ClearPage of every page; showing and
+// leaving a page run PageShown and PageHidden.
 //
 // A new page: a class derived from TMainPage in ui/pages/pageName.{h,cpp}; its constructor builds
 // its widgets, Bind connects them to its handlers (wrapped in Guarded), LinksSet binds what needs
@@ -36,6 +37,12 @@ class TMainPage : public QWidget {
   // Connects the page's widgets to its handlers; called once, after the page is made.
   virtual void Bind() {}
 
+  // The window's start state once FormCreate has made its run-time parts and given the links:
+  // ShowStartState, for every page, then SetGridTexts, for every page. ShowStartState shows the
+  // inner tabs' first pages and the lists' first choices; SetGridTexts writes the designed
+  // captions and sizes of the page's grids (in the window's font), which ClearPage keeps.
+  virtual void ShowStartState() {}
+  virtual void SetGridTexts() {}
   // The page's part of the general reset: its charts, grids, edits and lists return to their
   // start state; the captions set at creation stay.
   virtual void ClearPage() {}

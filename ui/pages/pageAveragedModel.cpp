@@ -25,6 +25,7 @@
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/pages/uSeriesLists.h"
 #include "ui/reports/HtmlReport.h"
@@ -172,6 +173,10 @@ void TAveragedModelPage::BindModelGrid() {
     menuConnections_.push_back(
         connect(menu.Menu, &QMenu::aboutToShow, this, Guarded([this] { PopupMenuFilterPopup(); })));
 }
+
+void TAveragedModelPage::ShowStartState() { PageControl5->setCurrentIndex(0); }
+
+void TAveragedModelPage::SetGridTexts() { SetRegressionMetricCaptions(*StringGrid2); }
 
 void TAveragedModelPage::ClearPage() {
   ClearChartSeries(*Chart10);

@@ -67,6 +67,8 @@ class TAveragedModelPage : public TMainPage {
 
   void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void SeriesDeleted(int index) override;
   void PageShown() override { TabSheet14Show(); }
 

@@ -34,6 +34,7 @@
 #include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/pages/DynamicsCurves.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/reports/HtmlReport.h"
 #include "ui/widgets/EventHook.h"
@@ -203,6 +204,20 @@ void TDynamicsPage::Bind() {
   });
   // ComboBox3KeyPress: the three lists take no typed keys; values are only picked.
   for (QComboBox* list : {ComboBox3, ComboBox4, ComboBox7}) IgnoreTypedKeys(list);
+}
+
+void TDynamicsPage::ShowStartState() {
+  ComboBox8->setCurrentIndex(0);
+  ComboBox9->setCurrentIndex(0);
+}
+
+void TDynamicsPage::SetGridTexts() {
+  SetParameterValueHeader(*StringGrid9);
+  SetCaptionColumn(*StringGrid9, 0, 1,
+                   {QStringLiteral("R2"), QStringLiteral("R2(нормированный)"),
+                    QStringLiteral("СКО ошибки"), QStringLiteral("Средняя абсолютная ошибка"),
+                    QStringLiteral("Максимальная абсолютная ошибка")});
+  StringGrid9->WidenColumnToTexts(0);
 }
 
 void TDynamicsPage::ClearPage() {

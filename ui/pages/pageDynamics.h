@@ -80,6 +80,8 @@ class TDynamicsPage : public TMainPage {
 
   void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void PageShown() override { TabSheet17Show(); }
   void SeriesDeleted(int index) override;
 

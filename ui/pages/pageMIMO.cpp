@@ -196,6 +196,8 @@ TMIMOPage::TMIMOPage(QWidget* parent) : TMainPage(parent, "MIMO", QStringLiteral
   VBoxOn(this, {PageControl7});
 }
 
+void TMIMOPage::ShowStartState() { PageControl7->setCurrentIndex(0); }
+
 void TMIMOPage::ClearPage() {
   ClearChannels();
   Combobox11->clear();

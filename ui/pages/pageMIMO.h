@@ -78,6 +78,7 @@ class TMIMOPage : public TMainPage {
       CreateChannelViewer;
 
   void ClearPage() override;
+  void ShowStartState() override;
   // MIMOShow: the work intervals committed and listed in Combobox11, which keeps its choice while
   // that index still exists.
   void PageShown() override;

@@ -25,6 +25,7 @@
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/SeriesDrag.h"
@@ -141,6 +142,14 @@ TRegressionPage::TRegressionPage(QWidget* parent)
   PageControl4->addTab(TabSheet12, QStringLiteral("Модель"));
   PageControl4->addTab(TabSheet13, QStringLiteral("Статистики"));
   VBoxOn(this, {PageControl4});
+}
+
+void TRegressionPage::ShowStartState() { PageControl4->setCurrentIndex(0); }
+
+void TRegressionPage::SetGridTexts() {
+  SetRegressionMetricCaptions(*StringGrid1);
+  SetRegressionMetricCaptions(*StringGrid8);
+  StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
 }
 
 void TRegressionPage::ClearPage() {

@@ -109,6 +109,8 @@ class TRegressionPage : public TMainPage {
   // window are the program's (FormSaveModel, FormSync) unless a caller sets the seams below.
   void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void SeriesDeleted(int index) override;
   void PageShown() override { TabSheet5Show(); }
 
