@@ -240,7 +240,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   void N25Click() { SaveProjectAs(); }
   // "О программме": the About box, modally.
   void N6Click();
-  // "Синхронизация": the synchronisation window with empty lists, in front (mainformDialogs.cpp).
+  // "Синхронизация": the synchronisation window with empty lists, in front.
   void N27Click();
   // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
   void N4Click();

@@ -1,5 +1,6 @@
-// The project commands of the main window ("Новый", "Загрузить", "Сохранить", "Сохранить как",
-// opening a spreadsheet), the load job and the commit of the work intervals.
+// The main menu's commands ("Новый", "Загрузить", "Сохранить", "Сохранить как", the series
+// export, the synchronisation window) and opening a spreadsheet, the load job and the commit of
+// the work intervals.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +23,10 @@
 #include "ui/app/JobThreads.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/StandardDialogs.h"
+#include "ui/dialogs/fSave.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/pages/pageLoad.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/classEditingStringGrid.h"
@@ -240,4 +244,14 @@ void TFormMain::OpenDataFile() {
   TabSheet1->Edit1->setText(fileName);
   job->Start();
   PageControl1->setCurrentIndex(kLoadPageIndex);
+}
+
+void TFormMain::N27Click() {
+  if (FormSync != nullptr) FormSync->ShowEmpty();
+}
+
+void TFormMain::N4Click() {
+  if (FormSave == nullptr) return;
+  FormSave->Prepare();
+  ShowModal(*FormSave);
 }
