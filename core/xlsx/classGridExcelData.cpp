@@ -126,6 +126,12 @@ void TLoadData::DoChange() {
 
 void TLoadData::DoImported() { TellFollowers(&TFollower::Imported); }
 
+void TLoadData::SetManualTimeStamps(const TManualTimeStamps& manual) {
+  if (manual == manualTimeStamps_) return;
+  manualTimeStamps_ = manual;
+  TellFollowers(&TFollower::ManualTimeStampsChanged);
+}
+
 TLoadData::TFollowerKey TLoadData::AddFollower(TFollower follower) {
   const TFollowerKey key = nextFollowerKey_++;
   followers_.emplace_back(key, std::move(follower));

@@ -92,17 +92,19 @@ class TLoadData {
   // the order they were added; a follower removed while the followers are told is not told
   // afterwards, one added then is told from the next event on.
   struct TFollower {
-    TEvent Changed;   // after OnChange (DoChange)
-    TEvent Imported;  // DoImported
+    TEvent Changed;                  // after OnChange (DoChange)
+    TEvent Imported;                 // DoImported
+    TEvent ManualTimeStampsChanged;  // SetManualTimeStamps with other stamps
   };
   using TFollowerKey = int;
   TFollowerKey AddFollower(TFollower follower);
   // Nothing for a key that names no follower.
   void RemoveFollower(TFollowerKey key);
 
-  // The manual time stamps: what the engineer set last (initially TManualTimeStamps' defaults).
+  // The manual time stamps: what was set last (initially TManualTimeStamps' defaults). Other
+  // stamps than the table holds are told to the followers (ManualTimeStampsChanged).
   const TManualTimeStamps& ManualTimeStamps() const { return manualTimeStamps_; }
-  void SetManualTimeStamps(const TManualTimeStamps& manual) { manualTimeStamps_ = manual; }
+  void SetManualTimeStamps(const TManualTimeStamps& manual);
 
   // Cell text; "" outside the table. The view stays valid until the next change of the table.
   std::string_view Cells(int column, int row) const;

@@ -461,25 +461,31 @@ TEST(LoadData, FollowersToldAfterTheView) {
 }
 
 // The manual time stamps are the engineer's settings: what was set stays through a new sheet and
-// a Clear, and a fresh table holds the defaults.
+// a Clear, and a fresh table holds the defaults. Only other stamps are told to the followers.
 TEST(LoadData, ManualTimeStampsKeptThroughLoadsAndClear) {
   TempDir dir;
   TLoadData table;
   EXPECT_FALSE(table.ManualTimeStamps().Enabled);
   EXPECT_EQ(table.ManualTimeStamps().Start(), TManualTimeStamps().Start());
   EXPECT_EQ(table.ManualTimeStamps().StepDaysText, "0");
+  int told = 0;
+  table.AddFollower({.ManualTimeStampsChanged = [&told](TLoadData&) { ++told; }});
 
   TManualTimeStamps manual;
   manual.Enabled = true;
   manual.StartDate = EncodeDate(2024, 2, 3);
   manual.StepDaysText = "2";
   table.SetManualTimeStamps(manual);
+  EXPECT_EQ(told, 1);
+  table.SetManualTimeStamps(manual);
+  EXPECT_EQ(told, 1);
   table.LoadFromFile(WriteSheet(dir, "plant.xlsx", k3x5));
   table.Clear();
   EXPECT_TRUE(table.ManualTimeStamps().Enabled);
   EXPECT_EQ(table.ManualTimeStamps().StartDate, EncodeDate(2024, 2, 3));
   EXPECT_EQ(table.ManualTimeStamps().StepDaysText, "2");
   EXPECT_EQ(table.ManualTimeStamps().Step(), 2 + TManualTimeStamps().StepTime);
+  EXPECT_EQ(told, 1);  // neither a load nor Clear changes them
 }
 
 }  // namespace
