@@ -19,7 +19,6 @@
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
@@ -82,15 +81,8 @@ void TCorrelationPage::Bind() {
 }
 
 void TCorrelationPage::LinksSet() {
-  if (Links().SeriesTree == nullptr) {
-    RemoveSeriesDropTarget(*Edit2);
-    RemoveSeriesDropTarget(*Edit3);
-    return;
-  }
-  InstallSeriesDropTarget(*Edit2, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit2DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit3, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit3DragDrop(drop.Focused); });
+  BindSeriesFieldDrop(*Edit2, Links().SeriesTree, [this](int series) { Edit2DragDrop(series); });
+  BindSeriesFieldDrop(*Edit3, Links().SeriesTree, [this](int series) { Edit3DragDrop(series); });
 }
 
 void TCorrelationPage::Edit2DragDrop(int series) {

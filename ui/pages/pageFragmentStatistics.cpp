@@ -23,7 +23,6 @@
 #include "ui/widgets/EventHook.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
@@ -153,15 +152,8 @@ void TFragmentStatisticsPage::Bind() {
 }
 
 void TFragmentStatisticsPage::LinksSet() {
-  if (Links().SeriesTree == nullptr) {
-    RemoveSeriesDropTarget(*Edit4);
-    RemoveSeriesDropTarget(*Edit10);
-    return;
-  }
-  InstallSeriesDropTarget(*Edit4, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit4DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit10, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit10DragDrop(drop.Focused); });
+  BindSeriesFieldDrop(*Edit4, Links().SeriesTree, [this](int series) { Edit4DragDrop(series); });
+  BindSeriesFieldDrop(*Edit10, Links().SeriesTree, [this](int series) { Edit10DragDrop(series); });
 }
 
 void TFragmentStatisticsPage::FillLists() {

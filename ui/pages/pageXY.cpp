@@ -16,7 +16,6 @@
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/Guarded.h"
-#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
@@ -81,15 +80,8 @@ void TXYPage::Bind() {
 }
 
 void TXYPage::LinksSet() {
-  if (Links().SeriesTree == nullptr) {
-    RemoveSeriesDropTarget(*Edit22);
-    RemoveSeriesDropTarget(*Edit23);
-    return;
-  }
-  InstallSeriesDropTarget(*Edit22, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit22DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit23, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { Edit23DragDrop(drop.Focused); });
+  BindSeriesFieldDrop(*Edit22, Links().SeriesTree, [this](int series) { Edit22DragDrop(series); });
+  BindSeriesFieldDrop(*Edit23, Links().SeriesTree, [this](int series) { Edit23DragDrop(series); });
 }
 
 void TXYPage::Edit22DragDrop(int series) {
