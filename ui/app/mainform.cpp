@@ -113,24 +113,12 @@ void TFormMain::FormCreate() {
   CreateImportTable();
   SetImportFormatSettings();
   CreateAnalysisRoot();
-  BindAnalysisPages();
   CreateLoadInfoGrid();
   CreateSeriesRangeGrid();
   CreateModelGrid();
-  TabSheet1->Bind({.Table = LoadData.get(),
-                   .TableMenu = PopupMenuDataTable,
-                   .InfoGrid = LoadInfoGrid.get(),
-                   .Formats = &DateFormatSettings,
-                   .FilterPage = TabSheet7,
-                   .Korvel = [this]() -> TKorvel& { return *Korvel; },
-                   .OpenDataFile = [this] { OpenDataFile(); },
-                   .RebuildSeriesTree = [this] { RebuildSeriesTree(); },
-                   .WorkSpace = PanelWorkSpace});
-  BindFragmentsPage();
   BindPageLinks();
   ShowStartState();
   SetGridTexts();
-  BindFilterPage();
   SetupControlSizes(*this);
 }
 
@@ -164,7 +152,6 @@ void TFormMain::CreateImportTable() {
   LoadDataGrid->SetDefaultColWidth(kImportColWidth);
   LoadDataGrid->SetColWidth(0, kImportHeaderWidth);
   AttachPopupMenu(*LoadDataGrid, *PopupMenuDataTable);
-  LoadDataGrid->OnTableChanged = [this] { TabSheet1->ShowLoadInfo(); };
 }
 
 void TFormMain::SetImportFormatSettings() { DateFormatSettings = ImportFormatSettings(); }
@@ -187,18 +174,6 @@ void TFormMain::CreateLoadInfoGrid() {
   LoadInfoGrid->SetColWidth(0, host->width() - valueWidth - TLoadPage::kInfoGridRoom);
   LoadInfoGrid->SetColWidth(1, valueWidth);
   LoadInfoGrid->SetEditingEnabled(false);
-  LoadInfoGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
-                                      const QString& value, bool& canWrite) {
-    // A number that does not convert stops the write and is shown by the general handler.
-    try {
-      TabSheet1->LoadInfoCellEdited(sender, col, row, value, canWrite);
-    } catch (...) {
-      canWrite = false;
-      ShowApplicationException(std::current_exception());
-    }
-  };
-  InstallCellHint(*LoadInfoGrid,
-                  [this](int col, int row) { return TabSheet1->LoadInfoGridShowHint(col, row); });
 }
 
 void TFormMain::CreateSeriesRangeGrid() {
@@ -212,13 +187,6 @@ void TFormMain::CreateSeriesRangeGrid() {
   SeriesRangeGrid->SetColSizing(true);
   SeriesRangeGrid->SetDefaultColWidth(kSeriesRangeColWidth);
   SeriesRangeGrid->SetEditingEnabled(true);
-  SeriesRangeGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
-                                         const QString& value, bool& canWrite) {
-    TabSheet4->SeriesRangeCellEdited(sender, col, row, value, canWrite);
-  };
-  SeriesRangeGrid->OnSelectCells = [this](editingStringGrid* sender, int col, int row) {
-    TabSheet4->SeriesRangeRowSelected(sender, col, row);
-  };
 }
 
 void TFormMain::CreateModelGrid() {
@@ -249,13 +217,17 @@ void TFormMain::BindPageLinks() {
   links.Busy = [this] { return UILocked(); };
   links.ChartToolset = ChartToolset;
   links.CopyPictureMenu = copyPicture;
-  links.ShowWorkSpace = [this] { PanelWorkSpace->SetCollapsed(false); };
+  links.ShowWorkSpace = [this] {
+    if (PanelWorkSpace->Collapsed()) PanelWorkSpace->Image1Click();
+  };
+  links.RebuildSeriesTree = [this] { RebuildSeriesTree(); };
   links.Table = LoadData.get();
   links.ImportFormats = &DateFormatSettings;
   links.LoadInfoGrid = LoadInfoGrid.get();
   links.ImportTableMenu = PopupMenuDataTable;
   links.OpenDataFile = [this] { OpenDataFile(); };
   links.FragmentChart = FragmentChart.get();
+  links.FragmentListMenu = PopupMenuFragments;
   links.SeriesRangeGrid = SeriesRangeGrid.get();
   links.ModelGrid = ModelGrid.get();
   links.ModelGridMenu = {PopupMenuFilter, N20, N21, N22, N23};
@@ -373,6 +345,8 @@ void TFormMain::FormDestroy() {
   while (runningJobs_ > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   destroyed_ = true;
   ClearAll();
+  // The pages give back what they bound to the run-time parts while the parts still exist.
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
 
   FragChartToolset->Detach(*FragmentChart);
   RemoveSeriesDropTarget(*FragmentChart);
@@ -387,7 +361,6 @@ void TFormMain::FormDestroy() {
   LoadDataGrid.reset();
   LoadData.reset();
 
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
   FreeAnalysisRoot();
 
   for (std::unique_ptr<editingStringGrid>* grid : {&LoadInfoGrid, &SeriesRangeGrid}) {

@@ -284,20 +284,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void JobEnded(TJobThread& job) override;
   bool JobRunning() const { return runningJobs_ > 0; }
 
-  // The filter page (mainformFilter.cpp): its context and its controls bound at creation; the
-  // handlers are calls into the page.
-  void BindFilterPage();
-  void Button8Click();      // "Загрузить" (a column)
-  void Button21Click();     // "Загрузить" (the formula)
-  void Button9Click();      // "Отфильтровать"
-  void Button11Click();     // "Показать ряд"
-  void Button10Click();     // "Сохранить"
-  void Button19Click();     // "Добавить" (a name into the formula)
-  void Button20Click();     // "Проверка"
-  void CheckBox5Click();    // "Сгладить ряд"
-  void CheckBox6Click();    // "Преобразовать ряд"
-  void RadioGroup1Click();  // the fill choice
-
   // The workspace trees (mainformWorkSpace.cpp). Commands act on the tree's selected node and
   // do nothing without a valid one.
   TWorkSpaceTree& SeriesTree() const;
@@ -417,14 +403,9 @@ class TFormMain : public QMainWindow, public TJobHost {
   // intervals event stays unbound). A project loaded or saved on a worker thread fires them
   // there: the handlers run on the GUI thread, and the worker waits for them.
   void CreateAnalysisRoot();
-  // The analysis pages get the root and the series tree; their buttons are bound
-  // (mainformAnalysisPages.cpp).
-  void BindAnalysisPages();
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();
-  // The fragments page gets its parts and its handlers (mainformFragments.cpp).
-  void BindFragmentsPage();
 
   // Every page's links (PageLinks.h): the analysis root, the series tree, the commit of the
   // fragments, the report dialog's settings. FormDestroy takes them back before the root is

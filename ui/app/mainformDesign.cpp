@@ -2,13 +2,10 @@
 // the chart tools, with their design values. FormCreate (mainform.cpp) runs after this.
 
 #include <QAction>
-#include <QCheckBox>
 #include <QEvent>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -236,12 +233,6 @@ void TFormMain::BuildMenus() {
   connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
   connect(N27, &QAction::triggered, this, Guarded([this] { N27Click(); }));
   connect(N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
-  // The loading page's own controls.
-  TLoadPage* load = TabSheet1;
-  connect(load->Button1, &QPushButton::clicked, this, Guarded([load] { load->Button1Click(); }));
-  connect(load->Button4, &QPushButton::clicked, this, Guarded([load] { load->Button4Click(); }));
-  connect(load->CheckBox2, &QCheckBox::toggled, this, Guarded([load] { load->CheckBox2Click(); }));
-  connect(load->Edit18, &QLineEdit::editingFinished, this, Guarded([load] { load->Edit18Exit(); }));
 }
 
 void TFormMain::BuildPopupMenus() {
@@ -271,9 +262,6 @@ void TFormMain::BuildPopupMenus() {
   N8 = AddItem(PopupMenuDataTable, "N8", QStringLiteral("Выбрать столбец времени "));
   N9 = AddItem(PopupMenuDataTable, "N9", QStringLiteral("Выбрать строку имени трендов"));
   N10 = AddItem(PopupMenuDataTable, "N10", QStringLiteral("Выбрать первую строку данных"));
-  connect(N8, &QAction::triggered, this, Guarded([this] { TabSheet1->N8Click(); }));
-  connect(N9, &QAction::triggered, this, Guarded([this] { TabSheet1->N9Click(); }));
-  connect(N10, &QAction::triggered, this, Guarded([this] { TabSheet1->N10Click(); }));
 
   PopupMenuFragments = MakeMenu(this, "PopupMenuFragments");
   N13 = AddItem(PopupMenuFragments, "N13", QStringLiteral("Показать фрагмент"));
@@ -290,7 +278,6 @@ void TFormMain::BuildPopupMenus() {
   AttachPopupMenu(*PanelWorkSpace->TreeView1, *PopupMenuSeries);
   AttachPopupMenu(*PanelWorkSpace->TreeView3, *PopupMenuStatModel);
   AttachPopupMenu(*PanelWorkSpace->TreeView4, *PopupMenuDynModel);
-  AttachPopupMenu(*TabSheet4->StringGrid6, *PopupMenuFragments);
   BindWorkSpace();
 }
 

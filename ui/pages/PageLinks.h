@@ -34,8 +34,9 @@ struct TModelGridMenu {
 
 struct TPageLinks {
   // Every page.
-  TKorvel* Korvel = nullptr;                   // the analysis root: the project and the engines
-  const TWorkSpaceTree* SeriesTree = nullptr;  // the one source of series drops
+  TKorvel* Korvel = nullptr;  // the analysis root: the project and the engines
+  // The one source of series drops; the statistics page also chooses its first node.
+  TWorkSpaceTree* SeriesTree = nullptr;
   // The chart's fragments into the project's work intervals, when they are stale: called before
   // the work intervals or their sub-series are read.
   std::function<void()> CommitFragments;
@@ -50,11 +51,16 @@ struct TPageLinks {
   // later (a viewer's) takes too.
   TChartToolset* ChartToolset = nullptr;
   QMenu* CopyPictureMenu = nullptr;
-  // The workspace panel opened, so that the user sees the series a page added to the project.
+  // The workspace opened, as the user's click on its header opens it, when it is collapsed, so
+  // that the user sees the series a page added to the project; an open one stays as it is.
   std::function<void()> ShowWorkSpace;
+  // The series tree made again from the project's series: after an import whose series event
+  // may have failed on its worker.
+  std::function<void()> RebuildSeriesTree;
 
-  // The two data pages (load, filter): the import table, whose change event tells them a new
-  // table or new marks, and its date and time formats.
+  // The two data pages (load, filter): the import table, whose followers (TLoadData::AddFollower)
+  // are told of a new table or new marks and of an import of its columns, which holds the manual
+  // time stamps, and its date and time formats.
   TLoadData* Table = nullptr;
   TFormatSettings* ImportFormats = nullptr;
 
@@ -63,6 +69,7 @@ struct TPageLinks {
   QMenu* ImportTableMenu = nullptr;           // the load page's pop-up menu of the table
   std::function<void()> OpenDataFile;         // the load page's "Обзор...": the window's read
   TFragmentChart* FragmentChart = nullptr;    // the fragments page's chart
+  QMenu* FragmentListMenu = nullptr;          // the fragments page's pop-up menu of its list
   editingStringGrid* SeriesRangeGrid = nullptr;  // the fragments page's range grid
   TFiltredStringGrid* ModelGrid = nullptr;       // the averaged-model page's model table
   TModelGridMenu ModelGridMenu;                  // and the table's pop-up menu

@@ -114,19 +114,22 @@ void TStatisticsPage::WidenPointColumns() {
   }
 }
 
-void TStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
-  korvel_ = &korvel;
-  seriesTree_ = &seriesTree;
-  InstallSeriesDropTarget(*Edit16, seriesTree,
+void TStatisticsPage::LinksSet() {
+  if (Links().SeriesTree == nullptr) {
+    RemoveSeriesDropTarget(*Edit16);
+    return;
+  }
+  InstallSeriesDropTarget(*Edit16, *Links().SeriesTree,
                           [this](const TSeriesDrop&) { ShowSeriesStatistics(); });
 }
 
 void TStatisticsPage::ShowSeriesStatistics() {
-  if (korvel_ == nullptr || seriesTree_->topLevelItemCount() == 0) return;
-  TProject& project = korvel_->Project();
-  int index = seriesTree_->SelectedIndex();
+  TWorkSpaceTree* tree = Links().SeriesTree;
+  if (Links().Korvel == nullptr || tree == nullptr || tree->topLevelItemCount() == 0) return;
+  TProject& project = Links().Korvel->Project();
+  int index = tree->SelectedIndex();
   if (index <= 0) {
-    seriesTree_->SelectIndex(0);
+    tree->SelectIndex(0);
     index = 0;
   }
   if (index >= project.SeriesCount()) return;
@@ -169,5 +172,5 @@ void TStatisticsPage::ShowSeriesStatistics() {
     StringGrid4->FitToTexts();
     WidenPointColumns();
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }

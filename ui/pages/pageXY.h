@@ -8,9 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TChart;
-class TKorvel;
 class TStringGrid;
-class TWorkSpaceTree;
 
 class TXYPage : public TMainPage {
   Q_OBJECT
@@ -31,13 +29,11 @@ class TXYPage : public TMainPage {
       QStringLiteral("Выберите ряды для расчета статистики!");
 
   void ClearPage() override;
+  // "Расчет" and "Маркеры" to their handlers.
+  void Bind() override;
   // The fields show the chosen series' titles; a choice that no longer names a project series
   // is forgotten.
   void PageShown() override;
-
-  // The analysis root and the series tree the page works with (the main window's); until then
-  // the page's operations do nothing. Makes Edit22 and Edit23 drop targets of the series tree.
-  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
 
   // The series chosen in the series tree fills X, then Y, then X again with Y cleared.
   void SetXYPair();
@@ -48,7 +44,8 @@ class TXYPage : public TMainPage {
   // "Маркеры": every series after the first shows its point markers while the box is checked.
   void CheckBox10Click();
 
- private:
-  TKorvel* korvel_ = nullptr;
-  TWorkSpaceTree* seriesTree_ = nullptr;
+ protected:
+  // Edit22 and Edit23 drop targets of the series tree while the links give one; until then the
+  // page's operations do nothing.
+  void LinksSet() override;
 };

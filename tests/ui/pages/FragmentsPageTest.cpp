@@ -294,9 +294,9 @@ class FragmentsPageTest : public QObject {
     }
   }
 
-  // Every commit trigger of the window: leaving the page (which also refills the
-  // fragment-statistics page's lists) and opening each analysis page; other pages leave the work
-  // intervals stale.
+  // Every commit trigger of the window: leaving the page (the fragment-statistics page, shown
+  // next, refills its lists from what it committed) and opening each analysis page; other pages
+  // leave the work intervals stale.
   void commitsFromEveryTrigger_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("commits");
@@ -323,6 +323,7 @@ class FragmentsPageTest : public QObject {
     w.PageControl1->setCurrentIndex(kStartPageIndex);  // leaving the fragments page
     QCOMPARE(IntervalNames(project), std::vector<std::string>{"Интервал 1"});
     QVERIFY(!w.FragmentsChangedSinceCommit());
+    w.PageControl1->setCurrentIndex(kFragmentStatisticsPageIndex);
     QCOMPARE(ListItems(*statistics.ComboBox2),
              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(statistics.ComboBox2->currentText(), QStringLiteral("B"));  // kept
