@@ -104,10 +104,7 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
   setWindowTitle(kCaption);
   for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(kHintDisplayTime);
-  TabSheet1->Gauge1->hide();
   Splitters->handle(2)->setEnabled(false);
-  FirstSheet->Memo1->clear();
-  FirstSheet->Memo1->appendPlainText(kStartText);
 
   CreateFragmentChart();
   CreateImportTable();
@@ -225,7 +222,7 @@ void TFormMain::BindPageLinks() {
   links.ImportFormats = &DateFormatSettings;
   links.LoadInfoGrid = LoadInfoGrid.get();
   links.ImportTableMenu = PopupMenuDataTable;
-  links.OpenDataFile = [this] { OpenDataFile(); };
+  links.OpenDataFile = [this] { return OpenDataFile(); };
   links.FragmentChart = FragmentChart.get();
   links.FragmentListMenu = PopupMenuFragments;
   links.SeriesRangeGrid = SeriesRangeGrid.get();
@@ -236,89 +233,17 @@ void TFormMain::BindPageLinks() {
 
 void TFormMain::ShowStartState() {
   PageControl1->setCurrentIndex(kStartPageIndex);
-  for (QTabWidget* inner :
-       {TabSheet4->PageControl2, TabSheet2->PageControl3, PanelWorkSpace->PageControl6})
-    inner->setCurrentIndex(0);
+  PanelWorkSpace->PageControl6->setCurrentIndex(0);
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->ShowStartState();
   PageControl1->tabBar()->hide();
   PanelWorkSpace->SetCollapsed(true);
   TreeView2->expandAll();
   navigationWidth_ = NavigationTreeWidth() + 2 * kTreeBorder;
   ApplyFrameWidths();
-  TabSheet7->ComboBox5->setCurrentIndex(-1);
-  TabSheet7->ComboBox6->setCurrentIndex(-1);
-  TabSheet7->Panel15->hide();
 }
 
 void TFormMain::SetGridTexts() {
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetGridTexts();
-  const auto header = [](TStringGrid& grid) {
-    grid.SetCells(0, 0, QStringLiteral("Параметр"));
-    grid.SetCells(1, 0, QStringLiteral("Значение"));
-  };
-  const auto column = [](TStringGrid& grid, int col, int firstRow, const QStringList& texts) {
-    for (int i = 0; i < texts.size(); ++i) grid.SetCells(col, firstRow + i, texts[i]);
-  };
-  const auto row = [](TStringGrid& grid, int r, const QStringList& texts) {
-    for (int i = 0; i < texts.size(); ++i) grid.SetCells(i, r, texts[i]);
-  };
-
-  TStringGrid& xy = *TabSheet21->StringGrid10;
-  xy.SetRowCount(3);
-  xy.SetColCount(2);
-  xy.SetFixedRows(1);
-  xy.SetColWidth(0, 200);
-  header(xy);
-  column(xy, 0, 1,
-         {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент корреляции")});
-
-  row(*TabSheet4->StringGrid6, 0,
-      {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
-       QStringLiteral("Конечное время"), QStringLiteral("Тип")});
-
-  column(*TabSheet3->StringGrid3, 0, 0,
-         {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
-          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
-          QStringLiteral("Среднее значение")});
-
-  header(*TabSheet3->StringGrid4);
-  column(*TabSheet3->StringGrid4, 0, 1,
-         {QStringLiteral("Медиана"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
-          QStringLiteral("Вариация")});
-
-  TabSheet3->StringGrid5->SetColWidth(0, 50);
-  row(*TabSheet3->StringGrid5, 0,
-      {QStringLiteral("№ п/п"), QStringLiteral("Время"), QStringLiteral("Значение")});
-
-  TStringGrid& intervals = *TabSheet2->StringGrid7;
-  intervals.SetRowCount(11);
-  intervals.SetColCount(1);
-  column(intervals, 0, 0,
-         {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
-          QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
-          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
-          QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
-          QStringLiteral("Вариация"), QStringLiteral("Медиана")});
-
-  LoadInfoGrid->SetRowCount(8);
-  LoadInfoGrid->SetColCount(2);
-  column(*LoadInfoGrid, 0, 0,
-         {QStringLiteral("Имя файла"), QStringLiteral("Столбец времени"),
-          QStringLiteral("Строка имени трендов"), QStringLiteral("Первая строка данных"),
-          QStringLiteral("Количество столбцов"), QStringLiteral("Количество строк"),
-          QStringLiteral("Формат даты"), QStringLiteral("Формат времени")});
-  for (int editable : {1, 2, 3, 6, 7}) LoadInfoGrid->AddEditableCell(1, editable);
-
-  SeriesRangeGrid->SetRowCount(2);
-  SeriesRangeGrid->SetColCount(3);
-  row(*SeriesRangeGrid, 0, {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
-  SeriesRangeGrid->AddEditableCols({1, 2});
-
-  // The caption columns show their captions whole.
-  for (TStringGrid* captions :
-       {&xy, TabSheet3->StringGrid3, TabSheet3->StringGrid4, TabSheet3->StringGrid5, &intervals})
-    captions->WidenColumnToTexts(0);
-  TabSheet1->FitInfoGroup();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -442,29 +367,7 @@ void TFormMain::UpdateDataNodeCaption() {
 }
 
 void TFormMain::RefreshCurrentPage() {
-  switch (PageControl1->currentIndex()) {
-    case kStatisticsPageIndex:
-      TabSheet3->ShowSeriesStatistics();
-      break;
-    case kCorrelationPageIndex:
-      TabSheet6->SetCorrelationPair();
-      break;
-    case kFragmentsPageIndex:
-      TabSheet4->AddSelectedSeriesToFragmentChart();
-      break;
-    case kFragmentStatisticsPageIndex:
-      if (TabSheet2->PageControl3->currentIndex() == TFragmentStatisticsPage::kCorrelationTab)
-        TabSheet2->SetFragmentCorrelationPair();
-      break;
-    case kXYPageIndex:
-      TabSheet21->SetXYPair();
-      break;
-    case kFactorPageIndex:
-      FactAnalyze->AddParamFacrAnalyze();
-      break;
-    default:
-      break;
-  }
+  if (TMainPage* page = Page(PageControl1->currentIndex())) page->TakeSelectedSeries();
 }
 
 void TFormMain::StringGrid1KeyPress(QChar& key) {

@@ -102,9 +102,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   static constexpr int kTreeWidth = 273;
   static constexpr int kTreeBorder = 3;
   inline static const QString kCaption = kProgramTitle;
-  inline static const QString kStartText = QStringLiteral(
-      "Программа моделирования технологических объектов для систем усовершенствованного "
-      "управления Movrant Korvel for Linux.");
   inline static const QString kCloseQuestion =
       QStringLiteral("Открыт файл проекта. Несохраненные данные будут потеряны. Продолжить?");
 
@@ -252,8 +249,9 @@ class TFormMain : public QMainWindow, public TJobHost {
   // commit), the fragments committed, and the project written into a new folder beside it.
   void SaveProjectAs();
   // The spreadsheet command of the loading page: the file (OpenDialog1), the information table
-  // made editable, the file's name in Edit1, page 0 shown, and the read on a worker.
-  void OpenDataFile();
+  // made editable, the read on a worker and page 0 shown; the file's name (the page shows it),
+  // empty when none was chosen.
+  QString OpenDataFile();
   // The load job, on its worker: the project read (its events reach their handlers on the GUI
   // thread), the fragment chart refilled from the project's fragments on the GUI thread, and the
   // work intervals committed from them. The messages of the load come afterwards, each text

@@ -2,9 +2,6 @@
 // export, the synchronisation window) and opening a spreadsheet, the load job and the commit of
 // the work intervals.
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -27,7 +24,6 @@
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fSave.h"
 #include "ui/dialogs/fSync.h"
-#include "ui/pages/pageLoad.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/classEditingStringGrid.h"
 
@@ -232,18 +228,18 @@ void TFormMain::SaveProjectAs() {
   job.Start();
 }
 
-void TFormMain::OpenDataFile() {
+QString TFormMain::OpenDataFile() {
   const QString fileName = StandardDialogs().OpenFileName(this, OpenDialog1);
-  if (fileName.isEmpty()) return;
+  if (fileName.isEmpty()) return {};
   LoadInfoGrid->SetEditingEnabled(true);
   auto* job = new TOneMoreThread(*this);
   job->FileName = fileName.toStdString();
   job->LoadDataRef = LoadData.get();
   job->DateTimeFormats = DateFormatSettings;
   job->Options = kStoppableProgress;
-  TabSheet1->Edit1->setText(fileName);
   job->Start();
   PageControl1->setCurrentIndex(kLoadPageIndex);
+  return fileName;
 }
 
 void TFormMain::N27Click() {

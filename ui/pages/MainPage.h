@@ -48,6 +48,9 @@ class TMainPage : public QWidget {
   virtual void ClearPage() {}
   virtual void PageShown() {}
   virtual void PageHidden() {}
+  // The series selected in the series tree is put into the page, while it is the current one (a
+  // double click in the tree, Enter); nothing on a page that takes no series that way.
+  virtual void TakeSelectedSeries() {}
   // The project series at `index` was deleted: every index of the page that named it becomes -1
   // and every index above it moves down by one (SeriesIndexAfterDeletion).
   virtual void SeriesDeleted(int index);

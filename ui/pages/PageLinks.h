@@ -6,6 +6,8 @@
 // (the import table, the project) or as an event of that data. A page that was given no links
 // (a page built alone) does nothing that needs them.
 
+#include <QString>
+
 #include <functional>
 
 #include "ui/dialogs/DialogJobs.h"
@@ -67,7 +69,9 @@ struct TPageLinks {
   // The window's run-time parts that one page shows and works on (the window owns them).
   editingStringGrid* LoadInfoGrid = nullptr;  // the load page's information table
   QMenu* ImportTableMenu = nullptr;           // the load page's pop-up menu of the table
-  std::function<void()> OpenDataFile;         // the load page's "Обзор...": the window's read
+  // The load page's "Обзор...": the window's choice and read of a spreadsheet; the file's name,
+  // empty when none was chosen.
+  std::function<QString()> OpenDataFile;
   TFragmentChart* FragmentChart = nullptr;    // the fragments page's chart
   QMenu* FragmentListMenu = nullptr;          // the fragments page's pop-up menu of its list
   editingStringGrid* SeriesRangeGrid = nullptr;  // the fragments page's range grid

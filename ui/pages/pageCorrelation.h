@@ -43,6 +43,7 @@ class TCorrelationPage : public TMainPage {
   // The series chosen in the series tree fills the fields in turn: the first, then the second,
   // then the first again with the second cleared.
   void SetCorrelationPair();
+  void TakeSelectedSeries() override { SetCorrelationPair(); }
   // A drop: the series becomes the first (Edit2) or the second (Edit3).
   void Edit2DragDrop(int series);
   void Edit3DragDrop(int series);

@@ -40,6 +40,7 @@ class TFactorPage : public TMainPage {
   // The series selected in the series tree, in selection order, appended unless listed (also the
   // tree's double-click while this page is shown).
   void AddParamFacrAnalyze();
+  void TakeSelectedSeries() override { AddParamFacrAnalyze(); }
   void AddSeries(const std::vector<int>& selected);
   // A double-click removes the chosen entries.
   void ListBox8DblClick();

@@ -247,6 +247,12 @@ void TFilterPage::ShowParameterNames() {
   ComboBox6->addItems(names);
 }
 
+void TFilterPage::ShowStartState() {
+  ComboBox5->setCurrentIndex(-1);
+  ComboBox6->setCurrentIndex(-1);
+  Panel15->hide();
+}
+
 void TFilterPage::ClearPage() {
   DetachPreparedSeries();
   Edit7->clear();

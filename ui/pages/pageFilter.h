@@ -72,6 +72,8 @@ class TFilterPage : public TMainPage {
   QPushButton* Button11;  // "Показать ряд"
   QPushButton* Button10;  // "Сохранить"
 
+  // Neither list chooses a name, the formula group hidden.
+  void ShowStartState() override;
   void ClearPage() override;
   // The buttons, the fill choice, the limit edits, the legend list and the chart's limits to
   // their handlers; the key filters of the edits.

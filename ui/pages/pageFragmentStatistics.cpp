@@ -18,6 +18,7 @@
 #include "core/text/DateTimeText.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/CorrelationCharts.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/EventHook.h"
@@ -90,6 +91,25 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(QWidget* parent)
   SetChartTitle(*Chart5, kFirstTitle);
   SetChartTitle(*Chart6, kSecondTitle);
   SetChartTitle(*Chart7, kCrossTitle);
+}
+
+void TFragmentStatisticsPage::ShowStartState() { PageControl3->setCurrentIndex(0); }
+
+void TFragmentStatisticsPage::SetGridTexts() {
+  StringGrid7->SetRowCount(11);
+  StringGrid7->SetColCount(1);
+  SetCaptionColumn(
+      *StringGrid7, 0, 0,
+      {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
+       QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
+       QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+       QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
+       QStringLiteral("Вариация"), QStringLiteral("Медиана")});
+  StringGrid7->WidenColumnToTexts(0);
+}
+
+void TFragmentStatisticsPage::TakeSelectedSeries() {
+  if (PageControl3->currentIndex() == kCorrelationTab) SetFragmentCorrelationPair();
 }
 
 void TFragmentStatisticsPage::ClearPage() {

@@ -36,6 +36,9 @@ class TFragmentStatisticsPage : public TMainPage {
 
   inline static const QString kFillAllFieldsText = QStringLiteral("Заполните все поля!");
 
+  // The statistics tab first; the interval grid's captions.
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void ClearPage() override;
   // The two "Загрузить" to their handlers.
   void Bind() override;
@@ -47,6 +50,8 @@ class TFragmentStatisticsPage : public TMainPage {
   // The series chosen in the series tree fills the first, then the second field, then the first
   // again with the second cleared (the same indexes as the correlation page's).
   void SetFragmentCorrelationPair();
+  // On the correlation tab: SetFragmentCorrelationPair.
+  void TakeSelectedSeries() override;
   void Edit4DragDrop(int series);
   void Edit10DragDrop(int series);
   // "Загрузить" of "Статистики": the statistics of the chosen series on every work interval.

@@ -29,6 +29,7 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fEditFragments.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/StringGrid.h"
@@ -162,6 +163,21 @@ TFragmentsPage::TFragmentsPage(QWidget* parent)
   layout->addWidget(Panel52, 1);
   layout->addLayout(navigation);
   layout->addWidget(PageControl2);
+}
+
+void TFragmentsPage::ShowStartState() { PageControl2->setCurrentIndex(0); }
+
+void TFragmentsPage::SetGridTexts() {
+  SetCaptionRow(*StringGrid6, 0,
+                {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
+                 QStringLiteral("Конечное время"), QStringLiteral("Тип")});
+  if (editingStringGrid* ranges = Links().SeriesRangeGrid) {
+    ranges->SetRowCount(2);
+    ranges->SetColCount(3);
+    SetCaptionRow(*ranges, 0,
+                  {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
+    ranges->AddEditableCols({1, 2});
+  }
 }
 
 void TFragmentsPage::ClearPage() { ClearGridRows(*StringGrid6, 2); }

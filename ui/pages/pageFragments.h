@@ -53,6 +53,9 @@ class TFragmentsPage : public TMainPage {
   TStringGrid* StringGrid6;  // the fragment list: name, start, end, kind
   QWidget* TabSheet9;        // "Временные ряды": holds the range grid
 
+  // The interval list first, the fragment list's and the range grid's captions.
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void ClearPage() override;
   // The tool buttons and "Маркеры" to their handlers.
   void Bind() override;
@@ -117,6 +120,7 @@ class TFragmentsPage : public TMainPage {
   // The series selected in the series tree, in selection order, onto the chart (see
   // AddSeriesToFragmentChart).
   void AddSelectedSeriesToFragmentChart();
+  void TakeSelectedSeries() override { AddSelectedSeriesToFragmentChart(); }
   // Project series `indexes` onto the chart, in order, as the chart's own copies scaled into the
   // band by their value range: at most kMaxChartSeries series, one of each title; point markers
   // as "Маркеры" says. Then FillSeriesRangeGrid.

@@ -26,6 +26,7 @@
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fQuickLoad.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/Guarded.h"
@@ -118,6 +119,20 @@ TLoadPage::TLoadPage(QWidget* parent) : TMainPage(parent, "TabSheet1", QStringLi
   layout->addLayout(right, 1);
 }
 
+void TLoadPage::SetGridTexts() {
+  editingStringGrid* info = Links().LoadInfoGrid;
+  if (info == nullptr) return;
+  info->SetRowCount(8);
+  info->SetColCount(2);
+  SetCaptionColumn(*info, 0, 0,
+                   {QStringLiteral("Имя файла"), QStringLiteral("Столбец времени"),
+                    QStringLiteral("Строка имени трендов"), QStringLiteral("Первая строка данных"),
+                    QStringLiteral("Количество столбцов"), QStringLiteral("Количество строк"),
+                    QStringLiteral("Формат даты"), QStringLiteral("Формат времени")});
+  for (int editable : {1, 2, 3, 6, 7}) info->AddEditableCell(1, editable);
+  FitInfoGroup();
+}
+
 void TLoadPage::ClearPage() { Edit1->clear(); }
 
 void TLoadPage::Bind() {
@@ -200,7 +215,9 @@ void TLoadPage::ManualTimeStampsEdited() {
 }
 
 void TLoadPage::Button1Click() {
-  if (Links().OpenDataFile) Links().OpenDataFile();
+  if (!Links().OpenDataFile) return;
+  const QString fileName = Links().OpenDataFile();
+  if (!fileName.isEmpty()) Edit1->setText(fileName);
 }
 
 TLoadDataGrid* TLoadPage::PopupTable() const {

@@ -48,6 +48,8 @@ class TLoadPage : public TMainPage {
   QLineEdit* Edit18;           // step days, digits only
   QTimeEdit* DateTimePicker4;  // step time of day
 
+  // The information table's captions and editable cells, the group fitted to them.
+  void SetGridTexts() override;
   void ClearPage() override;
   // The buttons, "Ручной ввод даты" and the days edit to their handlers; every manual control's
   // change written into the import table's manual time stamps.
@@ -62,7 +64,8 @@ class TLoadPage : public TMainPage {
   void SetManualTimeStamps(const TManualTimeStamps& manual);
   TManualTimeStampControls ManualControls() const;
 
-  // "Обзор...": the spreadsheet chosen and read on a worker (TFormMain::OpenDataFile).
+  // "Обзор...": the spreadsheet chosen and read on a worker (TFormMain::OpenDataFile), its name
+  // in Edit1.
   void Button1Click();
   // The import table's pop-up menu, on the table that opened it: the current column becomes the
   // time column, the current row the name row or the first data row (the table's setters check

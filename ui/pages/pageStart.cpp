@@ -20,3 +20,8 @@ TStartPage::TStartPage(QWidget* parent)
   Memo1->setFont(font);
   VBoxOn(this, {Memo1});
 }
+
+void TStartPage::ShowStartState() {
+  Memo1->clear();
+  Memo1->appendPlainText(kStartText);
+}

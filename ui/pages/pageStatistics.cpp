@@ -18,6 +18,7 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "ui/dialogs/DialogJobs.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
@@ -49,6 +50,21 @@ TStatisticsPage::TStatisticsPage(QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addWidget(PointsGroup, 1);
+}
+
+void TStatisticsPage::SetGridTexts() {
+  SetCaptionColumn(*StringGrid3, 0, 0,
+                   {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
+                    QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+                    QStringLiteral("Среднее значение")});
+  SetParameterValueHeader(*StringGrid4);
+  SetCaptionColumn(*StringGrid4, 0, 1,
+                   {QStringLiteral("Медиана"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
+                    QStringLiteral("Вариация")});
+  StringGrid5->SetColWidth(0, 50);
+  SetCaptionRow(*StringGrid5, 0,
+                {QStringLiteral("№ п/п"), QStringLiteral("Время"), QStringLiteral("Значение")});
+  for (TStringGrid* grid : {StringGrid3, StringGrid4, StringGrid5}) grid->WidenColumnToTexts(0);
 }
 
 void TStatisticsPage::ClearPage() {

@@ -29,6 +29,8 @@ class TStatisticsPage : public TMainPage {
   QGroupBox* PointsGroup;  // "Рассчетные значения параметра"
   TStringGrid* StringGrid5;
 
+  // The captions of the statistics and points grids, their caption columns whole.
+  void SetGridTexts() override;
   void ClearPage() override;
 
   // Only while the series tree has nodes: the tree's selected node (the first node when none is
@@ -38,6 +40,7 @@ class TStatisticsPage : public TMainPage {
   // program: a million points take about a second), the grids filled at once after it and sized
   // to their texts. Also a drop of a series on Edit16 (Edit16DragDrop). Nothing without links.
   void ShowSeriesStatistics();
+  void TakeSelectedSeries() override { ShowSeriesStatistics(); }
 
  protected:
   // Edit16 a drop target of the series tree while the links give one.

@@ -13,6 +13,7 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/Guarded.h"
@@ -53,6 +54,18 @@ TXYPage::TXYPage(QWidget* parent) : TMainPage(parent, "TabSheet21", QStringLiter
   Chart12->legend->setWrap(2);
   Chart12->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
   Chart12->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
+}
+
+void TXYPage::SetGridTexts() {
+  StringGrid10->SetRowCount(3);
+  StringGrid10->SetColCount(2);
+  StringGrid10->SetFixedRows(1);
+  StringGrid10->SetColWidth(0, 200);
+  SetParameterValueHeader(*StringGrid10);
+  SetCaptionColumn(
+      *StringGrid10, 0, 1,
+      {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент корреляции")});
+  StringGrid10->WidenColumnToTexts(0);
 }
 
 void TXYPage::ClearPage() {

@@ -28,6 +28,8 @@ class TXYPage : public TMainPage {
   inline static const QString kChooseSeriesText =
       QStringLiteral("Выберите ряды для расчета статистики!");
 
+  // The result grid's captions: "Параметр", "Значение" over the two coefficients.
+  void SetGridTexts() override;
   void ClearPage() override;
   // "Расчет" and "Маркеры" to their handlers.
   void Bind() override;
@@ -37,6 +39,7 @@ class TXYPage : public TMainPage {
 
   // The series chosen in the series tree fills X, then Y, then X again with Y cleared.
   void SetXYPair();
+  void TakeSelectedSeries() override { SetXYPair(); }
   void Edit22DragDrop(int series);
   void Edit23DragDrop(int series);
   // "Расчет": the regression of Y on X with its scatter, fitted line, formula and coefficients.
