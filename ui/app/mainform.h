@@ -95,13 +95,9 @@ class TFormMain : public QMainWindow, public TJobHost {
 
  public:
   static constexpr int kHintDisplayTime = 100000;  // ms
-  // The window's restored size (it opens maximised).
-  static constexpr int kDesignWidth = 1280;
-  static constexpr int kDesignHeight = 800;
   // The navigation tree's designed width and border spacing.
   static constexpr int kTreeWidth = 273;
   static constexpr int kTreeBorder = 3;
-  inline static const QString kCaption = kProgramTitle;
   inline static const QString kCloseQuestion =
       QStringLiteral("Открыт файл проекта. Несохраненные данные будут потеряны. Продолжить?");
 
@@ -111,7 +107,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The frame.
   QTreeWidget* TreeView2;  // navigation
   QSplitter* Splitters;    // Splitter1 (handle 1) and Splitter5 (handle 2)
-  QWidget* PanelMain;
   QTabWidget* PageControl1;
   TWorkSpacePanel* PanelWorkSpace;
 
@@ -142,54 +137,35 @@ class TFormMain : public QMainWindow, public TJobHost {
 
   // The pop-up menus and their items.
   QMenu* copyPicture;
-  QAction* N26;  // "Скопировать в буфер"
   QMenu* PopupMenuSeries;
   QAction* N16;  // "Лабораторный анализ"
-  QAction* N15;  // "Удалить ряд"
-  QAction* N17;  // "Удалить все ряды"
   QAction* N18;  // "Выполнить сдвиг"
-  QMenu* PopupMenuStatModel;
-  QAction* N19;        // "Открыть"
-  QAction* N29;        // "Экспорт модели"
+  QAction* N19;        // static model "Открыть"
+  QAction* N29;        // static model "Экспорт модели"
   QAction* MenuItem2;  // "Удалить модель"
   QAction* MenuItem3;  // "Удалить все модели"
-  QMenu* PopupMenuDynModel;
-  QAction* N24;        // "Открыть"
-  QAction* N28;        // "Экспорт модели"
-  QAction* MenuItem1;  // "Удалить модель"
-  QAction* MenuItem4;  // "Удалить все модели"
+  QAction* N24;        // dynamic model "Открыть"
   QMenu* PopupMenuDataTable;
   QAction* N8;   // "Выбрать столбец времени "
   QAction* N9;   // "Выбрать строку имени трендов"
   QAction* N10;  // "Выбрать первую строку данных"
-  QMenu* PopupMenuFragments;
   QAction* N13;  // "Показать фрагмент"
   QAction* N12;  // "Изменить фрагмент"
   QAction* N11;  // "Удалить фрагмент"
   QAction* N14;  // "Удалить все фрагменты"
-  QMenu* PopupMenuFilter;
   QAction* N20;  // "Очистить фильтры"
   QMenu* N21;    // "Сортировать по текущему столбцу"
   QAction* N22;  // "По возрастанию"
   QAction* N23;  // "По убыванию"
 
-  // The file dialogs' settings.
-  TFileDialogOptions OpenDialog1;  // the spreadsheet
-  TFileDialogOptions OpenProjectDialog;
-  TFileDialogOptions SaveProjectDialog;
-  TFileDialogOptions SaveDialogStatModel;
-  TFileDialogOptions SaveDialogDynModel;
-  TFileDialogOptions SaveDialog1;  // an HTML report
+  TFileDialogOptions SaveDialog1;  // the file dialog's settings of an HTML report
 
-  // Pictures: ImageList1 (16 x 16, the workspace) and ImageList2 (20 x 20, the navigation tree).
-  std::vector<QIcon> ImageList1;
-  std::vector<QIcon> ImageList2;
+  std::vector<QIcon> ImageList1;  // 16 x 16, the workspace
 
   QTimer* Timer1;  // enabled; its handler does nothing
 
-  // The tool sets of the result charts (Chart1 to Chart12) and of the fragment chart.
+  // The tool set of the result charts (Chart1 to Chart12).
   TChartToolset* ChartToolset;
-  TChartToolset* FragChartToolset;
 
   // The run-time parts, created by FormCreate and freed by FormDestroy, in this order.
   std::unique_ptr<editingStringGrid> LoadInfoGrid;
@@ -202,23 +178,14 @@ class TFormMain : public QMainWindow, public TJobHost {
   std::unique_ptr<TLoadDataGrid> LoadDataGrid;  // the import table's view on GroupBox10
   std::unique_ptr<TFiltredStringGrid> ModelGrid;
 
-  // Window events and commands (GUI thread).
-  void FormCreate();
-  // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
-  // when the project has a location and the user does not confirm the question.
-  void FormClose(bool& canClose);
-  void FormDestroy();
+  // Window events and commands (GUI thread). ClearAll: the general reset (the trees, the analysis
+  // root, the run-time parts and every page).
   void ClearAll();
-  void Button28Click() { ClearAll(); }
   void TreeView2Click();
   // The tool tip of navigation node `node` (absolute index): "Данные " and the project's folder
   // for node 0 while the project has a location, empty otherwise.
   QString TreeView2Hint(int node) const;
-  void RefreshCurrentPage();
-  void Splitter5Moved(int pos);
   void Timer1Timer() {}
-  void SGStaticModelClick() {}
-  void StringGrid1KeyPress(QChar& key);
   // Node 0 of the navigation tree: "Данные (name)" while the project has a location, else
   // "Данные".
   void UpdateDataNodeCaption();
@@ -235,12 +202,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   void N3Click();
   void N5Click() { SaveProject(); }
   void N25Click() { SaveProjectAs(); }
-  // "О программме": the About box, modally.
-  void N6Click();
-  // "Синхронизация": the synchronisation window with empty lists, in front.
-  void N27Click();
-  // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
-  void N4Click();
   // "Сохранить": without a location as SaveProjectAs; otherwise the fragments committed and the
   // project written into its folder on a worker. A save that fails is reported after the unlock
   // and leaves the folder as it was.
@@ -290,10 +251,8 @@ class TFormMain : public QMainWindow, public TJobHost {
   void Image1Click();
   void TreeView1DblClick();
   void TreeView3DblClick() { N19Click(); }
-  void TreeView4DblClick() { N24Click(); }
   void PopupMenuSeriesPopup();
   void PopupMenuStatModelPopup();
-  void PopupMenuDynModelPopup();
   void N16Click();        // "Лабораторный анализ"
   void N15Click();        // "Удалить ряд"
   void N17Click();        // "Удалить все ряды"
@@ -322,11 +281,6 @@ class TFormMain : public QMainWindow, public TJobHost {
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicModel& model)>
       CreateDynamicModelViewer;
 
-  // The frame's widths: the navigation tree keeps its width (designed, or as the user drags
-  // Splitter1), the workspace its collapsed or expanded width, and the page area takes the rest,
-  // whatever the window's size.
-  void ApplyFrameWidths();
-  int NavigationWidth() const { return navigationWidth_; }
   // The navigation tree's width at start: the designed width, or the width its widest node
   // needs in the window's font where the designed width would cut that node's caption.
   int NavigationTreeWidth() const;
@@ -336,14 +290,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   // That place for a screen's free area and the window's smallest size.
   static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
 
-  // The fragment chart's handlers.
-  void FragChartLeftAxisGetMarkText(double value, QString& text) const;
-  void FragChartZoomDragAfterMouseUp();
-  // Legend click: the series becomes the current one; with Shift its lines go off or on.
-  void FragChartLegendChooseSerieseSeriesClick(TChartSeries& series);
-  void FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series);
-  // The hint of a point: its time and its value in the units of the series that has its title.
-  QString FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series, int index) const;
+  // The fragment chart's fragments changed: the work intervals are stale.
   void FragmentsChanged();
 
   // The busy lock around a file job: the busy cursor; the window's contents and menu, and the
@@ -372,17 +319,79 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The analysis root; it owns the one project and every engine.
   std::unique_ptr<TKorvel> Korvel;
 
-  // The handlers of the project's list events: each workspace tree gets one top-level node per
-  // series (picture 2 for a laboratory series, 3 otherwise), static model (4) or dynamic model
-  // (5), in list order.
+  // The handlers of the project's list events (the other two are private): each workspace tree
+  // gets one top-level node per series (picture 2 for a laboratory series, 3 otherwise), static
+  // model (4) or dynamic model (5), in list order.
   void RebuildSeriesTree();
-  void RebuildStaticModelTree();
-  void RebuildDynamicModelTree();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's restored size (it opens maximised).
+  static constexpr int kDesignWidth = 1280;
+  static constexpr int kDesignHeight = 800;
+  inline static const QString kCaption = kProgramTitle;
+
+  // The parts of the frame, the menus and the settings that only the window itself uses.
+  QWidget* PanelMain;
+  QAction* N26;  // "Скопировать в буфер"
+  QAction* N15;  // "Удалить ряд"
+  QAction* N17;  // "Удалить все ряды"
+  QMenu* PopupMenuStatModel;
+  QMenu* PopupMenuDynModel;
+  QAction* N28;        // dynamic model "Экспорт модели"
+  QAction* MenuItem1;  // dynamic model "Удалить модель"
+  QAction* MenuItem4;  // dynamic model "Удалить все модели"
+  QMenu* PopupMenuFragments;
+  QMenu* PopupMenuFilter;
+  // The file dialogs' settings (SaveDialog1, the report's, is public: the pages' reports).
+  TFileDialogOptions OpenDialog1;  // the spreadsheet
+  TFileDialogOptions OpenProjectDialog;
+  TFileDialogOptions SaveProjectDialog;
+  TFileDialogOptions SaveDialogStatModel;
+  TFileDialogOptions SaveDialogDynModel;
+  std::vector<QIcon> ImageList2;  // 20 x 20, the navigation tree
+  TChartToolset* FragChartToolset;
+
+  // Window events and commands (GUI thread).
+  void FormCreate();
+  // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
+  // when the project has a location and the user does not confirm the question.
+  void FormClose(bool& canClose);
+  void FormDestroy();
+  void Button28Click() { ClearAll(); }
+  // The series selected in the series tree into the current page (TMainPage::TakeSelectedSeries).
+  void RefreshCurrentPage();
+  void Splitter5Moved(int pos);
+  void SGStaticModelClick() {}
+  // Digits, Backspace, Enter and Escape only; Enter refreshes the current page.
+  void StringGrid1KeyPress(QChar& key);
+  // "О программме": the About box, modally.
+  void N6Click();
+  // "Синхронизация": the synchronisation window with empty lists, in front.
+  void N27Click();
+  // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
+  void N4Click();
+  void TreeView4DblClick() { N24Click(); }
+  void PopupMenuDynModelPopup();
+  void RebuildStaticModelTree();
+  void RebuildDynamicModelTree();
+
+  // The frame's widths: the navigation tree keeps its width (designed, or as the user drags
+  // Splitter1), the workspace its collapsed or expanded width, and the page area takes the rest,
+  // whatever the window's size.
+  void ApplyFrameWidths();
+
+  // The fragment chart's handlers.
+  void FragChartLeftAxisGetMarkText(double value, QString& text) const;
+  void FragChartZoomDragAfterMouseUp();
+  // Legend click: the series becomes the current one; with Shift its lines go off or on.
+  void FragChartLegendChooseSerieseSeriesClick(TChartSeries& series);
+  void FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series);
+  // The hint of a point: its time and its value in the units of the series that has its title.
+  QString FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series, int index) const;
+
   // The designed form, before FormCreate (mainformDesign.cpp).
   void BuildFrame();
   void BuildMenus();
