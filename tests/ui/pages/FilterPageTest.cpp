@@ -488,7 +488,11 @@ class FilterPageTest : public QObject {
     TFormatSettings formats = ImportFormatSettings();
     TFilterPage page;
     page.Bind();
-    page.SetLinks({.Korvel = &korvel, .Table = &table, .ImportFormats = &formats});
+    TPageLinks links;
+    links.Korvel = &korvel;
+    links.Table = &table;
+    links.ImportFormats = &formats;
+    page.SetLinks(links);
     std::vector<std::vector<std::string>> rows = SmallSheet();
     rows[2][0] = "08:01 of the first";  // read from the time column, row 2 would be left out
     LoadRows(table, rows);
