@@ -138,8 +138,8 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The pop-up menus and their items.
   QMenu* copyPicture;
   QMenu* PopupMenuSeries;
-  QAction* N16;  // "Лабораторный анализ"
-  QAction* N18;  // "Выполнить сдвиг"
+  QAction* N16;        // "Лабораторный анализ"
+  QAction* N18;        // "Выполнить сдвиг"
   QAction* N19;        // static model "Открыть"
   QAction* N29;        // static model "Экспорт модели"
   QAction* MenuItem2;  // "Удалить модель"

@@ -26,13 +26,12 @@ void SetRegressionMetricCaptions(TStringGrid& grid) {
   grid.SetFixedRows(1);
   grid.SetColWidth(0, kMetricCaptionWidth);
   SetParameterValueHeader(grid);
-  SetCaptionColumn(grid, 0, 1,
-                   {QStringLiteral("Коэффициент детерминации"),
-                    QStringLiteral("Коэффициент детерминации норм."),
-                    QStringLiteral("Среднее значение (выходной параметр)"),
-                    QStringLiteral("Среднее значение (модель)"),
-                    QStringLiteral("СКО (выходной параметр)"), QStringLiteral("СКО (модель)"),
-                    QStringLiteral("Метрика Index"), QStringLiteral("СКО ошибки"),
-                    QStringLiteral("Средняя абсолютная ошибка")});
+  SetCaptionColumn(
+      grid, 0, 1,
+      {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент детерминации норм."),
+       QStringLiteral("Среднее значение (выходной параметр)"),
+       QStringLiteral("Среднее значение (модель)"), QStringLiteral("СКО (выходной параметр)"),
+       QStringLiteral("СКО (модель)"), QStringLiteral("Метрика Index"),
+       QStringLiteral("СКО ошибки"), QStringLiteral("Средняя абсолютная ошибка")});
   grid.WidenColumnToTexts(0);
 }

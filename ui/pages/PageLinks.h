@@ -72,8 +72,8 @@ struct TPageLinks {
   // The load page's "Обзор...": the window's choice and read of a spreadsheet; the file's name,
   // empty when none was chosen.
   std::function<QString()> OpenDataFile;
-  TFragmentChart* FragmentChart = nullptr;    // the fragments page's chart
-  QMenu* FragmentListMenu = nullptr;          // the fragments page's pop-up menu of its list
+  TFragmentChart* FragmentChart = nullptr;       // the fragments page's chart
+  QMenu* FragmentListMenu = nullptr;             // the fragments page's pop-up menu of its list
   editingStringGrid* SeriesRangeGrid = nullptr;  // the fragments page's range grid
   TFiltredStringGrid* ModelGrid = nullptr;       // the averaged-model page's model table
   TModelGridMenu ModelGridMenu;                  // and the table's pop-up menu

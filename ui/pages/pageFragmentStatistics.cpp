@@ -98,13 +98,12 @@ void TFragmentStatisticsPage::ShowStartState() { PageControl3->setCurrentIndex(0
 void TFragmentStatisticsPage::SetGridTexts() {
   StringGrid7->SetRowCount(11);
   StringGrid7->SetColCount(1);
-  SetCaptionColumn(
-      *StringGrid7, 0, 0,
-      {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
-       QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
-       QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
-       QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
-       QStringLiteral("Вариация"), QStringLiteral("Медиана")});
+  SetCaptionColumn(*StringGrid7, 0, 0,
+                   {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
+                    QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
+                    QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+                    QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"),
+                    QStringLiteral("СКО"), QStringLiteral("Вариация"), QStringLiteral("Медиана")});
   StringGrid7->WidenColumnToTexts(0);
 }
 
