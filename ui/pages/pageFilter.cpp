@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
@@ -206,9 +207,10 @@ void TFilterPage::LinksSet() {
   bindings_.Undo();
   if (Links().Table == nullptr) return;
   TLoadData& table = *Links().Table;
-  const TLoadData::TFollowerKey key =
-      table.AddFollower({[this](TLoadData&) { ShowParameterNames(); },
-                         [this](TLoadData&) { DetachPreparedSeries(); }});
+  TLoadData::TFollower follower;
+  follower.Changed = [this](TLoadData&) { ShowParameterNames(); };
+  follower.Imported = [this](TLoadData&) { DetachPreparedSeries(); };
+  const TLoadData::TFollowerKey key = table.AddFollower(std::move(follower));
   bindings_.Add([&table, key] { table.RemoveFollower(key); });
 }
 

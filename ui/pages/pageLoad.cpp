@@ -154,13 +154,12 @@ void TLoadPage::LinksSet() {
   const TPageLinks& links = Links();
   if (links.Table != nullptr) {
     TLoadData& table = *links.Table;
-    const TLoadData::TFollowerKey key =
-        table.AddFollower({.Changed = [this](TLoadData&) { ShowLoadInfo(); },
-                           .ManualTimeStampsChanged =
-                               [this](TLoadData& sender) {
-                                 if (!syncingStamps_)
-                                   SetManualTimeStamps(sender.ManualTimeStamps());
-                               }});
+    TLoadData::TFollower follower;
+    follower.Changed = [this](TLoadData&) { ShowLoadInfo(); };
+    follower.ManualTimeStampsChanged = [this](TLoadData& sender) {
+      if (!syncingStamps_) SetManualTimeStamps(sender.ManualTimeStamps());
+    };
+    const TLoadData::TFollowerKey key = table.AddFollower(std::move(follower));
     bindings_.Add([&table, key] { table.RemoveFollower(key); });
     // From now on the table holds what the controls show.
     ManualTimeStampsEdited();
