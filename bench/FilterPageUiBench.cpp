@@ -88,7 +88,7 @@ struct TFilterWindow {
   }
   // "Загрузить": the column read into the preparation.
   void Load() {
-    w.Button8Click();
+    w.TabSheet7->Button8Click();
     WaitForJob(w);
   }
   // The upper limit typed and kept.
@@ -98,7 +98,7 @@ struct TFilterWindow {
   }
   // "Отфильтровать".
   void Filter() {
-    w.Button9Click();
+    w.TabSheet7->Button9Click();
     WaitForJob(w);
   }
   // The previous-value fill without smoothing.
@@ -114,7 +114,7 @@ struct TFilterWindow {
   }
   // "Показать ряд".
   void Preview() {
-    w.Button11Click();
+    w.TabSheet7->Button11Click();
     WaitForJob(w);
   }
   // Every step, to the four stages on the chart.

@@ -93,7 +93,7 @@ void BM_FragmentsPage_Commit(benchmark::State& state) {
   TCommitScene scene;
   TRepaintMeter repaints(scene.Form);
   for (auto _ : state) {
-    scene.Project.IntervalSeriesDirty = true;  // as after a change of the chart's fragments
+    scene.Project.MarkIntervalSeriesDirty();  // as after a change of the chart's fragments
     repaints.Start();
     scene.Form.CommitFragments();
     repaints.Stop();
@@ -107,7 +107,7 @@ void BM_FragmentsPage_UpdateIntervalSeries(benchmark::State& state) {
   TMessageCollector quiet;
   TCommitScene scene;
   for (auto _ : state) {
-    scene.Project.IntervalSeriesDirty = true;
+    scene.Project.MarkIntervalSeriesDirty();
     scene.Project.UpdateIntervalSeries();
   }
   state.counters["intervals"] = static_cast<double>(scene.Project.IntervalCount());

@@ -54,7 +54,7 @@ void BM_Command_HeatMap(benchmark::State& state) {
   TRepaintMeter repaints;
   for (auto _ : state) {
     repaints.Start();
-    w.TabSheet6->ShowCorrelationHeatMap();
+    w.TabSheet6->Button5Click();
     WaitForJob(w);
     repaints.Stop();
     if (map.StringGrid1->ColCount() != kSeries + 1) state.SkipWithError("no map");

@@ -107,6 +107,7 @@ struct TPageFixture {
   TSilentMessages silent;
   TChosenFiles files{{}, QString::fromStdString((Root() / "report.txt").string())};
   TFormMain w;
+  const TMainWindowJobs jobs{w};
 };
 
 // Made by the first benchmark that needs it, freed before the application object.
@@ -124,12 +125,12 @@ void BM_Page_Identify(benchmark::State& state) {
   TPageFixture& f = Fixture();
   TRepaintMeter repaints;
   for (int k = 0; k < state.range(0); ++k) {
-    f.w.Button2Click();
+    f.w.TabSheet5->Button2Click();
     f.Wait();
   }
   for (auto _ : state) {
     repaints.Start();
-    f.w.Button2Click();
+    f.w.TabSheet5->Button2Click();
     f.Wait();
     repaints.Stop();
     if (!f.w.Korvel->StaticIdentAll().Identified || f.w.TabSheet5->Chart8->SeriesCount() != 2)
@@ -167,13 +168,13 @@ KORVEL_BENCH_PAIR("BM_Page_Identify/2/iterations:3/real_time",
 void BM_Page_Report(benchmark::State& state) {
   TPageFixture& f = Fixture();
   if (!f.w.Korvel->StaticIdentAll().Identified) {
-    f.w.Button2Click();
+    f.w.TabSheet5->Button2Click();
     f.Wait();
   }
-  f.w.Button12Click();
+  f.w.TabSheet5->Button12Click();
   f.Wait();
   for (auto _ : state) {
-    f.w.Button13Click();
+    f.w.TabSheet5->Button13Click();
     state.PauseTiming();
     std::error_code ignored;
     fs::remove_all(Root() / "report", ignored);

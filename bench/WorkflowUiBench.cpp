@@ -314,7 +314,7 @@ const std::array<TStep, kStepCount>& Steps() {
        // Leaving the page commits them.
        [](TFlow& f) { f.W.PageControl1->setCurrentIndex(kStatisticsPageIndex); },
        [](TFlow& f) {
-         return f.Project().IntervalCount() == kWorkIntervals && !f.Project().IntervalSeriesDirty;
+         return f.Project().IntervalCount() == kWorkIntervals && !f.Project().IntervalSeriesDirty();
        }},
       // kStatistics
       {[](TFlow& f) { f.W.PanelWorkSpace->TreeView1->SelectIndex(f.Series("y1")); },
@@ -586,7 +586,7 @@ void BM_FlowRef_Synchronisation(benchmark::State& state) {
 void BM_FlowRef_IntervalSeries(benchmark::State& state) {
   TProject& project = FlowWithin(kCommitFragments + 1, kCommitFragments + 1).Project();
   for (auto _ : state) {
-    project.IntervalSeriesDirty = true;
+    project.MarkIntervalSeriesDirty();
     project.UpdateIntervalSeries();
   }
 }

@@ -26,7 +26,7 @@ set(module_rules
   "core/project          | core/*"
   "simulation            | core/base core/concurrency core/text core/expression"
   "analysis/leastsquares | core/base core/concurrency core/text core/expression core/grid"
-  "analysis/identification | analysis/leastsquares core/base core/concurrency core/text core/expression core/series core/models"
+  "analysis/identification | analysis/leastsquares core/base core/concurrency core/text core/expression core/grid core/series core/models"
   "analysis/root         | analysis/correlation analysis/identification analysis/leastsquares core/*"
   "analysis/correlation  | core/base core/concurrency core/text core/expression core/series"
   "ui/charts             | core/*"

@@ -9,51 +9,47 @@
 #include "core/project/classProject.h"
 #include "core/series/classFilteringObject.h"
 #include "core/text/NumberText.h"
+#include "core/xlsx/ImportRows.h"
 #include "core/xlsx/classGridExcelData.h"
 
 namespace {
 
 // The stamps of the data rows, read once for all columns: NaN where the time cell does not read.
-std::vector<double> RowTimeStamps(const TLoadData& table, const TQuickLoadOptions& options,
-                                  std::vector<TQuickLoadWarning>& warnings) {
-  const int first = table.FirstDataRow();
-  const int rows = table.RowCount();
-  std::vector<double> stamps;
-  if (first < 1 || first >= rows) return stamps;
-  stamps.reserve(static_cast<std::size_t>(rows - first));
-  if (options.Manual.Enabled) {
-    TManualStampSequence manual(options.Manual);
-    for (int r = first; r < rows; ++r) stamps.push_back(manual.Next(r));
-    return stamps;
-  }
-  const int column = table.TimeColumn();
-  TTimeStampReader reader(options.ImportSettings);
-  for (int r = first; r < rows; ++r) {
+struct TRowStamps {
+  int FirstRow = 0;
+  std::vector<double> Stamps;  // of the rows FirstRow, FirstRow + 1, ...
+};
+
+TRowStamps RowTimeStamps(const TLoadData& table, const TQuickLoadOptions& options,
+                         std::vector<TQuickLoadWarning>& warnings) {
+  TImportRowReader rows(table, options.Manual, options.ImportSettings);
+  TRowStamps read{rows.FirstRow(), {}};
+  std::vector<double>& stamps = read.Stamps;
+  stamps.reserve(static_cast<std::size_t>(rows.RowCount()));
+  for (int r = rows.FirstRow(); r <= rows.LastRow(); ++r) {
     TDateTime stamp = 0;
-    if (reader.TryParse(table.Cells(column, r), stamp)) {
+    if (rows.Time(r, stamp)) {
       stamps.push_back(stamp);
     } else {
       stamps.push_back(std::numeric_limits<double>::quiet_NaN());
-      warnings.push_back({r, column, kRowsLeftOutText});
+      warnings.push_back({r, table.TimeColumn(), kRowsLeftOutText});
     }
   }
-  return stamps;
+  return read;
 }
 
 // The column's points into the pipeline's source stage; false when not one value reads.
-bool FillSource(const TLoadData& table, int column, const std::vector<double>& stamps,
+bool FillSource(const TLoadData& table, int column, const TRowStamps& rows,
                 TStatisticSeries& source) {
-  const int first = table.FirstDataRow();
+  const std::vector<double>& stamps = rows.Stamps;
   const char decimal = FormatSettings().DecimalSeparator;
   source.Reserve(static_cast<int>(stamps.size()));
   bool anyValue = false;
   for (std::size_t i = 0; i < stamps.size(); ++i) {
     if (std::isnan(stamps[i])) continue;
-    double value = 0;
-    if (TryParseDouble(table.Cells(column, first + static_cast<int>(i)), decimal, value))
-      anyValue = anyValue || !std::isnan(value);
-    else
-      value = std::numeric_limits<double>::quiet_NaN();
+    const double value =
+        ImportCellValue(table, column, rows.FirstRow + static_cast<int>(i), decimal);
+    anyValue = anyValue || !std::isnan(value);
     source.AddXY(stamps[i], value);
   }
   return anyValue;
@@ -74,21 +70,8 @@ TColor RandomColor(const TQuickLoadOptions& options) {
   return static_cast<TColor>(red | green << 8 | blue << 16);
 }
 
-// The limits just outside the values, so that the filter removes nothing but computes the mean
-// and the median.
-void SetOpenLimits(TPrepareSeries& pipeline) {
-  long double low = std::numeric_limits<long double>::infinity();
-  long double high = -low;
-  for (const TSeriesPoint& p : pipeline.Source.Points()) {
-    if (std::isnan(p.Y)) continue;
-    low = std::min<long double>(low, p.Y);
-    high = std::max<long double>(high, p.Y);
-  }
-  pipeline.SetLimits(low - 1, high + 1);
-}
-
 // One column prepared and stored; throws when its preparation fails.
-void LoadColumn(const TLoadData& table, int parameter, const std::vector<double>& stamps,
+void LoadColumn(const TLoadData& table, int parameter, const TRowStamps& stamps,
                 TPrepareSeries& pipeline, TProject& project, const TQuickLoadOptions& options,
                 int& window, TQuickLoadResult& result) {
   const std::string name = SeriesNameOfHeader(table.ParamNames()[parameter]);
@@ -97,7 +80,7 @@ void LoadColumn(const TLoadData& table, int parameter, const std::vector<double>
   pipeline.SeriesName = name;
   if (!FillSource(table, table.ParamColumns()[parameter], stamps, pipeline.Source))
     throw ENoValuesLeftError("no readable value");
-  SetOpenLimits(pipeline);
+  pipeline.SetOpenLimits();
   if (options.FillMode == TGapFillMode::Previous)
     pipeline.FillGapsWithPrevious();
   else
@@ -149,7 +132,7 @@ TQuickLoadResult QuickLoadSeries(const TLoadData& table, TPrepareSeries& pipelin
                                  TProject& project, const TQuickLoadOptions& options) {
   TQuickLoadResult result;
   if (!table.Loaded()) return result;
-  const std::vector<double> stamps = RowTimeStamps(table, options, result.Warnings);
+  const TRowStamps stamps = RowTimeStamps(table, options, result.Warnings);
   int window = options.SmoothWindow;
   SetProgressSteps(options.Token, options.Parameters.size());
   int done = 0;

@@ -52,7 +52,7 @@ ArrayOfFragment WorkIntervalsOf(const ArrayOfFragment& fragments) {
 }
 
 void CommitWorkIntervals(TProject& project, const ArrayOfFragment& chartFragments) {
-  if (!project.IntervalSeriesDirty) return;
+  if (!project.IntervalSeriesDirty()) return;
   project.Intervals.clear();
   project.Fragments.clear();
   project.Fragments.reserve(chartFragments.size());

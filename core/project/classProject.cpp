@@ -97,20 +97,20 @@ void TProject::StoreSeries(std::unique_ptr<TStatisticSeries> series, bool lab, b
   series->IsLab = lab;
   series->Title = UniqueSeriesTitle(series->Title, series.get());
   Series.push_back(std::move(series));
-  IntervalSeriesDirty = true;
+  intervalSeriesDirty_ = true;
   if (notify) DoSeriesChanged();
 }
 
 void TProject::DeleteSeries(int index, bool notify) {
   if (!Erase(Series, index)) return;
-  IntervalSeriesDirty = true;
+  intervalSeriesDirty_ = true;
   if (notify) DoSeriesChanged();
 }
 
 void TProject::ClearSeries() {
   if (Series.empty()) return;
   Series.clear();
-  IntervalSeriesDirty = true;
+  intervalSeriesDirty_ = true;
   UpdateIntervalSeries();
   DoSeriesChanged();
 }
@@ -151,7 +151,7 @@ void TProject::ClearDynamicModels() {
 
 void TProject::DeleteInterval(int index) {
   if (!Erase(Intervals, index)) return;
-  IntervalSeriesDirty = true;
+  intervalSeriesDirty_ = true;
   DoIntervalsChanged();
 }
 
@@ -162,7 +162,7 @@ void TProject::ClearIntervals() {
 }
 
 void TProject::UpdateIntervalSeries() {
-  if (!Series.empty() && IntervalSeriesDirty) {
+  if (!Series.empty() && intervalSeriesDirty_) {
     IntervalSeries.clear();
     IntervalSeries.resize(Series.size());
     // The series are handed out one at a time to whichever core is free, not in fixed shares: a
@@ -187,7 +187,7 @@ void TProject::UpdateIntervalSeries() {
     });
     for (const std::vector<TCollectedMessage>& messages : shown) ShowCollectedMessages(messages);
   }
-  IntervalSeriesDirty = false;
+  intervalSeriesDirty_ = false;
 }
 
 void TProject::SetStaticModelCount(int count) { Shorten(StaticModels, count); }

@@ -68,8 +68,6 @@ class TProject {
   ArrayOfFragment Fragments;  // marked on the fragment chart; the project file stores these
   // The work intervals: good fragments minus bad ones, written by the fragments page.
   ArrayOfFragment Intervals;
-  // IntervalSeries no longer matches the series and work intervals.
-  bool IntervalSeriesDirty = false;
   // IntervalSeries[k][m]: the points of series k inside work interval m, titled the series' title,
   // "_" and the interval's name (UpdateIntervalSeries).
   std::vector<TSeriesList> IntervalSeries;
@@ -114,6 +112,12 @@ class TProject {
   int StaticModelCount() const { return static_cast<int>(StaticModels.size()); }
   int DynamicModelCount() const { return static_cast<int>(DynamicModels.size()); }
   int IntervalCount() const { return static_cast<int>(Intervals.size()); }
+  // IntervalSeries no longer matches the series and work intervals: the one stale flag of the
+  // work intervals. Set by the series changes above, by DeleteInterval and, through
+  // MarkIntervalSeriesDirty, by whatever else changes a series' points or the work intervals'
+  // source (the fragments); cleared by UpdateIntervalSeries.
+  bool IntervalSeriesDirty() const { return intervalSeriesDirty_; }
+  void MarkIntervalSeriesDirty() { intervalSeriesDirty_ = true; }
   // IntervalSeries[series][interval]: the points of the project series at `series` inside the
   // work interval at `interval`; null when either index is outside the sub-series made.
   TStatisticSeries* IntervalSeriesAt(int series, int interval) const;
@@ -182,6 +186,8 @@ class TProject {
   // Stores the series as AddSeries stores its copy, without the "Lab_" prefix; its statistics
   // have been computed (CalcSeriesStatistics) by the caller.
   void StoreSeries(std::unique_ptr<TStatisticSeries> series, bool lab, bool notify);
+
+  bool intervalSeriesDirty_ = false;
 };
 
 // Splits the line at its first ";": false when it has none (token empty, line unchanged);

@@ -326,7 +326,7 @@ struct TProjectContents {
 
 TProjectContents ContentsOf(const TProject& project) {
   return {project.Series.size(), project.Fragments.size(), project.StaticModels.size(),
-          project.DynamicModels.size(), project.IntervalSeriesDirty};
+          project.DynamicModels.size(), project.IntervalSeriesDirty()};
 }
 
 template <class TList>
@@ -339,7 +339,6 @@ void TruncateTo(TProject& project, const TProjectContents& before) {
   TruncateList(project.Fragments, before.Fragments);
   TruncateList(project.StaticModels, before.StaticModels);
   TruncateList(project.DynamicModels, before.DynamicModels);
-  project.IntervalSeriesDirty = before.IntervalSeriesDirty;
 }
 
 }  // namespace
@@ -510,6 +509,7 @@ void TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) 
   } catch (const EInOutError&) {
   } catch (const ECancelled&) {
     TruncateTo(*this, before);
+    intervalSeriesDirty_ = before.IntervalSeriesDirty;
     throw;
   }
   ReportProgress(token, 1);

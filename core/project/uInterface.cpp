@@ -214,7 +214,7 @@ void ShiftSeriesByLag(TStatisticSeries& series, int lag, bool makeCopy, TProject
   } else {
     // A title another series has would make a later save write one file over the other.
     target.Title = project.UniqueSeriesTitle(target.Title, &series);
-    project.IntervalSeriesDirty = true;
+    project.MarkIntervalSeriesDirty();
   }
 }
 

@@ -43,6 +43,17 @@ void TPrepareSeries::SetLimits(long double lower, long double upper) {
   Filter();
 }
 
+void TPrepareSeries::SetOpenLimits() {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  double high = low;
+  for (const TSeriesPoint& p : Source.Points()) {
+    if (std::isnan(p.Y)) continue;
+    if (!(p.Y >= low)) low = p.Y;
+    if (!(p.Y <= high)) high = p.Y;
+  }
+  SetLimits(static_cast<long double>(low) - 1, static_cast<long double>(high) + 1);
+}
+
 void TPrepareSeries::Filter() {
   CopySeriesPoints(Filtered, Source);
   const double upper = static_cast<double>(UpperLimit);

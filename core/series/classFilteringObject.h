@@ -89,6 +89,10 @@ class TPrepareSeries {
 
   // Stores both limits, then Filter.
   void SetLimits(long double lower, long double upper);
+  // The limits just outside Source's values, its lowest - 1 and its highest + 1 (NaN both for a
+  // source without a value), so that the filter removes nothing but computes the mean and the
+  // median; then Filter, which throws ENoValuesLeftError for such a source.
+  void SetOpenLimits();
   // Filtered := Source's points with every non-empty value outside the limits emptied (Y and X
   // NaN, colour clNone); then Mean := GetMean and Median := GetMedian. Throws ENoValuesLeftError,
   // with Mean and Median NaN, when no value is left; Filtered keeps its new points.

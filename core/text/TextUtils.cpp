@@ -21,3 +21,9 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return text.substr(0, cut);
 }
+
+std::string WithArgument(std::string_view text, std::string_view argument) {
+  std::string out(text);
+  if (const std::size_t at = out.find("%1"); at != std::string::npos) out.replace(at, 2, argument);
+  return out;
+}

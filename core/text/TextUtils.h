@@ -15,3 +15,7 @@ std::string_view TrimControl(std::string_view text);
 
 // The longest prefix of at most `maxBytes` bytes that does not split a UTF-8 character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// `text` with its first "%1" replaced by `argument` (a message that names a series or an
+// interval); unchanged without one.
+std::string WithArgument(std::string_view text, std::string_view argument);

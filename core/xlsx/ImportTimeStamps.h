@@ -77,6 +77,8 @@ struct TManualTimeStamps {
   TDateTime Start() const;
   // Throws EConvertError when StepDaysText is not a whole number.
   TDateTime Step() const;
+
+  bool operator==(const TManualTimeStamps&) const = default;
 };
 
 // The manual stamps of the table's rows, one row after another: the start, then each the one

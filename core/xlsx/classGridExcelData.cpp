@@ -121,6 +121,40 @@ void TLoadData::DoFirstRowChanged() {
 
 void TLoadData::DoChange() {
   if (OnChange) OnChange(*this);
+  TellFollowers(&TFollower::Changed);
+}
+
+void TLoadData::DoImported() { TellFollowers(&TFollower::Imported); }
+
+void TLoadData::SetManualTimeStamps(const TManualTimeStamps& manual) {
+  if (manual == manualTimeStamps_) return;
+  manualTimeStamps_ = manual;
+  TellFollowers(&TFollower::ManualTimeStampsChanged);
+}
+
+TLoadData::TFollowerKey TLoadData::AddFollower(TFollower follower) {
+  const TFollowerKey key = nextFollowerKey_++;
+  followers_.emplace_back(key, std::move(follower));
+  return key;
+}
+
+void TLoadData::RemoveFollower(TFollowerKey key) {
+  std::erase_if(followers_, [key](const auto& follower) { return follower.first == key; });
+}
+
+void TLoadData::TellFollowers(TEvent TFollower::*event) {
+  // The keys first: a follower may add or remove followers while it is told.
+  std::vector<TFollowerKey> keys;
+  keys.reserve(followers_.size());
+  for (const auto& follower : followers_) keys.push_back(follower.first);
+  for (const TFollowerKey key : keys) {
+    auto it = std::find_if(followers_.begin(), followers_.end(),
+                           [key](const auto& follower) { return follower.first == key; });
+    if (it == followers_.end()) continue;
+    // A copy: the handler may remove its own follower.
+    const TEvent handler = it->second.*event;
+    if (handler) handler(*this);
+  }
 }
 
 void TLoadData::Repaint() {

@@ -7,6 +7,10 @@
 // table cell (c + 1, r + 1). The table holds data only: the grid widget of the load page shows it
 // and asks DrawCellColor and GridMouseDownSelects for its cell colours and its right-click rule.
 //
+// The table also holds the manual time stamps (TManualTimeStamps: the "Ручной ввод даты" switch
+// and the start and step), the engineer's settings of how its rows are stamped when its time
+// column is not read; a new sheet or Clear keeps them.
+//
 // Threads: LoadFromFile may run on a worker (the messages go through the message seam, which
 // marshals them); its events are fired on the calling thread. A worker may instead call
 // ReadFile and hand the result to ApplyRead on the GUI thread. Everything else belongs to one
@@ -18,9 +22,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/base/Colors.h"
+#include "core/xlsx/ImportTimeStamps.h"
 #include "core/xlsx/SheetCells.h"
 #include "core/xlsx/XlsxReader.h"
 
@@ -75,7 +81,30 @@ class TLoadData {
   void Clear();
 
   virtual void DoFirstRowChanged();
+  // OnChange, then every follower's Changed.
   virtual void DoChange();
+  // The table's columns were imported into project series through the analysis root's
+  // preparation (the quick import, which calls it on the GUI thread at the import's end): every
+  // follower's Imported.
+  void DoImported();
+
+  // The followers of the table besides its view (the pages that show what it holds), told in
+  // the order they were added; a follower removed while the followers are told is not told
+  // afterwards, one added then is told from the next event on.
+  struct TFollower {
+    TEvent Changed;                  // after OnChange (DoChange)
+    TEvent Imported;                 // DoImported
+    TEvent ManualTimeStampsChanged;  // SetManualTimeStamps with other stamps
+  };
+  using TFollowerKey = int;
+  TFollowerKey AddFollower(TFollower follower);
+  // Nothing for a key that names no follower.
+  void RemoveFollower(TFollowerKey key);
+
+  // The manual time stamps: what was set last (initially TManualTimeStamps' defaults). Other
+  // stamps than the table holds are told to the followers (ManualTimeStampsChanged).
+  const TManualTimeStamps& ManualTimeStamps() const { return manualTimeStamps_; }
+  void SetManualTimeStamps(const TManualTimeStamps& manual);
 
   // Cell text; "" outside the table. The view stays valid until the next change of the table.
   std::string_view Cells(int column, int row) const;
@@ -107,11 +136,12 @@ class TLoadData {
   bool GridMouseDownSelects(TMouseButton button, int column, int row) const;
 
   TEvent OnFirstRowChanged;
-  TEvent OnChange;
+  TEvent OnChange;   // the view's (TLoadDataGrid): it takes the new layout first
   TEvent OnRepaint;  // the view repaints the grid
 
  private:
   void Repaint();
+  void TellFollowers(TEvent TFollower::*event);
   void ResetMarks();
   // A mark the parameter list depends on (time column, name row), within 1 ... count - 1.
   void SetListMark(int& mark, int value, int count);
@@ -129,4 +159,8 @@ class TLoadData {
   std::vector<int> paramColumns_;
   bool loaded_ = false;
   std::string fileName_;
+  TManualTimeStamps manualTimeStamps_;
+  // With their keys, in the order they were added.
+  std::vector<std::pair<TFollowerKey, TFollower>> followers_;
+  TFollowerKey nextFollowerKey_ = 1;
 };

@@ -12,12 +12,12 @@
 
 #include "core/base/Messages.h"
 #include "core/xlsx/classGridExcelData.h"
+#include "ui/app/JobHost.h"
 #include "ui/app/KorvelApplication.h"
-#include "ui/app/mainform.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/UserInputHold.h"
 
-TJobThread::TJobThread(TFormMain& form) : form_(form) {
+TJobThread::TJobThread(TJobHost& host) : host_(host) {
   setStackSize(static_cast<uint>(kStackSize));
   connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
@@ -30,8 +30,8 @@ void TJobThread::Start() {
 }
 
 void TJobThread::BeginOnGui() {
-  form_.LockUI();
-  form_.JobStarted(*this);
+  host_.LockUI();
+  host_.JobStarted(*this);
 }
 
 void TJobThread::run() {
@@ -52,8 +52,8 @@ void TJobThread::EndOnGui(const std::exception_ptr& failure) {
   } catch (...) {
     finishFailure = std::current_exception();
   }
-  form_.JobEnded(*this);
-  form_.UnlockUI();
+  host_.JobEnded(*this);
+  host_.UnlockUI();
   if (failure) JobFailed(failure);
   if (finishFailure) JobFailed(finishFailure);
   if (Done) Done();
@@ -103,8 +103,8 @@ namespace {
 
 class TFunctionThread final : public TJobThread {
  public:
-  TFunctionThread(TFormMain& form, std::function<void(TJobProgress&)> work)
-      : TJobThread(form), work_(std::move(work)) {}
+  TFunctionThread(TJobHost& host, std::function<void(TJobProgress&)> work)
+      : TJobThread(host), work_(std::move(work)) {}
 
  protected:
   void Execute() override {
@@ -117,9 +117,9 @@ class TFunctionThread final : public TJobThread {
 
 }  // namespace
 
-TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
+TJobThread* RunJob(TJobHost& host, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work, std::function<void()> finish) {
-  auto* thread = new TFunctionThread(form, std::move(work));
+  auto* thread = new TFunctionThread(host, std::move(work));
   thread->Options = options;
   thread->Finish = std::move(finish);
   thread->Start();
@@ -141,9 +141,21 @@ std::function<bool(QObject&)> HeldOutsideNewModalWindows() {
   };
 }
 
+// A job whose caller waits in RunJobAndWait, with the local loops of the callers that wait for
+// its end in turn (WaitForWaitedJobs).
+struct TWaitedJob {
+  std::vector<QEventLoop*> Followers;
+};
+
+// The waited jobs that have not ended, innermost last. GUI thread only.
+std::vector<TWaitedJob*>& WaitedJobs() {
+  static std::vector<TWaitedJob*> jobs;
+  return jobs;
+}
+
 }  // namespace
 
-void RunJobAndWait(TFormMain& form, const TJobOptions& options,
+void RunJobAndWait(TJobHost& host, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work) {
   // Written on the worker before its end reaches the GUI thread, read here after it.
   std::exception_ptr failure;
@@ -152,7 +164,7 @@ void RunJobAndWait(TFormMain& form, const TJobOptions& options,
     const TUserInputHold hold(HeldOutsideNewModalWindows());
     QEventLoop wait;
     bool ended = false;
-    TJobThread* job = RunJob(form, options, [&](TJobProgress& progress) {
+    TJobThread* job = RunJob(host, options, [&](TJobProgress& progress) {
       TMessageCollector collector;
       try {
         work(progress);
@@ -161,13 +173,25 @@ void RunJobAndWait(TFormMain& form, const TJobOptions& options,
       }
       messages = collector.Take();
     });
+    TWaitedJob waited;
+    WaitedJobs().push_back(&waited);
     // The job's end runs on the GUI thread, so not before the wait below has begun.
     job->Done = [&] {
       ended = true;
+      std::erase(WaitedJobs(), &waited);
+      for (QEventLoop* follower : waited.Followers) follower->quit();
       wait.quit();
     };
     if (!ended) wait.exec();
   }
   ShowCollectedMessages(messages);
   if (failure) std::rethrow_exception(failure);
+}
+
+void WaitForWaitedJobs() {
+  while (!WaitedJobs().empty()) {
+    QEventLoop follow;
+    WaitedJobs().back()->Followers.push_back(&follow);
+    follow.exec();
+  }
 }

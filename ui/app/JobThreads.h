@@ -3,7 +3,7 @@
 //
 // A job runs on a worker thread of its own (4 MiB of stack, normal priority) under the main
 // window's busy lock:
-//   1. on the GUI thread, before the worker starts: TFormMain::LockUI (busy cursor, no input to
+//   1. on the GUI thread, before the worker starts: TJobHost::LockUI (busy cursor, no input to
 //      the window and the windows that change project data), and the progress window when the job
 //      shows progress. The lock is taken by the command itself, so that no second command can
 //      start a job once one has been started;
@@ -12,7 +12,7 @@
 //      notifications, tree and chart rebuilds, message boxes) it hands to the GUI thread with
 //      RunOnGuiThread and waits for;
 //   3. on the GUI thread: Finish (the job's own last step on the user interface, before the
-//      unlock), then TFormMain::UnlockUI — also when the job failed;
+//      unlock), then TJobHost::UnlockUI — also when the job failed;
 //   4. on the GUI thread, after the unlock: the failure, when the job threw, in one error box
 //      (JobFailed), and Done.
 // The GUI thread never waits for the worker: it keeps running its event loop, so the window
@@ -35,7 +35,7 @@
 #include "core/concurrency/ProgressToken.h"
 #include "core/text/FormatSettings.h"
 
-class TFormMain;
+class TJobHost;
 class TLoadData;
 
 // The progress of one job: written by the job on its worker, read by the GUI thread. It carries
@@ -83,7 +83,7 @@ class TJobThread : public QThread {
   static constexpr std::size_t kStackSize = std::size_t{4} << 20;
 
   // Created suspended: fill the fields, then Start.
-  explicit TJobThread(TFormMain& form);
+  explicit TJobThread(TJobHost& host);
   ~TJobThread() override;
 
   TJobOptions Options;
@@ -111,7 +111,7 @@ class TJobThread : public QThread {
   void BeginOnGui();
   void EndOnGui(const std::exception_ptr& failure);
 
-  TFormMain& form_;
+  TJobHost& host_;
   TJobProgress progress_;
 };
 
@@ -169,7 +169,7 @@ class TJustProcedureThread : public TJobThread {
 
 // A page job: `work` on the worker with its progress, `finish` on the GUI thread before the
 // unlock (both may be empty). Starts at once under the busy lock; returns the running thread.
-TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
+TJobThread* RunJob(TJobHost& host, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work,
                    std::function<void()> finish = {});
 
@@ -181,5 +181,11 @@ TJobThread* RunJob(TFormMain& form, const TJobOptions& options,
 // asks) takes its input. The boxes the work shows are kept and shown after the unlock, in order;
 // a failure of the work is then rethrown to the caller.
 // GUI thread, with the window unlocked (so no other job runs).
-void RunJobAndWait(TFormMain& form, const TJobOptions& options,
+void RunJobAndWait(TJobHost& host, const TJobOptions& options,
                    std::function<void(TJobProgress& progress)> work);
+
+// Returns once every job that a RunJobAndWait waits for has ended (its Done has run), at once when
+// none does: for a step that, asked for during such a wait (from a timer, say), must not run
+// beside the job's work. The caller waits in a local event loop of its own, in the jobs' order
+// (the innermost first). GUI thread.
+void WaitForWaitedJobs();

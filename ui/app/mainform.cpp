@@ -28,6 +28,8 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAbout.h"
 #include "ui/dialogs/fProgressbar.h"
+#include "ui/dialogs/fShowDynModels.h"
+#include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageAveragedModel.h"
 #include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
@@ -87,7 +89,10 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   BuildNavigationTree();
   BuildChartTools();
   SetDialogSettings();
-  BindDynamicsPage();
+  CreateStaticModelViewer = [](QWidget* owner, const TStaticModel& model) {
+    return std::unique_ptr<QDialog>(std::make_unique<TFormViewStatModel>(owner, model));
+  };
+  CreateDynamicModelViewer = &TFormShowDynModels::CreateForModel;
   FormCreate();
 }
 
@@ -99,39 +104,18 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
   setWindowTitle(kCaption);
   for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(kHintDisplayTime);
-  TabSheet1->Gauge1->hide();
   Splitters->handle(2)->setEnabled(false);
-  FirstSheet->Memo1->clear();
-  FirstSheet->Memo1->appendPlainText(kStartText);
 
   CreateFragmentChart();
   CreateImportTable();
   SetImportFormatSettings();
   CreateAnalysisRoot();
-  BindAnalysisPages();
   CreateLoadInfoGrid();
   CreateSeriesRangeGrid();
   CreateModelGrid();
-  TabSheet1->Bind({.Table = LoadData.get(),
-                   .TableMenu = PopupMenuDataTable,
-                   .InfoGrid = LoadInfoGrid.get(),
-                   .Formats = &DateFormatSettings,
-                   .FilterPage = TabSheet7,
-                   .Korvel = [this]() -> TKorvel& { return *Korvel; },
-                   .OpenDataFile = [this] { OpenDataFile(); },
-                   .RebuildSeriesTree = [this] { RebuildSeriesTree(); },
-                   .WorkSpace = PanelWorkSpace});
-  BindMIMOPage();
-  BindRegressionPage();
-  BindFragmentsPage();
   BindPageLinks();
-  BindModelPages();
   ShowStartState();
   SetGridTexts();
-  BindFilterPage();
-
-  TabSheet17->ComboBox8->setCurrentIndex(0);
-  TabSheet17->ComboBox9->setCurrentIndex(0);
   SetupControlSizes(*this);
 }
 
@@ -165,7 +149,6 @@ void TFormMain::CreateImportTable() {
   LoadDataGrid->SetDefaultColWidth(kImportColWidth);
   LoadDataGrid->SetColWidth(0, kImportHeaderWidth);
   AttachPopupMenu(*LoadDataGrid, *PopupMenuDataTable);
-  LoadDataGrid->OnTableChanged = [this] { TabSheet1->ShowLoadInfo(); };
 }
 
 void TFormMain::SetImportFormatSettings() { DateFormatSettings = ImportFormatSettings(); }
@@ -188,18 +171,6 @@ void TFormMain::CreateLoadInfoGrid() {
   LoadInfoGrid->SetColWidth(0, host->width() - valueWidth - TLoadPage::kInfoGridRoom);
   LoadInfoGrid->SetColWidth(1, valueWidth);
   LoadInfoGrid->SetEditingEnabled(false);
-  LoadInfoGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
-                                      const QString& value, bool& canWrite) {
-    // A number that does not convert stops the write and is shown by the general handler.
-    try {
-      TabSheet1->LoadInfoCellEdited(sender, col, row, value, canWrite);
-    } catch (...) {
-      canWrite = false;
-      ShowApplicationException(std::current_exception());
-    }
-  };
-  InstallCellHint(*LoadInfoGrid,
-                  [this](int col, int row) { return TabSheet1->LoadInfoGridShowHint(col, row); });
 }
 
 void TFormMain::CreateSeriesRangeGrid() {
@@ -213,13 +184,6 @@ void TFormMain::CreateSeriesRangeGrid() {
   SeriesRangeGrid->SetColSizing(true);
   SeriesRangeGrid->SetDefaultColWidth(kSeriesRangeColWidth);
   SeriesRangeGrid->SetEditingEnabled(true);
-  SeriesRangeGrid->OnWriteValue = [this](editingStringGrid* sender, int col, int row,
-                                         const QString& value, bool& canWrite) {
-    TabSheet4->SeriesRangeCellEdited(sender, col, row, value, canWrite);
-  };
-  SeriesRangeGrid->OnSelectCells = [this](editingStringGrid* sender, int col, int row) {
-    TabSheet4->SeriesRangeRowSelected(sender, col, row);
-  };
 }
 
 void TFormMain::CreateModelGrid() {
@@ -233,13 +197,10 @@ void TFormMain::CreateModelGrid() {
   ModelGrid->SetFilterIcon(TabSheet14->Image3->pixmap());
   ModelGrid->SetShowCheckColumn(true);
   ModelGrid->SetFiltered(true);
-  ModelGrid->OnChooseChecked = [this](int row) { return TabSheet14->ModelRowSelected(row); };
-  ModelGrid->OnClickCheckBox = [this](int row) { TabSheet14->ToggleModelRow(row); };
   ModelGrid->Reload();
   AttachPopupMenu(*ModelGrid->Grid(), *PopupMenuFilter);
   ModelGrid->FormFilterShow()->setParent(host);
   ModelGrid->FormFilterShow()->hide();
-  TabSheet14->SetModelGrid(ModelGrid.get());
 }
 
 void TFormMain::BindPageLinks() {
@@ -248,121 +209,41 @@ void TFormMain::BindPageLinks() {
   links.SeriesTree = &SeriesTree();
   links.CommitFragments = [this] { CommitFragments(); };
   links.ReportDialog = &SaveDialog1;
+  // The installed runner: the main window's job threads in the program, at once where none is.
+  links.RunJob = [](TDialogJob job) { RunDialogJob(std::move(job)); };
+  links.Busy = [this] { return UILocked(); };
+  links.ChartToolset = ChartToolset;
+  links.CopyPictureMenu = copyPicture;
+  links.ShowWorkSpace = [this] {
+    if (PanelWorkSpace->Collapsed()) PanelWorkSpace->Image1Click();
+  };
+  links.RebuildSeriesTree = [this] { RebuildSeriesTree(); };
+  links.Table = LoadData.get();
+  links.ImportFormats = &DateFormatSettings;
+  links.LoadInfoGrid = LoadInfoGrid.get();
+  links.ImportTableMenu = PopupMenuDataTable;
+  links.OpenDataFile = [this] { return OpenDataFile(); };
+  links.FragmentChart = FragmentChart.get();
+  links.FragmentListMenu = PopupMenuFragments;
+  links.SeriesRangeGrid = SeriesRangeGrid.get();
+  links.ModelGrid = ModelGrid.get();
+  links.ModelGridMenu = {PopupMenuFilter, N20, N21, N22, N23};
   for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
 }
 
 void TFormMain::ShowStartState() {
   PageControl1->setCurrentIndex(kStartPageIndex);
-  for (QTabWidget* inner :
-       {TabSheet4->PageControl2, TabSheet2->PageControl3, TabSheet5->PageControl4,
-        TabSheet14->PageControl5, PanelWorkSpace->PageControl6, MIMO->PageControl7})
-    inner->setCurrentIndex(0);
+  PanelWorkSpace->PageControl6->setCurrentIndex(0);
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->ShowStartState();
   PageControl1->tabBar()->hide();
   PanelWorkSpace->SetCollapsed(true);
   TreeView2->expandAll();
   navigationWidth_ = NavigationTreeWidth() + 2 * kTreeBorder;
   ApplyFrameWidths();
-  TabSheet7->ComboBox5->setCurrentIndex(-1);
-  TabSheet7->ComboBox6->setCurrentIndex(-1);
-  TabSheet7->Panel15->hide();
 }
 
 void TFormMain::SetGridTexts() {
-  const QStringList metricRows = {QStringLiteral("Коэффициент детерминации"),
-                                  QStringLiteral("Коэффициент детерминации норм."),
-                                  QStringLiteral("Среднее значение (выходной параметр)"),
-                                  QStringLiteral("Среднее значение (модель)"),
-                                  QStringLiteral("СКО (выходной параметр)"),
-                                  QStringLiteral("СКО (модель)"),
-                                  QStringLiteral("Метрика Index"),
-                                  QStringLiteral("СКО ошибки"),
-                                  QStringLiteral("Средняя абсолютная ошибка")};
-  const auto header = [](TStringGrid& grid) {
-    grid.SetCells(0, 0, QStringLiteral("Параметр"));
-    grid.SetCells(1, 0, QStringLiteral("Значение"));
-  };
-  const auto column = [](TStringGrid& grid, int col, int firstRow, const QStringList& texts) {
-    for (int i = 0; i < texts.size(); ++i) grid.SetCells(col, firstRow + i, texts[i]);
-  };
-  const auto row = [](TStringGrid& grid, int r, const QStringList& texts) {
-    for (int i = 0; i < texts.size(); ++i) grid.SetCells(i, r, texts[i]);
-  };
-
-  for (TStringGrid* grid :
-       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8}) {
-    grid->SetRowCount(10);
-    grid->SetColCount(2);
-    grid->SetFixedRows(1);
-    grid->SetColWidth(0, 200);
-    header(*grid);
-    column(*grid, 0, 1, metricRows);
-  }
-  TabSheet5->StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
-
-  TStringGrid& xy = *TabSheet21->StringGrid10;
-  xy.SetRowCount(3);
-  xy.SetColCount(2);
-  xy.SetFixedRows(1);
-  xy.SetColWidth(0, 200);
-  header(xy);
-  column(xy, 0, 1,
-         {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент корреляции")});
-
-  row(*TabSheet4->StringGrid6, 0,
-      {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
-       QStringLiteral("Конечное время"), QStringLiteral("Тип")});
-
-  header(*TabSheet17->StringGrid9);
-  column(*TabSheet17->StringGrid9, 0, 1,
-         {QStringLiteral("R2"), QStringLiteral("R2(нормированный)"), QStringLiteral("СКО ошибки"),
-          QStringLiteral("Средняя абсолютная ошибка"),
-          QStringLiteral("Максимальная абсолютная ошибка")});
-
-  column(*TabSheet3->StringGrid3, 0, 0,
-         {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
-          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
-          QStringLiteral("Среднее значение")});
-
-  header(*TabSheet3->StringGrid4);
-  column(*TabSheet3->StringGrid4, 0, 1,
-         {QStringLiteral("Медиана"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
-          QStringLiteral("Вариация")});
-
-  TabSheet3->StringGrid5->SetColWidth(0, 50);
-  row(*TabSheet3->StringGrid5, 0,
-      {QStringLiteral("№ п/п"), QStringLiteral("Время"), QStringLiteral("Значение")});
-
-  TStringGrid& intervals = *TabSheet2->StringGrid7;
-  intervals.SetRowCount(11);
-  intervals.SetColCount(1);
-  column(intervals, 0, 0,
-         {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
-          QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
-          QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
-          QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
-          QStringLiteral("Вариация"), QStringLiteral("Медиана")});
-
-  LoadInfoGrid->SetRowCount(8);
-  LoadInfoGrid->SetColCount(2);
-  column(*LoadInfoGrid, 0, 0,
-         {QStringLiteral("Имя файла"), QStringLiteral("Столбец времени"),
-          QStringLiteral("Строка имени трендов"), QStringLiteral("Первая строка данных"),
-          QStringLiteral("Количество столбцов"), QStringLiteral("Количество строк"),
-          QStringLiteral("Формат даты"), QStringLiteral("Формат времени")});
-  for (int editable : {1, 2, 3, 6, 7}) LoadInfoGrid->AddEditableCell(1, editable);
-
-  SeriesRangeGrid->SetRowCount(2);
-  SeriesRangeGrid->SetColCount(3);
-  row(*SeriesRangeGrid, 0, {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
-  SeriesRangeGrid->AddEditableCols({1, 2});
-
-  // The caption columns show their captions whole.
-  for (TStringGrid* captions :
-       {TabSheet5->StringGrid1, TabSheet14->StringGrid2, TabSheet5->StringGrid8, &xy,
-        TabSheet17->StringGrid9, TabSheet3->StringGrid3, TabSheet3->StringGrid4,
-        TabSheet3->StringGrid5, &intervals})
-    captions->WidenColumnToTexts(0);
-  TabSheet1->FitInfoGroup();
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetGridTexts();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -389,6 +270,8 @@ void TFormMain::FormDestroy() {
   while (runningJobs_ > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   destroyed_ = true;
   ClearAll();
+  // The pages give back what they bound to the run-time parts while the parts still exist.
+  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
 
   FragChartToolset->Detach(*FragmentChart);
   RemoveSeriesDropTarget(*FragmentChart);
@@ -403,7 +286,6 @@ void TFormMain::FormDestroy() {
   LoadDataGrid.reset();
   LoadData.reset();
 
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
   FreeAnalysisRoot();
 
   for (std::unique_ptr<editingStringGrid>* grid : {&LoadInfoGrid, &SeriesRangeGrid}) {
@@ -413,11 +295,8 @@ void TFormMain::FormDestroy() {
     grid->reset();
   }
 
-  TabSheet14->SetModelGrid(nullptr);
   Detach(*ModelGrid->FormFilterShow());
   DetachPopupMenu(*ModelGrid->Grid());
-  ModelGrid->OnChooseChecked = nullptr;
-  ModelGrid->OnClickCheckBox = nullptr;
   Detach(*ModelGrid->Grid());
   ModelGrid.reset();
 }
@@ -488,29 +367,7 @@ void TFormMain::UpdateDataNodeCaption() {
 }
 
 void TFormMain::RefreshCurrentPage() {
-  switch (PageControl1->currentIndex()) {
-    case kStatisticsPageIndex:
-      TabSheet3->ShowSeriesStatistics();
-      break;
-    case kCorrelationPageIndex:
-      TabSheet6->SetCorrelationPair();
-      break;
-    case kFragmentsPageIndex:
-      TabSheet4->AddSelectedSeriesToFragmentChart();
-      break;
-    case kFragmentStatisticsPageIndex:
-      if (TabSheet2->PageControl3->currentIndex() == TFragmentStatisticsPage::kCorrelationTab)
-        TabSheet2->SetFragmentCorrelationPair();
-      break;
-    case kXYPageIndex:
-      TabSheet21->SetXYPair();
-      break;
-    case kFactorPageIndex:
-      FactAnalyze->AddParamFacrAnalyze();
-      break;
-    default:
-      break;
-  }
+  if (TMainPage* page = Page(PageControl1->currentIndex())) page->TakeSelectedSeries();
 }
 
 void TFormMain::StringGrid1KeyPress(QChar& key) {
@@ -650,7 +507,7 @@ QString TFormMain::FragChartToolsetDataPointHintTool1Hint(const TChartSeries& se
 void TFormMain::FragmentsChanged() {
   // The work intervals no longer match the chart; CommitFragments makes them again.
   fragmentsChanged_ = true;
-  Korvel->Project().IntervalSeriesDirty = true;
+  Korvel->Project().MarkIntervalSeriesDirty();
   TabSheet4->FragmentsChanged();
 }
 

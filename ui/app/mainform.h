@@ -14,7 +14,6 @@
 #include <QRect>
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -24,6 +23,7 @@
 
 #include "core/base/Messages.h"
 #include "core/text/FormatSettings.h"
+#include "ui/app/JobHost.h"
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/widgets/WindowTitle.h"
 
@@ -65,7 +65,6 @@ class TWorkSpacePanel;
 class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
-struct TSeriesDrop;
 
 // The pages of PageControl1, by index.
 enum TMainPageIndex : int {
@@ -91,21 +90,14 @@ struct TProjectLocation {
   std::string Name;
 };
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public TJobHost {
   Q_OBJECT
 
  public:
   static constexpr int kHintDisplayTime = 100000;  // ms
-  // The window's restored size (it opens maximised).
-  static constexpr int kDesignWidth = 1280;
-  static constexpr int kDesignHeight = 800;
   // The navigation tree's designed width and border spacing.
   static constexpr int kTreeWidth = 273;
   static constexpr int kTreeBorder = 3;
-  inline static const QString kCaption = kProgramTitle;
-  inline static const QString kStartText = QStringLiteral(
-      "Программа моделирования технологических объектов для систем усовершенствованного "
-      "управления Movrant Korvel for Linux.");
   inline static const QString kCloseQuestion =
       QStringLiteral("Открыт файл проекта. Несохраненные данные будут потеряны. Продолжить?");
 
@@ -115,7 +107,6 @@ class TFormMain : public QMainWindow {
   // The frame.
   QTreeWidget* TreeView2;  // navigation
   QSplitter* Splitters;    // Splitter1 (handle 1) and Splitter5 (handle 2)
-  QWidget* PanelMain;
   QTabWidget* PageControl1;
   TWorkSpacePanel* PanelWorkSpace;
 
@@ -146,55 +137,35 @@ class TFormMain : public QMainWindow {
 
   // The pop-up menus and their items.
   QMenu* copyPicture;
-  QAction* N26;  // "Скопировать в буфер"
   QMenu* PopupMenuSeries;
-  QAction* N16;  // "Лабораторный анализ"
-  QAction* N15;  // "Удалить ряд"
-  QAction* N17;  // "Удалить все ряды"
-  QAction* N18;  // "Выполнить сдвиг"
-  QMenu* PopupMenuStatModel;
-  QAction* N19;        // "Открыть"
-  QAction* N29;        // "Экспорт модели"
+  QAction* N16;        // "Лабораторный анализ"
+  QAction* N18;        // "Выполнить сдвиг"
+  QAction* N19;        // static model "Открыть"
+  QAction* N29;        // static model "Экспорт модели"
   QAction* MenuItem2;  // "Удалить модель"
   QAction* MenuItem3;  // "Удалить все модели"
-  QMenu* PopupMenuDynModel;
-  QAction* N24;        // "Открыть"
-  QAction* N28;        // "Экспорт модели"
-  QAction* MenuItem1;  // "Удалить модель"
-  QAction* MenuItem4;  // "Удалить все модели"
+  QAction* N24;        // dynamic model "Открыть"
   QMenu* PopupMenuDataTable;
   QAction* N8;   // "Выбрать столбец времени "
   QAction* N9;   // "Выбрать строку имени трендов"
   QAction* N10;  // "Выбрать первую строку данных"
-  QMenu* PopupMenuFragments;
   QAction* N13;  // "Показать фрагмент"
   QAction* N12;  // "Изменить фрагмент"
   QAction* N11;  // "Удалить фрагмент"
   QAction* N14;  // "Удалить все фрагменты"
-  QMenu* PopupMenuFilter;
   QAction* N20;  // "Очистить фильтры"
   QMenu* N21;    // "Сортировать по текущему столбцу"
   QAction* N22;  // "По возрастанию"
   QAction* N23;  // "По убыванию"
 
-  // The file dialogs' settings.
-  TFileDialogOptions OpenDialog1;  // the spreadsheet
-  TFileDialogOptions OpenProjectDialog;
-  TFileDialogOptions SaveProjectDialog;
-  TFileDialogOptions SaveDialogStatModel;
-  TFileDialogOptions SaveDialogDynModel;
-  TFileDialogOptions SaveDialog1;  // an HTML report
+  TFileDialogOptions SaveDialog1;  // the file dialog's settings of an HTML report
 
-  // Pictures: ImageList1 (16 x 16, the workspace) and ImageList2 (20 x 20, the navigation tree).
-  std::vector<QIcon> ImageList1;
-  std::vector<QIcon> ImageList2;
+  std::vector<QIcon> ImageList1;  // 16 x 16, the workspace
 
   QTimer* Timer1;  // enabled; its handler does nothing
-  QTimer* Timer2;  // 500 ms, disabled at start (the help picture of the dynamics page)
 
-  // The tool sets of the result charts (Chart1 to Chart12) and of the fragment chart.
+  // The tool set of the result charts (Chart1 to Chart12).
   TChartToolset* ChartToolset;
-  TChartToolset* FragChartToolset;
 
   // The run-time parts, created by FormCreate and freed by FormDestroy, in this order.
   std::unique_ptr<editingStringGrid> LoadInfoGrid;
@@ -207,23 +178,14 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TLoadDataGrid> LoadDataGrid;  // the import table's view on GroupBox10
   std::unique_ptr<TFiltredStringGrid> ModelGrid;
 
-  // Window events and commands (GUI thread).
-  void FormCreate();
-  // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
-  // when the project has a location and the user does not confirm the question.
-  void FormClose(bool& canClose);
-  void FormDestroy();
+  // Window events and commands (GUI thread). ClearAll: the general reset (the trees, the analysis
+  // root, the run-time parts and every page).
   void ClearAll();
-  void Button28Click() { ClearAll(); }
   void TreeView2Click();
   // The tool tip of navigation node `node` (absolute index): "Данные " and the project's folder
   // for node 0 while the project has a location, empty otherwise.
   QString TreeView2Hint(int node) const;
-  void RefreshCurrentPage();
-  void Splitter5Moved(int pos);
   void Timer1Timer() {}
-  void SGStaticModelClick() {}
-  void StringGrid1KeyPress(QChar& key);
   // Node 0 of the navigation tree: "Данные (name)" while the project has a location, else
   // "Данные".
   void UpdateDataNodeCaption();
@@ -240,12 +202,6 @@ class TFormMain : public QMainWindow {
   void N3Click();
   void N5Click() { SaveProject(); }
   void N25Click() { SaveProjectAs(); }
-  // "О программме": the About box, modally.
-  void N6Click();
-  // "Синхронизация": the synchronisation window with empty lists, in front (mainformDialogs.cpp).
-  void N27Click();
-  // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
-  void N4Click();
   // "Сохранить": without a location as SaveProjectAs; otherwise the fragments committed and the
   // project written into its folder on a worker. A save that fails is reported after the unlock
   // and leaves the folder as it was.
@@ -254,8 +210,9 @@ class TFormMain : public QMainWindow {
   // commit), the fragments committed, and the project written into a new folder beside it.
   void SaveProjectAs();
   // The spreadsheet command of the loading page: the file (OpenDialog1), the information table
-  // made editable, the file's name in Edit1, page 0 shown, and the read on a worker.
-  void OpenDataFile();
+  // made editable, the read on a worker and page 0 shown; the file's name (the page shows it),
+  // empty when none was chosen.
+  QString OpenDataFile();
   // The load job, on its worker: the project read (its events reach their handlers on the GUI
   // thread), the fragment chart refilled from the project's fragments on the GUI thread, and the
   // work intervals committed from them. The messages of the load come afterwards, each text
@@ -282,23 +239,9 @@ class TFormMain : public QMainWindow {
 
   // The job runner's steps on the GUI thread (JobThreads.h): the progress window of a job that
   // shows one, and the count of running jobs.
-  void JobStarted(TJobThread& job);
-  void JobEnded(TJobThread& job);
+  void JobStarted(TJobThread& job) override;
+  void JobEnded(TJobThread& job) override;
   bool JobRunning() const { return runningJobs_ > 0; }
-
-  // The filter page (mainformFilter.cpp): its context and its controls bound at creation; the
-  // handlers are calls into the page.
-  void BindFilterPage();
-  void Button8Click();      // "Загрузить" (a column)
-  void Button21Click();     // "Загрузить" (the formula)
-  void Button9Click();      // "Отфильтровать"
-  void Button11Click();     // "Показать ряд"
-  void Button10Click();     // "Сохранить"
-  void Button19Click();     // "Добавить" (a name into the formula)
-  void Button20Click();     // "Проверка"
-  void CheckBox5Click();    // "Сгладить ряд"
-  void CheckBox6Click();    // "Преобразовать ряд"
-  void RadioGroup1Click();  // the fill choice
 
   // The workspace trees (mainformWorkSpace.cpp). Commands act on the tree's selected node and
   // do nothing without a valid one.
@@ -308,10 +251,8 @@ class TFormMain : public QMainWindow {
   void Image1Click();
   void TreeView1DblClick();
   void TreeView3DblClick() { N19Click(); }
-  void TreeView4DblClick() { N24Click(); }
   void PopupMenuSeriesPopup();
   void PopupMenuStatModelPopup();
-  void PopupMenuDynModelPopup();
   void N16Click();        // "Лабораторный анализ"
   void N15Click();        // "Удалить ряд"
   void N17Click();        // "Удалить все ряды"
@@ -331,47 +272,15 @@ class TFormMain : public QMainWindow {
   // they were selected.
   void FragmentChartDragDrop(const std::vector<int>& selected);
 
-  // The regression page (mainformRegression.cpp), thin calls into TabSheet5. Shown: the work
-  // intervals committed, the interval lists following them. The identification and the test run
-  // as jobs under the busy lock, with their progress and "Отмена".
-  void TabSheet5Show();
-  void ListBox2DragDrop(const TSeriesDrop& drop);
-  void ListBox3DragDrop(const TSeriesDrop& drop);
-  void ListBox3DblClick();
-  void Button2Click();        // "Расчет" (training)
-  void Button12Click();       // "Расчет" (test)
-  void Button13Click();       // "Отчет": the file from SaveDialog1
-  void SpeedButton10Click();  // store the model
-  void CheckBox4Click();      // "Маркеры" of the training chart
-  void CheckBox3Click();      // "Маркеры" of the test chart
-
-  // The averaged-model page and the factor page (mainformModelPages.cpp).
-  void Button14Click();       // "Расчет": the interval models
-  void Button15Click();       // "Расчет": the averaged model
-  void Button17Click();       // "Отчет"
-  void SpeedButton12Click();  // save the averaged model
-  void CheckBox7Click();      // "Маркеры"
-  void ListBox4DblClick();
-  void N20Click();  // "Очистить фильтры"
-  void N22Click();  // "По возрастанию"
-  void N23Click();  // "По убыванию"
-  void PopupMenuFilterPopup();
-  void Button27Click();  // "Расчет" of the factor page
-  void ListBox8DblClick();
-
   // The model viewers: made per use for the chosen model (the viewer works on its own copy),
-  // owned by the main window, shown modally (ShowModal) and freed. The viewer forms are set
-  // here by the pages that bring them; without one "Открыть" does nothing.
+  // owned by the main window, shown modally (ShowModal) and freed. The program's viewer forms
+  // (TFormViewStatModel, TFormShowDynModels) unless a caller sets others; without one "Открыть"
+  // does nothing.
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TStaticModel& model)>
       CreateStaticModelViewer;
   std::function<std::unique_ptr<QDialog>(QWidget* owner, const TDynamicModel& model)>
       CreateDynamicModelViewer;
 
-  // The frame's widths: the navigation tree keeps its width (designed, or as the user drags
-  // Splitter1), the workspace its collapsed or expanded width, and the page area takes the rest,
-  // whatever the window's size.
-  void ApplyFrameWidths();
-  int NavigationWidth() const { return navigationWidth_; }
   // The navigation tree's width at start: the designed width, or the width its widest node
   // needs in the window's font where the designed width would cut that node's caption.
   int NavigationTreeWidth() const;
@@ -381,30 +290,7 @@ class TFormMain : public QMainWindow {
   // That place for a screen's free area and the window's smallest size.
   static QRect RestoredGeometry(const QRect& free, const QSize& minimum);
 
-  // The one-channel dynamics page (TabSheet17): its handlers, thin calls into the page
-  // (mainformDynamics.cpp, which binds them and gives the page what it needs of the window).
-  void TabSheet17Show();
-  void Button16Click();
-  void SpeedButton14Click();
-  void SpeedButton13Click();
-  void Button18Click();
-  void CheckBox8Click();
-  void CheckBox13Click();
-  void Edit19Exit();
-  void Edit20Change();
-  void Edit21Change();
-  void Image4MouseEnter();
-  void Image4MouseLeave();
-  void Timer2Timer();
-
-  // The fragment chart's handlers.
-  void FragChartLeftAxisGetMarkText(double value, QString& text) const;
-  void FragChartZoomDragAfterMouseUp();
-  // Legend click: the series becomes the current one; with Shift its lines go off or on.
-  void FragChartLegendChooseSerieseSeriesClick(TChartSeries& series);
-  void FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series);
-  // The hint of a point: its time and its value in the units of the series that has its title.
-  QString FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series, int index) const;
+  // The fragment chart's fragments changed: the work intervals are stale.
   void FragmentsChanged();
 
   // The busy lock around a file job: the busy cursor; the window's contents and menu, and the
@@ -412,9 +298,9 @@ class TFormMain : public QMainWindow {
   // input is held back rather than their widgets disabled, see UserInputHold.h); the menu and the
   // registered windows are disabled. Tool windows that touch no project data stay usable.
   // UnlockUI gives everything back.
-  void LockUI();
-  void UnlockUI();
-  bool UILocked() const { return uiLocked_; }
+  void LockUI() override;
+  void UnlockUI() override;
+  bool UILocked() const override { return uiLocked_; }
   // A window that the busy lock disables with the main window (those that change project data).
   void AddLockedWindow(QWidget* window);
 
@@ -433,17 +319,79 @@ class TFormMain : public QMainWindow {
   // The analysis root; it owns the one project and every engine.
   std::unique_ptr<TKorvel> Korvel;
 
-  // The handlers of the project's list events: each workspace tree gets one top-level node per
-  // series (picture 2 for a laboratory series, 3 otherwise), static model (4) or dynamic model
-  // (5), in list order.
+  // The handlers of the project's list events (the other two are private): each workspace tree
+  // gets one top-level node per series (picture 2 for a laboratory series, 3 otherwise), static
+  // model (4) or dynamic model (5), in list order.
   void RebuildSeriesTree();
-  void RebuildStaticModelTree();
-  void RebuildDynamicModelTree();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's restored size (it opens maximised).
+  static constexpr int kDesignWidth = 1280;
+  static constexpr int kDesignHeight = 800;
+  inline static const QString kCaption = kProgramTitle;
+
+  // The parts of the frame, the menus and the settings that only the window itself uses.
+  QWidget* PanelMain;
+  QAction* N26;  // "Скопировать в буфер"
+  QAction* N15;  // "Удалить ряд"
+  QAction* N17;  // "Удалить все ряды"
+  QMenu* PopupMenuStatModel;
+  QMenu* PopupMenuDynModel;
+  QAction* N28;        // dynamic model "Экспорт модели"
+  QAction* MenuItem1;  // dynamic model "Удалить модель"
+  QAction* MenuItem4;  // dynamic model "Удалить все модели"
+  QMenu* PopupMenuFragments;
+  QMenu* PopupMenuFilter;
+  // The file dialogs' settings (SaveDialog1, the report's, is public: the pages' reports).
+  TFileDialogOptions OpenDialog1;  // the spreadsheet
+  TFileDialogOptions OpenProjectDialog;
+  TFileDialogOptions SaveProjectDialog;
+  TFileDialogOptions SaveDialogStatModel;
+  TFileDialogOptions SaveDialogDynModel;
+  std::vector<QIcon> ImageList2;  // 20 x 20, the navigation tree
+  TChartToolset* FragChartToolset;
+
+  // Window events and commands (GUI thread).
+  void FormCreate();
+  // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
+  // when the project has a location and the user does not confirm the question.
+  void FormClose(bool& canClose);
+  void FormDestroy();
+  void Button28Click() { ClearAll(); }
+  // The series selected in the series tree into the current page (TMainPage::TakeSelectedSeries).
+  void RefreshCurrentPage();
+  void Splitter5Moved(int pos);
+  void SGStaticModelClick() {}
+  // Digits, Backspace, Enter and Escape only; Enter refreshes the current page.
+  void StringGrid1KeyPress(QChar& key);
+  // "О программме": the About box, modally.
+  void N6Click();
+  // "Синхронизация": the synchronisation window with empty lists, in front.
+  void N27Click();
+  // "Экпортировать полученные ряды": the export dialog refilled from the project, modally.
+  void N4Click();
+  void TreeView4DblClick() { N24Click(); }
+  void PopupMenuDynModelPopup();
+  void RebuildStaticModelTree();
+  void RebuildDynamicModelTree();
+
+  // The frame's widths: the navigation tree keeps its width (designed, or as the user drags
+  // Splitter1), the workspace its collapsed or expanded width, and the page area takes the rest,
+  // whatever the window's size.
+  void ApplyFrameWidths();
+
+  // The fragment chart's handlers.
+  void FragChartLeftAxisGetMarkText(double value, QString& text) const;
+  void FragChartZoomDragAfterMouseUp();
+  // Legend click: the series becomes the current one; with Shift its lines go off or on.
+  void FragChartLegendChooseSerieseSeriesClick(TChartSeries& series);
+  void FragChartLegendSeriesVisibleSeriesClick(TChartSeries& series);
+  // The hint of a point: its time and its value in the units of the series that has its title.
+  QString FragChartToolsetDataPointHintTool1Hint(const TChartSeries& series, int index) const;
+
   // The designed form, before FormCreate (mainformDesign.cpp).
   void BuildFrame();
   void BuildMenus();
@@ -452,7 +400,6 @@ class TFormMain : public QMainWindow {
   void BuildPages();
   void BuildChartTools();
   void SetDialogSettings();
-  void BindDynamicsPage();
 
   // The steps of FormCreate.
   void CreateFragmentChart();
@@ -463,26 +410,16 @@ class TFormMain : public QMainWindow {
   // intervals event stays unbound). A project loaded or saved on a worker thread fires them
   // there: the handlers run on the GUI thread, and the worker waits for them.
   void CreateAnalysisRoot();
-  // The analysis pages get the root and the series tree; their buttons are bound
-  // (mainformAnalysisPages.cpp).
-  void BindAnalysisPages();
   void CreateLoadInfoGrid();
   void CreateSeriesRangeGrid();
   void CreateModelGrid();
-  // The multi-channel page's controls and what it needs of the window (mainformMIMO.cpp).
-  void BindMIMOPage();
-  // The fragments page gets its parts and its handlers (mainformFragments.cpp).
-  void BindFragmentsPage();
 
   // Every page's links (PageLinks.h): the analysis root, the series tree, the commit of the
   // fragments, the report dialog's settings. FormDestroy takes them back before the root is
   // freed.
   void BindPageLinks();
-  void BindModelPages();
   void ShowStartState();
   void SetGridTexts();
-  // The regression page's drops, buttons, check boxes, seams and model viewer.
-  void BindRegressionPage();
 
   // ClearAll's reset of the analysis root (the project, the engines, the selected-series
   // indexes); the project's change events then rebuild the trees and the data node's caption.
@@ -504,8 +441,6 @@ class TFormMain : public QMainWindow {
 
   bool uiLocked_ = false;
   bool fragmentsChanged_ = false;
-  // A commit's work runs on its worker (set on the GUI thread, cleared by the worker).
-  std::atomic<bool> commitWorking_{false};
   int runningJobs_ = 0;
   // The messages of the last load, each text once, shown after its unlock.
   std::vector<TCollectedMessage> loadMessages_;

@@ -2,13 +2,10 @@
 // the chart tools, with their design values. FormCreate (mainform.cpp) runs after this.
 
 #include <QAction>
-#include <QCheckBox>
 #include <QEvent>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -52,7 +49,6 @@ namespace {
 constexpr int kFontPixels = 15;
 constexpr int kSplitterWidth = 5;
 constexpr int kNavigationPictureSize = 20;
-constexpr int kTimer2Interval = 500;  // ms
 constexpr int kNodePageRole = Qt::UserRole;
 constexpr int kNodeIndexRole = Qt::UserRole + 1;
 
@@ -215,8 +211,6 @@ void TFormMain::BuildFrame() {
   Timer1 = Named(new QTimer(this), "Timer1");
   connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
   Timer1->start(1000);
-  Timer2 = Named(new QTimer(this), "Timer2");
-  Timer2->setInterval(kTimer2Interval);
 }
 
 void TFormMain::BuildMenus() {
@@ -239,12 +233,6 @@ void TFormMain::BuildMenus() {
   connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
   connect(N27, &QAction::triggered, this, Guarded([this] { N27Click(); }));
   connect(N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
-  // The loading page's own controls.
-  TLoadPage* load = TabSheet1;
-  connect(load->Button1, &QPushButton::clicked, this, Guarded([load] { load->Button1Click(); }));
-  connect(load->Button4, &QPushButton::clicked, this, Guarded([load] { load->Button4Click(); }));
-  connect(load->CheckBox2, &QCheckBox::toggled, this, Guarded([load] { load->CheckBox2Click(); }));
-  connect(load->Edit18, &QLineEdit::editingFinished, this, Guarded([load] { load->Edit18Exit(); }));
 }
 
 void TFormMain::BuildPopupMenus() {
@@ -274,9 +262,6 @@ void TFormMain::BuildPopupMenus() {
   N8 = AddItem(PopupMenuDataTable, "N8", QStringLiteral("Выбрать столбец времени "));
   N9 = AddItem(PopupMenuDataTable, "N9", QStringLiteral("Выбрать строку имени трендов"));
   N10 = AddItem(PopupMenuDataTable, "N10", QStringLiteral("Выбрать первую строку данных"));
-  connect(N8, &QAction::triggered, this, Guarded([this] { TabSheet1->N8Click(); }));
-  connect(N9, &QAction::triggered, this, Guarded([this] { TabSheet1->N9Click(); }));
-  connect(N10, &QAction::triggered, this, Guarded([this] { TabSheet1->N10Click(); }));
 
   PopupMenuFragments = MakeMenu(this, "PopupMenuFragments");
   N13 = AddItem(PopupMenuFragments, "N13", QStringLiteral("Показать фрагмент"));
@@ -293,7 +278,6 @@ void TFormMain::BuildPopupMenus() {
   AttachPopupMenu(*PanelWorkSpace->TreeView1, *PopupMenuSeries);
   AttachPopupMenu(*PanelWorkSpace->TreeView3, *PopupMenuStatModel);
   AttachPopupMenu(*PanelWorkSpace->TreeView4, *PopupMenuDynModel);
-  AttachPopupMenu(*TabSheet4->StringGrid6, *PopupMenuFragments);
   BindWorkSpace();
 }
 
@@ -315,20 +299,23 @@ void TFormMain::BuildNavigationTree() {
 }
 
 void TFormMain::BuildPages() {
-  TabSheet1 = new TLoadPage(*this);
-  TabSheet7 = new TFilterPage(*this);
-  TabSheet3 = new TStatisticsPage(*this);
-  TabSheet6 = new TCorrelationPage(*this);
-  TabSheet4 = new TFragmentsPage(*this);
-  TabSheet2 = new TFragmentStatisticsPage(*this);
-  TabSheet5 = new TRegressionPage(*this);
-  FirstSheet = new TStartPage(*this);
-  TabSheet14 = new TAveragedModelPage(*this);
-  TabSheet17 = new TDynamicsPage(*this);
-  TabSheet21 = new TXYPage(*this);
-  MIMO = new TMIMOPage(*this);
-  FactAnalyze = new TFactorPage(*this);
-  for (int i = 0; i < kMainPageCount; ++i) PageControl1->addTab(Page(i), Page(i)->Caption());
+  TabSheet1 = new TLoadPage;
+  TabSheet7 = new TFilterPage;
+  TabSheet3 = new TStatisticsPage;
+  TabSheet6 = new TCorrelationPage;
+  TabSheet4 = new TFragmentsPage;
+  TabSheet2 = new TFragmentStatisticsPage;
+  TabSheet5 = new TRegressionPage;
+  FirstSheet = new TStartPage;
+  TabSheet14 = new TAveragedModelPage;
+  TabSheet17 = new TDynamicsPage;
+  TabSheet21 = new TXYPage;
+  MIMO = new TMIMOPage;
+  FactAnalyze = new TFactorPage;
+  for (int i = 0; i < kMainPageCount; ++i) {
+    Page(i)->Bind();
+    PageControl1->addTab(Page(i), Page(i)->Caption());
+  }
   FitPageAreaToPage(PageControl1->currentIndex());
   connect(PageControl1, &QTabWidget::currentChanged, this,
           Guarded([this](int index) { PageChanged(index); }));

@@ -1,9 +1,7 @@
-// The project commands of the main window ("Новый", "Загрузить", "Сохранить", "Сохранить как",
-// opening a spreadsheet), the load job and the commit of the work intervals.
+// The main menu's commands ("Новый", "Загрузить", "Сохранить", "Сохранить как", the series
+// export, the synchronisation window) and opening a spreadsheet, the load job and the commit of
+// the work intervals.
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -22,8 +20,10 @@
 #include "ui/app/JobThreads.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/StandardDialogs.h"
-#include "ui/pages/pageLoad.h"
+#include "ui/dialogs/fSave.h"
+#include "ui/dialogs/fSync.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/classEditingStringGrid.h"
 
@@ -111,7 +111,7 @@ std::shared_ptr<TReleasedSeries> TakeSeriesOut(TProject& project) {
   auto released = std::make_shared<TReleasedSeries>();
   released->Series.swap(project.Series);
   released->IntervalSeries.swap(project.IntervalSeries);
-  project.IntervalSeriesDirty = true;
+  project.MarkIntervalSeriesDirty();
   return released;
 }
 
@@ -162,7 +162,7 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
   ArrayOfFragment chartFragments;
   RunOnGuiThread([this, &project, &chartFragments] {
     RefillFragmentChart();
-    project.IntervalSeriesDirty = true;
+    project.MarkIntervalSeriesDirty();
     chartFragments = FragmentChart->Fragments();
     fragmentsChanged_ = false;  // these very fragments are committed below
   });
@@ -178,11 +178,12 @@ void TFormMain::RefillFragmentChart() {
 }
 
 void TFormMain::CommitFragments() {
-  while (commitWorking_.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // A commit asked for while one runs on a worker (from a timer during its wait) goes after it.
+  WaitForWaitedJobs();
   TProject& project = Korvel->Project();
-  if (fragmentsChanged_) project.IntervalSeriesDirty = true;
+  if (fragmentsChanged_) project.MarkIntervalSeriesDirty();
   const ArrayOfFragment& fragments = FragmentChart->Fragments();
-  if (!project.IntervalSeriesDirty || UILocked() ||
+  if (!project.IntervalSeriesDirty() || UILocked() ||
       CommitWork(project, fragments) < kWaitedCommitWork) {
     CommitWorkIntervals(project, fragments);
     fragmentsChanged_ = false;
@@ -192,16 +193,9 @@ void TFormMain::CommitFragments() {
   // thread's): a commit asked for during the wait finds them committed. A failed commit leaves
   // them pending, as the project's flag stays set.
   const bool changed = std::exchange(fragmentsChanged_, false);
-  commitWorking_ = true;
   try {
     RunJobAndWait(*this, {}, [this, &project, copy = fragments](TJobProgress&) {
-      try {
-        CommitWorkIntervals(project, copy);
-      } catch (...) {
-        commitWorking_ = false;
-        throw;
-      }
-      commitWorking_ = false;
+      CommitWorkIntervals(project, copy);
     });
   } catch (...) {
     fragmentsChanged_ = fragmentsChanged_ || changed;
@@ -234,16 +228,26 @@ void TFormMain::SaveProjectAs() {
   job.Start();
 }
 
-void TFormMain::OpenDataFile() {
+QString TFormMain::OpenDataFile() {
   const QString fileName = StandardDialogs().OpenFileName(this, OpenDialog1);
-  if (fileName.isEmpty()) return;
+  if (fileName.isEmpty()) return {};
   LoadInfoGrid->SetEditingEnabled(true);
   auto* job = new TOneMoreThread(*this);
   job->FileName = fileName.toStdString();
   job->LoadDataRef = LoadData.get();
   job->DateTimeFormats = DateFormatSettings;
   job->Options = kStoppableProgress;
-  TabSheet1->Edit1->setText(fileName);
   job->Start();
   PageControl1->setCurrentIndex(kLoadPageIndex);
+  return fileName;
+}
+
+void TFormMain::N27Click() {
+  if (FormSync != nullptr) FormSync->ShowEmpty();
+}
+
+void TFormMain::N4Click() {
+  if (FormSave == nullptr) return;
+  FormSave->Prepare();
+  ShowModal(*FormSave);
 }

@@ -78,7 +78,7 @@ std::vector<std::string> SynchronizeSeries(TProject& project, const TSyncRequest
     } else if (SyncSeriesInPlace(led, *request.Leading, request.Mode, request.Tolerance)) {
       // The points changed: the statistics and the per-interval sub-series follow them.
       CalcSeriesStatistics(led);
-      project.IntervalSeriesDirty = true;
+      project.MarkIntervalSeriesDirty();
     } else {
       failed.push_back(led.Title);
     }

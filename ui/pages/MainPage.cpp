@@ -1,11 +1,20 @@
 #include "ui/pages/MainPage.h"
 
-TMainPage::TMainPage(TFormMain& form, const char* name, const QString& caption)
-    : form_(form), caption_(caption) {
+#include <utility>
+
+TMainPage::TMainPage(QWidget* parent, const char* name, const QString& caption)
+    : QWidget(parent), caption_(caption) {
   setObjectName(QString::fromLatin1(name));
 }
 
 void TMainPage::SeriesDeleted(int) {}
+
+void TMainPage::RunJob(TDialogJob job) const {
+  if (links_.RunJob)
+    links_.RunJob(std::move(job));
+  else
+    RunDialogJob(std::move(job));
+}
 
 int SeriesIndexAfterDeletion(int index, int deleted) {
   if (index < 0 || deleted < 0) return index;

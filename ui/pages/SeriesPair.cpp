@@ -2,7 +2,10 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 #include "core/project/classProject.h"
+#include "ui/widgets/SeriesDrag.h"
 
 namespace {
 
@@ -41,4 +44,15 @@ bool ShowChosenSeries(const TProject& project, TSeriesField field) {
   field.Index = -1;
   field.Field.clear();
   return false;
+}
+
+void BindSeriesFieldDrop(QLineEdit& field, const QTreeWidget* seriesTree,
+                         std::function<void(int series)> dropped) {
+  if (seriesTree == nullptr) {
+    RemoveSeriesDropTarget(field);
+    return;
+  }
+  InstallSeriesDropTarget(
+      field, *seriesTree,
+      [dropped = std::move(dropped)](const TSeriesDrop& drop) { dropped(drop.Focused); });
 }

@@ -4,8 +4,10 @@
 // turn.
 
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
+class QTreeWidget;
 class TProject;
 
 // One field and the index it shows.
@@ -26,3 +28,8 @@ void ChooseInTurn(const TProject& project, TSeriesField a, TSeriesField b, int s
 // The field shows its series' title; an index that no longer names a project series becomes -1
 // and the field is cleared (false).
 bool ShowChosenSeries(const TProject& project, TSeriesField field);
+
+// The field a drop target of `seriesTree` whose drop hands the focused series to `dropped`; a
+// null tree (the links taken back) takes the target off.
+void BindSeriesFieldDrop(QLineEdit& field, const QTreeWidget* seriesTree,
+                         std::function<void(int series)> dropped);

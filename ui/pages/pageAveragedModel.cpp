@@ -25,9 +25,11 @@
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/pages/uSeriesLists.h"
 #include "ui/reports/HtmlReport.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
@@ -40,8 +42,6 @@
 
 namespace {
 
-// Days: the time stamps of an input and the output match within it.
-constexpr long double kSyncTolerance = 0.001;
 // The fixed columns of the model table: check, "Имя", "R", "Rнорм"; then V and K per input.
 constexpr int kFirstInputColumn = 4;
 constexpr int kFirstFilterableColumn = 2;
@@ -54,8 +54,8 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-TAveragedModelPage::TAveragedModelPage(TFormMain& form)
-    : TMainPage(form, "TabSheet14", QStringLiteral("2 метод")) {
+TAveragedModelPage::TAveragedModelPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet14", QStringLiteral("2 метод")) {
   PageControl5 = Named(new QTabWidget(this), "PageControl5");
 
   TabSheet15 = Named(new QWidget(PageControl5), "TabSheet15");
@@ -123,19 +123,60 @@ TAveragedModelPage::TAveragedModelPage(TFormMain& form)
   VBoxOn(this, {PageControl5});
 }
 
+void TAveragedModelPage::Bind() {
+  connect(Button14, &QPushButton::clicked, this, Guarded([this] { Button14Click(); }));
+  connect(Button15, &QPushButton::clicked, this, Guarded([this] { Button15Click(); }));
+  connect(Button17, &QPushButton::clicked, this, Guarded([this] { Button17Click(); }));
+  connect(SpeedButton12, &QToolButton::clicked, this, Guarded([this] { SpeedButton12Click(); }));
+  connect(CheckBox7, &QCheckBox::clicked, this, Guarded([this] { CheckBox7Click(); }));
+  connect(ListBox4, &QListWidget::itemDoubleClicked, this, Guarded([this] { ListBox4DblClick(); }));
+}
+
 void TAveragedModelPage::LinksSet() {
+  BindModelGrid();
   if (Links().SeriesTree == nullptr) {
     RemoveSeriesDropTarget(*ListBox1);
     RemoveSeriesDropTarget(*ListBox4);
     return;
   }
-  InstallSeriesDropTarget(*ListBox1, *Links().SeriesTree, [this](const TSeriesDrop& drop) {
+  InstallSeriesDropTarget(*ListBox1, *Links().SeriesTree, Guarded([this](const TSeriesDrop& drop) {
     ListBox1DragDrop(drop.Selected, drop.Focused);
-  });
-  InstallSeriesDropTarget(*ListBox4, *Links().SeriesTree, [this](const TSeriesDrop& drop) {
+  }));
+  InstallSeriesDropTarget(*ListBox4, *Links().SeriesTree, Guarded([this](const TSeriesDrop& drop) {
     ListBox4DragDrop(drop.Selected, drop.Focused);
-  });
+  }));
 }
+
+void TAveragedModelPage::BindModelGrid() {
+  if (boundGrid_ != nullptr) {
+    boundGrid_->OnChooseChecked = nullptr;
+    boundGrid_->OnClickCheckBox = nullptr;
+  }
+  for (const QMetaObject::Connection& connection : menuConnections_)
+    QObject::disconnect(connection);
+  menuConnections_.clear();
+  boundGrid_ = Links().ModelGrid;
+  if (boundGrid_ != nullptr) {
+    boundGrid_->OnChooseChecked = [this](int row) { return ModelRowSelected(row); };
+    boundGrid_->OnClickCheckBox = [this](int row) { ToggleModelRow(row); };
+  }
+  const TModelGridMenu& menu = Links().ModelGridMenu;
+  const auto bind = [this](QAction* item, void (TAveragedModelPage::*handler)()) {
+    if (item != nullptr)
+      menuConnections_.push_back(connect(item, &QAction::triggered, this,
+                                         Guarded([this, handler] { (this->*handler)(); })));
+  };
+  bind(menu.N20, &TAveragedModelPage::N20Click);
+  bind(menu.N22, &TAveragedModelPage::N22Click);
+  bind(menu.N23, &TAveragedModelPage::N23Click);
+  if (menu.Menu != nullptr)
+    menuConnections_.push_back(
+        connect(menu.Menu, &QMenu::aboutToShow, this, Guarded([this] { PopupMenuFilterPopup(); })));
+}
+
+void TAveragedModelPage::ShowStartState() { PageControl5->setCurrentIndex(0); }
+
+void TAveragedModelPage::SetGridTexts() { SetRegressionMetricCaptions(*StringGrid2); }
 
 void TAveragedModelPage::ClearPage() {
   ClearChartSeries(*Chart10);
@@ -155,7 +196,7 @@ void TAveragedModelPage::SeriesDeleted(int index) {
   used_.Output = SeriesIndexAfterDeletion(used_.Output, index);
 }
 
-void TAveragedModelPage::PageShown() {
+void TAveragedModelPage::TabSheet14Show() {
   if (Links().CommitFragments) Links().CommitFragments();
   RefillTrainingList(false);
 }
@@ -208,86 +249,46 @@ void TAveragedModelPage::Button14Click() {
   if (Links().Korvel == nullptr) return;
   TKorvel& korvel = *Links().Korvel;
   TProject& project = korvel.Project();
-  ArrayOfStatSeries inputs;
-  ArrayOfStatSeries outputs;
-  if (ListBox4->count() < 1 || !ListedSeries(*ListBox4, project, inputs) || ListBox1->count() < 1 ||
-      !ListedSeries(*ListBox1, project, outputs)) {
-    ShowMessage(Utf8(kNoInputText));
+  const std::vector<int> inputIndexes = ListedSeriesIndexes(*ListBox4, project);
+  const std::vector<int> outputIndexes = ListedSeriesIndexes(*ListBox1, project);
+  const int outputIndex = outputIndexes.empty() ? -1 : outputIndexes.front();
+  const auto series = [&project](int index) {
+    return index < 0 ? nullptr : project.Series[static_cast<std::size_t>(index)].get();
+  };
+  TIntervalModelsRequest request;
+  for (int index : inputIndexes) request.Inputs.push_back(series(index));
+  request.Output = series(outputIndex);
+  std::string error;
+  if (!request.Validate(&error)) {
+    ShowMessage(error);
     return;
   }
-  TStatisticSeries& output = *outputs.front();
   // The sub-series are read below: the work intervals must be those of the chart's fragments.
   if (Links().CommitFragments) Links().CommitFragments();
   RefillTrainingList(true);
-  const std::vector<int> intervals = TickedIntervals();
 
   TStaticIdentificationInterval& engine = korvel.StaticIdentInterval();
   engine.Clear();
   used_ = {};
   EmptyModelTable();
-
-  const bool synchronized = std::all_of(inputs.begin(), inputs.end(), [&](const auto* input) {
-    return SameTimeGrid(*input, output, kSyncTolerance);
-  });
-  if (!synchronized) {
-    if (!ConfirmOkCancel(Utf8(kNotSynchronizedText))) return;
-    if (FormSync != nullptr) {
-      FormSync->ListBox1->clear();
-      FormSync->ListBox1DragDrop(ListedSeriesIndexes(*ListBox4, project));
-      FormSync->ListBox2DragDrop(ListedSeriesIndexes(*ListBox1, project).front());
-      FormSync->close();
-      FormSync->show();
-    }
-    ListBox1->clear();
-    ListBox4->clear();
+  if (!request.Synchronized()) {
+    OfferSynchronization(inputIndexes, outputIndex);
     return;
   }
+  AddTickedIntervals(request, inputIndexes, outputIndex);
+  for (const std::string& skipped : request.SkippedIntervals()) ShowMessage(skipped);
 
-  // Each interval's sub-series, or the message of an interval with too few points.
-  struct TIntervalData {
-    ArrayOfStatSeries Inputs;
-    TStatisticSeries* Output = nullptr;
-    std::string Name;
-  };
-  const std::vector<int> inputIndexes = ListedSeriesIndexes(*ListBox4, project);
-  const int outputIndex = ListedSeriesIndexes(*ListBox1, project).front();
-  std::vector<TIntervalData> work;
-  for (int interval : intervals) {
-    TIntervalData data;
-    data.Name = project.Intervals[static_cast<std::size_t>(interval)].Name;
-    data.Output = project.IntervalSeriesAt(outputIndex, interval);
-    bool enough = data.Output != nullptr && data.Output->Count() >= 2;
-    for (int input : inputIndexes) {
-      TStatisticSeries* part = project.IntervalSeriesAt(input, interval);
-      enough = enough && part != nullptr && part->Count() >= 2;
-      data.Inputs.push_back(part);
-    }
-    if (!enough) {
-      ShowMessage(Utf8(kTooFewPointsText.arg(QString::fromStdString(data.Name))));
-      continue;
-    }
-    work.push_back(std::move(data));
-  }
-
-  // A cancelled run keeps no interval model: the table would read as a complete run.
+  // A cancelled run keeps no interval model, and the table shows none.
   auto cancelled = std::make_shared<bool>(false);
   TDialogJob job;
   job.ShowProgress = true;
   job.CanCancel = true;
   job.FailureCaption = kCalculationErrorText;
-  job.Work = [&engine, work = std::move(work), cancelled](TProgressToken* token) {
+  job.Work = [&engine, request = std::move(request), cancelled](TProgressToken* token) {
     try {
-      // The engine reports each interval as a whole job done: the token goes only to the
-      // steps here, a cancel seen between intervals.
-      for (std::size_t i = 0; i < work.size(); ++i) {
-        ThrowIfCancelled(token);
-        engine.AddIntervalModel(work[i].Inputs, *work[i].Output, true, work[i].Name,
-                                kSyncTolerance);
-        ReportProgress(token, static_cast<double>(i + 1) / static_cast<double>(work.size()));
-      }
+      request.Run(engine, token);
     } catch (const ECancelled&) {
       *cancelled = true;
-      engine.Clear();
       throw;
     }
   };
@@ -302,15 +303,40 @@ void TAveragedModelPage::Button14Click() {
     used_.Output = outputIndex;
     FillModelTable();
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
+}
+
+void TAveragedModelPage::OfferSynchronization(const std::vector<int>& inputs, int output) {
+  if (!ConfirmOkCancel(Utf8(kNotSynchronizedText))) return;
+  if (FormSync != nullptr) {
+    FormSync->ListBox1->clear();
+    FormSync->ListBox1DragDrop(inputs);
+    FormSync->ListBox2DragDrop(output);
+    FormSync->close();
+    FormSync->show();
+  }
+  ListBox1->clear();
+  ListBox4->clear();
+}
+
+void TAveragedModelPage::AddTickedIntervals(TIntervalModelsRequest& request,
+                                            const std::vector<int>& inputs, int output) const {
+  const TProject& project = Links().Korvel->Project();
+  for (int interval : TickedIntervals()) {
+    TIntervalModelData& data = request.Intervals.emplace_back();
+    data.Name = project.Intervals[static_cast<std::size_t>(interval)].Name;
+    data.Output = project.IntervalSeriesAt(output, interval);
+    for (int input : inputs) data.Inputs.push_back(project.IntervalSeriesAt(input, interval));
+  }
 }
 
 void TAveragedModelPage::EmptyModelTable() {
-  if (modelGrid_ == nullptr) return;
-  TStringTable& source = modelGrid_->SourceGrid();
+  TFiltredStringGrid* grid = Links().ModelGrid;
+  if (grid == nullptr) return;
+  TStringTable& source = grid->SourceGrid();
   source.ClearCells();
   source.SetSize(1, 1);
-  modelGrid_->ClearFilters();
+  grid->ClearFilters();
 }
 
 void FillModelTableSource(TStringTable& source,
@@ -346,20 +372,21 @@ void FillModelTableSource(TStringTable& source,
 }
 
 void TAveragedModelPage::FillModelTable() {
-  if (modelGrid_ == nullptr) return;
+  TFiltredStringGrid* grid = Links().ModelGrid;
+  if (grid == nullptr) return;
   const TProject& project = Links().Korvel->Project();
   std::vector<std::string> titles;
   for (int index : used_.Inputs)
     titles.push_back(project.Series[static_cast<std::size_t>(index)]->Title);
-  TStringTable& source = modelGrid_->SourceGrid();
+  TStringTable& source = grid->SourceGrid();
   FillModelTableSource(source, Links().Korvel->StaticIdentInterval().IntervalModels, titles);
   std::vector<std::int32_t> filterable;
   for (int col = kFirstFilterableColumn; col < source.ColCount(); ++col) filterable.push_back(col);
-  modelGrid_->SetFilterableCols(std::move(filterable));
-  modelGrid_->SetSortingEnabled(false);
-  modelGrid_->ClearFilters();
-  modelGrid_->Reload();
-  modelGrid_->FitColumnsToTexts();
+  grid->SetFilterableCols(std::move(filterable));
+  grid->SetSortingEnabled(false);
+  grid->ClearFilters();
+  grid->Reload();
+  grid->FitColumnsToTexts();
 }
 
 bool TAveragedModelPage::ListsMatchRun() const {
@@ -390,41 +417,23 @@ void TAveragedModelPage::Button15Click() {
   Chart10->SetAxesVisible(true);
   Chart10->SetLegendVisible(true);
   TProject& project = korvel.Project();
-  TStaticModel& averaged = *engine.AveragedModel;
-  ArrayOfStatSeries inputs;
+  TAveragedModelRequest request;
   for (int index : used_.Inputs)
-    inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
-  TStatisticSeries& output = *project.Series[static_cast<std::size_t>(used_.Output)];
-  averaged.InputCount = static_cast<std::int32_t>(engine.Data.InputCopies().size());
-  averaged.OutputCount = 1;
-  averaged.InputNames.clear();
-  for (const TStatisticSeries* input : inputs) averaged.InputNames.push_back(input->Title);
-  averaged.OutputName = output.Title;
-  if (static_cast<std::size_t>(averaged.InputCount) != inputs.size()) return;
+    request.Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
+  request.Output = project.Series[static_cast<std::size_t>(used_.Output)].get();
+  if (!request.NameModel(engine)) return;
 
-  struct TEvaluation {
-    std::unique_ptr<TStatisticSeries> ModelOutput;
-    arrayOfExtended Metrics;
-  };
-  auto result = std::make_shared<TEvaluation>();
+  auto rating = std::make_shared<TAveragedModelRating>();
   TDialogJob job;
   job.ShowProgress = false;
-  job.Work = [&averaged, &output, inputs, result](TProgressToken*) {
-    arrayOfExtended metrics;
-    averaged.FreeTerm = 0;
-    averaged.HasFreeTerm = false;
-    if (std::unique_ptr<TStatisticSeries> first = averaged.Evaluate(inputs, output, metrics))
-      averaged.FreeTerm = static_cast<double>(output.Mean - first->Mean);
-    averaged.HasFreeTerm = true;
-    result->ModelOutput = averaged.Evaluate(inputs, output, result->Metrics);
-    averaged.R2 = static_cast<double>(result->Metrics[smDetermination]);
-    averaged.R2Adjusted = static_cast<double>(result->Metrics[smDeterminationAdjusted]);
+  job.Work = [&averaged = *engine.AveragedModel, request, rating](TProgressToken*) {
+    *rating = request.Rate(averaged);
   };
-  job.Finish = [this, result] {
+  job.Finish = [this, rating] {
     if (Links().Korvel == nullptr || !Links().Korvel->StaticIdentInterval().AveragedModel) return;
-    ShowAveragedModel(std::move(result->ModelOutput), result->Metrics);
+    ShowAveragedModel(std::move(rating->ModelOutput), rating->Metrics);
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }
 
 void TAveragedModelPage::ShowAveragedModel(std::unique_ptr<TStatisticSeries> modelOutput,
@@ -510,33 +519,40 @@ void TAveragedModelPage::SpeedButton12Click() {
 }
 
 bool TAveragedModelPage::ModelRowSelected(int row) const {
-  if (modelGrid_ == nullptr) return false;
-  const auto* model = static_cast<const TDynamicIntervalModel*>(modelGrid_->Objects(row));
+  if (Links().ModelGrid == nullptr) return false;
+  const auto* model = static_cast<const TDynamicIntervalModel*>(Links().ModelGrid->Objects(row));
   return model != nullptr && model->Selected;
 }
 
 void TAveragedModelPage::ToggleModelRow(int row) {
-  if (modelGrid_ == nullptr) return;
-  if (auto* model = static_cast<TDynamicIntervalModel*>(modelGrid_->Objects(row)))
+  if (Links().ModelGrid == nullptr) return;
+  if (auto* model = static_cast<TDynamicIntervalModel*>(Links().ModelGrid->Objects(row)))
     model->Selected = !model->Selected;
 }
 
 void TAveragedModelPage::N20Click() {
-  if (modelGrid_ != nullptr) modelGrid_->ClearFilters();
+  if (Links().ModelGrid != nullptr) Links().ModelGrid->ClearFilters();
 }
 
 void TAveragedModelPage::N22Click() {
-  if (modelGrid_ == nullptr) return;
-  modelGrid_->SetSortingEnabled(true);
-  modelGrid_->SetSort(modelGrid_->CurrentColumn(), true);
+  TFiltredStringGrid* grid = Links().ModelGrid;
+  if (grid == nullptr) return;
+  grid->SetSortingEnabled(true);
+  grid->SetSort(grid->CurrentColumn(), true);
 }
 
 void TAveragedModelPage::N23Click() {
-  if (modelGrid_ == nullptr) return;
-  modelGrid_->SetSortingEnabled(true);
-  modelGrid_->SetSort(modelGrid_->CurrentColumn(), false);
+  TFiltredStringGrid* grid = Links().ModelGrid;
+  if (grid == nullptr) return;
+  grid->SetSortingEnabled(true);
+  grid->SetSort(grid->CurrentColumn(), false);
+}
+
+void TAveragedModelPage::PopupMenuFilterPopup() {
+  if (Links().ModelGridMenu.N21 != nullptr)
+    Links().ModelGridMenu.N21->setEnabled(SortMenuEnabled());
 }
 
 bool TAveragedModelPage::SortMenuEnabled() const {
-  return modelGrid_ != nullptr && modelGrid_->CurrentColumn() > 1;
+  return Links().ModelGrid != nullptr && Links().ModelGrid->CurrentColumn() > 1;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // Page 8 "2 метод": one regression model per ticked work interval in the model table (the main
-// window's run-time part, placed here into GroupBox35), their averaged model (tab "Расчет") and
-// its quality (tab "Статистика").
+// window's run-time part, placed here into GroupBox35 and given through the links with its pop-up
+// menu, which the page binds), their averaged model (tab "Расчет") and its quality (tab
+// "Статистика"). The work itself is the averaged-model identification's requests
+// (AveragedModelIdentification.h); the page reads its lists, runs them and shows what they gave.
+
+#include <QMetaObject>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/identification/AveragedModelIdentification.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -28,7 +33,7 @@ class TAveragedModelPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TAveragedModelPage(TFormMain& form);
+  explicit TAveragedModelPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl5;
   QWidget* TabSheet15;         // "Расчет"
@@ -50,9 +55,8 @@ class TAveragedModelPage : public TMainPage {
   QPushButton* Button17;  // "Отчет"
 
   // The messages of the page.
-  inline static const QString kNoInputText = QStringLiteral("Ошибка! Не найден входной ряд!");
-  inline static const QString kTooFewPointsText =
-      QStringLiteral("На интервале (%1) недостаточно точек, интервал пропущен!");
+  inline static const QString kNoInputText = QString::fromUtf8(kNoInputSeriesText);
+  inline static const QString kTooFewPointsText = QString::fromUtf8(kTooFewIntervalPointsText);
   inline static const QString kNoModelsText =
       QStringLiteral("Нет моделей для заданных входных данных!");
   inline static const QString kNotSynchronizedText = QStringLiteral(
@@ -61,27 +65,32 @@ class TAveragedModelPage : public TMainPage {
   inline static const QString kNoAverageText =
       QStringLiteral("Необходимо выполнить тестовый просчет!");
 
-  // The model table (the main window's ModelGrid), given once it exists; null before and after.
-  void SetModelGrid(TFiltredStringGrid* grid) { modelGrid_ = grid; }
-
+  void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void SeriesDeleted(int index) override;
-  // TabSheet14Show: the fragments committed; with work intervals, the training list refilled
-  // with their names, every item ticked.
-  void PageShown() override;
+  void PageShown() override { TabSheet14Show(); }
 
+  // The page shown: the fragments committed; with work intervals, the training list refilled
+  // with their names, every item ticked.
+  void TabSheet14Show();
   // The lists: a drop on the output list puts the focused series there alone, one on the input
   // list appends the selected series not yet listed; a double-click removes the chosen inputs.
   void ListBox1DragDrop(const std::vector<int>& selected, int focused);
   void ListBox4DragDrop(const std::vector<int>& selected, int focused);
   void ListBox4DblClick();
 
-  // "Расчет" of the interval models: one model per ticked work interval, listed in the model
-  // table (a job under the busy lock, with progress and "Отмена"). The series used are recorded.
+  // "Расчет" of the interval models (TIntervalModelsRequest): the lists checked, the fragments
+  // committed, the synchronisation offer when an input is off the output's time grid, the message
+  // of every interval with too few points, then one model per other ticked work interval as a job
+  // under the busy lock (progress and "Отмена"), listed in the model table. The series used are
+  // recorded.
   void Button14Click();
-  // "Расчет" of the averaged model from the ticked rows, its free term, formula, chart and
-  // metrics. Refused ("Ошибка расчета!" in the formula field, no valid model) without a ticked
-  // row, and when the lists no longer hold the series the interval models were identified on.
+  // "Расчет" of the averaged model from the ticked rows (TAveragedModelRequest), its free term,
+  // formula, chart and metrics. Refused ("Ошибка расчета!" in the formula field, no valid model)
+  // without a ticked row, and when the lists no longer hold the series the interval models were
+  // identified on.
   void Button15Click();
   // "Отчет": needs a valid averaged model.
   void Button17Click();
@@ -94,11 +103,13 @@ class TAveragedModelPage : public TMainPage {
   // Selected flag is set; a click inverts that flag.
   bool ModelRowSelected(int row) const;
   void ToggleModelRow(int row);
-  // The table's pop-up menu: "Очистить фильтры", "По возрастанию", "По убыванию"; the sort
-  // submenu is offered only on a numeric column (the current column above 1).
+  // The table's pop-up menu (the links' ModelGridMenu): "Очистить фильтры", "По возрастанию",
+  // "По убыванию"; as it opens, the sort submenu is enabled only on a numeric column (the current
+  // column above 1).
   void N20Click();
   void N22Click();
   void N23Click();
+  void PopupMenuFilterPopup();
   bool SortMenuEnabled() const;
 
   // The structure text of the report: y=A1*X1 + A2*X2 + ... + A0.
@@ -115,8 +126,18 @@ class TAveragedModelPage : public TMainPage {
     int Output = -1;
   };
 
+  // The model table's check-box events and its menu's items bound to the page's handlers; those
+  // of the links before taken off.
+  void BindModelGrid();
   void RefillTrainingList(bool keepTicks);
   std::vector<int> TickedIntervals() const;
+  // The lists not synchronised: on OK the synchronisation window takes the page's series (project
+  // indexes) and the lists are emptied.
+  void OfferSynchronization(const std::vector<int>& inputs, int output);
+  // The ticked work intervals with the sub-series of `inputs` and `output` on each (the project's;
+  // the work intervals committed).
+  void AddTickedIntervals(TIntervalModelsRequest& request, const std::vector<int>& inputs,
+                          int output) const;
   void EmptyModelTable();
   void FillModelTable();
   void AveragingFailed();
@@ -124,8 +145,10 @@ class TAveragedModelPage : public TMainPage {
                          const std::vector<long double>& metrics);
   bool ListsMatchRun() const;
 
-  TFiltredStringGrid* modelGrid_ = nullptr;
   TUsedSeries used_;
+  // The model table and menu item connections the page made from its links.
+  TFiltredStringGrid* boundGrid_ = nullptr;
+  std::vector<QMetaObject::Connection> menuConnections_;
 };
 
 // The model table's source as the page fills it: the captions ("Имя", "R", "Rнорм", then

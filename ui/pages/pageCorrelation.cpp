@@ -17,13 +17,13 @@
 #include "ui/pages/CorrelationCharts.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TCorrelationPage::TCorrelationPage(TFormMain& form)
-    : TMainPage(form, "TabSheet6", QStringLiteral("Корреляция")) {
+TCorrelationPage::TCorrelationPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet6", QStringLiteral("Корреляция")) {
   Edit2 = MakeEdit(this, "Edit2", {}, true);
   Edit2->setPlaceholderText(QStringLiteral("Параметр1"));
   Edit3 = MakeEdit(this, "Edit3", {}, true);
@@ -75,48 +75,52 @@ bool NamesSeries(const TProject& project, int index) {
 
 }  // namespace
 
-void TCorrelationPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
-  korvel_ = &korvel;
-  seriesTree_ = &seriesTree;
-  InstallSeriesDropTarget(*Edit2, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit2DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit3, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit3DragDrop(drop.Focused); });
+void TCorrelationPage::Bind() {
+  connect(Button6, &QPushButton::clicked, this, Guarded([this] { Button6Click(); }));
+  connect(Button5, &QPushButton::clicked, this, Guarded([this] { Button5Click(); }));
+}
+
+void TCorrelationPage::LinksSet() {
+  BindSeriesFieldDrop(*Edit2, Links().SeriesTree, [this](int series) { Edit2DragDrop(series); });
+  BindSeriesFieldDrop(*Edit3, Links().SeriesTree, [this](int series) { Edit3DragDrop(series); });
 }
 
 void TCorrelationPage::Edit2DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit2, korvel_->FirstParamIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit2, korvel->FirstParamIndex}, series);
 }
 
 void TCorrelationPage::Edit3DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit3, korvel_->SecondParamIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit3, korvel->SecondParamIndex}, series);
 }
 
 void TCorrelationPage::SetCorrelationPair() {
-  if (korvel_ == nullptr) return;
-  ChooseInTurn(korvel_->Project(), {*Edit2, korvel_->FirstParamIndex},
-               {*Edit3, korvel_->SecondParamIndex}, seriesTree_->SelectedIndex());
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr || Links().SeriesTree == nullptr) return;
+  ChooseInTurn(korvel->Project(), {*Edit2, korvel->FirstParamIndex},
+               {*Edit3, korvel->SecondParamIndex}, Links().SeriesTree->SelectedIndex());
 }
 
 void TCorrelationPage::PageShown() { ShowChosenSeries(); }
 
 void TCorrelationPage::ShowChosenSeries() {
-  if (korvel_ == nullptr) return;
-  const TProject& project = korvel_->Project();
-  if (!::ShowChosenSeries(project, {*Edit2, korvel_->FirstParamIndex}))
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr) return;
+  const TProject& project = korvel->Project();
+  if (!::ShowChosenSeries(project, {*Edit2, korvel->FirstParamIndex}))
     for (TChart* chart : {Chart2, Chart4}) ClearChartSeries(*chart);
-  if (!::ShowChosenSeries(project, {*Edit3, korvel_->SecondParamIndex}))
+  if (!::ShowChosenSeries(project, {*Edit3, korvel->SecondParamIndex}))
     for (TChart* chart : {Chart3, Chart4}) ClearChartSeries(*chart);
 }
 
-void TCorrelationPage::CalcCorrelation() {
-  if (korvel_ == nullptr) return;
+void TCorrelationPage::Button6Click() {
+  const TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr) return;
   const int lag = ReadLag(Edit5->text());
-  const TProject& project = korvel_->Project();
-  const int first = korvel_->FirstParamIndex;
-  const int second = korvel_->SecondParamIndex;
+  const TProject& project = korvel->Project();
+  const int first = korvel->FirstParamIndex;
+  const int second = korvel->SecondParamIndex;
   QString tooShort;
   const auto autoCorrelation = [&](int index, TChart& chart, const QString& defaultTitle,
                                    const QString& separator) {
@@ -152,12 +156,12 @@ void TCorrelationPage::CalcCorrelation() {
   Chart4->SetAxesVisible(true);
 }
 
-void TCorrelationPage::ShowCorrelationHeatMap() {
-  if (korvel_ == nullptr || FormKorrMap == nullptr) return;
-  TProject& project = korvel_->Project();
+void TCorrelationPage::Button5Click() {
+  if (Links().Korvel == nullptr || Links().SeriesTree == nullptr || FormKorrMap == nullptr) return;
+  TProject& project = Links().Korvel->Project();
   if (project.SeriesCount() == 0) return;
   std::vector<int> chosen;
-  for (int index : seriesTree_->SelectionOrder())
+  for (int index : Links().SeriesTree->SelectionOrder())
     if (NamesSeries(project, index)) chosen.push_back(index);
   if (chosen.size() < 2) {
     chosen.clear();
@@ -183,5 +187,5 @@ void TCorrelationPage::ShowCorrelationHeatMap() {
     if (FormKorrMap != nullptr && matrix->Count == static_cast<int>(titles.size()))
       FormKorrMap->ShowMatrix(titles, *matrix);
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }

@@ -8,14 +8,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TChart;
-class TKorvel;
-class TWorkSpaceTree;
 
 class TCorrelationPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TCorrelationPage(TFormMain& form);
+  explicit TCorrelationPage(QWidget* parent = nullptr);
 
   QLineEdit* Edit2;      // "Первый параметр"
   QLineEdit* Edit3;      // "Второй параметр"
@@ -36,30 +34,31 @@ class TCorrelationPage : public TMainPage {
       QStringLiteral("Для тепловой карты нужны хотя бы два ряда!");
 
   void ClearPage() override;
-  // The chosen series into the fields; a choice that no longer names a project series is
-  // forgotten and its charts emptied.
+  // "Расчет" and "Тепловая карта" to their handlers.
+  void Bind() override;
+  // The chosen series into the fields (TabSheet6Show); a choice that no longer names a project
+  // series is forgotten and its charts emptied.
   void PageShown() override;
-
-  // The analysis root and the series tree the page works with (the main window's); until then
-  // the page's operations do nothing. Makes Edit2 and Edit3 drop targets of the series tree.
-  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
 
   // The series chosen in the series tree fills the fields in turn: the first, then the second,
   // then the first again with the second cleared.
   void SetCorrelationPair();
+  void TakeSelectedSeries() override { SetCorrelationPair(); }
   // A drop: the series becomes the first (Edit2) or the second (Edit3).
   void Edit2DragDrop(int series);
   void Edit3DragDrop(int series);
   // "Расчет": the autocorrelations of both series up to the lag and their cross-correlation.
-  void CalcCorrelation();
+  void Button6Click();
   // "Тепловая карта": the correlation of every pair of the series selected in the series tree
   // (at least two), else of every project series, in the heat map window. Computed on the
-  // worker with the busy state (DialogJobs.h); nothing without project series.
-  void ShowCorrelationHeatMap();
+  // worker with the busy state (RunJob); nothing without project series.
+  void Button5Click();
+
+ protected:
+  // Edit2 and Edit3 drop targets of the series tree while the links give one; until then the
+  // page's operations do nothing.
+  void LinksSet() override;
 
  private:
   void ShowChosenSeries();
-
-  TKorvel* korvel_ = nullptr;
-  TWorkSpaceTree* seriesTree_ = nullptr;
 };

@@ -29,12 +29,16 @@
 #include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
+#include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fEditDynModel.h"
 #include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/pages/DynamicsCurves.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/reports/HtmlReport.h"
+#include "ui/widgets/EventHook.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
@@ -44,12 +48,6 @@
 
 namespace {
 
-constexpr const char* kFillAllText = "Заполните все поля!";
-constexpr const char* kIntegratorText = "Введите степень интегратора!";
-constexpr const char* kIntegratorAboveText =
-    "Порядок интегратора не может быть больше порядка знаменателя!";
-constexpr const char* kIntegratorZeroText = "Порядок интегратора не может быть равен 0!";
-constexpr const char* kDelayText = "Введите запаздывание целым числом!";
 constexpr const char* kFewInputPointsText =
     "Недостаточно точек во входном параметре на данном интервале!";
 constexpr const char* kFewOutputPointsText =
@@ -103,18 +101,8 @@ void Collecting(std::vector<TCollectedMessage>& messages, const Work& work) {
 
 }  // namespace
 
-struct TDynamicsPage::TRequest {
-  int Input = -1;
-  int Output = -1;
-  int Interval = -1;
-  int OrderX = 0;
-  int OrderY = 1;
-  std::int32_t Integrator = 0;
-  std::int32_t Delay = 0;
-};
-
-TDynamicsPage::TDynamicsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet17", QStringLiteral("Динамика")) {
+TDynamicsPage::TDynamicsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet17", QStringLiteral("Динамика")) {
   ComboBox4 = MakeComboBox(this, "ComboBox4");
   ComboBox7 = MakeComboBox(this, "ComboBox7");
   ComboBox3 = MakeComboBox(this, "ComboBox3");
@@ -157,6 +145,8 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
   Chart11 = MakeChart(this, "Chart11");
   PlaceLegendBelowPlot(*Chart11, 2);
   curves_ = std::make_unique<TDrawnSeriesPool>(*Chart11);
+  Timer2 = Named(new QTimer(this), "Timer2");
+  Timer2->setInterval(kTimer2Interval);
 
   auto* settings = new QGridLayout;
   const QString captions[] = {QStringLiteral("Входной параметр"),
@@ -188,6 +178,48 @@ TDynamicsPage::TDynamicsPage(TFormMain& form)
 
 TDynamicsPage::~TDynamicsPage() = default;
 
+void TDynamicsPage::Bind() {
+  const auto bind = [this](auto* sender, auto signal, void (TDynamicsPage::*handler)()) {
+    connect(sender, signal, this, Guarded([this, handler] { (this->*handler)(); }));
+  };
+  bind(Button16, &QPushButton::clicked, &TDynamicsPage::Button16Click);
+  bind(SpeedButton14, &QToolButton::clicked, &TDynamicsPage::SpeedButton14Click);
+  bind(SpeedButton13, &QToolButton::clicked, &TDynamicsPage::SpeedButton13Click);
+  bind(Button18, &QPushButton::clicked, &TDynamicsPage::Button18Click);
+  bind(CheckBox8, &QCheckBox::toggled, &TDynamicsPage::CheckBox8Click);
+  bind(CheckBox13, &QCheckBox::toggled, &TDynamicsPage::CheckBox13Click);
+  bind(Edit20, &QLineEdit::textChanged, &TDynamicsPage::Edit20Change);
+  bind(Edit21, &QLineEdit::textChanged, &TDynamicsPage::Edit21Change);
+  bind(Timer2, &QTimer::timeout, &TDynamicsPage::Timer2Timer);
+  InstallEventHook(Image4,
+                   [enter = Guarded([this] { Image4MouseEnter(); }),
+                    leave = Guarded([this] { Image4MouseLeave(); })](QEvent& event) mutable {
+                     if (event.type() == QEvent::Enter) enter();
+                     if (event.type() == QEvent::Leave) leave();
+                     return false;
+                   });
+  InstallEventHook(Edit19, [exit = Guarded([this] { Edit19Exit(); })](QEvent& event) mutable {
+    if (event.type() == QEvent::FocusOut) exit();
+    return false;
+  });
+  // ComboBox3KeyPress: the three lists take no typed keys; values are only picked.
+  for (QComboBox* list : {ComboBox3, ComboBox4, ComboBox7}) IgnoreTypedKeys(list);
+}
+
+void TDynamicsPage::ShowStartState() {
+  ComboBox8->setCurrentIndex(0);
+  ComboBox9->setCurrentIndex(0);
+}
+
+void TDynamicsPage::SetGridTexts() {
+  SetParameterValueHeader(*StringGrid9);
+  SetCaptionColumn(*StringGrid9, 0, 1,
+                   {QStringLiteral("R2"), QStringLiteral("R2(нормированный)"),
+                    QStringLiteral("СКО ошибки"), QStringLiteral("Средняя абсолютная ошибка"),
+                    QStringLiteral("Максимальная абсолютная ошибка")});
+  StringGrid9->WidenColumnToTexts(0);
+}
+
 void TDynamicsPage::ClearPage() {
   ClearChartSeries(*Chart11);
   curves_->Clear();
@@ -214,9 +246,9 @@ void TDynamicsPage::SeriesDeleted(int index) {
 }
 
 void TDynamicsPage::TabSheet17Show() {
-  if (Services.CommitFragments) Services.CommitFragments();
-  if (!Services.Korvel) return;
-  const TProject& project = Services.Korvel().Project();
+  if (Links().CommitFragments) Links().CommitFragments();
+  if (Links().Korvel == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
   QStringList series;
   for (const auto& s : project.Series) series << QString::fromStdString(s->Title);
   QStringList intervals;
@@ -227,80 +259,51 @@ void TDynamicsPage::TabSheet17Show() {
   RefillKeepingIndex(*ComboBox3, intervals);
 }
 
-bool TDynamicsPage::ReadRequest(TRequest& r) {
-  for (const QComboBox* combo : {ComboBox3, ComboBox7, ComboBox4, ComboBox8, ComboBox9}) {
-    if (combo->currentIndex() < 0) {
-      ShowMessage(kFillAllText);
-      return false;
-    }
-  }
-  if (Edit25->text().isEmpty()) {
-    ShowMessage(kFillAllText);
-    return false;
-  }
-  const bool integrator = CheckBox13->isChecked();
-  r.Integrator = 0;
-  if (integrator &&
-      (!TryParseInteger(Edit25->text().toStdString(), r.Integrator) || r.Integrator < 0)) {
-    ShowMessage(kIntegratorText);
-    return false;
-  }
-  r.OrderX = ComboBox8->currentIndex();
-  r.OrderY = ComboBox9->currentIndex() + 1;
-  if (r.Integrator > r.OrderY) {
-    ShowMessage(kIntegratorAboveText);
-    return false;
-  }
-  if (integrator && r.Integrator == 0) {
-    ShowMessage(kIntegratorZeroText);
-    return false;
-  }
-  r.Input = ComboBox4->currentIndex();
-  r.Output = ComboBox7->currentIndex();
-  r.Interval = ComboBox3->currentIndex();
+TOneChannelRequest TDynamicsPage::ReadRequest(const TProject& project) const {
+  TOneChannelRequest request;
+  request.Input = ComboBox4->currentIndex();
+  request.Output = ComboBox7->currentIndex();
+  request.Interval = ComboBox3->currentIndex();
+  request.NumeratorChoice = ComboBox8->currentIndex();
+  request.DenominatorChoice = ComboBox9->currentIndex();
+  request.WithIntegrator = CheckBox13->isChecked();
+  request.IntegratorOrder = Edit25->text().toStdString();
+  request.Delay = Edit19->text().toStdString();
   // The lists were refilled from the project just now; a sub-series the project does not hold
   // (an interval without its sub-series) is never read.
-  const auto& sub = Services.Korvel().Project().IntervalSeries;
-  for (int series : {r.Input, r.Output}) {
-    if (At(series) >= sub.size() || At(r.Interval) >= sub[At(series)].size() ||
-        !sub[At(series)][At(r.Interval)]) {
-      ShowMessage(kFillAllText);
-      return false;
-    }
-  }
-  if (!TryParseInteger(Edit19->text().toStdString(), r.Delay)) {
-    ShowMessage(kDelayText);
-    return false;
-  }
-  return true;
+  request.InputPart = project.IntervalSeriesAt(request.Input, request.Interval);
+  request.OutputPart = project.IntervalSeriesAt(request.Output, request.Interval);
+  return request;
 }
 
 void TDynamicsPage::Button16Click() {
-  if (!Services.Korvel) return;
+  if (Links().Korvel == nullptr) return;
   // The work intervals may be stale: they are committed and the lists follow them before any
   // sub-series is read.
   TabSheet17Show();
-  TRequest r;
-  if (!ReadRequest(r)) return;
-  TKorvel& korvel = Services.Korvel();
-  const auto& sub = korvel.Project().IntervalSeries;
-  const TStatisticSeries* input = sub[At(r.Input)][At(r.Interval)].get();
-  const TStatisticSeries* output = sub[At(r.Output)][At(r.Interval)].get();
+  TKorvel& korvel = *Links().Korvel;
+  const TOneChannelRequest request = ReadRequest(korvel.Project());
+  std::string error;
+  if (!request.Validate(&error)) {
+    ShowMessage(error);
+    return;
+  }
+  const TOneChannelRun r = *request.Run();
   TDynamicIdent* ident = &korvel.DynamicIdent();
   auto run = std::make_shared<TIdentificationRun>();
   run->Curves.Curves = curves_->Lend(kDynamicsCurveCount);
   TDialogJob job;
   job.CanCancel = true;
-  job.Work = [run, ident, input, output, r](TProgressToken* token) {
+  job.Work = [run, ident, r](TProgressToken* token) {
     Collecting(run->Messages, [&] {
       TDelayedIdentification id;
       // On a page's first runs the curves' memory is made beside the identification, which
       // leaves cores idle in its serial steps; the table goes before the curves are made, which
       // take the memory it leaves.
-      run->Curves.Curves.WhileMakingMemory(At(output->Count()), {kUpperBand, kLowerBand}, [&] {
+      run->Curves.Curves.WhileMakingMemory(At(r.Output->Count()), {kUpperBand, kLowerBand}, [&] {
         TApproxTableAutoGrid table;
-        id = ident->IdentifyWithDelay(*input, *output, r.Delay, r.OrderX, r.OrderY, r.Integrator,
-                                      table, token);
+        id = ident->IdentifyWithDelay(*r.Input, *r.Output, r.Delay, r.OrderX, r.OrderY,
+                                      r.IntegratorOrder, table, token);
       });
       run->Pair = id.Pair;
       run->Identified = id.Identified;
@@ -312,14 +315,14 @@ void TDynamicsPage::Button16Click() {
     run->Complete = true;
   };
   job.Finish = [this, run] {
-    if (!run->Complete || run->Pair != TDelayedPair::Ready) return;
+    if (!run->Complete || run->Pair != TDelayedPair::Ready || Links().Korvel == nullptr) return;
     if (!run->Identified) {
       Chart11->SetAxesVisible(false);
       Chart11->SetLegendVisible(false);
       return;
     }
     ShowModelTexts();
-    ShowDeadTime(*panel_, Services.Korvel().DynamicIdent().Model.DeadTime, window()->fontMetrics());
+    ShowDeadTime(*panel_, Links().Korvel->DynamicIdent().Model.DeadTime, window()->fontMetrics());
     ShowCurves(run->Curves, kIdentifiedBandColor);
     ShowMetrics(run->Curves);
     Chart11->SetAxesVisible(true);
@@ -335,11 +338,11 @@ void TDynamicsPage::Button16Click() {
     else if (!run->Identified)
       ShowMessage(kFailedText);
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }
 
 void TDynamicsPage::ShowModelTexts() {
-  const bool nonNegative = ShowTransferFunction(*panel_, Services.Korvel().DynamicIdent().Model);
+  const bool nonNegative = ShowTransferFunction(*panel_, Links().Korvel->DynamicIdent().Model);
   QPalette palette = Edit21->palette();
   palette.setColor(QPalette::Text, nonNegative ? QColor(Qt::black) : kNegativeDenominatorColor);
   Edit21->setPalette(palette);
@@ -363,8 +366,8 @@ void TDynamicsPage::ShowMetrics(const TDynamicsCurves& curves) {
 }
 
 void TDynamicsPage::SpeedButton14Click() {
-  if (!Services.Korvel || FormEditDynModel == nullptr) return;
-  TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (Links().Korvel == nullptr || FormEditDynModel == nullptr) return;
+  TDynamicIdent& ident = Links().Korvel->DynamicIdent();
   if (!ident.Identified || !ident.InputCopy || !ident.OutputCopy) return;
   FormEditDynModel->Prepare(ident.Model);
   if (ShowModal(*FormEditDynModel) != QDialog::Accepted) return;
@@ -391,25 +394,25 @@ void TDynamicsPage::SpeedButton14Click() {
     ShowMetrics(run->Curves);
   };
   job.Done = [run] { ShowCollectedMessages(run->Messages); };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }
 
 void TDynamicsPage::SpeedButton13Click() {
-  if (!Services.Korvel || FormSaveModel == nullptr) return;
-  TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (Links().Korvel == nullptr || FormSaveModel == nullptr) return;
+  TDynamicIdent& ident = Links().Korvel->DynamicIdent();
   if (!ident.Identified) return;
   QString name = QString::fromStdString(ident.Model.Name);
   if (!FormSaveModel->Ask(name)) return;
   ident.Model.Name = name.isEmpty() ? std::string("model") : name.toStdString();
-  Services.Korvel().Project().AddDynamicModel(ident.Model, true);
+  Links().Korvel->Project().AddDynamicModel(ident.Model, true);
 }
 
 void TDynamicsPage::Button18Click() {
-  if (!Services.Korvel) return;
-  const TDynamicIdent& ident = Services.Korvel().DynamicIdent();
+  if (Links().Korvel == nullptr) return;
+  const TDynamicIdent& ident = Links().Korvel->DynamicIdent();
   if (!ident.Identified) return;
   const TFileDialogOptions dialog =
-      Services.ReportDialog ? Services.ReportDialog() : TFileDialogOptions{};
+      Links().ReportDialog != nullptr ? *Links().ReportDialog : TFileDialogOptions{};
   const QString fileName = StandardDialogs().SaveFileName(window(), dialog);
   if (fileName.isEmpty()) return;
   const TDynamicModel& model = ident.Model;
@@ -445,12 +448,11 @@ void TDynamicsPage::Edit20Change() { FitFraction(*panel_, window()->fontMetrics(
 void TDynamicsPage::Edit21Change() { FitFraction(*panel_, window()->fontMetrics()); }
 
 void TDynamicsPage::Image4MouseEnter() {
-  if (FormHelpWs != nullptr && !FormHelpWs->isVisible() && Services.Timer2 != nullptr)
-    Services.Timer2->start();
+  if (FormHelpWs != nullptr && !FormHelpWs->isVisible()) Timer2->start();
 }
 
 void TDynamicsPage::Image4MouseLeave() {
-  if (Services.Timer2 != nullptr) Services.Timer2->stop();
+  Timer2->stop();
   if (FormHelpWs != nullptr) FormHelpWs->close();
 }
 
@@ -459,5 +461,5 @@ void TDynamicsPage::Timer2Timer() {
     FormHelpWs->move(QCursor::pos() + QPoint(kHelpOffset, kHelpOffset));
     FormHelpWs->show();
   }
-  if (Services.Timer2 != nullptr) Services.Timer2->stop();
+  Timer2->stop();
 }

@@ -6,20 +6,19 @@
 // measured and modelled output with a band around the model, and five quality metrics. The model
 // can then be edited by hand, stored in the project and written as a report.
 //
-// The identified model lives in the analysis root's one-channel engine, not here. The
-// identification and the evaluation after an edit run as jobs (RunDialogJob: on the main window's
-// worker under the busy lock); their messages come afterwards on the GUI thread.
+// The identified model lives in the analysis root's one-channel engine, not here. "Расчет" reads
+// the fields into a one-channel request (DynamicIdentification.h), whose checks give the page's
+// messages and whose run the identification takes. The identification and the evaluation after
+// an edit run as the page's jobs (on the main window's worker under the busy lock); their messages
+// come afterwards on the GUI thread.
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "analysis/identification/DynamicIdentification.h"
 #include "core/base/Colors.h"
-#include "ui/dialogs/StandardDialogs.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -32,22 +31,10 @@ class QTimer;
 class QToolButton;
 class TChart;
 class TDrawnSeriesPool;
-class TKorvel;
-class TProgressToken;
 class TProject;
 class TStringGrid;
 struct TDynamicsCurves;
 struct TTransferFunctionPanel;
-
-// What the page needs of the main window, which lies above the pages: set by the window.
-struct TDynamicsPageServices {
-  std::function<TKorvel&()> Korvel;
-  // The fragment chart's fragments into the project's work intervals, when they are stale.
-  std::function<void()> CommitFragments;
-  QTimer* Timer2 = nullptr;  // the help picture's delay
-  // The report's file dialog (the window's SaveDialog1).
-  std::function<TFileDialogOptions()> ReportDialog;
-};
 
 class TDynamicsPage : public TMainPage {
   Q_OBJECT
@@ -61,7 +48,7 @@ class TDynamicsPage : public TMainPage {
       QStringLiteral("Выход. значение параметра"), QStringLiteral("Расчет. значение параметра"),
       QStringLiteral("Доверит. интервал (верх)"), QStringLiteral("Доверит. интервал (низ)")};
 
-  explicit TDynamicsPage(TFormMain& form);
+  explicit TDynamicsPage(QWidget* parent = nullptr);
   ~TDynamicsPage() override;
 
   QComboBox* ComboBox4;   // "Входной параметр"
@@ -87,10 +74,14 @@ class TDynamicsPage : public TMainPage {
   TStringGrid* StringGrid9;  // the five quality metrics
   QCheckBox* CheckBox8;      // "Маркеры"
   TChart* Chart11;
+  // The help picture's delay: 500 ms from the mouse's entering Image4, disabled at start.
+  QTimer* Timer2;
+  static constexpr int kTimer2Interval = 500;  // ms
 
-  TDynamicsPageServices Services;
-
+  void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void PageShown() override { TabSheet17Show(); }
   void SeriesDeleted(int index) override;
 
@@ -119,8 +110,8 @@ class TDynamicsPage : public TMainPage {
   void Timer2Timer();
 
  private:
-  struct TRequest;
-  bool ReadRequest(TRequest& request);
+  // The one-channel request of the fields as they stand.
+  TOneChannelRequest ReadRequest(const TProject& project) const;
   void ShowModelTexts();
   // The four curves a job made onto the chart, with their titles and colours.
   void ShowCurves(TDynamicsCurves& curves, TColor bandColor);

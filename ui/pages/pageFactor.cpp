@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "analysis/leastsquares/uApprox.h"
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/pages/uSeriesLists.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -28,36 +28,10 @@ constexpr int kListWidth = 260;
 constexpr int kGridStartSize = 2;
 constexpr int kCentred = 2;  // DrawCellAligned's mode
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
-
 }  // namespace
 
-TStringGridData FactorTable(const ArrayOfStatSeries& series) {
-  TApproxTableAutoGrid table;
-  table.Clear();
-  const int points = series.front()->Count();
-  const int columns = static_cast<int>(series.size()) + 1;
-  table.DataGrid->SetColCount(columns);
-  table.DataGrid->SetRowCount(points + 1);
-  for (int j = 0; j + 1 < columns; ++j) {
-    const TStatisticSeries& source = *series[static_cast<std::size_t>(j)];
-    table.DataGrid->SetCell(j + 1, 0, source.Title);
-    table.DataGrid->SetColumnValues(
-        j + 1, 1, static_cast<std::size_t>(points),
-        [&source](std::size_t i) { return source.YValue(static_cast<int>(i)); });
-  }
-  table.CurrentRole = 1;
-  for (int col = 1; col < columns; ++col) table.ToggleColumn(col);
-  table.FirstDataRow = 1;
-  table.HeaderRow = 0;
-  table.FactorSignificance();
-  TStringGridData result(0, 0);
-  table.CopyResultGrid(result);
-  return result;
-}
-
-TFactorPage::TFactorPage(TFormMain& form)
-    : TMainPage(form, "FactAnalyze", QStringLiteral("FactAnalyze")) {
+TFactorPage::TFactorPage(QWidget* parent)
+    : TMainPage(parent, "FactAnalyze", QStringLiteral("FactAnalyze")) {
   Label34 = MakeLabel(this, "Label34", QStringLiteral("Параметры"));
   ListBox8 = MakeListBox(this, "ListBox8",
                          QStringLiteral("Перетащите выбранные ряды. Для удаления дважды кликните "
@@ -88,6 +62,11 @@ TFactorPage::TFactorPage(TFormMain& form)
   };
 }
 
+void TFactorPage::Bind() {
+  connect(Button27, &QPushButton::clicked, this, Guarded([this] { Button27Click(); }));
+  connect(ListBox8, &QListWidget::itemDoubleClicked, this, Guarded([this] { ListBox8DblClick(); }));
+}
+
 void TFactorPage::ClearPage() {
   ListBox8->clear();
   ClearGridAll(*StringGrid13);
@@ -101,7 +80,7 @@ void TFactorPage::LinksSet() {
     return;
   }
   InstallSeriesDropTarget(*ListBox8, *Links().SeriesTree,
-                          [this](const TSeriesDrop& drop) { AddSeries(drop.Selected); });
+                          Guarded([this](const TSeriesDrop& drop) { AddSeries(drop.Selected); }));
 }
 
 void TFactorPage::SeriesDeleted(int index) { ListSeriesDeleted(*ListBox8, index); }
@@ -117,33 +96,24 @@ void TFactorPage::AddSeries(const std::vector<int>& selected) {
 void TFactorPage::ListBox8DblClick() { RemoveSelectedListItems(*ListBox8); }
 
 void TFactorPage::Button27Click() {
-  const int listed = ListBox8->count();
-  if (listed == 0) {
-    ShowMessage(Utf8(kNoSeriesText));
-    return;
+  TFactorTableRequest request;
+  if (Links().Korvel != nullptr) {
+    const TProject& project = Links().Korvel->Project();
+    for (int index : ListedSeriesIndexes(*ListBox8, project))
+      request.Series.push_back(index < 0 ? nullptr
+                                         : project.Series[static_cast<std::size_t>(index)].get());
+  } else {
+    request.Series.resize(static_cast<std::size_t>(ListBox8->count()), nullptr);
   }
-  if (listed == 1) {
-    ShowMessage(Utf8(kNoInputText));
+  std::string error;
+  if (!request.Validate(&error)) {
+    if (!error.empty()) ShowMessage(error);
     return;
-  }
-  if (listed > kMaxListedSeries) {
-    ShowMessage(Utf8(kTooManySeriesText));
-    return;
-  }
-  if (Links().Korvel == nullptr) return;
-  ArrayOfStatSeries series;
-  if (!ListedSeries(*ListBox8, Links().Korvel->Project(), series)) return;
-  // Every series is read at the point indexes of the first factor.
-  for (const TStatisticSeries* other : series) {
-    if (other->Count() < series.front()->Count()) {
-      ShowMessage(Utf8(kShortSeriesText.arg(QString::fromStdString(other->Title))));
-      return;
-    }
   }
   auto result = std::make_shared<TStringGridData>(0, 0);
   TDialogJob job;
   job.ShowProgress = false;
-  job.Work = [series, result](TProgressToken*) { *result = FactorTable(series); };
+  job.Work = [request = std::move(request), result](TProgressToken*) { *result = request.Run(); };
   job.Finish = [this, result] {
     ClearGridAll(*StringGrid13);
     StringGrid13->SetColCount(std::max(result->ColCount(), kGridStartSize));
@@ -155,5 +125,5 @@ void TFactorPage::Button27Click() {
     for (int col = 0; col < StringGrid13->ColCount(); ++col) StringGrid13->SetColWidth(col, 0);
     StringGrid13->FitToTexts();
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }

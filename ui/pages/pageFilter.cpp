@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
@@ -21,19 +22,18 @@
 #include "core/series/classFilteringObject.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
-#include "core/xlsx/ImportTimeStamps.h"
+#include "core/xlsx/ImportRows.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/charts/ChartPoints.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fSaveSeries.h"
 #include "ui/pages/FilterChart.h"
-#include "ui/pages/pageLoad.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/EventHook.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/RadioGroup.h"
-#include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -62,31 +62,6 @@ constexpr int kSmoothedPosition = 3;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// The smallest and largest value of the points (NaN for none).
-std::pair<double, double> ValueRange(const TStatisticSeries& series) {
-  double low = std::numeric_limits<double>::quiet_NaN();
-  double high = low;
-  for (const TSeriesPoint& p : series.Points()) {
-    if (std::isnan(p.Y)) continue;
-    if (!(p.Y >= low)) low = p.Y;
-    if (!(p.Y <= high)) high = p.Y;
-  }
-  return {low, high};
-}
-
-// A step of the preparation as a job under the busy lock (DialogJobs): `work` on the worker,
-// `finish` on the GUI thread also after a failure, `done` after the unlock.
-void RunPreparationJob(bool progress, std::function<void(TProgressToken*)> work,
-                       std::function<void()> finish, std::function<void()> done = {}) {
-  TDialogJob job;
-  job.Work = std::move(work);
-  job.Finish = std::move(finish);
-  job.Done = std::move(done);
-  job.ShowProgress = progress;
-  job.CanCancel = progress;
-  RunDialogJob(std::move(job));
-}
-
 // Calls `left` when the watched widget loses the focus.
 class TFocusOutWatcher final : public QObject {
  public:
@@ -105,8 +80,8 @@ class TFocusOutWatcher final : public QObject {
 
 }  // namespace
 
-TFilterPage::TFilterPage(TFormMain& form)
-    : TMainPage(form, "TabSheet7", QStringLiteral("Фильтрация")) {
+TFilterPage::TFilterPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet7", QStringLiteral("Фильтрация")) {
   CheckBox6 = MakeCheckBox(this, "CheckBox6", QStringLiteral("Преобразовать ряд"), false,
                            QStringLiteral("Преобразовать каждую точку в соответствии с заданной "
                                           "функцией"));
@@ -186,10 +161,26 @@ TFilterPage::TFilterPage(TFormMain& form)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(centre, 1);
   layout->addLayout(settings);
-  BindControls();
 }
 
-void TFilterPage::BindControls() {
+void TFilterPage::Bind() {
+  const auto click = [this](QAbstractButton* button, void (TFilterPage::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            Guarded([this, handler] { (this->*handler)(); }));
+  };
+  click(Button8, &TFilterPage::Button8Click);
+  click(Button21, &TFilterPage::Button21Click);
+  click(Button9, &TFilterPage::Button9Click);
+  click(Button11, &TFilterPage::Button11Click);
+  click(Button10, &TFilterPage::Button10Click);
+  click(Button19, &TFilterPage::Button19Click);
+  click(Button20, &TFilterPage::Button20Click);
+  click(CheckBox5, &TFilterPage::CheckBox5Click);
+  click(CheckBox6, &TFilterPage::CheckBox6Click);
+  connect(RadioGroup1, &TRadioGroup::Clicked, this, Guarded([this] { RadioGroup1Click(); }));
+  for (QLineEdit* edit : {Edit7, Edit8})
+    connect(edit, &QLineEdit::returnPressed, this, Guarded([this, edit] { StoreLimit(edit); }));
+
   InstallKeyFilter(Edit6, TKeyFilter::Number);
   InstallKeyFilter(Edit7, TKeyFilter::Number);
   InstallKeyFilter(Edit8, TKeyFilter::Number);
@@ -203,7 +194,7 @@ void TFilterPage::BindControls() {
 
   Chart1->OnLimits = [this]() -> std::optional<TChartLimits> {
     // A job may be changing the preparation on its worker while the lock is held.
-    if ((Context.Busy && Context.Busy()) || !SourceShown()) return std::nullopt;
+    if (Busy() || !SourceShown()) return std::nullopt;
     return TChartLimits{static_cast<double>(Preparer().UpperLimit),
                         static_cast<double>(Preparer().LowerLimit)};
   };
@@ -212,11 +203,56 @@ void TFilterPage::BindControls() {
   });
 }
 
-TPrepareSeries& TFilterPage::Preparer() const { return Context.Korvel->Preparer(); }
+void TFilterPage::LinksSet() {
+  bindings_.Undo();
+  if (Links().Table == nullptr) return;
+  TLoadData& table = *Links().Table;
+  TLoadData::TFollower follower;
+  follower.Changed = [this](TLoadData&) { ShowParameterNames(); };
+  follower.Imported = [this](TLoadData&) { DetachPreparedSeries(); };
+  const TLoadData::TFollowerKey key = table.AddFollower(std::move(follower));
+  bindings_.Add([&table, key] { table.RemoveFollower(key); });
+}
+
+TPrepareSeries& TFilterPage::Preparer() const { return Links().Korvel->Preparer(); }
 
 bool TFilterPage::SourceShown() const {
-  return Context.Korvel != nullptr && Preparer().SourceLoaded &&
+  return Links().Korvel != nullptr && Preparer().SourceLoaded &&
          Chart1->SeriesCount() > kSourcePosition;
+}
+
+void TFilterPage::RunPreparationJob(bool progress, std::function<void(TProgressToken*)> work,
+                                    std::function<void()> finish, std::function<void()> done) {
+  TDialogJob job;
+  job.Work = std::move(work);
+  job.Finish = std::move(finish);
+  job.Done = std::move(done);
+  job.ShowProgress = progress;
+  job.CanCancel = progress;
+  RunJob(std::move(job));
+}
+
+void TFilterPage::ShowParameterNames() {
+  if (Links().Table == nullptr) return;
+  QStringList names;
+  for (const std::string& name : Links().Table->ParamNames()) names << Text(name);
+  const int position = ComboBox5->currentIndex();
+  ComboBox5->clear();
+  ComboBox5->addItems(names);
+  if (position >= 0 && position < ComboBox5->count()) {
+    ComboBox5->setCurrentIndex(position);
+  } else {
+    ComboBox5->setCurrentIndex(-1);
+    if (ComboBox5->isEditable()) ComboBox5->clearEditText();
+  }
+  ComboBox6->clear();
+  ComboBox6->addItems(names);
+}
+
+void TFilterPage::ShowStartState() {
+  ComboBox5->setCurrentIndex(-1);
+  ComboBox6->setCurrentIndex(-1);
+  Panel15->hide();
 }
 
 void TFilterPage::ClearPage() {
@@ -237,7 +273,7 @@ void TFilterPage::DetachPreparedSeries() {
 }
 
 void TFilterPage::PageShown() {
-  if (Context.LoadPage != nullptr) Context.LoadPage->ShowLoadInfo();
+  if (Links().Table != nullptr) Links().Table->DoChange();
   if (!SourceShown()) DetachPreparedSeries();
 }
 
@@ -258,17 +294,19 @@ void TFilterPage::Button19Click() {
 
 void TFilterPage::Button20Click() {
   std::string message;
-  Preparer().Expression.Check(message, Edit17->text().toStdString(), *Context.Table);
+  if (Links().Korvel == nullptr || Links().Table == nullptr) return;
+  Preparer().Expression.Check(message, Edit17->text().toStdString(), *Links().Table);
   if (Preparer().Expression.Valid())
     ShowInformation(kFormulaOkText);
   else
     ShowWarning(kFormulaErrorText + message);
 }
 
-void TFilterPage::LoadButtonClick() {
-  if (Context.Table != nullptr && Context.TimeSettings != nullptr && Context.LoadPage != nullptr &&
-      !Context.LoadPage->CheckBox2->isChecked()) {
-    const TTimeColumnCheck check = CheckDateColumn(*Context.Table, *Context.TimeSettings);
+void TFilterPage::Button8Click() {
+  const TPageLinks& links = Links();
+  if (links.Table != nullptr && links.ImportFormats != nullptr &&
+      !links.Table->ManualTimeStamps().Enabled) {
+    const TTimeColumnCheck check = CheckDateColumn(*links.Table, *links.ImportFormats);
     if (!check.Message.empty()) ShowMessage(check.Message);
   }
   LoadColumnToFilter();
@@ -276,10 +314,9 @@ void TFilterPage::LoadButtonClick() {
 
 void TFilterPage::LoadColumnToFilter() {
   if (ComboBox5->isEnabled() && ComboBox5->currentIndex() < 0) return;
-  if (Context.Korvel == nullptr || Context.Table == nullptr || Context.LoadPage == nullptr ||
-      Context.TimeSettings == nullptr)
-    return;
-  TLoadData& table = *Context.Table;
+  const TPageLinks& links = Links();
+  if (links.Korvel == nullptr || links.Table == nullptr || links.ImportFormats == nullptr) return;
+  TLoadData& table = *links.Table;
   TPrepareSeries& preparer = Preparer();
   const bool formula = CheckBox6->isChecked();
 
@@ -301,12 +338,10 @@ void TFilterPage::LoadColumnToFilter() {
     options->Column = table.ParamColumns()[static_cast<std::size_t>(parameter)];
     name = table.ParamNames()[static_cast<std::size_t>(parameter)];
   }
-  options->Manual = Context.LoadPage->ManualTimeStamps();
+  options->Manual = table.ManualTimeStamps();
   // A step that is no number, or stamps that leave the calendar, stop here.
-  if (options->Manual.Enabled)
-    CheckManualStamps(options->Manual, std::max(table.FirstDataRow(), table.FixedRows()),
-                      table.RowCount() - 1);
-  options->TimeSettings = *Context.TimeSettings;
+  CheckManualStampsOfRows(table, options->Manual);
+  options->TimeSettings = *links.ImportFormats;
   options->DecimalSeparator = FormatSettings().DecimalSeparator;
 
   // What the job got done, read on the GUI thread when it ends.
@@ -329,9 +364,8 @@ void TFilterPage::LoadColumnToFilter() {
         preparer.Source.AssignPoints(std::move(read.Points));
         preparer.SourceLoaded = true;
         CopySeriesPoints(preparer.Filtered, preparer.Source);
-        const auto [low, high] = ValueRange(preparer.Source);
         try {
-          preparer.SetLimits(static_cast<long double>(low) - 1, static_cast<long double>(high) + 1);
+          preparer.SetOpenLimits();
         } catch (...) {
           // No value to filter: the source is not taken as loaded.
           preparer.SourceLoaded = false;
@@ -357,6 +391,7 @@ void TFilterPage::LoadColumnToFilter() {
 void TFilterPage::RadioGroup1Click() {
   const int choice = RadioGroup1->ItemIndex();
   Edit6->setEnabled(choice == kFillValue);
+  if (Links().Korvel == nullptr) return;
   if (choice == kFillMean)
     Edit6->setText(Text(FormatGeneralExtended(Preparer().Mean, kLimitDigits)));
   else if (choice == kFillMedian)
@@ -378,6 +413,7 @@ void TFilterPage::ShowFilterLimits() {
 
 void TFilterPage::StoreLimit(QLineEdit* edit) {
   const long double value = ParseReal(edit->text().toStdString());
+  if (Links().Korvel == nullptr) return;
   (edit == Edit7 ? Preparer().UpperLimit : Preparer().LowerLimit) = value;
   Chart1->Repaint();
 }
@@ -393,7 +429,7 @@ void TFilterPage::CheckBox5Click() {
   Edit9->setEnabled(CheckBox5->isChecked());
 }
 
-void TFilterPage::ApplyFilter() {
+void TFilterPage::Button9Click() {
   if (!SourceShown() || Preparer().Filtered.Count() == 0) return;
   // The filtered stage's copy for the chart, made when the filter ran.
   auto filtered = std::make_shared<std::vector<TDrawnSeries>>();
@@ -412,7 +448,7 @@ void TFilterPage::ApplyFilter() {
       });
 }
 
-void TFilterPage::PreviewFilter() {
+void TFilterPage::Button11Click() {
   if (!SourceShown()) return;
   // The entries are read before anything changes: a text that is no number stops here.
   const int choice = RadioGroup1->ItemIndex();
@@ -466,7 +502,7 @@ void TFilterPage::PreviewFilter() {
       });
 }
 
-void TFilterPage::SaveFilteredSeries() {
+void TFilterPage::Button10Click() {
   if (!SourceShown() || Chart1->SeriesCount() <= kFilledPosition || FormSaveSeries == nullptr)
     return;
   std::string proposed = Chart1->SeriesAt(kSourcePosition).Data().Title;
@@ -479,9 +515,8 @@ void TFilterPage::SaveFilteredSeries() {
   last.Data().Appearance.SeriesColor = FormSaveSeries->Color();
   last.AppearanceChanged();
   RefreshLegendList();
-  Context.Korvel->Project().AddSeries(last.Data(), FormSaveSeries->CheckBox1->isChecked(), true);
-  if (Context.WorkSpace != nullptr && Context.WorkSpace->Collapsed())
-    Context.WorkSpace->Image1Click();
+  Links().Korvel->Project().AddSeries(last.Data(), FormSaveSeries->CheckBox1->isChecked(), true);
+  if (Links().ShowWorkSpace) Links().ShowWorkSpace();
 }
 
 void TFilterPage::ShowStage(int position, TDrawnSeries stage, const std::string& title) {

@@ -11,15 +11,20 @@
 // brought up to date on the GUI thread when the job ends. Without a loaded source (after "Новый",
 // after the quick import, after a load whose limits failed) the three steps do nothing and the
 // two action buttons are disabled.
+//
+// The page follows the import table (its links' Table): its two name lists are refilled on each
+// change of the table, and its chart is emptied when the table's columns were imported through
+// the preparation (the quick import uses it for its own columns). Its manual time stamps are the
+// table's.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "core/series/classTimeSeries.h"
-#include "core/text/FormatSettings.h"
 #include "ui/charts/ChartPoints.h"
 #include "ui/pages/FilterChart.h"
+#include "ui/pages/LinkBindings.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -30,10 +35,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TChartSeries;
-class TKorvel;
-class TLoadData;
-class TLoadPage;
-class TWorkSpacePanel;
 class TPrepareSeries;
 class TRadioGroup;
 
@@ -41,19 +42,7 @@ class TFilterPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TFilterPage(TFormMain& form);
-
-  // What the page works on, set by the main window once its run-time parts exist.
-  struct TContext {
-    TKorvel* Korvel = nullptr;                      // the preparation and the project
-    TLoadData* Table = nullptr;                     // the import table
-    const TFormatSettings* TimeSettings = nullptr;  // the import's date and time formats
-    TLoadPage* LoadPage = nullptr;                  // its information and its manual time stamps
-    TWorkSpacePanel* WorkSpace = nullptr;
-    // The busy lock is held (a job may be changing the preparation).
-    std::function<bool()> Busy;
-  };
-  TContext Context;
+  explicit TFilterPage(QWidget* parent = nullptr);
 
   QCheckBox* CheckBox6;     // "Преобразовать ряд"
   QGroupBox* ParamGroup;    // "Выбор параметра"
@@ -83,14 +72,20 @@ class TFilterPage : public TMainPage {
   QPushButton* Button11;  // "Показать ряд"
   QPushButton* Button10;  // "Сохранить"
 
+  // Neither list chooses a name, the formula group hidden.
+  void ShowStartState() override;
   void ClearPage() override;
-  // The page shown (TabSheet7Show): the load page's information (ShowLoadInfo, which also
-  // refills both name lists of this page); without a loaded source the chart is emptied and the
-  // action buttons disabled.
+  // The buttons, the fill choice, the limit edits, the legend list and the chart's limits to
+  // their handlers; the key filters of the edits.
+  void Bind() override;
+  // The page shown (TabSheet7Show): the import table's followers are told again (DoChange), so
+  // that the load page's information and this page's name lists show the table as it is;
+  // without a loaded source the chart is emptied and the action buttons disabled.
   void PageShown() override;
 
   // The table's parameter names into both lists, in order. The parameter list keeps its chosen
-  // position while it still exists, else nothing is chosen; the formula's list likewise.
+  // position while it still exists, else nothing is chosen and its text is cleared; the
+  // formula's list starts at its first name.
   void ShowParameterNames();
 
   // "Преобразовать ряд": the formula group instead of the parameter group; an empty formula
@@ -101,9 +96,11 @@ class TFilterPage : public TMainPage {
   // "Проверка": the formula checked on the import table: "Проверка проведена успешно!" or the
   // warning with the check's message.
   void Button20Click();
-  // Both "Загрузить": the time column checked (its message shown) unless the time stamps are
-  // manual, then LoadColumnToFilter.
-  void LoadButtonClick();
+  // "Загрузить" of the parameter: the time column checked (its message shown) unless the import
+  // table's manual time stamps are on, then LoadColumnToFilter. "Загрузить" of the formula does
+  // the same.
+  void Button8Click();
+  void Button21Click() { Button8Click(); }
   // The chosen column, or the formula, into the preparation and onto the chart (a job). Nothing
   // without a chosen parameter; a formula that fails its check is refused with the check's
   // message and leaves what is loaded as it was.
@@ -123,14 +120,14 @@ class TFilterPage : public TMainPage {
   void CheckBox5Click();
   // "Отфильтровать": the limit filter again, its stage on the chart as series 1 titled after
   // series 0 with " фильтр.", the limits shown, "Показать ряд" enabled.
-  void ApplyFilter();
+  void Button9Click();
   // "Показать ряд": filter, fill the gaps as chosen, smooth when asked; the stages on the chart
   // (the smoothed copy replacing the previous one), "Сохранить" enabled.
-  void PreviewFilter();
+  void Button11Click();
   // "Сохранить": the chart's last series stored in the project under the name, colour and
   // laboratory flag given in FormSaveSeries, proposed as series 0's title (with "_av" after a
-  // smoothed preview).
-  void SaveFilteredSeries();
+  // smoothed preview); the workspace opened (ShowWorkSpace).
+  void Button10Click();
   // Every series taken off the chart and both action buttons disabled (the quick import uses the
   // preparation for its own columns).
   void DetachPreparedSeries();
@@ -138,9 +135,17 @@ class TFilterPage : public TMainPage {
   // The preparation holds a loaded source that this chart shows.
   bool SourceShown() const;
 
+ protected:
+  // The import table followed (its changes and imports).
+  void LinksSet() override;
+
  private:
   TPrepareSeries& Preparer() const;
-  void BindControls();
+  // A step of the preparation as a job under the busy lock (RunJob): `work` on the worker,
+  // `finish` on the GUI thread also after a failure, `done` after the unlock; with `progress`
+  // the progress window with "Отмена".
+  void RunPreparationJob(bool progress, std::function<void(TProgressToken*)> work,
+                         std::function<void()> finish, std::function<void()> done = {});
   // Chart series `position` shows the stage's copy under `title`: added when the chart holds
   // exactly `position` series, else its points and appearance renewed (it stays switched on or
   // off in the legend list as it was).
@@ -151,4 +156,5 @@ class TFilterPage : public TMainPage {
   void RefreshLegendList();
   void LegendItemChanged(int row, bool checked);
   bool refreshingLegend_ = false;
+  TLinkBindings bindings_;
 };

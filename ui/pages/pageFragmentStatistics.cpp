@@ -18,17 +18,26 @@
 #include "core/text/DateTimeText.h"
 #include "ui/charts/classChart.h"
 #include "ui/pages/CorrelationCharts.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/EventHook.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet2", QStringLiteral("Статистика по фрагментам")) {
+namespace {
+
+const QString kFirstTitle = QStringLiteral("Автокорреляция первого ряда");
+const QString kSecondTitle = QStringLiteral("Автокорреляция второго ряда");
+const QString kCrossTitle = QStringLiteral("Кросс-корреляция первого и второго рядов");
+
+}  // namespace
+
+TFragmentStatisticsPage::TFragmentStatisticsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet2", QStringLiteral("Статистика по фрагментам")) {
   PageControl3 = Named(new QTabWidget(this), "PageControl3");
 
   TabSheet10 = Named(new QWidget(PageControl3), "TabSheet10");
@@ -79,6 +88,27 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(TFormMain& form)
   PageControl3->addTab(TabSheet10, QStringLiteral("Статистики"));
   PageControl3->addTab(TabSheet11, QStringLiteral("Корреляция"));
   VBoxOn(this, {PageControl3});
+  SetChartTitle(*Chart5, kFirstTitle);
+  SetChartTitle(*Chart6, kSecondTitle);
+  SetChartTitle(*Chart7, kCrossTitle);
+}
+
+void TFragmentStatisticsPage::ShowStartState() { PageControl3->setCurrentIndex(0); }
+
+void TFragmentStatisticsPage::SetGridTexts() {
+  StringGrid7->SetRowCount(11);
+  StringGrid7->SetColCount(1);
+  SetCaptionColumn(*StringGrid7, 0, 0,
+                   {QStringLiteral("Интервал"), QStringLiteral("Нижняя граница интервала"),
+                    QStringLiteral("Верхняя граница интеграл"), QStringLiteral("Количество точек"),
+                    QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+                    QStringLiteral("Мат.ожидание"), QStringLiteral("Дисперсия"),
+                    QStringLiteral("СКО"), QStringLiteral("Вариация"), QStringLiteral("Медиана")});
+  StringGrid7->WidenColumnToTexts(0);
+}
+
+void TFragmentStatisticsPage::TakeSelectedSeries() {
+  if (PageControl3->currentIndex() == kCorrelationTab) SetFragmentCorrelationPair();
 }
 
 void TFragmentStatisticsPage::ClearPage() {
@@ -94,10 +124,6 @@ void TFragmentStatisticsPage::ClearPage() {
 }
 
 namespace {
-
-const QString kFirstTitle = QStringLiteral("Автокорреляция первого ряда");
-const QString kSecondTitle = QStringLiteral("Автокорреляция второго ряда");
-const QString kCrossTitle = QStringLiteral("Кросс-корреляция первого и второго рядов");
 
 bool NamesSeries(const TProject& project, int index) {
   return index >= 0 && index < project.SeriesCount();
@@ -129,35 +155,29 @@ QStringList IntervalColumn(const TFragment& interval, const TStatisticSeries* su
   return texts;
 }
 
-// Refills the list with `texts`, keeping the chosen item while it still exists.
-void Refill(QComboBox& list, const QStringList& texts) {
-  const int chosen = list.currentIndex();
-  const QString chosenText = list.currentText();
+// The list gets `items`; the item chosen before stays chosen while the list still holds it.
+void Refill(QComboBox& list, const QStringList& items) {
+  const QString chosen = list.currentText();
   list.clear();
-  list.addItems(texts);
-  list.setCurrentIndex(chosen >= 0 && chosen < texts.size() && texts[chosen] == chosenText ? chosen
-                                                                                           : -1);
+  list.addItems(items);
+  list.setCurrentIndex(chosen.isEmpty() ? -1 : static_cast<int>(items.indexOf(chosen)));
 }
 
 }  // namespace
 
-void TFragmentStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree,
-                                     std::function<void()> commitFragments) {
-  korvel_ = &korvel;
-  seriesTree_ = &seriesTree;
-  commitFragments_ = std::move(commitFragments);
-  InstallSeriesDropTarget(*Edit4, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit4DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit10, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit10DragDrop(drop.Focused); });
-  SetChartTitle(*Chart5, kFirstTitle);
-  SetChartTitle(*Chart6, kSecondTitle);
-  SetChartTitle(*Chart7, kCrossTitle);
+void TFragmentStatisticsPage::Bind() {
+  connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+  connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
+}
+
+void TFragmentStatisticsPage::LinksSet() {
+  BindSeriesFieldDrop(*Edit4, Links().SeriesTree, [this](int series) { Edit4DragDrop(series); });
+  BindSeriesFieldDrop(*Edit10, Links().SeriesTree, [this](int series) { Edit10DragDrop(series); });
 }
 
 void TFragmentStatisticsPage::FillLists() {
-  if (korvel_ == nullptr) return;
-  const TProject& project = korvel_->Project();
+  if (Links().Korvel == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
   QStringList series;
   for (const auto& s : project.Series) series << Text(s->Title);
   QStringList intervals;
@@ -167,39 +187,41 @@ void TFragmentStatisticsPage::FillLists() {
 }
 
 void TFragmentStatisticsPage::Edit4DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit4, korvel_->FirstParamIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit4, korvel->FirstParamIndex}, series);
 }
 
 void TFragmentStatisticsPage::Edit10DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit10, korvel_->SecondParamIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit10, korvel->SecondParamIndex}, series);
 }
 
 void TFragmentStatisticsPage::SetFragmentCorrelationPair() {
-  if (korvel_ == nullptr) return;
-  ChooseInTurn(korvel_->Project(), {*Edit4, korvel_->FirstParamIndex},
-               {*Edit10, korvel_->SecondParamIndex}, seriesTree_->SelectedIndex());
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr || Links().SeriesTree == nullptr) return;
+  ChooseInTurn(korvel->Project(), {*Edit4, korvel->FirstParamIndex},
+               {*Edit10, korvel->SecondParamIndex}, Links().SeriesTree->SelectedIndex());
 }
 
 void TFragmentStatisticsPage::PageShown() {
-  if (korvel_ == nullptr) return;
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr) return;
   // The lists show the work intervals of the chart's current fragments.
-  if (commitFragments_) commitFragments_();
+  if (Links().CommitFragments) Links().CommitFragments();
   FillLists();
-  const TProject& project = korvel_->Project();
-  if (!ShowChosenSeries(project, {*Edit4, korvel_->FirstParamIndex}))
+  const TProject& project = korvel->Project();
+  if (!ShowChosenSeries(project, {*Edit4, korvel->FirstParamIndex}))
     for (TChart* chart : {Chart5, Chart7}) ClearChartSeries(*chart);
-  if (!ShowChosenSeries(project, {*Edit10, korvel_->SecondParamIndex}))
+  if (!ShowChosenSeries(project, {*Edit10, korvel->SecondParamIndex}))
     for (TChart* chart : {Chart6, Chart7}) ClearChartSeries(*chart);
 }
 
 void TFragmentStatisticsPage::Button3Click() {
-  if (korvel_ == nullptr) return;
+  if (Links().Korvel == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
   const int index = ComboBox2->currentIndex();
-  if (index < 0 || !NamesSeries(korvel_->Project(), index)) return;
-  if (commitFragments_) commitFragments_();
-  const TProject& project = korvel_->Project();
+  if (index < 0 || !NamesSeries(project, index)) return;
+  if (Links().CommitFragments) Links().CommitFragments();
   const int intervals = project.IntervalCount();
   for (int col = 1; col < StringGrid7->ColCount(); ++col)
     for (int row = 0; row < StringGrid7->RowCount(); ++row) StringGrid7->SetCells(col, row, {});
@@ -217,18 +239,19 @@ void TFragmentStatisticsPage::Button3Click() {
 }
 
 void TFragmentStatisticsPage::Button7Click() {
-  if (korvel_ == nullptr) return;
+  const TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr) return;
   const int lag = ReadLag(Edit11->text());
-  const int first = korvel_->FirstParamIndex;
-  const int second = korvel_->SecondParamIndex;
+  const int first = korvel->FirstParamIndex;
+  const int second = korvel->SecondParamIndex;
   const int interval = ComboBox1->currentIndex();
-  const TProject& project = korvel_->Project();
+  const TProject& project = korvel->Project();
   if (!NamesSeries(project, first) || !NamesSeries(project, second) || interval < 0 ||
       interval >= project.IntervalCount()) {
     ShowMessage(kFillAllFieldsText.toStdString());
     return;
   }
-  if (commitFragments_) commitFragments_();
+  if (Links().CommitFragments) Links().CommitFragments();
   const TStatisticSeries* a = project.IntervalSeriesAt(first, interval);
   const TStatisticSeries* b = project.IntervalSeriesAt(second, interval);
   if (a == nullptr || b == nullptr) {

@@ -2,8 +2,6 @@
 // Page 5 "Статистика по фрагментам": statistics of one series on every work interval (tab
 // "Статистики") and the correlation of two series on one work interval (tab "Корреляция").
 
-#include <functional>
-
 #include "ui/pages/MainPage.h"
 
 class QComboBox;
@@ -11,9 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TChart;
-class TKorvel;
 class TStringGrid;
-class TWorkSpaceTree;
 
 class TFragmentStatisticsPage : public TMainPage {
   Q_OBJECT
@@ -21,7 +17,7 @@ class TFragmentStatisticsPage : public TMainPage {
  public:
   static constexpr int kCorrelationTab = 1;
 
-  explicit TFragmentStatisticsPage(TFormMain& form);
+  explicit TFragmentStatisticsPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl3;
   QWidget* TabSheet10;       // "Статистики"
@@ -40,31 +36,35 @@ class TFragmentStatisticsPage : public TMainPage {
 
   inline static const QString kFillAllFieldsText = QStringLiteral("Заполните все поля!");
 
+  // The statistics tab first; the interval grid's captions.
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void ClearPage() override;
-  // The fragments committed and the lists refilled from the project (keeping their choice while
-  // it still exists); the
-  // correlation fields show the chosen series, a choice that no longer names a project series
-  // is forgotten and its charts emptied.
+  // The two "Загрузить" to their handlers.
+  void Bind() override;
+  // The page shown (TabSheet2Show): the fragments committed and the lists refilled from the
+  // project (FillLists); the correlation fields show the chosen series, a choice that no longer
+  // names a project series is forgotten and its charts emptied.
   void PageShown() override;
-
-  // The analysis root, the series tree and the step that commits the fragment chart's fragments
-  // to work intervals (the main window's); until then the operations do nothing.
-  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree, std::function<void()> commitFragments);
 
   // The series chosen in the series tree fills the first, then the second field, then the first
   // again with the second cleared (the same indexes as the correlation page's).
   void SetFragmentCorrelationPair();
+  // On the correlation tab: SetFragmentCorrelationPair.
+  void TakeSelectedSeries() override;
   void Edit4DragDrop(int series);
   void Edit10DragDrop(int series);
   // "Загрузить" of "Статистики": the statistics of the chosen series on every work interval.
   void Button3Click();
   // "Загрузить" of "Корреляция": the correlations of the two series on the chosen interval.
   void Button7Click();
-  // ComboBox2 with the project's series, ComboBox1 with its work intervals, in order.
+  // ComboBox2 with the titles of the project's series, ComboBox1 with the names of its work
+  // intervals, in project order; each keeps the item chosen before while it still holds an item
+  // of that text (the first such), else nothing is chosen.
   void FillLists();
 
- private:
-  TKorvel* korvel_ = nullptr;
-  TWorkSpaceTree* seriesTree_ = nullptr;
-  std::function<void()> commitFragments_;
+ protected:
+  // Edit4 and Edit10 drop targets of the series tree while the links give one; until then the
+  // page's operations do nothing.
+  void LinksSet() override;
 };

@@ -1,9 +1,11 @@
 #include "ui/pages/pageFragments.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
@@ -26,8 +29,9 @@
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fAutoFragment.h"
 #include "ui/dialogs/fEditFragments.h"
-#include "ui/pages/pageFragmentStatistics.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/WorkSpaceTree.h"
@@ -84,18 +88,10 @@ QString TimeStampText(long double value) {
   return QString::fromStdString(DateTimeText(static_cast<double>(value)));
 }
 
-// The list gets `items`; the item chosen before stays chosen while the list still holds it.
-void RefillList(QComboBox& list, const QStringList& items) {
-  const QString chosen = list.currentText();
-  list.clear();
-  list.addItems(items);
-  list.setCurrentIndex(chosen.isEmpty() ? -1 : static_cast<int>(items.indexOf(chosen)));
-}
-
 }  // namespace
 
-TFragmentsPage::TFragmentsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
+TFragmentsPage::TFragmentsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet4", QStringLiteral("Выбор фрагментов")) {
   BitBtn5 =
       MakeSpeedButton(this, "BitBtn5", QStringLiteral("Растянуть по X"), TToolPicture::StretchX);
   BitBtn9 = MakeSpeedButton(this, "BitBtn9", QStringLiteral("Сжать по X"), TToolPicture::ShrinkX);
@@ -169,84 +165,158 @@ TFragmentsPage::TFragmentsPage(TFormMain& form)
   layout->addWidget(PageControl2);
 }
 
-void TFragmentsPage::SetParts(TFragmentsPageParts parts) { parts_ = std::move(parts); }
+void TFragmentsPage::ShowStartState() { PageControl2->setCurrentIndex(0); }
+
+void TFragmentsPage::SetGridTexts() {
+  SetCaptionRow(*StringGrid6, 0,
+                {QStringLiteral("Имя интервала"), QStringLiteral("Начальное время"),
+                 QStringLiteral("Конечное время"), QStringLiteral("Тип")});
+  if (editingStringGrid* ranges = Links().SeriesRangeGrid) {
+    ranges->SetRowCount(2);
+    ranges->SetColCount(3);
+    SetCaptionRow(*ranges, 0,
+                  {QStringLiteral("Имя"), QStringLiteral("YMin"), QStringLiteral("YMax")});
+    ranges->AddEditableCols({1, 2});
+  }
+}
 
 void TFragmentsPage::ClearPage() { ClearGridRows(*StringGrid6, 2); }
 
+void TFragmentsPage::Bind() {
+  using THandler = void (TFragmentsPage::*)();
+  const std::pair<QToolButton*, THandler> buttons[] = {
+      {BitBtn5, &TFragmentsPage::BitBtn5Click},
+      {BitBtn9, &TFragmentsPage::BitBtn9Click},
+      {BitBtn10, &TFragmentsPage::BitBtn10Click},
+      {BitBtn11, &TFragmentsPage::BitBtn11Click},
+      {BitBtn12, &TFragmentsPage::BitBtn12Click},
+      {BitBtn13, &TFragmentsPage::BitBtn13Click},
+      {SpeedButton1, &TFragmentsPage::SpeedButton1Click},
+      {SpeedButton6, &TFragmentsPage::SpeedButton6Click},
+      {SpeedButton8, &TFragmentsPage::SpeedButton8Click},
+      {SpeedButton7, &TFragmentsPage::SpeedButton7Click},
+      {SpeedButton9, &TFragmentsPage::SpeedButton9Click},
+      {SpeedButton11, &TFragmentsPage::SpeedButton11Click},
+      {SpeedButton3, &TFragmentsPage::SpeedButton3Click},
+      {SpeedButton2, &TFragmentsPage::SpeedButton2Click},
+      {SpeedButton4, &TFragmentsPage::SpeedButton4Click},
+      {SpeedButton5, &TFragmentsPage::SpeedButton5Click},
+  };
+  // Pairs taken apart by name: a structured binding cannot be captured by the compilers we build
+  // with.
+  for (const auto& bound : buttons) {
+    const THandler handler = bound.second;
+    connect(bound.first, &QToolButton::clicked, this,
+            Guarded([this, handler] { (this->*handler)(); }));
+  }
+  connect(CheckBox9, &QCheckBox::clicked, this, Guarded([this] { CheckBox9Click(); }));
+}
+
+void TFragmentsPage::LinksSet() {
+  bindings_.Undo();
+  const TPageLinks& links = Links();
+  if (editingStringGrid* grid = links.SeriesRangeGrid) {
+    grid->OnWriteValue = [this](editingStringGrid* sender, int col, int row, const QString& value,
+                                bool& canWrite) {
+      SeriesRangeCellEdited(sender, col, row, value, canWrite);
+    };
+    grid->OnSelectCells = [this](editingStringGrid* sender, int col, int row) {
+      SeriesRangeRowSelected(sender, col, row);
+    };
+    bindings_.Add([grid] {
+      grid->OnWriteValue = nullptr;
+      grid->OnSelectCells = nullptr;
+    });
+  }
+  if (QMenu* menu = links.FragmentListMenu) {
+    AttachPopupMenu(*StringGrid6, *menu);
+    bindings_.Add([this] { DetachPopupMenu(*StringGrid6); });
+    const std::pair<const char*, void (TFragmentsPage::*)()> items[] = {
+        {"N13", &TFragmentsPage::N13Click},
+        {"N12", &TFragmentsPage::N12Click},
+        {"N11", &TFragmentsPage::N11Click},
+        {"N14", &TFragmentsPage::N14Click},
+    };
+    for (const auto& item : items)
+      if (QAction* action = FindMenuItem(*menu, item.first))
+        bindings_.Add(connect(action, &QAction::triggered, this,
+                              Guarded([this, handler = item.second] { (this->*handler)(); })));
+  }
+}
+
+TFragmentChart* TFragmentsPage::Chart() const { return Links().FragmentChart; }
+
+editingStringGrid* TFragmentsPage::RangeGrid() const { return Links().SeriesRangeGrid; }
+
 void TFragmentsPage::PageHidden() {
-  if (parts_.CommitFragments) parts_.CommitFragments();
-  if (parts_.FragmentStatistics == nullptr || parts_.Project == nullptr) return;
-  QStringList titles;
-  for (const auto& series : parts_.Project->Series) titles << QString::fromStdString(series->Title);
-  QStringList intervals;
-  for (const TFragment& interval : parts_.Project->Intervals)
-    intervals << QString::fromStdString(interval.Name);
-  RefillList(*parts_.FragmentStatistics->ComboBox2, titles);
-  RefillList(*parts_.FragmentStatistics->ComboBox1, intervals);
+  if (Links().CommitFragments) Links().CommitFragments();
 }
 
 // Zoom ----------------------------------------------------------------------------------------
 
 void TFragmentsPage::SetFixedX(double min, double max) {
-  TChartExtent extent = parts_.Chart->Extent();
+  TChartExtent extent = Chart()->Extent();
   extent.XMin = {min, true};
   extent.XMax = {max, true};
-  parts_.Chart->SetExtent(extent);
+  Chart()->SetExtent(extent);
 }
 
 void TFragmentsPage::SetFixedY(double min, double max) {
-  TChartExtent extent = parts_.Chart->Extent();
+  TChartExtent extent = Chart()->Extent();
   extent.YMin = {min, true};
   extent.YMax = {max, true};
-  parts_.Chart->SetExtent(extent);
+  Chart()->SetExtent(extent);
 }
 
 void TFragmentsPage::BitBtn5Click() {
-  if (parts_.Chart->SeriesCount() == 0) return;
-  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  if (Chart() == nullptr || Chart()->SeriesCount() == 0) return;
+  const TDoubleRect view = Chart()->CurrentExtent();
   const double d = kZoomShare * (view.XMax - view.XMin);
   SetFixedX(view.XMin + d, view.XMax - d);
 }
 
 void TFragmentsPage::BitBtn9Click() {
-  if (parts_.Chart->SeriesCount() == 0) return;
-  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  if (Chart() == nullptr || Chart()->SeriesCount() == 0) return;
+  const TDoubleRect view = Chart()->CurrentExtent();
   const double d = kZoomShare * (view.XMax - view.XMin);
   SetFixedX(view.XMin - d, view.XMax + d);
 }
 
 void TFragmentsPage::BitBtn10Click() {
-  if (parts_.Chart->SeriesCount() == 0) return;
-  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  if (Chart() == nullptr || Chart()->SeriesCount() == 0) return;
+  const TDoubleRect view = Chart()->CurrentExtent();
   const double d = kZoomShare * (view.YMax - view.YMin);
   SetFixedY(view.YMin + d, view.YMax - d);
 }
 
 void TFragmentsPage::BitBtn11Click() {
-  if (parts_.Chart->SeriesCount() == 0) return;
-  const TDoubleRect view = parts_.Chart->CurrentExtent();
+  if (Chart() == nullptr || Chart()->SeriesCount() == 0) return;
+  const TDoubleRect view = Chart()->CurrentExtent();
   const double d = kZoomShare * (view.YMax - view.YMin);
   SetFixedY(view.YMin - d, view.YMax + d);
 }
 
 void TFragmentsPage::BitBtn12Click() {
-  TChartExtent extent = parts_.Chart->Extent();
+  if (Chart() == nullptr) return;
+  TChartExtent extent = Chart()->Extent();
   extent.XMin = {};
   extent.XMax = {};
-  parts_.Chart->SetExtent(extent);
+  Chart()->SetExtent(extent);
 }
 
 void TFragmentsPage::BitBtn13Click() {
-  TChartExtent extent = parts_.Chart->Extent();
+  if (Chart() == nullptr) return;
+  TChartExtent extent = Chart()->Extent();
   extent.YMin = {};
   extent.YMax = {};
-  parts_.Chart->SetExtent(extent);
+  Chart()->SetExtent(extent);
 }
 
 // Modes and marking ---------------------------------------------------------------------------
 
 void TFragmentsPage::ApplyMode() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (SpeedButton8->isChecked()) {
     chart.SetSelectionMode(true);
     chart.NewFragmentKind = TFragment::kGood;
@@ -274,7 +344,8 @@ void TFragmentsPage::SpeedButton7Click() {
 }
 
 void TFragmentsPage::SpeedButton1Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (chart.SeriesCount() == 0) return;
   const std::optional<TValueRange> range = XRange(chart.SeriesAt(0).Data());
   if (!range) return;
@@ -285,7 +356,8 @@ void TFragmentsPage::SpeedButton1Click() {
 }
 
 void TFragmentsPage::SpeedButton9Click() {
-  TProject& project = *parts_.Project;
+  if (Chart() == nullptr || Links().Korvel == nullptr) return;
+  TProject& project = Links().Korvel->Project();
   if (project.SeriesCount() == 0 || FormAutoFragment == nullptr) return;
   TFormAutoFragment& dialog = *FormAutoFragment;
   QStringList titles;
@@ -310,7 +382,8 @@ void TFragmentsPage::SpeedButton9Click() {
   if (k * n < points)
     spans.emplace_back(series.XValue(static_cast<int>(k * n)),
                        series.XValue(static_cast<int>(points - 1)));
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   chart.NewFragmentKind = TFragment::kGood;
   chart.AddFragments(spans);
   ApplyMode();
@@ -318,7 +391,8 @@ void TFragmentsPage::SpeedButton9Click() {
 }
 
 void TFragmentsPage::SpeedButton11Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   chart.SetAxesVisible(false);
   chart.SetLegendVisible(false);
   if (chart.SeriesCount() > 0) {
@@ -331,7 +405,8 @@ void TFragmentsPage::SpeedButton11Click() {
 // Navigation ----------------------------------------------------------------------------------
 
 void TFragmentsPage::SpeedButton3Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (chart.SeriesCount() == 0) return;
   const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
   const TDoubleRect view = chart.CurrentExtent();
@@ -339,7 +414,8 @@ void TFragmentsPage::SpeedButton3Click() {
 }
 
 void TFragmentsPage::SpeedButton5Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (chart.SeriesCount() == 0) return;
   const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
   const TDoubleRect view = chart.CurrentExtent();
@@ -347,7 +423,8 @@ void TFragmentsPage::SpeedButton5Click() {
 }
 
 void TFragmentsPage::SpeedButton2Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (chart.SeriesCount() == 0) return;
   const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
   const TDoubleRect view = chart.CurrentExtent();
@@ -359,7 +436,8 @@ void TFragmentsPage::SpeedButton2Click() {
 }
 
 void TFragmentsPage::SpeedButton4Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   if (chart.SeriesCount() == 0) return;
   const std::optional<TValueRange> data = XRange(chart.SeriesAt(0).Data());
   const TDoubleRect view = chart.CurrentExtent();
@@ -371,7 +449,8 @@ void TFragmentsPage::SpeedButton4Click() {
 }
 
 void TFragmentsPage::CheckBox9Click() {
-  TFragmentChart& chart = *parts_.Chart;
+  if (Chart() == nullptr) return;
+  TFragmentChart& chart = *Chart();
   const bool markers = CheckBox9->isChecked();
   for (int i = 0; i < chart.SeriesCount(); ++i) {
     TChartSeries& series = chart.SeriesAt(i);
@@ -385,39 +464,42 @@ void TFragmentsPage::CheckBox9Click() {
 
 int TFragmentsPage::SelectedFragment() const {
   const int row = StringGrid6->Row();
-  return row >= 1 && row - 1 < parts_.Chart->FragmentCount() ? row - 1 : -1;
+  return Chart() != nullptr && row >= 1 && row - 1 < Chart()->FragmentCount() ? row - 1 : -1;
 }
 
 void TFragmentsPage::N13Click() {
   const int index = SelectedFragment();
   if (index < 0) return;
-  const TFragment& fragment = parts_.Chart->Fragments()[static_cast<std::size_t>(index)];
+  const TFragment& fragment = Chart()->Fragments()[static_cast<std::size_t>(index)];
   const double start = static_cast<double>(fragment.StartTime);
   const double end = static_cast<double>(fragment.EndTime);
   const double d = kZoomShare * std::abs(start - end);
-  TChartExtent extent = parts_.Chart->Extent();
+  TChartExtent extent = Chart()->Extent();
   extent.XMin = {start - d, true};
   extent.XMax = {end + d, true};
   extent.YMin = {};
   extent.YMax = {};
-  parts_.Chart->SetExtent(extent);
+  Chart()->SetExtent(extent);
 }
 
 void TFragmentsPage::N12Click() {
   const int index = SelectedFragment();
   if (index < 0 || FormEditFragments == nullptr) return;
-  FormEditFragments->EditFragment(*parts_.Chart, index);
+  FormEditFragments->EditFragment(*Chart(), index);
 }
 
 void TFragmentsPage::N11Click() {
   const int index = SelectedFragment();
-  if (index >= 0) parts_.Chart->DeleteFragment(index);
+  if (index >= 0) Chart()->DeleteFragment(index);
 }
 
-void TFragmentsPage::N14Click() { parts_.Chart->ClearFragments(); }
+void TFragmentsPage::N14Click() {
+  if (Chart() != nullptr) Chart()->ClearFragments();
+}
 
 void TFragmentsPage::FragmentsChanged() {
-  const ArrayOfFragment& fragments = parts_.Chart->Fragments();
+  if (Chart() == nullptr) return;
+  const ArrayOfFragment& fragments = Chart()->Fragments();
   const int rows = static_cast<int>(fragments.size()) + 1;
   ClearGridRows(*StringGrid6, std::max(rows, 2));
   for (std::size_t i = 0; i < fragments.size(); ++i) {
@@ -441,12 +523,13 @@ void TFragmentsPage::FragmentsChanged() {
 // The series on the chart and their ranges ---------------------------------------------------
 
 void TFragmentsPage::AddSelectedSeriesToFragmentChart() {
-  if (parts_.SeriesTree != nullptr) AddSeriesToFragmentChart(parts_.SeriesTree->SelectionOrder());
+  if (Links().SeriesTree != nullptr) AddSeriesToFragmentChart(Links().SeriesTree->SelectionOrder());
 }
 
 void TFragmentsPage::AddSeriesToFragmentChart(const std::vector<int>& indexes) {
-  TFragmentChart& chart = *parts_.Chart;
-  const TProject& project = *parts_.Project;
+  if (Chart() == nullptr || Links().Korvel == nullptr) return;
+  TFragmentChart& chart = *Chart();
+  const TProject& project = Links().Korvel->Project();
   for (int index : indexes) {
     if (chart.SeriesCount() >= kMaxChartSeries) break;
     if (index < 0 || index >= project.SeriesCount()) continue;
@@ -467,8 +550,9 @@ void TFragmentsPage::AddSeriesToFragmentChart(const std::vector<int>& indexes) {
 }
 
 void TFragmentsPage::FillSeriesRangeGrid() {
-  editingStringGrid& grid = *parts_.RangeGrid;
-  const TFragmentChart& chart = *parts_.Chart;
+  if (RangeGrid() == nullptr || Chart() == nullptr) return;
+  editingStringGrid& grid = *RangeGrid();
+  const TFragmentChart& chart = *Chart();
   const int count = std::min(chart.SeriesCount(), chart.ScaleCount());
   ClearGridRows(grid, std::max(count + 1, 2));
   for (int i = 0; i < count; ++i) {
@@ -499,7 +583,8 @@ void TFragmentsPage::SeriesRangeCellEdited(editingStringGrid* sender, int col, i
 }
 
 bool TFragmentsPage::ApplySeriesRange() {
-  editingStringGrid& grid = *parts_.RangeGrid;
+  if (RangeGrid() == nullptr || Chart() == nullptr) return true;
+  editingStringGrid& grid = *RangeGrid();
   const int row = grid.Row();
   double min = 0;
   double max = 0;
@@ -507,12 +592,12 @@ bool TFragmentsPage::ApplySeriesRange() {
   if (row < 1 || !TryParseDouble(grid.Cells(1, row).toStdString(), separator, min) ||
       !TryParseDouble(grid.Cells(2, row).toStdString(), separator, max))
     return true;  // nothing to apply
-  if (row - 1 >= parts_.Chart->ScaleCount()) return true;
-  if (!parts_.Chart->SetSeriesScale(row - 1, min, max)) return false;
-  parts_.Chart->Repaint();
+  if (row - 1 >= Chart()->ScaleCount()) return true;
+  if (!Chart()->SetSeriesScale(row - 1, min, max)) return false;
+  Chart()->Repaint();
   return true;
 }
 
 void TFragmentsPage::SeriesRangeRowSelected(editingStringGrid*, int, int row) {
-  if (row >= 1) parts_.Chart->SelectSeriesIndex(row - 1);
+  if (row >= 1 && Chart() != nullptr) Chart()->SelectSeriesIndex(row - 1);
 }

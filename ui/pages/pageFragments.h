@@ -1,11 +1,12 @@
 #pragma once
 // Page 4 "Выбор фрагментов": marking good and bad fragments on the fragment chart (the main
 // window's run-time part, placed here into Panel52), the fragment list and the series ranges
-// (the run-time range grid, placed into TabSheet9).
+// (the run-time range grid, placed into TabSheet9). The page works on the chart, the range grid
+// and the fragment list's pop-up menu its links give it, and binds the grid and the menu then.
 
-#include <functional>
 #include <vector>
 
+#include "ui/pages/LinkBindings.h"
 #include "ui/pages/MainPage.h"
 
 class QButtonGroup;
@@ -14,22 +15,8 @@ class QTabWidget;
 class QToolButton;
 class TChartSeries;
 class TFragmentChart;
-class TFragmentStatisticsPage;
-class TProject;
 class TStringGrid;
-class TWorkSpaceTree;
 class editingStringGrid;
-
-// What the page works on besides its own components: the main window's run-time parts and its
-// project (they live as long as the window), and the main window's commit of the work intervals.
-struct TFragmentsPageParts {
-  TFragmentChart* Chart = nullptr;
-  editingStringGrid* RangeGrid = nullptr;  // SeriesRangeGrid: "Имя", "YMin", "YMax"
-  TWorkSpaceTree* SeriesTree = nullptr;
-  TProject* Project = nullptr;
-  TFragmentStatisticsPage* FragmentStatistics = nullptr;  // its lists are refilled on leaving
-  std::function<void()> CommitFragments;
-};
 
 class TFragmentsPage : public TMainPage {
   Q_OBJECT
@@ -38,7 +25,7 @@ class TFragmentsPage : public TMainPage {
   // At most this many series on the fragment chart.
   static constexpr int kMaxChartSeries = 10;
 
-  explicit TFragmentsPage(TFormMain& form);
+  explicit TFragmentsPage(QWidget* parent = nullptr);
 
   QToolButton* BitBtn5;       // "Растянуть по X"
   QToolButton* BitBtn9;       // "Сжать по X"
@@ -66,13 +53,14 @@ class TFragmentsPage : public TMainPage {
   TStringGrid* StringGrid6;  // the fragment list: name, start, end, kind
   QWidget* TabSheet9;        // "Временные ряды": holds the range grid
 
-  // Set once by the main window when its run-time parts exist; the handlers need them.
-  void SetParts(TFragmentsPageParts parts);
-
+  // The interval list first, the fragment list's and the range grid's captions.
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void ClearPage() override;
-  // Leaving the page (TabSheet4Hide): the work intervals committed, then the fragment-statistics
-  // page's series list refilled with the project's series titles and its interval list with the
-  // work intervals' names, each keeping its chosen item while that still exists.
+  // The tool buttons and "Маркеры" to their handlers.
+  void Bind() override;
+  // Leaving the page (TabSheet4Hide): the work intervals committed (the fragment-statistics
+  // page refills its lists from them when it is shown).
   void PageHidden() override;
 
   // The zoom buttons set the chart's fixed limits from the visible range; nothing without series
@@ -107,7 +95,8 @@ class TFragmentsPage : public TMainPage {
   void SpeedButton5Click();
   // "Маркеры": point markers of every chart series shown exactly when checked.
   void CheckBox9Click();
-  // The fragment list's pop-up menu; each acts only on a selected row that holds a fragment.
+  // The fragment list's pop-up menu (its links' FragmentListMenu, opened on StringGrid6); each
+  // acts only on a selected row that holds a fragment.
   void N13Click();  // "Показать фрагмент": the view around the fragment
   void N12Click();  // "Изменить фрагмент": the edit window (FormEditFragments) on it
   void N11Click();  // "Удалить фрагмент"
@@ -131,12 +120,17 @@ class TFragmentsPage : public TMainPage {
   // The series selected in the series tree, in selection order, onto the chart (see
   // AddSeriesToFragmentChart).
   void AddSelectedSeriesToFragmentChart();
+  void TakeSelectedSeries() override { AddSelectedSeriesToFragmentChart(); }
   // Project series `indexes` onto the chart, in order, as the chart's own copies scaled into the
   // band by their value range: at most kMaxChartSeries series, one of each title; point markers
   // as "Маркеры" says. Then FillSeriesRangeGrid.
   void AddSeriesToFragmentChart(const std::vector<int>& indexes);
   // The range grid: a caption row and one row per chart series (title, YMin, YMax).
   void FillSeriesRangeGrid();
+
+ protected:
+  // The range grid's write and selection, the fragment list's pop-up menu and its items bound.
+  void LinksSet() override;
 
  private:
   // The chart's selection mode and new kind as the pressed mode button says.
@@ -147,6 +141,10 @@ class TFragmentsPage : public TMainPage {
   // The selected row's fragment index; -1 unless the row holds a fragment.
   int SelectedFragment() const;
 
-  TFragmentsPageParts parts_;
+  // The links' chart and range grid (null without links: the handlers then do nothing).
+  TFragmentChart* Chart() const;
+  editingStringGrid* RangeGrid() const;
+
+  TLinkBindings bindings_;
   bool listFitPending_ = false;
 };

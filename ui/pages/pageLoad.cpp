@@ -1,13 +1,15 @@
 #include "ui/pages/pageLoad.h"
 
+#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -19,19 +21,20 @@
 #include "core/base/Messages.h"
 #include "core/project/QuickLoad.h"
 #include "core/text/NumberText.h"
+#include "core/xlsx/ImportRows.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/ModalDialogs.h"
 #include "ui/dialogs/fQuickLoad.h"
-#include "ui/pages/pageFilter.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/DateTimePickers.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ManualTimeStampControls.h"
 #include "ui/widgets/ProgressGauge.h"
-#include "ui/widgets/WorkSpacePanel.h"
 #include "ui/widgets/classEditingStringGrid.h"
 #include "ui/widgets/uComponents.h"
 
@@ -65,7 +68,7 @@ const QString kTimeLettersHint = QStringLiteral(
 
 }  // namespace
 
-TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLiteral("Общая")) {
+TLoadPage::TLoadPage(QWidget* parent) : TMainPage(parent, "TabSheet1", QStringLiteral("Общая")) {
   LoadGroup = MakeGroupBox(this, nullptr, QStringLiteral("Загрузить ряды"));
   Button1 = MakeButton(LoadGroup, "Button1", QStringLiteral("Обзор..."));
   Edit1 = MakeEdit(LoadGroup, "Edit1", {}, true);
@@ -116,7 +119,77 @@ TLoadPage::TLoadPage(TFormMain& form) : TMainPage(form, "TabSheet1", QStringLite
   layout->addLayout(right, 1);
 }
 
+void TLoadPage::SetGridTexts() {
+  editingStringGrid* info = Links().LoadInfoGrid;
+  if (info == nullptr) return;
+  info->SetRowCount(8);
+  info->SetColCount(2);
+  SetCaptionColumn(*info, 0, 0,
+                   {QStringLiteral("Имя файла"), QStringLiteral("Столбец времени"),
+                    QStringLiteral("Строка имени трендов"), QStringLiteral("Первая строка данных"),
+                    QStringLiteral("Количество столбцов"), QStringLiteral("Количество строк"),
+                    QStringLiteral("Формат даты"), QStringLiteral("Формат времени")});
+  for (int editable : {1, 2, 3, 6, 7}) info->AddEditableCell(1, editable);
+  FitInfoGroup();
+}
+
 void TLoadPage::ClearPage() { Edit1->clear(); }
+
+void TLoadPage::Bind() {
+  connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+  connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
+  connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
+  connect(Edit18, &QLineEdit::editingFinished, this, Guarded([this] { Edit18Exit(); }));
+  // Whichever way a control changes (the user, the import's end, a test), the table follows.
+  const auto edited = Guarded([this] { ManualTimeStampsEdited(); });
+  connect(CheckBox2, &QCheckBox::toggled, this, edited);
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, edited);
+  connect(DateTimePicker2, &QTimeEdit::timeChanged, this, edited);
+  connect(Edit18, &QLineEdit::textChanged, this, edited);
+  connect(DateTimePicker4, &QTimeEdit::timeChanged, this, edited);
+}
+
+void TLoadPage::LinksSet() {
+  bindings_.Undo();
+  const TPageLinks& links = Links();
+  if (links.Table != nullptr) {
+    TLoadData& table = *links.Table;
+    TLoadData::TFollower follower;
+    follower.Changed = [this](TLoadData&) { ShowLoadInfo(); };
+    follower.ManualTimeStampsChanged = [this](TLoadData& sender) {
+      if (!syncingStamps_) SetManualTimeStamps(sender.ManualTimeStamps());
+    };
+    const TLoadData::TFollowerKey key = table.AddFollower(std::move(follower));
+    bindings_.Add([&table, key] { table.RemoveFollower(key); });
+    // From now on the table holds what the controls show.
+    ManualTimeStampsEdited();
+  }
+  if (editingStringGrid* info = links.LoadInfoGrid) {
+    info->OnWriteValue = [this](editingStringGrid* sender, int col, int row, const QString& value,
+                                bool& canWrite) {
+      // A number that does not convert stops the write and is shown by the general handler.
+      try {
+        LoadInfoCellEdited(sender, col, row, value, canWrite);
+      } catch (...) {
+        canWrite = false;
+        ShowApplicationException(std::current_exception());
+      }
+    };
+    InstallCellHint(*info, [this](int col, int row) { return LoadInfoGridShowHint(col, row); });
+    bindings_.Add([info] {
+      info->OnWriteValue = nullptr;
+      RemoveCellHint(*info);
+    });
+  }
+  if (const QMenu* menu = links.ImportTableMenu) {
+    const std::pair<const char*, void (TLoadPage::*)()> items[] = {
+        {"N8", &TLoadPage::N8Click}, {"N9", &TLoadPage::N9Click}, {"N10", &TLoadPage::N10Click}};
+    for (const auto& item : items)
+      if (QAction* action = FindMenuItem(*menu, item.first))
+        bindings_.Add(connect(action, &QAction::triggered, this,
+                              Guarded([this, handler = item.second] { (this->*handler)(); })));
+  }
+}
 
 TManualTimeStampControls TLoadPage::ManualControls() const {
   return {CheckBox2, DateTimePicker1, DateTimePicker2, Edit18, DateTimePicker4};
@@ -125,19 +198,30 @@ TManualTimeStampControls TLoadPage::ManualControls() const {
 TManualTimeStamps TLoadPage::ManualTimeStamps() const { return ManualControls().Read(); }
 
 void TLoadPage::SetManualTimeStamps(const TManualTimeStamps& manual) {
-  ManualControls().Write(manual);
-  DateSettingsGroup->setVisible(CheckBox2->isChecked());
+  {
+    // The controls' changes one by one are no stamps of their own.
+    const QScopedValueRollback syncing(syncingStamps_, true);
+    ManualControls().Write(manual);
+    DateSettingsGroup->setVisible(CheckBox2->isChecked());
+  }
+  ManualTimeStampsEdited();
 }
 
-void TLoadPage::Bind(TLoadPageParts parts) { parts_ = std::move(parts); }
+void TLoadPage::ManualTimeStampsEdited() {
+  if (syncingStamps_ || Links().Table == nullptr) return;
+  const QScopedValueRollback syncing(syncingStamps_, true);
+  Links().Table->SetManualTimeStamps(ManualTimeStamps());
+}
 
 void TLoadPage::Button1Click() {
-  if (parts_.OpenDataFile) parts_.OpenDataFile();
+  if (!Links().OpenDataFile) return;
+  const QString fileName = Links().OpenDataFile();
+  if (!fileName.isEmpty()) Edit1->setText(fileName);
 }
 
 TLoadDataGrid* TLoadPage::PopupTable() const {
-  if (parts_.TableMenu == nullptr) return nullptr;
-  return qobject_cast<TLoadDataGrid*>(PopupComponent(*parts_.TableMenu));
+  if (Links().ImportTableMenu == nullptr) return nullptr;
+  return qobject_cast<TLoadDataGrid*>(PopupComponent(*Links().ImportTableMenu));
 }
 
 void TLoadPage::N8Click() {
@@ -153,10 +237,12 @@ void TLoadPage::N10Click() {
 }
 
 void TLoadPage::ShowLoadInfo() {
-  if (parts_.Table == nullptr || parts_.InfoGrid == nullptr) return;
-  const TLoadData& table = *parts_.Table;
-  const TFormatSettings& formats = *parts_.Formats;
-  editingStringGrid& info = *parts_.InfoGrid;
+  const TPageLinks& links = Links();
+  if (links.Table == nullptr || links.LoadInfoGrid == nullptr || links.ImportFormats == nullptr)
+    return;
+  const TLoadData& table = *links.Table;
+  const TFormatSettings& formats = *links.ImportFormats;
+  editingStringGrid& info = *links.LoadInfoGrid;
   const QString values[] = {
       QString::fromStdString(table.FileName()),
       QString::number(table.TimeColumn()),
@@ -169,28 +255,11 @@ void TLoadPage::ShowLoadInfo() {
   };
   for (int row = 0; row < 8; ++row) info.SetCells(1, row, values[row]);
   FitInfoGroup();
-
-  QStringList names;
-  for (const std::string& name : table.ParamNames()) names << QString::fromStdString(name);
-  if (parts_.FilterPage == nullptr) return;
-  QComboBox& parameters = *parts_.FilterPage->ComboBox5;
-  const int position = parameters.currentIndex();
-  parameters.clear();
-  parameters.addItems(names);
-  if (position >= 0 && position < parameters.count()) {
-    parameters.setCurrentIndex(position);
-  } else {
-    parameters.setCurrentIndex(-1);
-    if (parameters.isEditable()) parameters.clearEditText();
-  }
-  QComboBox& formulaNames = *parts_.FilterPage->ComboBox6;
-  formulaNames.clear();
-  formulaNames.addItems(names);
 }
 
 void TLoadPage::FitInfoGroup() {
-  if (parts_.InfoGrid == nullptr) return;
-  editingStringGrid& info = *parts_.InfoGrid;
+  if (Links().LoadInfoGrid == nullptr) return;
+  editingStringGrid& info = *Links().LoadInfoGrid;
   info.WidenColumnToTexts(0);
   info.WidenColumnToTexts(1);
   // The group as wide as the two columns and what lies beside them: the group's frame, its
@@ -206,8 +275,9 @@ void TLoadPage::FitInfoGroup() {
 
 void TLoadPage::LoadInfoCellEdited(editingStringGrid*, int, int row, const QString& value,
                                    bool& canWrite) {
-  if (parts_.Table == nullptr) return;
-  TLoadData& table = *parts_.Table;
+  if (Links().Table == nullptr || Links().ImportFormats == nullptr) return;
+  TLoadData& table = *Links().Table;
+  TFormatSettings& formats = *Links().ImportFormats;
   const std::string text = value.toStdString();
   switch (row) {
     case 1:
@@ -220,15 +290,15 @@ void TLoadPage::LoadInfoCellEdited(editingStringGrid*, int, int row, const QStri
       table.SetFirstDataRow(ParseInteger(text));
       break;
     case 6:
-      canWrite = CheckDateFormat(text, *parts_.Formats);
+      canWrite = CheckDateFormat(text, formats);
       break;
     case 7:
-      canWrite = CheckTimeFormat(text, *parts_.Formats);
+      canWrite = CheckTimeFormat(text, formats);
       break;
     default:
       break;
   }
-  ShowLoadInfo();
+  table.DoChange();
 }
 
 QString TLoadPage::LoadInfoGridShowHint(int col, int row) const {
@@ -245,9 +315,10 @@ void TLoadPage::Edit18Exit() {
 }
 
 bool TLoadPage::CheckDateColumn() {
-  if (parts_.Table == nullptr || !parts_.Table->Loaded()) return false;
-  const TLoadData& table = *parts_.Table;
-  const TTimeColumnCheck check = ::CheckDateColumn(table, *parts_.Formats);
+  const TPageLinks& links = Links();
+  if (links.Table == nullptr || links.ImportFormats == nullptr || !links.Table->Loaded())
+    return false;
+  const TTimeColumnCheck check = ::CheckDateColumn(*links.Table, *links.ImportFormats);
   if (!check.Message.empty()) ShowMessage(check.Message);
   return check.Passed;
 }
@@ -258,12 +329,14 @@ void TLoadPage::Button4Click() {
 }
 
 void TLoadPage::QuickLoadSeries() {
-  if (parts_.Table == nullptr || !parts_.Table->Loaded() || FormQuickLoad == nullptr ||
-      !parts_.Korvel)
+  const TPageLinks& links = Links();
+  if (links.Table == nullptr || !links.Table->Loaded() || links.ImportFormats == nullptr ||
+      links.Korvel == nullptr || FormQuickLoad == nullptr)
     return;
-  const TLoadData& table = *parts_.Table;
+  const TLoadData& table = *links.Table;
   TFormQuickLoad& dialog = *FormQuickLoad;
-  dialog.Prepare(table.ParamNames(), table.RowCount() - table.FirstDataRow(), ManualTimeStamps());
+  dialog.Prepare(table.ParamNames(), table.RowCount() - table.FirstDataRow(),
+                 table.ManualTimeStamps());
   if (ShowModal(dialog) != QDialog::Accepted) return;
 
   // Every entry is read before anything changes: a text that is no whole number, or manual stamps
@@ -273,9 +346,8 @@ void TLoadPage::QuickLoadSeries() {
   options.FillMode = dialog.FillMode();
   options.SmoothWindow = dialog.SmoothWindow();
   options.Manual = dialog.ManualTimeStamps();
-  if (options.Manual.Enabled)
-    CheckManualStamps(options.Manual, table.FirstDataRow(), table.RowCount() - 1);
-  options.ImportSettings = *parts_.Formats;
+  CheckManualStampsOfRows(table, options.Manual);
+  options.ImportSettings = *links.ImportFormats;
   // The gauge takes its step on the GUI thread as each column ends, the worker waiting for it
   // (a moment per column): the gauge stands at every column done, and a cancel given at a step
   // stops the import before the next column.
@@ -292,7 +364,7 @@ void TLoadPage::QuickLoadSeries() {
   // project's events reach their handlers on the GUI thread, the worker waiting). "Отмена" in
   // the progress window stops it between two columns; the columns imported stay.
   auto result = std::make_shared<TQuickLoadResult>();
-  TKorvel& korvel = parts_.Korvel();
+  TKorvel& korvel = *links.Korvel;
   TDialogJob job;
   job.Finish = [this, manual = options.Manual, before = korvel.Project().SeriesCount()] {
     EndQuickLoad(manual, before);
@@ -307,15 +379,18 @@ void TLoadPage::QuickLoadSeries() {
   };
   job.ShowProgress = true;
   job.CanCancel = true;
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }
 
 void TLoadPage::EndQuickLoad(const TManualTimeStamps& dialogStamps, int seriesBefore) {
   Gauge1->hide();
-  parts_.RebuildSeriesTree();
-  SetManualTimeStamps(dialogStamps);
-  if (parts_.FilterPage != nullptr) parts_.FilterPage->DetachPreparedSeries();
-  if (parts_.WorkSpace != nullptr && parts_.WorkSpace->Collapsed() &&
-      parts_.Korvel().Project().SeriesCount() > seriesBefore)
-    parts_.WorkSpace->Image1Click();
+  const TPageLinks& links = Links();
+  if (links.RebuildSeriesTree) links.RebuildSeriesTree();
+  if (links.Table != nullptr) {
+    links.Table->SetManualTimeStamps(dialogStamps);  // the page shows them as the table's
+    links.Table->DoImported();
+  }
+  if (links.ShowWorkSpace && links.Korvel != nullptr &&
+      links.Korvel->Project().SeriesCount() > seriesBefore)
+    links.ShowWorkSpace();
 }

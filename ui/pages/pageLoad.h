@@ -1,12 +1,11 @@
 #pragma once
 // Page 0 "Общая": choosing a spreadsheet, the import table with its marks, the general
 // information table and the manual time stamps. The import table and the information table are
-// the main window's run-time parts, placed here into GroupBox10 and GroupBox9.
+// the main window's run-time parts, placed here into GroupBox10 and GroupBox9; the page binds
+// them, with the table's pop-up menu, when its links are given.
 
-#include <functional>
-
-#include "core/text/FormatSettings.h"
 #include "core/xlsx/ImportTimeStamps.h"
+#include "ui/pages/LinkBindings.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -16,32 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
-class QMenu;
-class TFilterPage;
-class TFormQuickLoad;
-class TKorvel;
-class TLoadData;
 class TLoadDataGrid;
 class TProgressGauge;
-class TWorkSpacePanel;
 class editingStringGrid;
 struct TManualTimeStampControls;
-
-// What the page works on that the main window owns: the import table and its view's pop-up
-// menu, the information table, the import format settings, the analysis root, the filter page
-// (its name lists and chart follow the table), and the window's steps the page calls.
-struct TLoadPageParts {
-  TLoadData* Table = nullptr;
-  QMenu* TableMenu = nullptr;
-  editingStringGrid* InfoGrid = nullptr;
-  TFormatSettings* Formats = nullptr;
-  TFilterPage* FilterPage = nullptr;
-  std::function<TKorvel&()> Korvel;
-  std::function<void()> OpenDataFile;
-  std::function<void()> RebuildSeriesTree;
-  // The workspace, opened when an import adds series to the project.
-  TWorkSpacePanel* WorkSpace = nullptr;
-};
 
 class TLoadPage : public TMainPage {
   Q_OBJECT
@@ -53,7 +30,7 @@ class TLoadPage : public TMainPage {
   static constexpr int kInfoGroupWidth = 290;
   static constexpr int kInfoGridRoom = 7;
 
-  explicit TLoadPage(TFormMain& form);
+  explicit TLoadPage(QWidget* parent = nullptr);
 
   QGroupBox* LoadGroup;          // "Загрузить ряды"
   QPushButton* Button1;          // "Обзор..."
@@ -71,18 +48,24 @@ class TLoadPage : public TMainPage {
   QLineEdit* Edit18;           // step days, digits only
   QTimeEdit* DateTimePicker4;  // step time of day
 
+  // The information table's captions and editable cells, the group fitted to them.
+  void SetGridTexts() override;
   void ClearPage() override;
-  // The main window's parts, given once they exist (FormCreate).
-  void Bind(TLoadPageParts parts);
+  // The buttons, "Ручной ввод даты" and the days edit to their handlers; every manual control's
+  // change written into the import table's manual time stamps.
+  void Bind() override;
 
   // The manual time stamps as the page's controls hold them ("Ручной ввод даты", start date and
   // time, step days text and step time), and their setting back into the controls (the
-  // visibility rule of "Настройки даты" applied).
+  // visibility rule of "Настройки даты" applied). While the links give the import table, the
+  // table holds what the controls show: each change of a control is written into it at once,
+  // and stamps the table is given are shown.
   TManualTimeStamps ManualTimeStamps() const;
   void SetManualTimeStamps(const TManualTimeStamps& manual);
   TManualTimeStampControls ManualControls() const;
 
-  // "Обзор...": the spreadsheet chosen and read on a worker (TFormMain::OpenDataFile).
+  // "Обзор...": the spreadsheet chosen and read on a worker (TFormMain::OpenDataFile), its name
+  // in Edit1.
   void Button1Click();
   // The import table's pop-up menu, on the table that opened it: the current column becomes the
   // time column, the current row the name row or the first data row (the table's setters check
@@ -90,10 +73,9 @@ class TLoadPage : public TMainPage {
   void N8Click();
   void N9Click();
   void N10Click();
-  // The import table's change event (also after each edit of the information table and when
-  // the filter page is shown): column 1 of the information table (FitInfoGroup), then the
-  // filter page's two lists of parameter names (the parameter list keeps its position while it
-  // exists, else its text is cleared).
+  // The import table's change event (the page follows the table; the table is told again after
+  // each edit of the information table and when the filter page is shown): column 1 of the
+  // information table (FitInfoGroup).
   void ShowLoadInfo();
   // The information table's columns widened to their texts, and the group (with "Настройки
   // даты" below it) as wide as the columns need, at least its designed width: the table has no
@@ -101,7 +83,8 @@ class TLoadPage : public TMainPage {
   void FitInfoGroup();
   // The information table's write: rows 1-3 a whole number for the time column, the name row or
   // the first data row (a text that is no whole number throws EConvertError before anything
-  // changes); rows 6 and 7 the date and time formats, a refused one vetoing the write.
+  // changes); rows 6 and 7 the date and time formats, a refused one vetoing the write. Then the
+  // table's followers are told (DoChange), whose reading the formats change.
   void LoadInfoCellEdited(editingStringGrid* sender, int col, int row, const QString& value,
                           bool& canWrite);
   // The letter legend over column 0 of rows 6 and 7; empty elsewhere.
@@ -114,18 +97,29 @@ class TLoadPage : public TMainPage {
   bool CheckDateColumn();
   // "Выбрать ряды": the time column's check, then the quick import.
   void Button4Click();
-  // The quick import through FormQuickLoad (nothing without a loaded table or dialog): the
-  // chosen columns become project series in a job (RunDialogJob: a worker under the busy lock,
-  // the progress window with "Отмена", which keeps the columns imported before it), the gauge
-  // advancing per column. It returns as the job starts. At the job's end, also after a cancel
-  // or a failure, the gauge is hidden, the series tree rebuilt, the dialog's manual time stamps
-  // come back to the page and the filter chart is emptied, and the workspace opens when the
-  // import added series (so that they are seen); after the unlock come a failure's box or the
-  // import's messages. Cancelling the dialog changes nothing.
+  // The quick import through FormQuickLoad (nothing without a loaded table or dialog), the
+  // dialog prepared with the table's manual time stamps: the chosen columns become project
+  // series in a job (RunJob: a worker under the busy lock, the progress window with "Отмена",
+  // which keeps the columns imported before it), the gauge advancing per column. It returns as
+  // the job starts. At the job's end, also after a cancel or a failure, the gauge is hidden, the
+  // series tree rebuilt, the dialog's manual time stamps become the table's (which the page then
+  // shows), the table's followers are told of the import (DoImported: the filter chart is emptied),
+  // and the workspace opens when the import added series (so that they are seen); after the unlock
+  // come a failure's box or the import's messages. Cancelling the dialog changes nothing.
   void QuickLoadSeries();
+
+ protected:
+  // The import table followed, the information table's write and hint, the table's pop-up menu
+  // items; the table's manual time stamps shown.
+  void LinksSet() override;
 
  private:
   TLoadDataGrid* PopupTable() const;
-  TLoadPageParts parts_;
   void EndQuickLoad(const TManualTimeStamps& dialogStamps, int seriesBefore);
+  // A manual control changed: the table takes what the controls hold.
+  void ManualTimeStampsEdited();
+
+  TLinkBindings bindings_;
+  // The page is writing the table's stamps or showing them: neither side answers the other.
+  bool syncingStamps_ = false;
 };

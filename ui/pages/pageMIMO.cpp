@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/identification/DynamicIdentification.h"
 #include "analysis/identification/classDynamicMIMO.h"
 #include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
@@ -32,9 +33,11 @@
 #include "ui/dialogs/fChangeModelMIMO.h"
 #include "ui/dialogs/fShowDynIdent.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WholeTexts.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -58,6 +61,16 @@ TStringGrid* ChannelGrid(QWidget* parent, const char* name) {
   font.setPixelSize(kChannelFontPixels);
   grid->setFont(font);
   return grid;
+}
+
+// Double-clicks on the cells of `grid` that are not fixed, with the cell.
+template <class Handler>
+void OnCellDoubleClick(TStringGrid& grid, Handler handler) {
+  QObject::connect(&grid, &QAbstractItemView::doubleClicked, &grid,
+                   Guarded([&grid, handler](const QModelIndex& index) {
+                     if (index.isValid() && !grid.IsFixedCell(index.column(), index.row()))
+                       handler(index.column(), index.row());
+                   }));
 }
 
 }  // namespace
@@ -141,7 +154,7 @@ QStringList ChannelTextLines(const QString& text) {
 
 }  // namespace
 
-TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("MIMO")) {
+TMIMOPage::TMIMOPage(QWidget* parent) : TMainPage(parent, "MIMO", QStringLiteral("MIMO")) {
   PageControl7 = Named(new QTabWidget(this), "PageControl7");
 
   TabSheet23 = Named(new QWidget(PageControl7), "TabSheet23");
@@ -183,6 +196,8 @@ TMIMOPage::TMIMOPage(TFormMain& form) : TMainPage(form, "MIMO", QStringLiteral("
   VBoxOn(this, {PageControl7});
 }
 
+void TMIMOPage::ShowStartState() { PageControl7->setCurrentIndex(0); }
+
 void TMIMOPage::ClearPage() {
   ClearChannels();
   Combobox11->clear();
@@ -199,8 +214,7 @@ void TMIMOPage::ClearChannels() {
   resultsShown_ = false;
 }
 
-void TMIMOPage::Bind(TMIMOPageBinding binding) {
-  binding_ = std::move(binding);
+void TMIMOPage::Bind() {
   CreateChannelViewer = [this](QWidget* owner, const TDynamicIdent& ident) {
     return ChannelViewer(owner, ident);
   };
@@ -208,11 +222,28 @@ void TMIMOPage::Bind(TMIMOPageBinding binding) {
     grid->OnDrawCell = [this, grid](QPainter& painter, const QRect& rect, int col, int row) {
       StringGrid11DrawCell(*grid, painter, rect, col, row);
     };
+  connect(ListBox5, &QListWidget::itemDoubleClicked, this, Guarded([this] { ListBox5DblClick(); }));
+  connect(ListBox6, &QListWidget::itemDoubleClicked, this, Guarded([this] { ListBox6DblClick(); }));
+  OnCellDoubleClick(*StringGrid11, [this](int col, int row) { StringGrid11DblClick(col, row); });
+  OnCellDoubleClick(*StringGrid12, [this](int col, int row) { StringGrid12DblClick(col, row); });
+  connect(Button26, &QPushButton::clicked, this, Guarded([this] { Button26Click(); }));
+  connect(Button22, &QPushButton::clicked, this, Guarded([this] { Button22Click(); }));
+  for (QPushButton* clear : {Button24, Button25})
+    connect(clear, &QPushButton::clicked, this, Guarded([this] { Button24Click(); }));
 }
 
-TKorvel* TMIMOPage::Root() const {
-  return binding_.AnalysisRoot ? binding_.AnalysisRoot() : nullptr;
+void TMIMOPage::LinksSet() {
+  for (QListWidget* list : {ListBox6, ListBox5}) {
+    if (Links().SeriesTree == nullptr)
+      RemoveSeriesDropTarget(*list);
+    else
+      InstallSeriesDropTarget(
+          *list, *Links().SeriesTree,
+          Guarded([this, list](const TSeriesDrop& drop) { ListBox6DragDrop(*list, drop); }));
+  }
 }
+
+TKorvel* TMIMOPage::Root() const { return Links().Korvel; }
 
 TDynMIMOIdentification* TMIMOPage::Engine() const {
   TKorvel* root = Root();
@@ -221,7 +252,7 @@ TDynMIMOIdentification* TMIMOPage::Engine() const {
 
 void TMIMOPage::PageShown() {
   if (Root() == nullptr) return;
-  if (binding_.CommitFragments) binding_.CommitFragments();
+  if (Links().CommitFragments) Links().CommitFragments();
   const int chosen = Combobox11->currentIndex();
   Combobox11->clear();
   for (const TFragment& interval : Root()->Project().Intervals)
@@ -349,27 +380,28 @@ void TMIMOPage::Button26Click() {
 void TMIMOPage::Button22Click() {
   TKorvel* root = Root();
   if (root == nullptr) return;
+  // Nothing listed or chosen: refused before the work intervals are committed.
   if (ListBox5->count() == 0 || ListBox6->count() == 0 || Combobox11->currentIndex() < 0) {
-    ShowMessage("Заполните все поля!");
+    ShowMessage(kFillAllFieldsText);
     return;
   }
   // The sub-series are made afresh when the series changed since the page was shown.
-  if (binding_.CommitFragments) binding_.CommitFragments();
-  TProject& project = root->Project();
-  const int interval = Combobox11->currentIndex();
+  if (Links().CommitFragments) Links().CommitFragments();
+  const TProject& project = root->Project();
+  const int chosen = Combobox11->currentIndex();
+  const int interval = chosen < project.IntervalCount() ? chosen : -1;
+  // A listed series that has left the project, or an interval that is gone, has none.
   const auto subSeries = [&](const QListWidgetItem& item) {
     return project.IntervalSeriesAt(SeriesIndexOf(item), interval);
   };
-  ArrayOfStatSeries inputs;
-  ArrayOfStatSeries outputs;
-  for (int i = 0; i < ListBox6->count(); ++i) inputs.push_back(subSeries(*ListBox6->item(i)));
-  for (int j = 0; j < ListBox5->count(); ++j) outputs.push_back(subSeries(*ListBox5->item(j)));
-  // A listed series that has left the project, or an interval that is gone.
-  const auto missing = [](const ArrayOfStatSeries& list) {
-    return std::find(list.begin(), list.end(), nullptr) != list.end();
-  };
-  if (interval >= project.IntervalCount() || missing(inputs) || missing(outputs)) {
-    ShowMessage("Заполните все поля!");
+  TMultiChannelRequest request;
+  for (int i = 0; i < ListBox6->count(); ++i)
+    request.Inputs.push_back(subSeries(*ListBox6->item(i)));
+  for (int j = 0; j < ListBox5->count(); ++j)
+    request.Outputs.push_back(subSeries(*ListBox5->item(j)));
+  std::string error;
+  if (!request.Validate(&error)) {
+    ShowMessage(error);
     return;
   }
 
@@ -382,8 +414,8 @@ void TMIMOPage::Button22Click() {
   frozenStatuses_ = std::move(statuses);
   auto identified = std::make_shared<std::optional<bool>>();
   TDialogJob job;
-  job.Work = [&engine, inputs, outputs, identified](TProgressToken* token) {
-    *identified = engine.Identify(inputs, outputs, token);
+  job.Work = [&engine, request = std::move(request), identified](TProgressToken* token) {
+    *identified = request.Run(engine, token);
   };
   job.CanCancel = true;
   job.Finish = [this] {
@@ -400,7 +432,7 @@ void TMIMOPage::Button22Click() {
       ShowMessage("Not Ok!");
     }
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }
 
 void TMIMOPage::Button24Click() {
@@ -423,9 +455,9 @@ std::unique_ptr<QDialog> TMIMOPage::ChannelViewer(QWidget* owner,
                                                   const TDynamicIdent& ident) const {
   std::unique_ptr<TFormShowDynIdent> viewer = TFormShowDynIdent::CreateForChannel(owner, ident);
   UseDateTimeMarks(viewer->Chart8->BottomAxis());
-  if (binding_.ChartToolset != nullptr) binding_.ChartToolset->Attach(*viewer->Chart8);
-  if (binding_.CopyPictureMenu != nullptr)
-    AttachPopupMenu(*viewer->Chart8, *binding_.CopyPictureMenu);
+  if (Links().ChartToolset != nullptr) Links().ChartToolset->Attach(*viewer->Chart8);
+  if (Links().CopyPictureMenu != nullptr)
+    AttachPopupMenu(*viewer->Chart8, *Links().CopyPictureMenu);
   return viewer;
 }
 

@@ -10,10 +10,10 @@
 // engine's inputs and outputs change together. In both grids row 0 names the outputs, column 0
 // the inputs, and cell (j + 1, i + 1) shows the channel from input i to output j.
 //
-// The page reaches the main window only through its binding (Bind), made once the analysis root
-// exists; the main window connects the controls to the handlers below. The calculation runs
-// through the dialogs' job seam (RunDialogJob): on the main window's worker under the busy lock,
-// with progress and "Отмена".
+// The page binds its controls to the handlers below (Bind) and reaches the main window only
+// through its links. "Расчет" reads the lists into a multi-channel request
+// (DynamicIdentification.h) and runs it as the page's job: on the main window's worker under the
+// busy lock, with progress and "Отмена".
 
 #include <QColor>
 
@@ -29,29 +29,16 @@ class QComboBox;
 class QDialog;
 class QListWidget;
 class QListWidgetItem;
-class QMenu;
 class QPainter;
 class QPushButton;
 class QRect;
 class QSplitter;
 class QTabWidget;
-class TChartToolset;
 class TDynamicIdent;
 class TDynMIMOIdentification;
 class TKorvel;
 class TStringGrid;
 struct TSeriesDrop;
-
-// What the page needs of the main window.
-struct TMIMOPageBinding {
-  // The analysis root; nullptr once it is freed.
-  std::function<TKorvel*()> AnalysisRoot;
-  // The fragment chart's fragments into the project's work intervals, when they are stale.
-  std::function<void()> CommitFragments;
-  // The result charts' tool set and picture pop-up menu, which the channel viewer's chart takes.
-  TChartToolset* ChartToolset = nullptr;
-  QMenu* CopyPictureMenu = nullptr;
-};
 
 class TMIMOPage : public TMainPage {
   Q_OBJECT
@@ -68,7 +55,7 @@ class TMIMOPage : public TMainPage {
   inline static const QColor kNegativeColor{255, 182, 182};
   inline static const QColor kNegativeCurrentColor{230, 170, 170};
 
-  explicit TMIMOPage(TFormMain& form);
+  explicit TMIMOPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl7;
   QWidget* TabSheet23;        // "Данные для расчета"
@@ -83,7 +70,7 @@ class TMIMOPage : public TMainPage {
   QPushButton* Button24;      // "Очистить"
   TStringGrid* StringGrid12;  // the channel results
 
-  void Bind(TMIMOPageBinding binding);
+  void Bind() override;
   // Makes the viewer of one channel's identification, which the page shows modally and frees:
   // TFormShowDynIdent with the window's chart tools and date marks (ChannelViewer); one that makes
   // nothing: the double-click on a result opens nothing.
@@ -91,6 +78,7 @@ class TMIMOPage : public TMainPage {
       CreateChannelViewer;
 
   void ClearPage() override;
+  void ShowStartState() override;
   // MIMOShow: the work intervals committed and listed in Combobox11, which keeps its choice while
   // that index still exists.
   void PageShown() override;
@@ -136,11 +124,15 @@ class TMIMOPage : public TMainPage {
   // rectangle the drawing keeps inside the cell beside the grid line.
   static QSize StringGrid11MeasureCell(const TStringGrid& grid, int col, int row);
 
-  // The channel viewer the page makes for `ident` (owner: the main window).
+  // The channel viewer the page makes for `ident` (owner: the main window), with the links' chart
+  // tool set and picture menu.
   std::unique_ptr<QDialog> ChannelViewer(QWidget* owner, const TDynamicIdent& ident) const;
 
   // The colour StringGrid11DrawCell fills cell (col, row) of `grid` with.
   QColor CellColor(const TStringGrid& grid, int col, int row) const;
+
+ protected:
+  void LinksSet() override;
 
  private:
   TKorvel* Root() const;
@@ -154,7 +146,6 @@ class TMIMOPage : public TMainPage {
   // calculation runs the one it had before.
   std::uint8_t ChannelStatus(int input, int output) const;
 
-  TMIMOPageBinding binding_;
   // The statuses [output][input] while a calculation runs (its worker writes the engine's).
   std::optional<std::vector<std::vector<std::uint8_t>>> frozenStatuses_;
   bool resultsShown_ = false;  // the results grid shows a calculation

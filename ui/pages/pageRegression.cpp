@@ -15,17 +15,24 @@
 #include <utility>
 
 #include "analysis/identification/classStaticIdent.h"
+#include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/concurrency/ParallelFor.h"
 #include "core/concurrency/RunBeside.h"
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/DialogJobs.h"
+#include "ui/dialogs/fSaveModel.h"
+#include "ui/dialogs/fSync.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/ToolPictures.h"
 #include "ui/widgets/WholeTexts.h"
+#include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
 namespace {
@@ -70,8 +77,8 @@ int ListedSeriesIndex(const QListWidget& list, int row) {
   return item != nullptr ? item->data(kSeriesRole).toInt() : -1;
 }
 
-TRegressionPage::TRegressionPage(TFormMain& form)
-    : TMainPage(form, "TabSheet5", QStringLiteral("Статическая идентификация")) {
+TRegressionPage::TRegressionPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet5", QStringLiteral("Статическая идентификация")) {
   PageControl4 = Named(new QTabWidget(this), "PageControl4");
 
   TabSheet12 = Named(new QWidget(PageControl4), "TabSheet12");
@@ -137,6 +144,14 @@ TRegressionPage::TRegressionPage(TFormMain& form)
   VBoxOn(this, {PageControl4});
 }
 
+void TRegressionPage::ShowStartState() { PageControl4->setCurrentIndex(0); }
+
+void TRegressionPage::SetGridTexts() {
+  SetRegressionMetricCaptions(*StringGrid1);
+  SetRegressionMetricCaptions(*StringGrid8);
+  StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
+}
+
 void TRegressionPage::ClearPage() {
   for (TChart* chart : {Chart8, Chart9}) ClearChartSeries(*chart);
   ClearValueColumn(*StringGrid1);
@@ -165,11 +180,48 @@ void TRegressionPage::SeriesDeleted(int index) {
   }
 }
 
-void TRegressionPage::PageShown() {
-  if (OnPageShown) OnPageShown();
+void TRegressionPage::Bind() {
+  connect(ListBox3, &QListWidget::itemDoubleClicked, this, Guarded([this] { ListBox3DblClick(); }));
+  connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+  connect(Button12, &QPushButton::clicked, this, Guarded([this] { Button12Click(); }));
+  connect(Button13, &QPushButton::clicked, this, Guarded([this] { Button13Click(); }));
+  connect(SpeedButton10, &QToolButton::clicked, this, Guarded([this] { SpeedButton10Click(); }));
+  connect(CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
+  connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
+  AskModelName = [](std::string& name) {
+    QString text = QString::fromStdString(name);
+    if (FormSaveModel == nullptr || !FormSaveModel->Ask(text)) return false;
+    name = text.toStdString();
+    return true;
+  };
+  // The synchronisation window closed and shown again: refreshed and in front.
+  OfferSynchronization = [](const std::vector<int>& inputs, int output) {
+    if (FormSync == nullptr) return;
+    FormSync->ListBox1->clear();
+    FormSync->ListBox1DragDrop(inputs);
+    FormSync->ListBox2DragDrop(output);
+    FormSync->close();
+    FormSync->show();
+    FormSync->raise();
+  };
 }
 
-void TRegressionPage::ShowProject(const TProject& project) {
+void TRegressionPage::LinksSet() {
+  if (Links().SeriesTree == nullptr) {
+    RemoveSeriesDropTarget(*ListBox2);
+    RemoveSeriesDropTarget(*ListBox3);
+    return;
+  }
+  InstallSeriesDropTarget(*ListBox2, *Links().SeriesTree,
+                          Guarded([this](const TSeriesDrop& drop) { ListBox2DragDrop(drop); }));
+  InstallSeriesDropTarget(*ListBox3, *Links().SeriesTree,
+                          Guarded([this](const TSeriesDrop& drop) { ListBox3DragDrop(drop); }));
+}
+
+void TRegressionPage::TabSheet5Show() {
+  if (Links().CommitFragments) Links().CommitFragments();
+  if (Links().Korvel == nullptr) return;
+  const TProject& project = Links().Korvel->Project();
   FollowWorkIntervals(project);
   for (QListWidget* list : {ListBox2, ListBox3})
     for (int row = 0; row < list->count(); ++row) {
@@ -214,7 +266,56 @@ void TRegressionPage::InputsDropped(const TProject& project, const TSeriesDrop& 
   }
 }
 
-void TRegressionPage::RemoveSelectedInputs() { qDeleteAll(ListBox3->selectedItems()); }
+void TRegressionPage::ListBox2DragDrop(const TSeriesDrop& drop) {
+  if (Links().Korvel != nullptr) OutputDropped(Links().Korvel->Project(), drop);
+}
+
+void TRegressionPage::ListBox3DragDrop(const TSeriesDrop& drop) {
+  if (Links().Korvel != nullptr) InputsDropped(Links().Korvel->Project(), drop);
+}
+
+void TRegressionPage::ListBox3DblClick() { qDeleteAll(ListBox3->selectedItems()); }
+
+void TRegressionPage::Button2Click() {
+  if (Links().Korvel == nullptr) return;
+  if (Links().CommitFragments) Links().CommitFragments();
+  FollowWorkIntervals(Links().Korvel->Project());
+  std::shared_ptr<TRegressionIdentification> run = PrepareIdentification(Links().Korvel->Project());
+  if (run == nullptr) return;
+  TStaticIdentificationAll* engine = &Links().Korvel->StaticIdentAll();
+  TDialogJob job;
+  job.ShowProgress = true;
+  job.CanCancel = true;
+  job.Work = [engine, run](TProgressToken* token) { Identify(*engine, *run, token); };
+  // After the unlock: the synchronisation offer may open the synchronisation window.
+  job.Done = [this, run] {
+    if (Links().Korvel != nullptr) ShowIdentification(Links().Korvel->StaticIdentAll(), *run);
+  };
+  RunJob(std::move(job));
+}
+
+void TRegressionPage::Button12Click() {
+  if (Links().Korvel == nullptr) return;
+  if (Links().CommitFragments) Links().CommitFragments();
+  TKorvel* korvel = Links().Korvel;
+  FollowWorkIntervals(korvel->Project());
+  std::shared_ptr<TRegressionTest> run = PrepareTest(korvel->Project(), korvel->StaticIdentAll());
+  if (run == nullptr) return;
+  TDialogJob job;
+  job.ShowProgress = true;
+  job.CanCancel = true;
+  job.Work = [korvel, run](TProgressToken* token) {
+    Test(korvel->StaticIdentAll(), korvel->Project(), *run, token);
+  };
+  job.Finish = [this, run] {
+    if (Links().Korvel != nullptr) ShowTest(Links().Korvel->StaticIdentAll(), *run);
+  };
+  RunJob(std::move(job));
+}
+
+void TRegressionPage::CheckBox4Click() { ShowMarkers(*Chart8, CheckBox4->isChecked()); }
+
+void TRegressionPage::CheckBox3Click() { ShowMarkers(*Chart9, CheckBox3->isChecked()); }
 
 void TRegressionPage::AddResultSeries(TChart& chart, std::unique_ptr<TStatisticSeries> series,
                                       TChartPoints drawing, const char* title, TColor color,
@@ -237,41 +338,34 @@ void TRegressionPage::ShowMarkers(TChart& chart, bool show) {
 std::unique_ptr<TRegressionIdentification> TRegressionPage::PrepareIdentification(
     const TProject& project) {
   auto run = std::make_unique<TRegressionIdentification>();
+  TRegressionRequest& request = run->Request;
   for (int row = 0; row < CheckListBox1->count(); ++row)
     if (CheckListBox1->item(row)->checkState() == Qt::Checked && row < project.IntervalCount())
-      run->Fragments.push_back(project.Intervals[static_cast<std::size_t>(row)]);
+      request.Fragments.push_back(project.Intervals[static_cast<std::size_t>(row)]);
   // An item whose index names no project series counts as not listed.
   const auto valid = [&project](int index) { return index >= 0 && index < project.SeriesCount(); };
   for (int row = 0; row < ListBox3->count(); ++row)
     if (const int index = ListedSeriesIndex(*ListBox3, row); valid(index)) {
       run->InputIndexes.push_back(index);
-      run->Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
+      request.Inputs.push_back(project.Series[static_cast<std::size_t>(index)].get());
     }
   if (const int index = ListedSeriesIndex(*ListBox2, 0); valid(index)) {
     run->OutputIndex = index;
-    run->Output = project.Series[static_cast<std::size_t>(index)].get();
+    request.Output = project.Series[static_cast<std::size_t>(index)].get();
   }
+  request.WithFreeTerm = CheckBox11->isChecked();
   std::string message;
-  if (run->Fragments.empty()) message = "Выберите хотя бы 1 интервал!";
-  if (run->Output == nullptr) message = "Нет выходной перменной!";
-  if (run->Inputs.empty()) message = "Нет входных перменных!";
-  if (!message.empty()) {
+  if (!request.Validate(&message)) {
     ShowMessage(message);
     return nullptr;
   }
-  if (run->Output->Count() == 0) {
-    ShowMessage("Пустой выходной ряд!");
-    return nullptr;
-  }
-  run->WithFreeTerm = CheckBox11->isChecked();
   run->Curves = trainingCurves_->Lend(kTrainingCurveCount);
   return run;
 }
 
 void TRegressionPage::Identify(TStaticIdentificationAll& engine, TRegressionIdentification& run,
                                TProgressToken* token) {
-  engine.Identify(run.Fragments, run.Inputs, *run.Output, run.WithFreeTerm,
-                  kIdentificationTolerance, token);
+  run.Request.Run(engine, token);
   run.CheckRan = engine.Data.OutputCopy != nullptr && engine.Data.OutputCopy->Count() >= 2;
   if (engine.Identified) {
     // The measured output's copy and drawing are made beside the model's run, which only reads

@@ -9,16 +9,18 @@
 // list and not in the test list.
 //
 // The identification and the test run in three steps, so that the long part runs on a worker
-// under the main window's busy lock: Prepare (GUI thread: the checks and their messages, the
-// request), the work (any thread: the engine's run and what the page will show, made ready), and
-// Show (GUI thread: charts, grids, formulas, the synchronisation offer). The engine's own messages
-// come through the message seam while the work runs.
+// under the main window's busy lock (the page's job, with progress and "Отмена"): Prepare (GUI
+// thread: the checks and their messages, the request), the work (any thread: the engine's run and
+// what the page will show, made ready), and Show (GUI thread: charts, grids, formulas, the
+// synchronisation offer). The engine's own messages come through the message seam while the work
+// runs.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/identification/RegressionIdentification.h"
 #include "core/models/classModel.h"
 #include "core/series/classFragment.h"
 #include "core/series/classTimeSeries.h"
@@ -44,12 +46,9 @@ enum TTrainingCurve : std::size_t { kTrainingOutput, kTrainingModel, kTrainingCu
 
 // One identification: the request the page made and what the work made ready for Show.
 struct TRegressionIdentification {
-  ArrayOfFragment Fragments;      // the ticked work intervals, in list order
-  ArrayOfStatSeries Inputs;       // project series, in list order
-  std::vector<int> InputIndexes;  // their project indexes
-  TStatisticSeries* Output = nullptr;
+  TRegressionRequest Request;
+  std::vector<int> InputIndexes;  // the project indexes of the request's inputs
   int OutputIndex = -1;
-  bool WithFreeTerm = true;
 
   bool Completed = false;  // the work ran to its end (not cancelled, nothing thrown)
   bool CheckRan = false;   // the synchronisation check ran (the output kept 2 points or more)
@@ -79,7 +78,7 @@ class TRegressionPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TRegressionPage(TFormMain& form);
+  explicit TRegressionPage(QWidget* parent = nullptr);
 
   QTabWidget* PageControl4;
   QWidget* TabSheet12;         // "Модель"
@@ -103,34 +102,52 @@ class TRegressionPage : public TMainPage {
   QListWidget* CheckListBox2;  // "Тестовые интервалы"
 
   // The time tolerances of the identification and of the test, days.
-  static constexpr long double kIdentificationTolerance = 0.001L;
+  static constexpr long double kIdentificationTolerance = kRegressionTolerance;
   static constexpr long double kTestTolerance = 0.01L;
 
+  // Connects the page's widgets to its handlers; the model-name dialog and the synchronisation
+  // window are the program's (FormSaveModel, FormSync) unless a caller sets the seams below.
+  void Bind() override;
   void ClearPage() override;
+  void ShowStartState() override;
+  void SetGridTexts() override;
   void SeriesDeleted(int index) override;
-  // Runs OnPageShown (the main window's TabSheet5Show: the commit, then ShowProject).
-  void PageShown() override;
-  std::function<void()> OnPageShown;
+  void PageShown() override { TabSheet5Show(); }
 
-  // The page shown, after the work intervals were committed: the interval lists follow the
-  // project's work intervals, and the listed series their project titles.
-  void ShowProject(const TProject& project);
-  // The interval lists rebuilt when their names differ from the project's work intervals.
-  void FollowWorkIntervals(const TProject& project);
-
+  // The page shown: the work intervals committed, the interval lists following them and the
+  // listed series their project titles.
+  void TabSheet5Show();
   // Drops from the series tree: the output list takes the focused series alone; the input list
   // appends every selected series not yet listed, in selection order.
+  void ListBox2DragDrop(const TSeriesDrop& drop);
+  void ListBox3DragDrop(const TSeriesDrop& drop);
+  // Double click on the input list: its selected items leave it.
+  void ListBox3DblClick();
+  // "Расчет" (training): the work intervals committed, the checks (PrepareIdentification), then
+  // the identification as a job; its result shown after the unlock, so that the synchronisation
+  // offer may open the synchronisation window.
+  void Button2Click();
+  // "Расчет" (test): the checks (PrepareTest), then the test as a job, shown before the unlock.
+  void Button12Click();
+  // "Отчет": "Необходимо выполнить тестовый просчет!" when the model was not tested; otherwise
+  // the file (the links' report dialog) and the report.
+  void Button13Click();
+  // Storing the model: only with a model; the name asked through AskModelName (proposed: the
+  // model's name; empty: "model"), then the project stores a copy under a unique name.
+  void SpeedButton10Click();
+  // "Маркеры" of the training chart and of the test chart: every series of that chart shows
+  // point markers exactly when its box is checked.
+  void CheckBox4Click();
+  void CheckBox3Click();
+
+  // The interval lists rebuilt when their names differ from the project's work intervals.
+  void FollowWorkIntervals(const TProject& project);
+  // ListBox2DragDrop and ListBox3DragDrop on `project`.
   void OutputDropped(const TProject& project, const TSeriesDrop& drop);
   void InputsDropped(const TProject& project, const TSeriesDrop& drop);
-  // Double click on the input list: its selected items leave it.
-  void RemoveSelectedInputs();
-  // "Маркеры": every series of `chart` shows point markers exactly when `show`.
-  static void ShowMarkers(TChart& chart, bool show);
 
-  // "Расчет" (training). Prepare shows the first failing check's message (the last check wins:
-  // "Выберите хотя бы 1 интервал!", "Нет выходной перменной!", "Нет входных перменных!"), or
-  // "Пустой выходной ряд!", and gives none; otherwise the request, whose curves the training
-  // chart's pool lends.
+  // The first failing check's message (TRegressionRequest::Validate) and none; otherwise the
+  // request, whose curves the training chart's pool lends.
   std::unique_ptr<TRegressionIdentification> PrepareIdentification(const TProject& project);
   // The engine's identification and, with a model, its output and metrics on the fitted copies.
   // Any thread; the project is not changed.
@@ -141,7 +158,7 @@ class TRegressionPage : public TMainPage {
   // The series of `run` move onto the training chart.
   void ShowIdentification(const TStaticIdentificationAll& engine, TRegressionIdentification& run);
 
-  // "Расчет" (test). Prepare: "Сначала произведите идентификацию модели." without a model,
+  // The test's checks: "Сначала произведите идентификацию модели." without a model,
   // kModelSeriesGoneText when an input or the output of the model is no longer a project series
   // (the per-interval ratings read the project's series), "Выберите тестовые интервалы!" without
   // a ticked interval.
@@ -154,24 +171,22 @@ class TRegressionPage : public TMainPage {
   // The series of `run` move onto the test chart; a completed test sets the engine's Tested.
   void ShowTest(TStaticIdentificationAll& engine, TRegressionTest& run);
 
-  // Storing the model: only with a model; the name asked through AskModelName (proposed: the
-  // model's name; empty: "model"), then the project stores a copy under a unique name.
-  void StoreModel(TProject& project, TStaticIdentificationAll& engine);
-  // "Отчет": false after "Необходимо выполнить тестовый просчет!" when the model was not tested;
-  // the caller then asks for the file.
-  bool ReportAllowed(const TStaticIdentificationAll& engine) const;
-  void WriteReport(const TStaticIdentificationAll& engine, const std::string& fileName);
   // "y=A1*X1 + A2*X2 + A0" for the model.
   static std::string StructureText(const TStaticModel& model);
 
-  // The model-name dialog: the name confirmed, or false when cancelled. Set by the main window.
+  // The model-name dialog: the name confirmed, or false when cancelled.
   std::function<bool(std::string& name)> AskModelName;
-  // The synchronisation window offered the page's inputs and output (project indexes). Set by
-  // the main window.
+  // The synchronisation window offered the page's inputs and output (project indexes).
   std::function<void(const std::vector<int>& inputs, int output)> OfferSynchronization;
+
+ protected:
+  void LinksSet() override;
 
  private:
   void AddSeriesItem(QListWidget& list, const TProject& project, int index);
+  // Every series of `chart` shows point markers exactly when `show`.
+  static void ShowMarkers(TChart& chart, bool show);
+  void WriteReport(const TStaticIdentificationAll& engine, const std::string& fileName);
   void ShowMetrics(TStringGrid& grid, int col, const arrayOfExtended& metrics);
   // A line series of a result chart: `series` titled and coloured, with markers as its box says,
   // and the drawing the work made of its points.

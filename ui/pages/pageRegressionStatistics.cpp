@@ -7,12 +7,14 @@
 #include <set>
 
 #include "analysis/identification/classStaticIdent.h"
+#include "analysis/root/classKorvel.h"
 #include "core/base/Messages.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/project/classProject.h"
 #include "core/series/classTimeSeries.h"
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
+#include "ui/dialogs/StandardDialogs.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/reports/HtmlReport.h"
@@ -177,18 +179,27 @@ void TRegressionPage::ShowTest(TStaticIdentificationAll& engine, TRegressionTest
   StringGrid8->FitToTexts();
 }
 
-void TRegressionPage::StoreModel(TProject& project, TStaticIdentificationAll& engine) {
+void TRegressionPage::SpeedButton10Click() {
+  if (Links().Korvel == nullptr) return;
+  TStaticIdentificationAll& engine = Links().Korvel->StaticIdentAll();
   if (!engine.Identified || !AskModelName) return;
   std::string name = engine.Model.Name;
   if (!AskModelName(name)) return;
   engine.Model.Name = name.empty() ? "model" : name;
-  project.AddStaticModel(engine.Model, true);
+  Links().Korvel->Project().AddStaticModel(engine.Model, true);
 }
 
-bool TRegressionPage::ReportAllowed(const TStaticIdentificationAll& engine) const {
-  if (engine.Tested) return true;
-  ShowMessage("Необходимо выполнить тестовый просчет!");
-  return false;
+void TRegressionPage::Button13Click() {
+  if (Links().Korvel == nullptr) return;
+  const TStaticIdentificationAll& engine = Links().Korvel->StaticIdentAll();
+  if (!engine.Tested) {
+    ShowMessage("Необходимо выполнить тестовый просчет!");
+    return;
+  }
+  if (Links().ReportDialog == nullptr) return;
+  const QString fileName = StandardDialogs().SaveFileName(window(), *Links().ReportDialog);
+  if (fileName.isEmpty()) return;
+  WriteReport(engine, fileName.toStdString());
 }
 
 std::string TRegressionPage::StructureText(const TStaticModel& model) {

@@ -11,12 +11,17 @@ constexpr int kMemoFontPixels = 20;
 
 }  // namespace
 
-TStartPage::TStartPage(TFormMain& form)
-    : TMainPage(form, "FirstSheet", QStringLiteral("Первая страница")) {
+TStartPage::TStartPage(QWidget* parent)
+    : TMainPage(parent, "FirstSheet", QStringLiteral("Первая страница")) {
   Memo1 = Named(new QPlainTextEdit(this), "Memo1");
   Memo1->setReadOnly(true);
   QFont font(QStringLiteral("Calibri"));
   font.setPixelSize(kMemoFontPixels);
   Memo1->setFont(font);
   VBoxOn(this, {Memo1});
+}
+
+void TStartPage::ShowStartState() {
+  Memo1->clear();
+  Memo1->appendPlainText(kStartText);
 }

@@ -18,14 +18,15 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/NumberText.h"
 #include "ui/dialogs/DialogJobs.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/SeriesDrag.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TStatisticsPage::TStatisticsPage(TFormMain& form)
-    : TMainPage(form, "TabSheet3", QStringLiteral("Статистика")) {
+TStatisticsPage::TStatisticsPage(QWidget* parent)
+    : TMainPage(parent, "TabSheet3", QStringLiteral("Статистика")) {
   Label30 = MakeLabel(this, "Label30", QStringLiteral("Параметр"));
   Edit16 = MakeEdit(this, "Edit16", {}, true);
   Edit16->setPlaceholderText(QStringLiteral("Имя параметра"));
@@ -49,6 +50,21 @@ TStatisticsPage::TStatisticsPage(TFormMain& form)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addWidget(PointsGroup, 1);
+}
+
+void TStatisticsPage::SetGridTexts() {
+  SetCaptionColumn(*StringGrid3, 0, 0,
+                   {QStringLiteral("Имя параметра"), QStringLiteral("Количество строк"),
+                    QStringLiteral("Максимальное значение"), QStringLiteral("Минимальное значение"),
+                    QStringLiteral("Среднее значение")});
+  SetParameterValueHeader(*StringGrid4);
+  SetCaptionColumn(*StringGrid4, 0, 1,
+                   {QStringLiteral("Медиана"), QStringLiteral("Дисперсия"), QStringLiteral("СКО"),
+                    QStringLiteral("Вариация")});
+  StringGrid5->SetColWidth(0, 50);
+  SetCaptionRow(*StringGrid5, 0,
+                {QStringLiteral("№ п/п"), QStringLiteral("Время"), QStringLiteral("Значение")});
+  for (TStringGrid* grid : {StringGrid3, StringGrid4, StringGrid5}) grid->WidenColumnToTexts(0);
 }
 
 void TStatisticsPage::ClearPage() {
@@ -114,19 +130,22 @@ void TStatisticsPage::WidenPointColumns() {
   }
 }
 
-void TStatisticsPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
-  korvel_ = &korvel;
-  seriesTree_ = &seriesTree;
-  InstallSeriesDropTarget(*Edit16, seriesTree,
+void TStatisticsPage::LinksSet() {
+  if (Links().SeriesTree == nullptr) {
+    RemoveSeriesDropTarget(*Edit16);
+    return;
+  }
+  InstallSeriesDropTarget(*Edit16, *Links().SeriesTree,
                           [this](const TSeriesDrop&) { ShowSeriesStatistics(); });
 }
 
 void TStatisticsPage::ShowSeriesStatistics() {
-  if (korvel_ == nullptr || seriesTree_->topLevelItemCount() == 0) return;
-  TProject& project = korvel_->Project();
-  int index = seriesTree_->SelectedIndex();
+  TWorkSpaceTree* tree = Links().SeriesTree;
+  if (Links().Korvel == nullptr || tree == nullptr || tree->topLevelItemCount() == 0) return;
+  TProject& project = Links().Korvel->Project();
+  int index = tree->SelectedIndex();
   if (index <= 0) {
-    seriesTree_->SelectIndex(0);
+    tree->SelectIndex(0);
     index = 0;
   }
   if (index >= project.SeriesCount()) return;
@@ -169,5 +188,5 @@ void TStatisticsPage::ShowSeriesStatistics() {
     StringGrid4->FitToTexts();
     WidenPointColumns();
   };
-  RunDialogJob(std::move(job));
+  RunJob(std::move(job));
 }

@@ -6,9 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class TKorvel;
 class TStringGrid;
-class TWorkSpaceTree;
 
 class TStatisticsPage : public TMainPage {
   Q_OBJECT
@@ -20,7 +18,7 @@ class TStatisticsPage : public TMainPage {
   // a row per point, and its texts keep their widths from row to row.
   static constexpr int kSampledPointRows = 200;
 
-  explicit TStatisticsPage(TFormMain& form);
+  explicit TStatisticsPage(QWidget* parent = nullptr);
 
   QLabel* Label30;          // "Параметр"
   QLineEdit* Edit16;        // the chosen series' title (a drop target)
@@ -31,24 +29,24 @@ class TStatisticsPage : public TMainPage {
   QGroupBox* PointsGroup;  // "Рассчетные значения параметра"
   TStringGrid* StringGrid5;
 
+  // The captions of the statistics and points grids, their caption columns whole.
+  void SetGridTexts() override;
   void ClearPage() override;
-
-  // The analysis root and the series tree the page works with (the main window's); until then
-  // the page's operations do nothing. Makes Edit16 a drop target of the series tree.
-  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
 
   // Only while the series tree has nodes: the tree's selected node (the first node when none is
   // selected) names the series, whose statistics are recomputed and shown with its points (one
   // row "-" | "-" | "-" for a series without points). The statistics and the points' texts are
-  // made through the dialog job seam (on the main window's worker under the busy lock in the
+  // made through the job runner (RunJob: on the main window's worker under the busy lock in the
   // program: a million points take about a second), the grids filled at once after it and sized
-  // to their texts.
+  // to their texts. Also a drop of a series on Edit16 (Edit16DragDrop). Nothing without links.
   void ShowSeriesStatistics();
+  void TakeSelectedSeries() override { ShowSeriesStatistics(); }
+
+ protected:
+  // Edit16 a drop target of the series tree while the links give one.
+  void LinksSet() override;
 
  private:
   // The points grid's columns widened to the texts of its first rows and of its last one.
   void WidenPointColumns();
-
-  TKorvel* korvel_ = nullptr;
-  TWorkSpaceTree* seriesTree_ = nullptr;
 };

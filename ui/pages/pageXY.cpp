@@ -13,14 +13,15 @@
 #include "core/series/uCompHelper.h"
 #include "core/text/NumberText.h"
 #include "ui/charts/classChart.h"
+#include "ui/pages/GridCaptions.h"
 #include "ui/pages/SeriesPair.h"
 #include "ui/pages/uPageHelpers.h"
-#include "ui/widgets/SeriesDrag.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/StringGrid.h"
 #include "ui/widgets/WorkSpaceTree.h"
 #include "ui/widgets/uComponents.h"
 
-TXYPage::TXYPage(TFormMain& form) : TMainPage(form, "TabSheet21", QStringLiteral("XY")) {
+TXYPage::TXYPage(QWidget* parent) : TMainPage(parent, "TabSheet21", QStringLiteral("XY")) {
   Edit22 = MakeEdit(this, "Edit22", {}, true);
   Edit22->setPlaceholderText(QStringLiteral("Параметр1"));
   Edit23 = MakeEdit(this, "Edit23", {}, true);
@@ -50,6 +51,21 @@ TXYPage::TXYPage(TFormMain& form) : TMainPage(form, "TabSheet21", QStringLiteral
   layout->addWidget(StringGrid10);
   layout->addWidget(Chart12, 1);
   layout->addWidget(CheckBox10);
+  Chart12->legend->setWrap(2);
+  Chart12->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  Chart12->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
+}
+
+void TXYPage::SetGridTexts() {
+  StringGrid10->SetRowCount(3);
+  StringGrid10->SetColCount(2);
+  StringGrid10->SetFixedRows(1);
+  StringGrid10->SetColWidth(0, 200);
+  SetParameterValueHeader(*StringGrid10);
+  SetCaptionColumn(
+      *StringGrid10, 0, 1,
+      {QStringLiteral("Коэффициент детерминации"), QStringLiteral("Коэффициент корреляции")});
+  StringGrid10->WidenColumnToTexts(0);
 }
 
 void TXYPage::ClearPage() {
@@ -71,54 +87,55 @@ void SetDecorationsVisible(TChart& chart, bool visible) {
 
 }  // namespace
 
-void TXYPage::Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree) {
-  korvel_ = &korvel;
-  seriesTree_ = &seriesTree;
-  InstallSeriesDropTarget(*Edit22, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit22DragDrop(drop.Focused); });
-  InstallSeriesDropTarget(*Edit23, seriesTree,
-                          [this](const TSeriesDrop& drop) { Edit23DragDrop(drop.Focused); });
-  Chart12->legend->setWrap(2);
-  Chart12->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-  Chart12->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
+void TXYPage::Bind() {
+  connect(Button23, &QPushButton::clicked, this, Guarded([this] { Button23Click(); }));
+  connect(CheckBox10, &QCheckBox::clicked, this, Guarded([this] { CheckBox10Click(); }));
+}
+
+void TXYPage::LinksSet() {
+  BindSeriesFieldDrop(*Edit22, Links().SeriesTree, [this](int series) { Edit22DragDrop(series); });
+  BindSeriesFieldDrop(*Edit23, Links().SeriesTree, [this](int series) { Edit23DragDrop(series); });
 }
 
 void TXYPage::Edit22DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit22, korvel->XSeriesIndex}, series);
 }
 
 void TXYPage::Edit23DragDrop(int series) {
-  if (korvel_ != nullptr)
-    ChooseSeries(korvel_->Project(), {*Edit23, korvel_->YSeriesIndex}, series);
+  if (TKorvel* korvel = Links().Korvel)
+    ChooseSeries(korvel->Project(), {*Edit23, korvel->YSeriesIndex}, series);
 }
 
 void TXYPage::SetXYPair() {
-  if (korvel_ == nullptr) return;
-  ChooseInTurn(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex},
-               {*Edit23, korvel_->YSeriesIndex}, seriesTree_->SelectedIndex());
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr || Links().SeriesTree == nullptr) return;
+  ChooseInTurn(korvel->Project(), {*Edit22, korvel->XSeriesIndex}, {*Edit23, korvel->YSeriesIndex},
+               Links().SeriesTree->SelectedIndex());
 }
 
 void TXYPage::PageShown() {
-  if (korvel_ == nullptr) return;
-  ShowChosenSeries(korvel_->Project(), {*Edit22, korvel_->XSeriesIndex});
-  ShowChosenSeries(korvel_->Project(), {*Edit23, korvel_->YSeriesIndex});
+  TKorvel* korvel = Links().Korvel;
+  if (korvel == nullptr) return;
+  ShowChosenSeries(korvel->Project(), {*Edit22, korvel->XSeriesIndex});
+  ShowChosenSeries(korvel->Project(), {*Edit23, korvel->YSeriesIndex});
 }
 
 void TXYPage::Button23Click() {
-  if (korvel_ == nullptr) return;
+  if (Links().Korvel == nullptr) return;
+  TKorvel& korvel = *Links().Korvel;
   Chart12->RemoveAllSeries();
   Edit24->clear();
   if (Edit22->text().isEmpty() || Edit23->text().isEmpty()) {
     ShowMessage(kChooseSeriesText.toStdString());
     return;
   }
-  if (!korvel_->CalculateXY(CheckBox12->isChecked())) {
+  if (!korvel.CalculateXY(CheckBox12->isChecked())) {
     SetDecorationsVisible(*Chart12, false);
     return;
   }
-  const TCalcXY& xy = korvel_->CalcXY();
-  const TProject& project = korvel_->Project();
+  const TCalcXY& xy = korvel.CalcXY();
+  const TProject& project = korvel.Project();
   Chart12->BottomAxis().Axis()->setLabel(QString::fromStdString(xy.XCopy->Title));
   Chart12->LeftAxis().Axis()->setLabel(QString::fromStdString(xy.YCopy->Title));
 
@@ -144,8 +161,8 @@ void TXYPage::Button23Click() {
 
   Edit24->setText(QString::fromStdString(xy.Model->GetFormula()));
   StringGrid10->SetCells(1, 1, QString::fromStdString(FormatGeneralExtended(xy.Metrics[0], 15)));
-  const TStatisticSeries& x = *project.Series[static_cast<std::size_t>(korvel_->XSeriesIndex)];
-  const TStatisticSeries& y = *project.Series[static_cast<std::size_t>(korvel_->YSeriesIndex)];
+  const TStatisticSeries& x = *project.Series[static_cast<std::size_t>(korvel.XSeriesIndex)];
+  const TStatisticSeries& y = *project.Series[static_cast<std::size_t>(korvel.YSeriesIndex)];
   StringGrid10->SetCells(1, 2, QString::fromStdString(FormatValue(TKorvel::Correlation(x, y))));
   StringGrid10->FitToTexts();
   SetDecorationsVisible(*Chart12, true);

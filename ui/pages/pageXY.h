@@ -8,15 +8,13 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TChart;
-class TKorvel;
 class TStringGrid;
-class TWorkSpaceTree;
 
 class TXYPage : public TMainPage {
   Q_OBJECT
 
  public:
-  explicit TXYPage(TFormMain& form);
+  explicit TXYPage(QWidget* parent = nullptr);
 
   QLineEdit* Edit22;      // "Первый параметр (X)"
   QLineEdit* Edit23;      // "Второй параметр (Y)"
@@ -30,17 +28,18 @@ class TXYPage : public TMainPage {
   inline static const QString kChooseSeriesText =
       QStringLiteral("Выберите ряды для расчета статистики!");
 
+  // The result grid's captions: "Параметр", "Значение" over the two coefficients.
+  void SetGridTexts() override;
   void ClearPage() override;
+  // "Расчет" and "Маркеры" to their handlers.
+  void Bind() override;
   // The fields show the chosen series' titles; a choice that no longer names a project series
   // is forgotten.
   void PageShown() override;
 
-  // The analysis root and the series tree the page works with (the main window's); until then
-  // the page's operations do nothing. Makes Edit22 and Edit23 drop targets of the series tree.
-  void Attach(TKorvel& korvel, TWorkSpaceTree& seriesTree);
-
   // The series chosen in the series tree fills X, then Y, then X again with Y cleared.
   void SetXYPair();
+  void TakeSelectedSeries() override { SetXYPair(); }
   void Edit22DragDrop(int series);
   void Edit23DragDrop(int series);
   // "Расчет": the regression of Y on X with its scatter, fitted line, formula and coefficients.
@@ -48,7 +47,8 @@ class TXYPage : public TMainPage {
   // "Маркеры": every series after the first shows its point markers while the box is checked.
   void CheckBox10Click();
 
- private:
-  TKorvel* korvel_ = nullptr;
-  TWorkSpaceTree* seriesTree_ = nullptr;
+ protected:
+  // Edit22 and Edit23 drop targets of the series tree while the links give one; until then the
+  // page's operations do nothing.
+  void LinksSet() override;
 };

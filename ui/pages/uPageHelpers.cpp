@@ -1,6 +1,7 @@
 #include "ui/pages/uPageHelpers.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QChar>
 #include <QEvent>
 #include <QHelpEvent>
@@ -25,6 +26,9 @@ constexpr int kDateMarkSpacing = 100;  // pixels
 constexpr int kCellTextMargin = 3;     // pixels
 
 QString FixedText(double value) { return QString::fromStdString(FormatFixed(value, 2)); }
+
+// The object name of a grid's hint filter, by which RemoveCellHint finds it.
+const QString kCellHintName = QStringLiteral("CellHint");
 
 // Shows the cell hint of a grid on the tool tip event of its viewport.
 class TCellHintFilter final : public QObject {
@@ -208,6 +212,18 @@ QWidget* PopupComponent(const QMenu& menu) {
   return origin != nullptr ? origin->Component.data() : nullptr;
 }
 
+QAction* FindMenuItem(const QMenu& menu, const char* name) {
+  return menu.findChild<QAction*>(QString::fromLatin1(name));
+}
+
 void InstallCellHint(TStringGrid& grid, std::function<QString(int col, int row)> hint) {
-  grid.viewport()->installEventFilter(new TCellHintFilter(grid, std::move(hint)));
+  RemoveCellHint(grid);
+  auto* filter = new TCellHintFilter(grid, std::move(hint));
+  filter->setObjectName(kCellHintName);
+  grid.viewport()->installEventFilter(filter);
+}
+
+void RemoveCellHint(TStringGrid& grid) {
+  for (QObject* filter : grid.findChildren<QObject*>(kCellHintName, Qt::FindDirectChildrenOnly))
+    delete filter;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QAction;
 class QChar;
 class QMenu;
 class QObject;
@@ -83,7 +84,10 @@ void ClearChartSeries(TChart& chart);
 void AttachPopupMenu(QWidget& component, QMenu& menu);
 void DetachPopupMenu(QWidget& component);
 QWidget* PopupComponent(const QMenu& menu);
+// The item of `menu` (or of one of its sub-menus) named `name`; null for none.
+QAction* FindMenuItem(const QMenu& menu, const char* name);
 
 // The hint of a grid cell: `hint`(col, row) is shown while the mouse rests on the cell (nothing
-// for an empty text).
+// for an empty text). A grid has one such hint: installing another replaces it.
 void InstallCellHint(TStringGrid& grid, std::function<QString(int col, int row)> hint);
+void RemoveCellHint(TStringGrid& grid);

@@ -95,7 +95,6 @@ TLoadDataGrid::TLoadDataGrid(TLoadData& data, QWidget* parent)
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   data_.OnChange = [this](TLoadData&) {
     if (model_->TableChanged()) WidenColumnsToTexts();
-    if (OnTableChanged) OnTableChanged();
   };
   data_.OnRepaint = [this](TLoadData&) { viewport()->update(); };
 }
@@ -159,5 +158,4 @@ void TLoadDataGrid::Detach() {
   attached_ = false;
   data_.OnChange = nullptr;
   data_.OnRepaint = nullptr;
-  OnTableChanged = nullptr;
 }

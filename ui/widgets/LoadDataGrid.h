@@ -8,13 +8,11 @@
 // any cell (double click, F2 or typing); the text goes into the table (TLoadData::SetCells). A
 // right click on a cell makes it current when the table's rule says so
 // (TLoadData::GridMouseDownSelects), before the pop-up menu opens. The view takes the table's
-// change and repaint events for as long as it is attached; a change that keeps the table's size
-// keeps the scroll position and the current cell. A new table's columns are widened to their
-// texts (WidenColumnsToTexts).
+// change (OnChange, before the table's followers) and repaint events for as long as it is
+// attached; a change that keeps the table's size keeps the scroll position and the current cell.
+// A new table's columns are widened to their texts (WidenColumnsToTexts).
 
 #include <QTableView>
-
-#include <functional>
 
 class TLoadData;
 class TLoadDataModel;
@@ -27,9 +25,6 @@ class TLoadDataGrid : public QTableView {
   ~TLoadDataGrid() override;
 
   TLoadData& Data() const { return data_; }
-
-  // Told after the view has taken a changed table layout (TLoadData::OnChange).
-  std::function<void()> OnTableChanged;
 
   void SetDefaultColWidth(int width);
   // Column 0 is the row header.

@@ -157,7 +157,7 @@ TEST(LagShift, ShiftsTrimsAndRenames) {
     TStatisticSeries s = SeriesOfY({1, 2, 3, 4, 5});
     s.Title = "S";
     p.AddSeries(s, false, false);
-    p.IntervalSeriesDirty = false;
+    p.UpdateIntervalSeries();  // the sub-series up to date: the flag clear
     int events = 0;
     p.OnSeriesChanged = [&](TProject&) { ++events; };
     TStatisticSeries& target = *p.Series[0];
@@ -166,7 +166,7 @@ TEST(LagShift, ShiftsTrimsAndRenames) {
     EXPECT_EQ(Ys(target), c.Ys) << c.Lag;
     EXPECT_EQ(target.Title, c.Title) << c.Lag;
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(p.IntervalSeriesDirty, c.Title != "S") << c.Lag;
+    EXPECT_EQ(p.IntervalSeriesDirty(), c.Title != "S") << c.Lag;
     EXPECT_EQ(prompter->Texts(), c.Message ? std::vector<std::string>{"Лаг не может быть больше "
                                                                       "колличества точек!"}
                                            : std::vector<std::string>{})

@@ -72,7 +72,7 @@ TEST(Project, AddedSeriesIsACopyWithItsStatistics) {
   EXPECT_FALSE(stored.IsLab);  // the flag passed in, not the source's
   EXPECT_EQ(stored.Mean, 3);
   EXPECT_EQ(stored.Median, 2);
-  EXPECT_TRUE(p.IntervalSeriesDirty);
+  EXPECT_TRUE(p.IntervalSeriesDirty());
 }
 
 TEST(Project, ModelNamesAreMadeUnique) {
@@ -124,10 +124,10 @@ TEST(Project, EventsFollowTheNotifyFlagAndTheirOrder) {
             (std::vector<std::string>{"static", "static", "dynamic", "dynamic", "static"}));
 
   p.Intervals = {TFragment(1, true, 0, 1), TFragment(1, true, 2, 3)};
-  p.IntervalSeriesDirty = false;
+  p.UpdateIntervalSeries();  // the sub-series up to date: the flag clear
   p.DeleteInterval(7);
   p.DeleteInterval(0);
-  EXPECT_TRUE(p.IntervalSeriesDirty);
+  EXPECT_TRUE(p.IntervalSeriesDirty());
   p.ClearIntervals();
   p.ClearIntervals();  // no intervals left: nothing
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"intervals", "intervals"}));
@@ -135,18 +135,18 @@ TEST(Project, EventsFollowTheNotifyFlagAndTheirOrder) {
   p.ClearSeries();
   p.ClearSeries();  // no series left: nothing at all
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"series"}));
-  EXPECT_FALSE(p.IntervalSeriesDirty);  // ClearSeries brought the sub-series up to date
+  EXPECT_FALSE(p.IntervalSeriesDirty());  // ClearSeries brought the sub-series up to date
 
   p.Folder = "/x";
   p.Name = "x";
   p.HasLocation = true;
-  p.IntervalSeriesDirty = true;
+  p.MarkIntervalSeriesDirty();
   p.Fragments.push_back(TFragment(0, true, 0, 1));
   p.Clear();
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"series", "intervals", "static", "dynamic"}));
   EXPECT_FALSE(p.HasLocation);
   EXPECT_TRUE(p.Folder.empty() && p.Name.empty() && p.Fragments.empty());
-  EXPECT_TRUE(p.IntervalSeriesDirty);  // Clear leaves it
+  EXPECT_TRUE(p.IntervalSeriesDirty());  // Clear leaves it
   p.Reset();
   EXPECT_EQ(log.Take(),
             (std::vector<std::string>{"series", "intervals", "static", "dynamic", "project"}));
@@ -177,7 +177,7 @@ TEST(Project, IntervalSeriesHoldTheirIntervalsPoints) {
   outside.Name = "b";
   p.Intervals = {a, outside};
   p.UpdateIntervalSeries();
-  EXPECT_FALSE(p.IntervalSeriesDirty);
+  EXPECT_FALSE(p.IntervalSeriesDirty());
   ASSERT_EQ(p.IntervalSeries.size(), 2u);
   ASSERT_EQ(p.IntervalSeries[0].size(), 2u);
   const TStatisticSeries& sa = *p.IntervalSeries[0][0];

@@ -117,7 +117,7 @@ TEST(ProjectTimeStamps, FragmentBoundsKeepTheirMilliseconds) {
   TFragment drawn(TFragment::kGood, true, xs[10] + 437 * kMillisecond,
                   xs[100] - 563 * kMillisecond);
   drawn.Name = "F";
-  p.IntervalSeriesDirty = true;
+  p.MarkIntervalSeriesDirty();
   CommitWorkIntervals(p, {drawn});
   ASSERT_EQ(p.IntervalSeries.at(0).at(0)->Count(), 89);
   p.SaveAs(dir / "p.prj");
@@ -130,7 +130,7 @@ TEST(ProjectTimeStamps, FragmentBoundsKeepTheirMilliseconds) {
   ASSERT_EQ(q.Fragments.size(), 1u);
   EXPECT_NEAR(static_cast<double>(q.Fragments[0].StartTime), drawn.StartTime, 0.5 * kMillisecond);
   EXPECT_NEAR(static_cast<double>(q.Fragments[0].EndTime), drawn.EndTime, 0.5 * kMillisecond);
-  q.IntervalSeriesDirty = true;
+  q.MarkIntervalSeriesDirty();
   const ArrayOfFragment chart = q.Fragments;  // the main window refills its chart from them
   CommitWorkIntervals(q, chart);
   EXPECT_EQ(q.IntervalSeries.at(0).at(0)->Count(), 89);

@@ -80,10 +80,10 @@ TEST(CommitWorkIntervals, RunsOnlyWhileStaleAndKeepsTheChartsFragments) {
   TProject project;
   project.AddSeries(SeriesOf({1, 2, 3, 4}, {1, 2, 3, 4}), false, false);
   const ArrayOfFragment chart = {Good("G", 1, 4), Bad(2, 3), TFragment(3, true, 0, 9)};
-  ASSERT_TRUE(project.IntervalSeriesDirty);
+  ASSERT_TRUE(project.IntervalSeriesDirty());
 
   CommitWorkIntervals(project, chart);
-  EXPECT_FALSE(project.IntervalSeriesDirty);
+  EXPECT_FALSE(project.IntervalSeriesDirty());
   ASSERT_EQ(project.Fragments.size(), 3u);  // every kind is stored
   EXPECT_EQ(project.Fragments[2].Kind(), 3);
   EXPECT_EQ(Pieces(project.Intervals), (std::vector<Piece>{{"G", 1, 2}, {"G+", 3, 4}}));

@@ -415,3 +415,77 @@ TEST(LoadData, OneFarAwayCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// The followers are told after the view, in the order they were added; one removed, even by a
+// follower told before it, is told no more; Imported reaches only the followers' Imported.
+TEST(LoadData, FollowersToldAfterTheView) {
+  TempDir dir;
+  TLoadData table;
+  std::vector<std::string> told;
+  table.OnChange = [&told](TLoadData&) { told.push_back("view"); };
+  TLoadData::TFollowerKey second = 0;
+  const TLoadData::TFollowerKey first =
+      table.AddFollower({[&](TLoadData& sender) {
+                           EXPECT_EQ(&sender, &table);
+                           told.push_back("first");
+                         },
+                         [&told](TLoadData&) { told.push_back("first imported"); }});
+  second = table.AddFollower({[&told](TLoadData&) { told.push_back("second"); }, {}});
+  table.LoadFromFile(WriteSheet(dir, "plant.xlsx", k3x5));
+  // The load's marks and its end each tell once.
+  const std::vector<std::string> load = {"view", "first", "second"};
+  ASSERT_EQ(told.size() % 3, 0U);
+  for (std::size_t i = 0; i < told.size(); i += 3)
+    EXPECT_EQ(std::vector<std::string>(told.begin() + i, told.begin() + i + 3), load);
+
+  told.clear();
+  table.DoImported();
+  EXPECT_EQ(told, std::vector<std::string>{"first imported"});
+
+  // The first follower takes the second one away while it is told.
+  told.clear();
+  table.RemoveFollower(first);
+  table.AddFollower({[&](TLoadData&) {
+                       told.push_back("third");
+                       table.RemoveFollower(second);
+                     },
+                     {}});
+  table.SetTimeColumn(2);
+  EXPECT_EQ(told, (std::vector<std::string>{"view", "second", "third"}));
+  told.clear();
+  table.SetTimeColumn(1);
+  EXPECT_EQ(told, (std::vector<std::string>{"view", "third"}));
+  table.RemoveFollower(12345);  // names no follower: nothing
+}
+
+// The manual time stamps are the engineer's settings: what was set stays through a new sheet and
+// a Clear, and a fresh table holds the defaults. Only other stamps are told to the followers.
+TEST(LoadData, ManualTimeStampsKeptThroughLoadsAndClear) {
+  TempDir dir;
+  TLoadData table;
+  EXPECT_FALSE(table.ManualTimeStamps().Enabled);
+  EXPECT_EQ(table.ManualTimeStamps().Start(), TManualTimeStamps().Start());
+  EXPECT_EQ(table.ManualTimeStamps().StepDaysText, "0");
+  int told = 0;
+  table.AddFollower({.ManualTimeStampsChanged = [&told](TLoadData&) { ++told; }});
+
+  TManualTimeStamps manual;
+  manual.Enabled = true;
+  manual.StartDate = EncodeDate(2024, 2, 3);
+  manual.StepDaysText = "2";
+  table.SetManualTimeStamps(manual);
+  EXPECT_EQ(told, 1);
+  table.SetManualTimeStamps(manual);
+  EXPECT_EQ(told, 1);
+  table.LoadFromFile(WriteSheet(dir, "plant.xlsx", k3x5));
+  table.Clear();
+  EXPECT_TRUE(table.ManualTimeStamps().Enabled);
+  EXPECT_EQ(table.ManualTimeStamps().StartDate, EncodeDate(2024, 2, 3));
+  EXPECT_EQ(table.ManualTimeStamps().StepDaysText, "2");
+  EXPECT_EQ(table.ManualTimeStamps().Step(), 2 + TManualTimeStamps().StepTime);
+  EXPECT_EQ(told, 1);  // neither a load nor Clear changes them
+}
+
+}  // namespace

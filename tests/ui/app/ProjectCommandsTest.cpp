@@ -147,7 +147,7 @@ class ProjectCommandsTest : public QObject {
     QCOMPARE(onChart[1].Kind(), TFragment::kBad);
     QCOMPARE(project.Intervals.size(), std::size_t{2});
     QCOMPARE(project.Intervals[1].Name, std::string("Интервал 1+"));
-    QVERIFY(!project.IntervalSeriesDirty);
+    QVERIFY(!project.IntervalSeriesDirty());
     QCOMPARE(project.IntervalSeries.size(), std::size_t{2});
 
     // "Сохранить" writes into the same folder, without a dialog.
@@ -284,7 +284,7 @@ class ProjectCommandsTest : public QObject {
     QCOMPARE(dialogs->Requests()[0].Kind, RecordingStandardDialogs::What::Save);
     QVERIFY(!w.JobRunning());
     QVERIFY(w.Korvel->Project().Fragments.empty());
-    QVERIFY(w.Korvel->Project().IntervalSeriesDirty);
+    QVERIFY(w.Korvel->Project().IntervalSeriesDirty());
   }
 
   // Many series with empty values give one message naming them, not a box each.

@@ -55,7 +55,7 @@ struct ExportFixture {
     }
     project.Intervals.push_back(TFragment(TFragment::kGood, true, 45000, 45001));
     project.Intervals.back().Name = "I1";
-    project.IntervalSeriesDirty = true;
+    project.MarkIntervalSeriesDirty();
     dialog.Attach(project, [this] {
       ++commits;
       project.UpdateIntervalSeries();

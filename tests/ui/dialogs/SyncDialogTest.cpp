@@ -165,7 +165,7 @@ class SyncDialogTest : public QObject {
       AddSeries(f.Project(), "A", {0, 1, 2.5}, {10, 20, 30});
       AddSeries(f.Project(), "L", {0, 1, 2, 3}, {0, 0, 0, 0});
       f.Project().Intervals.push_back(TFragment(TFragment::kGood, true, 0.5, 2.75));
-      f.Project().IntervalSeriesDirty = true;
+      f.Project().MarkIntervalSeriesDirty();
       f.Project().UpdateIntervalSeries();
       f.Choose({0}, 1);
       (mode == 0   ? f.Sync.RadioButton1
@@ -192,7 +192,7 @@ class SyncDialogTest : public QObject {
       TStatisticSeries expected = result;
       CalcSeriesStatistics(expected);
       QCOMPARE(double(result.Mean), double(expected.Mean));
-      QVERIFY(!f.Project().IntervalSeriesDirty);
+      QVERIFY(!f.Project().IntervalSeriesDirty());
       const TStatisticSeries& sub = *f.Project().IntervalSeries[added ? 2 : 0][0];
       std::vector<double> inside;
       for (const TSeriesPoint& p : result.Points())

@@ -60,6 +60,12 @@ void DoubleClickSeries(TFormMain& w, int index) {
 
 QString Cell(const TStringGrid& grid, int col, int row) { return grid.Cells(col, row); }
 
+QStringList ListItems(const QComboBox& list) {
+  QStringList items;
+  for (int i = 0; i < list.count(); ++i) items << list.itemText(i);
+  return items;
+}
+
 int BarCount(const TChart& chart) {
   return chart.SeriesCount() == 0 ? 0 : chart.SeriesAt(0).Data().Count();
 }
@@ -555,6 +561,46 @@ class AnalysisPagesTest : public QObject {
     QCOMPARE(Cell(*page.StringGrid7, 2, 3), QStringLiteral("0"));
     for (int row = 4; row < 11; ++row)
       QCOMPARE(Cell(*page.StringGrid7, 2, row), QStringLiteral("-"));
+    QVERIFY(prompter->Texts().empty());
+  }
+
+  // The lists are refilled whenever the page is shown, whichever page was shown before, from
+  // the project's series and its work intervals as committed then; each keeps the item chosen
+  // before by its text (also where it moved up), and a choice that is gone leaves none.
+  void fragmentStatisticsListsRefilledWhenShown() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    TFormMain& w = window.Form;
+    TFragmentStatisticsPage& page = *w.TabSheet2;
+    TProject& project = w.Korvel->Project();
+    for (const char* title : {"A", "B", "C"}) AddSeries(w, title, Ramp(10));
+    w.FragmentChart->AddNamedFragment("I1", TFragment::kGood, 1, 3);
+    w.FragmentChart->AddNamedFragment("I2", TFragment::kGood, 5, 8);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    QCOMPARE(ListItems(*page.ComboBox2),
+             (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    QCOMPARE(ListItems(*page.ComboBox1), (QStringList{QStringLiteral("I1"), QStringLiteral("I2")}));
+    page.ComboBox2->setCurrentIndex(2);
+    page.ComboBox1->setCurrentIndex(1);
+
+    // Away on the start page, never on the fragments page: the first series and the first
+    // fragment go.
+    window.ShowPage(kStartPageIndex);
+    project.DeleteSeries(0, true);
+    w.SeriesDeleted(0);
+    w.FragmentChart->DeleteFragment(0);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    QCOMPARE(ListItems(*page.ComboBox2), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    QCOMPARE(page.ComboBox2->currentText(), QStringLiteral("C"));
+    QCOMPARE(ListItems(*page.ComboBox1), QStringList{QStringLiteral("I2")});
+    QCOMPARE(page.ComboBox1->currentText(), QStringLiteral("I2"));
+
+    window.ShowPage(kStartPageIndex);
+    project.DeleteSeries(1, true);
+    w.SeriesDeleted(1);
+    window.ShowPage(kFragmentStatisticsPageIndex);
+    QCOMPARE(ListItems(*page.ComboBox2), QStringList{QStringLiteral("B")});
+    QCOMPARE(page.ComboBox2->currentIndex(), -1);
     QVERIFY(prompter->Texts().empty());
   }
 

@@ -255,10 +255,10 @@ class AveragedModelPageTest : public QObject {
 
     // The sort submenu only on numeric columns; "По убыванию" on "Rнорм".
     p.MakeCurrentColumn(1);
-    p.W.PopupMenuFilterPopup();
+    p.W.TabSheet14->PopupMenuFilterPopup();
     QVERIFY(!p.W.N21->isEnabled());
     p.MakeCurrentColumn(3);
-    p.W.PopupMenuFilterPopup();
+    p.W.TabSheet14->PopupMenuFilterPopup();
     QVERIFY(p.W.N21->isEnabled());
     p.W.N23->trigger();
     const QStringList adjusted = p.Column(3);
@@ -350,7 +350,7 @@ class AveragedModelPageTest : public QObject {
         {"input removed",
          [](TPlantWindow& p) {
            p.Page.ListBox4->item(1)->setSelected(true);
-           p.W.ListBox4DblClick();
+           p.W.TabSheet14->ListBox4DblClick();
          }},
         {"input added", [](TPlantWindow& p) { DropSeries(p.W, *p.Page.ListBox4, {3}); }},
         {"output replaced", [](TPlantWindow& p) { DropSeries(p.W, *p.Page.ListBox1, {3}); }},

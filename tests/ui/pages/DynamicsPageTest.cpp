@@ -441,7 +441,7 @@ class DynamicsPageTest : public QObject {
     w.AddSeries("gappy", StepInput(200));
     // A time stamp out of order makes the output irregular.
     w.Korvel().Project().Series[2]->SetXValue(50, kStart);
-    w.Korvel().Project().IntervalSeriesDirty = true;
+    w.Korvel().Project().MarkIntervalSeriesDirty();
     w.Choose(0, 2, 0, QStringLiteral("0"), 0, 1);
     w.Open();
     w.Choose(0, 2, 0, QStringLiteral("0"), 0, 1);
@@ -778,14 +778,14 @@ class DynamicsPageTest : public QObject {
   void helpWindowFollowsTheMouse() {
     TPageWindow w;
     w.Open();
-    QCOMPARE(w.Form.Timer2->interval(), 500);
+    QCOMPARE(w.Form.TabSheet17->Timer2->interval(), 500);
     QCOMPARE(w.Help.Image1->pixmap().size(), QSize(354, 156));
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w.Page.Image4, &enter);
-    QVERIFY(w.Form.Timer2->isActive());
+    QVERIFY(w.Form.TabSheet17->Timer2->isActive());
     QApplication::sendEvent(w.Page.Image4, &leave);
-    QVERIFY(!w.Form.Timer2->isActive());
+    QVERIFY(!w.Form.TabSheet17->Timer2->isActive());
     QTest::qWait(600);
     QVERIFY(!w.Help.isVisible());
 
@@ -793,10 +793,10 @@ class DynamicsPageTest : public QObject {
     QTest::qWait(300);
     QVERIFY(!w.Help.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(w.Help.isVisible(), 2000);
-    QVERIFY(!w.Form.Timer2->isActive());
+    QVERIFY(!w.Form.TabSheet17->Timer2->isActive());
     QCOMPARE(w.Help.pos(), QCursor::pos() + QPoint(5, 5));
     QApplication::sendEvent(w.Page.Image4, &enter);  // already shown: no new timer
-    QVERIFY(!w.Form.Timer2->isActive());
+    QVERIFY(!w.Form.TabSheet17->Timer2->isActive());
     QApplication::sendEvent(w.Page.Image4, &leave);
     QVERIFY(!w.Help.isVisible());
   }

@@ -133,12 +133,12 @@ class FactorPageTest : public QObject {
 
     // A factor made the output: the last listed series always is the output.
     f.Page.ListBox8->item(2)->setSelected(true);
-    f.W.ListBox8DblClick();
+    f.W.FactAnalyze->ListBox8DblClick();
     f.W.SeriesTree().clearSelection();
     ClickNode(f.W.SeriesTree(), 2);
     f.W.TreeView1DblClick();  // the tree's double-click lists onto this page
     f.Page.ListBox8->item(0)->setSelected(true);
-    f.W.ListBox8DblClick();
+    f.W.FactAnalyze->ListBox8DblClick();
     f.Drop({0});
     QCOMPARE(f.Listed(), (QStringList{Q("f2"), Q("y"), Q("f1")}));
     QVERIFY(f.Calculate());

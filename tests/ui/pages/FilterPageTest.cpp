@@ -416,9 +416,9 @@ class FilterPageTest : public QObject {
       QVERIFY(!f.Page.Button11->isEnabled() && !f.Page.Button10->isEnabled());
       const std::size_t dialogs = modal.Shown().size();
       const int series = f.Project().SeriesCount();
-      f.Form.Button9Click();
-      f.Form.Button11Click();
-      f.Form.Button10Click();
+      f.Form.TabSheet7->Button9Click();
+      f.Form.TabSheet7->Button11Click();
+      f.Form.TabSheet7->Button10Click();
       QVERIFY(!f.Form.JobRunning());
       QCOMPARE(f.ChartCount(), 0);
       QCOMPARE(f.Page.ChartListbox1->count(), 0);
@@ -474,6 +474,59 @@ class FilterPageTest : public QObject {
     QVERIFY(SameYs(f.Shown(0), {1, 2, 3, 4, 5, 6}));
     QVERIFY(AtMinutes(f.Shown(0), 0));
     QCOMPARE(prompter->Texts(), shown);  // manual stamps: the time column is not checked
+  }
+
+  // The page alone on an import table, without the load page or the window: its name lists
+  // follow the table's changes (the parameter list keeping its position), its loads take the
+  // table's manual time stamps, its chart is emptied when the table's columns were imported;
+  // with its links taken back the table reaches it no more.
+  void followsTheImportTableAlone() {
+    ScopedFormatSettings settings;
+    ScopedRecordingPrompter prompter;
+    TKorvel korvel;
+    TLoadData table;
+    TFormatSettings formats = ImportFormatSettings();
+    TFilterPage page;
+    page.Bind();
+    TPageLinks links;
+    links.Korvel = &korvel;
+    links.Table = &table;
+    links.ImportFormats = &formats;
+    page.SetLinks(links);
+    std::vector<std::vector<std::string>> rows = SmallSheet();
+    rows[2][0] = "08:01 of the first";  // read from the time column, row 2 would be left out
+    LoadRows(table, rows);
+    const auto items = [](const QComboBox& list) {
+      QStringList texts;
+      for (int i = 0; i < list.count(); ++i) texts << list.itemText(i);
+      return texts;
+    };
+    QCOMPARE(items(*page.ComboBox5), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
+    QCOMPARE(items(*page.ComboBox6), items(*page.ComboBox5));
+    page.ComboBox5->setCurrentIndex(1);
+    table.SetTimeColumn(2);
+    QCOMPARE(items(*page.ComboBox5), (QStringList{QStringLiteral("Время"), QStringLiteral("T2")}));
+    QCOMPARE(page.ComboBox5->currentIndex(), 1);
+    table.SetTimeColumn(1);
+
+    TManualTimeStamps manual;
+    manual.Enabled = true;
+    manual.StartDate = EncodeDate(2023, 1, 1);
+    manual.StartTime = 8.0 / 24;
+    table.SetManualTimeStamps(manual);
+    page.Button8Click();  // T2 chosen: no time-column check, a stamp for every row
+    QCOMPARE(page.Chart1->SeriesCount(), 1);
+    QVERIFY(SameYs(page.Chart1->SeriesAt(0).Data(), {1, 2, 3, 4, 5, 6}));
+    QVERIFY(AtMinutes(page.Chart1->SeriesAt(0).Data(), 0));
+    QVERIFY(prompter->Texts().empty());
+
+    table.DoImported();
+    QCOMPARE(page.Chart1->SeriesCount(), 0);
+    QCOMPARE(page.ChartListbox1->count(), 0);
+
+    page.SetLinks({});
+    LoadRows(table, {{"Время", "X"}, {MinuteText(0), "1"}});
+    QCOMPARE(items(*page.ComboBox5), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
   }
 
   // The limit lines: a line stands only inside the visible value range and only while the upper

@@ -159,14 +159,14 @@ class FragmentsPageTest : public QObject {
     QVERIFY(w.FragmentsChangedSinceCommit());
     w.CommitFragments();  // no series yet
     QVERIFY(!w.FragmentsChangedSinceCommit());
-    QVERIFY(!project.IntervalSeriesDirty);
+    QVERIFY(!project.IntervalSeriesDirty());
     QCOMPARE(IntervalNames(project), std::vector<std::string>{"Интервал 1"});
     project.Intervals.clear();
     w.CommitFragments();  // nothing changed since: nothing done
     QVERIFY(project.Intervals.empty());
 
     AddSeries(w, "A", 10);  // a series change alone makes the intervals stale
-    QVERIFY(project.IntervalSeriesDirty);
+    QVERIFY(project.IntervalSeriesDirty());
     w.CommitFragments();
     QCOMPARE(IntervalNames(project), std::vector<std::string>{"Интервал 1"});
     QCOMPARE(project.IntervalSeries.size(), std::size_t{1});
@@ -175,7 +175,7 @@ class FragmentsPageTest : public QObject {
     // New fragments, then the sub-series rebuilt elsewhere from the old intervals.
     AddFragment(chart, TFragment::kBad, 3, 4);
     project.UpdateIntervalSeries();
-    QVERIFY(!project.IntervalSeriesDirty);
+    QVERIFY(!project.IntervalSeriesDirty());
     QVERIFY(w.FragmentsChangedSinceCommit());
     w.CommitFragments();
     QCOMPARE(IntervalNames(project), (std::vector<std::string>{"Интервал 1", "Интервал 1+"}));
@@ -183,7 +183,7 @@ class FragmentsPageTest : public QObject {
     QCOMPARE(project.IntervalSeries[0].size(), std::size_t{2});
     QCOMPARE(project.IntervalSeries[0][1]->Count(), 5);  // x = 4 ... 8
     QVERIFY(!w.FragmentsChangedSinceCommit());
-    QVERIFY(!project.IntervalSeriesDirty);
+    QVERIFY(!project.IntervalSeriesDirty());
 
     project.Intervals.clear();
     w.CommitFragments();  // current: nothing done
@@ -217,7 +217,7 @@ class FragmentsPageTest : public QObject {
 
     TProject expected;
     for (const auto& series : project.Series) expected.AddSeries(*series, false, false);
-    expected.IntervalSeriesDirty = true;
+    expected.MarkIntervalSeriesDirty();
     std::vector<std::string> expectedMessages;
     {
       TMessageCollector collector;
@@ -249,7 +249,7 @@ class FragmentsPageTest : public QObject {
       QTest::keyClick(&other, Qt::Key_Space);
       // A commit asked for meanwhile returns once the running one has done its work.
       w.CommitFragments();
-      nestedFoundItDone = !project.IntervalSeriesDirty &&
+      nestedFoundItDone = !project.IntervalSeriesDirty() &&
                           project.IntervalSeries.size() == expected.IntervalSeries.size();
     });
     sampler.start();
@@ -267,7 +267,7 @@ class FragmentsPageTest : public QObject {
     QVERIFY(nestedFoundItDone);
     QCOMPARE(prompter->Texts(), expectedMessages);
     QVERIFY(!w.FragmentsChangedSinceCommit());
-    QVERIFY(!project.IntervalSeriesDirty);
+    QVERIFY(!project.IntervalSeriesDirty());
     QCOMPARE(IntervalNames(project), IntervalNames(expected));
     QCOMPARE(project.Fragments.size(), expected.Fragments.size());
     const auto sameBits = [](long double a, long double b) {
@@ -294,9 +294,9 @@ class FragmentsPageTest : public QObject {
     }
   }
 
-  // Every commit trigger of the window: leaving the page (which also refills the
-  // fragment-statistics page's lists) and opening each analysis page; other pages leave the work
-  // intervals stale.
+  // Every commit trigger of the window: leaving the page (the fragment-statistics page, shown
+  // next, refills its lists from what it committed) and opening each analysis page; other pages
+  // leave the work intervals stale.
   void commitsFromEveryTrigger_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("commits");
@@ -323,6 +323,7 @@ class FragmentsPageTest : public QObject {
     w.PageControl1->setCurrentIndex(kStartPageIndex);  // leaving the fragments page
     QCOMPARE(IntervalNames(project), std::vector<std::string>{"Интервал 1"});
     QVERIFY(!w.FragmentsChangedSinceCommit());
+    w.PageControl1->setCurrentIndex(kFragmentStatisticsPageIndex);
     QCOMPARE(ListItems(*statistics.ComboBox2),
              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(statistics.ComboBox2->currentText(), QStringLiteral("B"));  // kept

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
+#include "core/text/DateTimeText.h"
 #include "core/text/FormatSettings.h"
 #include "core/xlsx/classGridExcelData.h"
 #include "tests/core/xlsx/XlsxFixtures.h"
@@ -612,6 +613,34 @@ class LoadPageTest : public QObject {
     QCOMPARE(table.TimeColumn(), 1);
     QCOMPARE(t.InfoValues(), before);
     QCOMPARE(t.SeriesTitles(), std::vector<std::string>{"T1"});
+  }
+
+  // The manual time stamps live on the import table: each change of the page's controls is
+  // written there at once, and stamps the table is given are shown by the page (the switch with
+  // its group).
+  void manualStampsLiveOnTheImportTable() {
+    Window t;
+    TLoadPage& page = *t.w.TabSheet1;
+    const TLoadData& table = *t.w.LoadData;
+    QVERIFY(table.ManualTimeStamps() == page.ManualTimeStamps());
+    page.CheckBox2->setChecked(true);
+    page.DateTimePicker1->setDate(QDate(2024, 5, 6));
+    page.DateTimePicker4->setTime(QTime(0, 2, 0));
+    page.Edit18->setText(QStringLiteral("3"));
+    QVERIFY(table.ManualTimeStamps().Enabled);
+    QCOMPARE(table.ManualTimeStamps().StepDaysText, std::string("3"));
+    QVERIFY(table.ManualTimeStamps() == page.ManualTimeStamps());
+
+    TManualTimeStamps given = page.ManualTimeStamps();
+    given.Enabled = false;
+    given.StartDate = EncodeDate(2022, 12, 31);
+    given.StepDaysText = "0";
+    t.w.LoadData->SetManualTimeStamps(given);
+    QVERIFY(!page.CheckBox2->isChecked());
+    QVERIFY(page.DateSettingsGroup->isHidden());
+    QCOMPARE(page.DateTimePicker1->date(), QDate(2022, 12, 31));
+    QCOMPARE(page.Edit18->text(), QStringLiteral("0"));
+    QVERIFY(table.ManualTimeStamps() == given);
   }
 
   // "Ручной ввод даты" shows its group; the days edit takes digits only and is never left empty.

@@ -26,13 +26,16 @@
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "tests/ui/RecordingJobRunner.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "tests/ui/SeriesDrops.h"
 #include "tests/ui/WholeGrid.h"
+#include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classFragmentChartMulti.h"
+#include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fViewStatModel.h"
 #include "ui/pages/pageRegression.h"
@@ -102,13 +105,16 @@ QStringList MetricTexts(const QString& caption, const arrayOfExtended& metrics) 
   return texts;
 }
 
-// The main window, shown, with the regression page's interval lists filled from the chart.
+// The main window, shown, with the regression page's interval lists filled from the chart; the
+// page's jobs run on the window's worker, as in the program.
 struct Window {
   Window() {
+    InstallMainWindowJobRunner(w);
     w.resize(1400, 900);
     w.show();
     w.FragmentChart->NewFragmentKind = TFragment::kGood;
   }
+  ~Window() { InstallDialogJobRunner(previousRunner); }
   void Interval(const std::string& name, double start, double end) {
     w.FragmentChart->AddNamedFragment(name, TFragment::kGood, start, end);
   }
@@ -121,6 +127,7 @@ struct Window {
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(WaitForJobs(w));
   }
+  TDialogJobRunner previousRunner = InstallDialogJobRunner({});
   TFormMain w;
 };
 
@@ -139,6 +146,16 @@ void AddPlant(Window& window) {
   AddSeries(window.w, "Y", xs, y);
   window.Interval("A", xs[0], xs[99]);
   window.Interval("B", xs[100], xs[199]);
+}
+
+// A fourth series "Off" whose stamps lie 0.002 days after the plant's: not synchronised with Y.
+void AddOffSeries(Window& window) {
+  std::vector<double> shifted, ys;
+  for (int i = 0; i < 200; ++i) {
+    shifted.push_back(kDay0 + i * kMinute + 0.002);
+    ys.push_back(i);
+  }
+  AddSeries(window.w, "Off", shifted, ys);
 }
 
 // The plant on the page: Y dropped as the output, X1 and X2 as the inputs.
@@ -483,12 +500,7 @@ class RegressionPageTest : public QObject {
     ScopedRecordingPrompter prompter;
     Window window;
     AddPlant(window);
-    std::vector<double> shifted, ys;
-    for (int i = 0; i < 200; ++i) {
-      shifted.push_back(kDay0 + i * kMinute + 0.002);
-      ys.push_back(i);
-    }
-    AddSeries(window.w, "Off", shifted, ys);
+    AddOffSeries(window);
     window.Interval("Z", kDay0 + 10, kDay0 + 11);  // no point of any series
     TRegressionPage& page = window.Page();
     std::vector<std::pair<std::vector<int>, int>> offers;
@@ -527,6 +539,32 @@ class RegressionPageTest : public QObject {
     QCOMPARE(page.ListBox3->count(), 0);
   }
 
+  // The identification and the test are the page's jobs on the window's worker, each with the
+  // progress window and its "Отмена"; the identification's result, and with it the
+  // synchronisation offer, comes after the busy lock is given back.
+  void identificationAndTestAreJobs() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    AddPlant(window);
+    AddOffSeries(window);
+    TRegressionPage& page = window.Page();
+    ScopedRecordingJobRunner jobs;
+    std::vector<bool> lockedAtOffer;
+    page.OfferSynchronization = [&](const std::vector<int>&, int) {
+      lockedAtOffer.push_back(window.w.UILocked());
+    };
+    QVERIFY(DropSeries(window.w, *page.ListBox2, {2}));
+    QVERIFY(DropSeries(window.w, *page.ListBox3, {0, 3}));
+    window.Click(page.Button2);
+    QVERIFY(window.w.Korvel->StaticIdentAll().Identified);
+    QCOMPARE(lockedAtOffer, std::vector<bool>{false});
+    Tick(*page.CheckListBox2, {true, true});
+    window.Click(page.Button12);
+    QCOMPARE(page.Chart9->SeriesCount(), 2);
+    QCOMPARE(jobs.Jobs().size(), std::size_t{2});
+    for (const auto& job : jobs.Jobs()) QVERIFY(job.ShowProgress && job.CanCancel);
+  }
+
   // The interval lists follow a recommit of the work intervals, each name keeping its ticks; a
   // deleted series leaves the series lists and the others keep naming theirs.
   void listsFollowTheProject() {
@@ -551,7 +589,7 @@ class RegressionPageTest : public QObject {
     QCOMPARE(ListedSeriesIndex(*page.ListBox3, 0), 0);
     QCOMPARE(ListedSeriesIndex(*page.ListBox2, 0), 1);
     page.ListBox3->item(0)->setSelected(true);
-    window.w.ListBox3DblClick();
+    window.w.TabSheet5->ListBox3DblClick();
     QCOMPARE(page.ListBox3->count(), 0);
   }
 

@@ -237,7 +237,7 @@ void MarkTheIntervals(TProgram& p) {
   const ArrayOfFragment& intervals = p.Project().Intervals;
   QCOMPARE(intervals.size(), std::size_t{3});  // the first good one cut in two by the bad one
   QVERIFY(intervals[0].EndTime < intervals[1].StartTime);
-  QVERIFY(!p.Project().IntervalSeriesDirty);
+  QVERIFY(!p.Project().IntervalSeriesDirty());
 }
 
 // The model-name dialog answered with `name` typed and "Сохранить" pressed.

@@ -365,7 +365,7 @@ class WorkSpaceTreesTest : public QObject {
     QCOMPARE(w.Korvel->Project().Series[0]->Count(), 7);
     QCOMPARE(w.Korvel->Project().Series[0]->YValue(0), 4.0);
     QCOMPARE(NodeTexts(tree), (std::vector<QString>{QStringLiteral("A_delay(-3)")}));
-    QVERIFY(w.Korvel->Project().IntervalSeriesDirty);
+    QVERIFY(w.Korvel->Project().IntervalSeriesDirty());
 
     tree.SelectIndex(0);
     modal.Queue(answer(QStringLiteral("2"), true, QDialog::Accepted));
