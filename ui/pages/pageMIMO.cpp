@@ -243,19 +243,17 @@ void TMIMOPage::LinksSet() {
   }
 }
 
-TKorvel* TMIMOPage::Root() const { return Links().Korvel; }
-
 TDynMIMOIdentification* TMIMOPage::Engine() const {
-  TKorvel* root = Root();
+  TKorvel* root = Links().Korvel;
   return root != nullptr ? &root->MIMO() : nullptr;
 }
 
 void TMIMOPage::PageShown() {
-  if (Root() == nullptr) return;
+  if (Links().Korvel == nullptr) return;
   if (Links().CommitFragments) Links().CommitFragments();
   const int chosen = Combobox11->currentIndex();
   Combobox11->clear();
-  for (const TFragment& interval : Root()->Project().Intervals)
+  for (const TFragment& interval : Links().Korvel->Project().Intervals)
     Combobox11->addItem(Text(interval.Name));
   Combobox11->setCurrentIndex(chosen < Combobox11->count() ? chosen : -1);
 }
@@ -270,7 +268,7 @@ void TMIMOPage::SeriesDeleted(int index) {
 }
 
 int TMIMOPage::SeriesIndexOf(const QListWidgetItem& item) const {
-  const TKorvel* root = Root();
+  const TKorvel* root = Links().Korvel;
   if (root == nullptr) return -1;
   const int index = item.data(kSeriesIndexRole).toInt();
   const TProject& project = root->Project();
@@ -281,7 +279,7 @@ int TMIMOPage::SeriesIndexOf(const QListWidgetItem& item) const {
 }
 
 void TMIMOPage::ListBox6DragDrop(QListWidget& list, const TSeriesDrop& drop) {
-  TKorvel* root = Root();
+  TKorvel* root = Links().Korvel;
   if (root == nullptr) return;
   const TProject& project = root->Project();
   bool appended = false;
@@ -378,7 +376,7 @@ void TMIMOPage::Button26Click() {
 }
 
 void TMIMOPage::Button22Click() {
-  TKorvel* root = Root();
+  TKorvel* root = Links().Korvel;
   if (root == nullptr) return;
   // Nothing listed or chosen: refused before the work intervals are committed.
   if (ListBox5->count() == 0 || ListBox6->count() == 0 || Combobox11->currentIndex() < 0) {

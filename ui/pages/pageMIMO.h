@@ -36,7 +36,6 @@ class QSplitter;
 class QTabWidget;
 class TDynamicIdent;
 class TDynMIMOIdentification;
-class TKorvel;
 class TStringGrid;
 struct TSeriesDrop;
 
@@ -135,7 +134,6 @@ class TMIMOPage : public TMainPage {
   void LinksSet() override;
 
  private:
-  TKorvel* Root() const;
   TDynMIMOIdentification* Engine() const;
   // Both grids back to one empty cell without fixed rows or columns, both lists emptied.
   void ClearChannels();
