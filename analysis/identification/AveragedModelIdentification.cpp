@@ -1,6 +1,8 @@
 #include "analysis/identification/AveragedModelIdentification.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "core/text/TextUtils.h"
 
@@ -75,10 +77,11 @@ TAveragedModelRating TAveragedModelRequest::Rate(TStaticModel& averaged) const {
   arrayOfExtended metrics;
   averaged.FreeTerm = 0;
   averaged.HasFreeTerm = false;
-  if (std::unique_ptr<TStatisticSeries> first = averaged.Evaluate(Inputs, output, metrics))
-    averaged.FreeTerm = static_cast<double>(output.Mean - first->Mean);
+  std::unique_ptr<TStatisticSeries> first = averaged.Evaluate(Inputs, output, metrics);
+  if (first) averaged.FreeTerm = static_cast<double>(output.Mean - first->Mean);
   averaged.HasFreeTerm = true;
-  rating.ModelOutput = averaged.Evaluate(Inputs, output, rating.Metrics);
+  // The second output takes the first one's memory.
+  rating.ModelOutput = averaged.Evaluate(Inputs, output, rating.Metrics, std::move(first));
   averaged.R2 = static_cast<double>(rating.Metrics[smDetermination]);
   averaged.R2Adjusted = static_cast<double>(rating.Metrics[smDeterminationAdjusted]);
   return rating;

@@ -35,11 +35,11 @@ TStringGridData FactorTable(const ArrayOfStatSeries& series) {
   for (int j = 0; j + 1 < columns; ++j) {
     const TStatisticSeries& source = *series[static_cast<std::size_t>(j)];
     table.DataGrid->SetCell(j + 1, 0, source.Title);
-    table.DataGrid->SetColumnValues(
-        j + 1, 1, static_cast<std::size_t>(points),
-        [&source](std::size_t i) { return source.YValue(static_cast<int>(i)); });
+    TStridedValues values = ValuesOf(source);
+    values.Count = std::min(values.Count, static_cast<std::size_t>(points));
+    table.DataGrid->SetColumnValues(j + 1, 1, values);
   }
-  table.CurrentRole = 1;
+  table.CurrentRole = kRoleInput;
   for (int col = 1; col < columns; ++col) table.ToggleColumn(col);
   table.FirstDataRow = 1;
   table.HeaderRow = 0;

@@ -20,8 +20,7 @@ namespace {
 // Rows 1.. of a grid column := the Y values of the series, read from its points (no copy of
 // them); values beyond the grid's rows are left out.
 void WriteValues(TStringGridData& grid, int col, const TStatisticSeries& series) {
-  const std::span<const TSeriesPoint> points = series.Points();
-  grid.SetColumnValues(col, 1, points.size(), [points](std::size_t i) { return points[i].Y; });
+  grid.SetColumnValues(col, 1, ValuesOf(series));
 }
 
 }  // namespace

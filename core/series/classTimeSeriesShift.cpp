@@ -9,6 +9,9 @@
 
 bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long double tolerance) {
   if (a.Count() != b.Count()) return false;
+  // A series lies on its own grid (a shifted copy of one series against itself); only a
+  // negative tolerance, which no pair of stamps meets, asks for the comparisons.
+  if (&a == &b && tolerance >= 0) return true;
   const std::span<const TSeriesPoint> pa = a.Points();
   const std::span<const TSeriesPoint> pb = b.Points();
   if (tolerance == 0) {

@@ -510,13 +510,8 @@ bool TTimeStampWriter::ReadTimePattern() {
 
 TTimeStampWriter::TTimeStampWriter(const TFormatSettings& settings, TStampPrecision precision)
     : settings_(settings),
-      milliseconds_(precision == TStampPrecision::Milliseconds),
+      precision_(precision),
       fast_(DatePatternIsDateOnly(settings.ShortDateFormat) && ReadTimePattern()) {}
-
-std::string TTimeStampWriter::SlowText(TDateTime value) const {
-  return milliseconds_ ? DateTimeTextWithMilliseconds(value, settings_)
-                       : DateTimeText(value, settings_);
-}
 
 namespace {
 
@@ -542,7 +537,7 @@ char* WriteNumber(char* p, int value, int width) {
 
 std::string_view TTimeStampWriter::Text(TDateTime value) {
   if (!fast_ || !(value >= 0 && value < 2958466)) {  // 2958466: 1.1.10000
-    slow_ = SlowText(value);
+    slow_ = TimeStampText(value, settings_, precision_);
     return slow_;
   }
   // The milliseconds, rounded as DecodeDateTime rounds them (in extended precision). The double
@@ -557,11 +552,12 @@ std::string_view TTimeStampWriter::Text(TDateTime value) {
           : whole + (fraction >= 0.5 ? 1 : 0);
   const std::int64_t day = total / kMSecs;
   const auto second = static_cast<int>(total % kMSecs / 1000);
-  const int millisecond = milliseconds_ ? static_cast<int>(total % 1000) : 0;
+  const int millisecond =
+      precision_ == TStampPrecision::Milliseconds ? static_cast<int>(total % 1000) : 0;
   if (day != day_) {
     const std::string date = DateTimeText(static_cast<TDateTime>(day), settings_);
     if (date.size() + 1 + timeLength_ > sizeof line_) {
-      slow_ = SlowText(value);
+      slow_ = TimeStampText(value, settings_, precision_);
       return slow_;
     }
     std::memcpy(line_, date.data(), date.size());

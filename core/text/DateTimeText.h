@@ -115,10 +115,9 @@ class TTimeStampWriter {
     std::string Text;
   };
   bool ReadTimePattern();
-  std::string SlowText(TDateTime value) const;
 
   TFormatSettings settings_;
-  bool milliseconds_;
+  TStampPrecision precision_;
   std::vector<TTimePiece> time_;
   bool timeHasMilliseconds_ = false;  // the time pattern shows them itself
   std::size_t timeLength_ = 0;        // the most characters the time pieces write

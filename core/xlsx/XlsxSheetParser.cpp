@@ -201,6 +201,7 @@ void TChunkCells::ClearCells() {
 TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
                                    TCellScratch& scratch, TTextPosition origin)
     : context_(context),
+      stamps_(context.Settings, TStampPrecision::Milliseconds),
       parser_(MakeExpatParser()),
       scratch_(scratch),
       origin_(origin),
@@ -644,7 +645,7 @@ void TSheetDataParser::DateText(double value, TCellText& text) const {
     case TValueKind::Number:
       // A time stamp keeps its fraction of a second (to the millisecond), so that data sampled
       // faster than once a second import on their own stamps.
-      text += DateTimeTextWithMilliseconds(value, s);
+      text += stamps_.Text(value);
       break;
   }
 }

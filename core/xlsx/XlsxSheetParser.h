@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/DateTimeText.h"
 #include "core/text/FormatSettings.h"
 #include "core/xlsx/XlsxPlainXml.h"
 #include "core/xlsx/XlsxReadTypes.h"
@@ -172,6 +173,8 @@ class TSheetDataParser {
   enum class Collect : std::uint8_t { None, Value, InlineText };
 
   const TSheetContext& context_;
+  // The time stamps' texts, to the millisecond; it keeps the date text of the last day written.
+  mutable TTimeStampWriter stamps_;
   TExpatParser parser_;
   TCellScratch& scratch_;
   TChunkCells out_;

@@ -14,6 +14,7 @@
 #include "core/xlsx/classGridExcelData.h"
 #include "ui/app/JobHost.h"
 #include "ui/app/KorvelApplication.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/GuiThread.h"
 #include "ui/widgets/UserInputHold.h"
 
@@ -60,15 +61,7 @@ void TJobThread::EndOnGui(const std::exception_ptr& failure) {
 }
 
 void TJobThread::JobFailed(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ECancelled&) {
-    return;  // the user stopped it; nothing changed
-  } catch (...) {
-  }
-  const QString text = ExceptionText(failure);
-  ShowError((FailureCaption.isEmpty() ? text : FailureCaption + QStringLiteral(":\n") + text)
-                .toStdString());
+  ShowJobFailure(FailureCaption, failure);
 }
 
 void TOneMoreThread::Execute() {

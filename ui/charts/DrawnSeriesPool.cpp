@@ -129,12 +129,13 @@ void TDrawnCurves::WhileMakingMemory(std::size_t count, std::initializer_list<st
     work();
     return;
   }
-  TBesideTask<bool> memory(true, [&] {
-    MakeMemory(count, written);
-    return true;
-  });
-  work();
-  memory.Get();
+  RunBeside(
+      true,
+      [&] {
+        MakeMemory(count, written);
+        return true;
+      },
+      work);
 }
 
 TDrawnCurves TDrawnSeriesPool::Lend(std::size_t count) {

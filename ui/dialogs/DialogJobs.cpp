@@ -3,26 +3,13 @@
 #include <exception>
 #include <utility>
 
-#include "core/base/Messages.h"
-#include "core/concurrency/ProgressToken.h"
+#include "ui/widgets/Guarded.h"
 
 namespace {
 
 TDialogJobRunner& Runner() {
   static TDialogJobRunner runner;
   return runner;
-}
-
-QString FailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ECancelled&) {
-    return {};
-  } catch (const std::exception& e) {
-    if (*e.what() != '\0') return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("Неизвестная ошибка");
 }
 
 }  // namespace
@@ -46,10 +33,6 @@ void RunDialogJobAtOnce(TDialogJob job) {
     failure = std::current_exception();
   }
   if (job.Finish) job.Finish();
-  const QString text = failure ? FailureText(failure) : QString();
-  if (!text.isEmpty())
-    ShowError(
-        (job.FailureCaption.isEmpty() ? text : job.FailureCaption + QStringLiteral(":\n") + text)
-            .toStdString());
+  if (failure) ShowJobFailure(job.FailureCaption, failure);
   if (job.Done) job.Done();
 }

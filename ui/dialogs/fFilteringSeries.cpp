@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimeEdit>
 
+#include "ui/widgets/DateTimePickers.h"
 #include "ui/widgets/uComponents.h"
 
 TFormFilteringSeries::TFormFilteringSeries(QWidget* owner) : QDialog(owner) {
@@ -18,8 +19,7 @@ TFormFilteringSeries::TFormFilteringSeries(QWidget* owner) : QDialog(owner) {
   Edit1 = MakeEdit(this, "Edit1");
   auto* tolerance = MakeGroupBox(this, "GroupBox1", QStringLiteral("Допуск по времени"));
   Edit2 = MakeEdit(tolerance, "Edit2", QStringLiteral("0"));
-  DateTimePicker1 = Named(new QTimeEdit(tolerance), "DateTimePicker1");
-  DateTimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  DateTimePicker1 = MakeTimePicker(tolerance, "DateTimePicker1");
   Button1 = MakeButton(this, "Button1", QStringLiteral("Отфильтровать"));
   auto* times = new QGridLayout(tolerance);
   times->addWidget(new QLabel(QStringLiteral("Дни"), tolerance), 0, 0);

@@ -7,7 +7,13 @@
 #include <QMetaObject>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
+
+class QAction;
+class QMenu;
+class QObject;
 
 class TLinkBindings {
  public:
@@ -21,6 +27,12 @@ class TLinkBindings {
   void Add(std::function<void()> undo);
   // A connection, taken back by disconnecting it.
   void Add(QMetaObject::Connection connection);
+  // `item` (none: nothing) runs `handler` in `context`, wrapped in Guarded, when it is triggered.
+  void BindTriggered(QAction* item, const QObject* context, std::function<void()> handler);
+  // The items of `menu` named by their object names, each bound as BindTriggered binds; a name
+  // the menu does not hold is skipped.
+  void BindMenuItems(const QMenu& menu, const QObject* context,
+                     std::initializer_list<std::pair<const char*, std::function<void()>>> items);
   // Every binding taken back, the last one first.
   void Undo();
 

@@ -148,29 +148,21 @@ void TAveragedModelPage::LinksSet() {
 }
 
 void TAveragedModelPage::BindModelGrid() {
-  if (boundGrid_ != nullptr) {
-    boundGrid_->OnChooseChecked = nullptr;
-    boundGrid_->OnClickCheckBox = nullptr;
-  }
-  for (const QMetaObject::Connection& connection : menuConnections_)
-    QObject::disconnect(connection);
-  menuConnections_.clear();
-  boundGrid_ = Links().ModelGrid;
-  if (boundGrid_ != nullptr) {
-    boundGrid_->OnChooseChecked = [this](int row) { return ModelRowSelected(row); };
-    boundGrid_->OnClickCheckBox = [this](int row) { ToggleModelRow(row); };
+  bindings_.Undo();
+  if (TFiltredStringGrid* grid = Links().ModelGrid) {
+    grid->OnChooseChecked = [this](int row) { return ModelRowSelected(row); };
+    grid->OnClickCheckBox = [this](int row) { ToggleModelRow(row); };
+    bindings_.Add([grid] {
+      grid->OnChooseChecked = nullptr;
+      grid->OnClickCheckBox = nullptr;
+    });
   }
   const TModelGridMenu& menu = Links().ModelGridMenu;
-  const auto bind = [this](QAction* item, void (TAveragedModelPage::*handler)()) {
-    if (item != nullptr)
-      menuConnections_.push_back(connect(item, &QAction::triggered, this,
-                                         Guarded([this, handler] { (this->*handler)(); })));
-  };
-  bind(menu.N20, &TAveragedModelPage::N20Click);
-  bind(menu.N22, &TAveragedModelPage::N22Click);
-  bind(menu.N23, &TAveragedModelPage::N23Click);
+  bindings_.BindTriggered(menu.N20, this, [this] { N20Click(); });
+  bindings_.BindTriggered(menu.N22, this, [this] { N22Click(); });
+  bindings_.BindTriggered(menu.N23, this, [this] { N23Click(); });
   if (menu.Menu != nullptr)
-    menuConnections_.push_back(
+    bindings_.Add(
         connect(menu.Menu, &QMenu::aboutToShow, this, Guarded([this] { PopupMenuFilterPopup(); })));
 }
 

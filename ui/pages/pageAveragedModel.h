@@ -5,13 +5,12 @@
 // "Статистика"). The work itself is the averaged-model identification's requests
 // (AveragedModelIdentification.h); the page reads its lists, runs them and shows what they gave.
 
-#include <QMetaObject>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/identification/AveragedModelIdentification.h"
+#include "ui/pages/LinkBindings.h"
 #include "ui/pages/MainPage.h"
 
 class QCheckBox;
@@ -146,9 +145,8 @@ class TAveragedModelPage : public TMainPage {
   bool ListsMatchRun() const;
 
   TUsedSeries used_;
-  // The model table and menu item connections the page made from its links.
-  TFiltredStringGrid* boundGrid_ = nullptr;
-  std::vector<QMetaObject::Connection> menuConnections_;
+  // The model table's handlers and its pop-up menu's items, bound from the links.
+  TLinkBindings bindings_;
 };
 
 // The model table's source as the page fills it: the captions ("Имя", "R", "Rнорм", then

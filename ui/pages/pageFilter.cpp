@@ -363,7 +363,6 @@ void TFilterPage::LoadColumnToFilter() {
         preparer.SeriesName = name;
         preparer.Source.AssignPoints(std::move(read.Points));
         preparer.SourceLoaded = true;
-        CopySeriesPoints(preparer.Filtered, preparer.Source);
         try {
           preparer.SetOpenLimits();
         } catch (...) {

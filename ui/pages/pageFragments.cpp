@@ -1,6 +1,5 @@
 #include "ui/pages/pageFragments.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,16 +230,11 @@ void TFragmentsPage::LinksSet() {
   if (QMenu* menu = links.FragmentListMenu) {
     AttachPopupMenu(*StringGrid6, *menu);
     bindings_.Add([this] { DetachPopupMenu(*StringGrid6); });
-    const std::pair<const char*, void (TFragmentsPage::*)()> items[] = {
-        {"N13", &TFragmentsPage::N13Click},
-        {"N12", &TFragmentsPage::N12Click},
-        {"N11", &TFragmentsPage::N11Click},
-        {"N14", &TFragmentsPage::N14Click},
-    };
-    for (const auto& item : items)
-      if (QAction* action = FindMenuItem(*menu, item.first))
-        bindings_.Add(connect(action, &QAction::triggered, this,
-                              Guarded([this, handler = item.second] { (this->*handler)(); })));
+    bindings_.BindMenuItems(*menu, this,
+                            {{"N13", [this] { N13Click(); }},
+                             {"N12", [this] { N12Click(); }},
+                             {"N11", [this] { N11Click(); }},
+                             {"N14", [this] { N14Click(); }}});
   }
 }
 

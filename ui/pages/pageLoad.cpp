@@ -1,6 +1,5 @@
 #include "ui/pages/pageLoad.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -181,14 +180,11 @@ void TLoadPage::LinksSet() {
       RemoveCellHint(*info);
     });
   }
-  if (const QMenu* menu = links.ImportTableMenu) {
-    const std::pair<const char*, void (TLoadPage::*)()> items[] = {
-        {"N8", &TLoadPage::N8Click}, {"N9", &TLoadPage::N9Click}, {"N10", &TLoadPage::N10Click}};
-    for (const auto& item : items)
-      if (QAction* action = FindMenuItem(*menu, item.first))
-        bindings_.Add(connect(action, &QAction::triggered, this,
-                              Guarded([this, handler = item.second] { (this->*handler)(); })));
-  }
+  if (const QMenu* menu = links.ImportTableMenu)
+    bindings_.BindMenuItems(
+        *menu, this, {{"N8", [this] { N8Click(); }}, {"N9", [this] { N9Click(); }}, {"N10", [this] {
+                                                                                       N10Click();
+                                                                                     }}});
 }
 
 TManualTimeStampControls TLoadPage::ManualControls() const {

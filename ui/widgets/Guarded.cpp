@@ -1,6 +1,7 @@
 #include "ui/widgets/Guarded.h"
 
 #include "core/base/Messages.h"
+#include "core/concurrency/ProgressToken.h"
 
 QString ExceptionText(const std::exception_ptr& error) {
   try {
@@ -15,4 +16,15 @@ QString ExceptionText(const std::exception_ptr& error) {
 
 void ShowApplicationException(const std::exception_ptr& error) {
   ShowError(ExceptionText(error).toStdString());
+}
+
+void ShowJobFailure(const QString& caption, const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ECancelled&) {
+    return;  // the user stopped it; nothing changed
+  } catch (...) {
+  }
+  const QString text = ExceptionText(failure);
+  ShowError((caption.isEmpty() ? text : caption + QStringLiteral(":\n") + text).toStdString());
 }

@@ -18,6 +18,9 @@
 QString ExceptionText(const std::exception_ptr& error);
 // Shows the exception in an error box through the message seam.
 void ShowApplicationException(const std::exception_ptr& error);
+// The failure of a job in one error box: `caption` (when given) and ":" on a line before its
+// text; nothing for a job the user cancelled (ECancelled).
+void ShowJobFailure(const QString& caption, const std::exception_ptr& failure);
 
 // Calls `handler` with the signal's arguments when it takes them, else without them. Both calls
 // depend on the template's types, so that only the one chosen is compiled.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/grid/StringTable.h"
 #include "ui/widgets/PlainToolTip.h"
@@ -263,15 +264,23 @@ void TStringGrid::WidenColumnToTexts(int col) {
 }
 
 void TStringGrid::FitToTexts() {
-  for (int col = 0; col < ColCount(); ++col) WidenColumnToTexts(col);
+  // Each cell measured once, for its column's width and its row's height.
   // An owner's measure is the whole room its drawing needs, in height as in width.
   const int margins = OnMeasureCell ? 0 : TextMargins();
+  std::vector<int> widths(static_cast<std::size_t>(std::max(ColCount(), 0)));
+  for (int col = 0; col < ColCount(); ++col) widths[static_cast<std::size_t>(col)] = ColWidth(col);
   for (int row = 0; row < RowCount(); ++row) {
     int height = RowHeight(row);
-    for (int col = 0; col < ColCount(); ++col)
-      height = std::max(height, CellTextSize(col, row).height() + margins);
+    for (int col = 0; col < ColCount(); ++col) {
+      const QSize size = CellTextSize(col, row);
+      int& width = widths[static_cast<std::size_t>(col)];
+      width = std::max(width, size.width());
+      height = std::max(height, size.height() + margins);
+    }
     setRowHeight(row, height);
   }
+  for (int col = 0; col < ColCount(); ++col)
+    SetColWidth(col, widths[static_cast<std::size_t>(col)]);
 }
 
 QSize TStringGrid::ContentsSize() const {

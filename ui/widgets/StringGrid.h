@@ -84,7 +84,6 @@ class TStringGrid : public QTableView {
   // room of them all first and it never scrolls that way. For grids of results that any screen
   // holds; a scroll bar across a whole direction counts in its room.
   void SetShownWhole(Qt::Orientations directions);
-  Qt::Orientations ShownWhole() const { return shownWhole_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   void SetDefaultRowHeight(int height);

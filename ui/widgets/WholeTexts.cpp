@@ -8,8 +8,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/widgets/StringGrid.h"
 
@@ -30,20 +32,33 @@ void FitLineWidth(QLineEdit& edit, int leastWidth) {
   edit.setMinimumWidth(std::max(std::min(needs, most), leastWidth));
 }
 
-// `fit(widget)` now and whenever the items of `model` (the widget's own) come, go or change.
+// `fit(widget)` now, and once more in the event loop's next turn whenever the items of `model`
+// (the widget's own) have come, gone or changed: a fit measures every item, so a list filled item
+// by item is measured once for all of them, not once per item (which grows with the square of
+// its length), before it is painted.
 template <typename Widget, typename Fit>
 void FollowItems(Widget& widget, QAbstractItemModel& model, Fit fit) {
   // The model resets as the widget is destroyed, when the widget is of its type no more (as seen
   // through its meta object, which is that of the part still alive).
   QObject* object = &widget;
-  const auto follow = [object, fit] {
+  const auto fitAlive = [object, fit] {
     if (auto* alive = qobject_cast<Widget*>(object)) fit(*alive);
+  };
+  auto pending = std::make_shared<bool>(false);
+  const auto follow = [object, fitAlive, pending] {
+    if (*pending) return;
+    *pending = true;
+    // Not called once the widget is gone.
+    QTimer::singleShot(0, object, [fitAlive, pending] {
+      *pending = false;
+      fitAlive();
+    });
   };
   QObject::connect(&model, &QAbstractItemModel::rowsInserted, &widget, follow);
   QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &widget, follow);
   QObject::connect(&model, &QAbstractItemModel::modelReset, &widget, follow);
   QObject::connect(&model, &QAbstractItemModel::dataChanged, &widget, follow);
-  follow();
+  fitAlive();
 }
 
 }  // namespace

@@ -431,8 +431,9 @@ TEST(LoadData, FollowersToldAfterTheView) {
                            EXPECT_EQ(&sender, &table);
                            told.push_back("first");
                          },
-                         [&told](TLoadData&) { told.push_back("first imported"); }});
-  second = table.AddFollower({[&told](TLoadData&) { told.push_back("second"); }, {}});
+                         [&told](TLoadData&) { told.push_back("first imported"); },
+                         {}});
+  second = table.AddFollower({[&told](TLoadData&) { told.push_back("second"); }, {}, {}});
   table.LoadFromFile(WriteSheet(dir, "plant.xlsx", k3x5));
   // The load's marks and its end each tell once.
   const std::vector<std::string> load = {"view", "first", "second"};
@@ -451,6 +452,7 @@ TEST(LoadData, FollowersToldAfterTheView) {
                        told.push_back("third");
                        table.RemoveFollower(second);
                      },
+                     {},
                      {}});
   table.SetTimeColumn(2);
   EXPECT_EQ(told, (std::vector<std::string>{"view", "second", "third"}));
@@ -469,7 +471,7 @@ TEST(LoadData, ManualTimeStampsKeptThroughLoadsAndClear) {
   EXPECT_EQ(table.ManualTimeStamps().Start(), TManualTimeStamps().Start());
   EXPECT_EQ(table.ManualTimeStamps().StepDaysText, "0");
   int told = 0;
-  table.AddFollower({.ManualTimeStampsChanged = [&told](TLoadData&) { ++told; }});
+  table.AddFollower({{}, {}, [&told](TLoadData&) { ++told; }});
 
   TManualTimeStamps manual;
   manual.Enabled = true;

@@ -133,10 +133,12 @@ class WholeTextsTest : public QObject {
     QVERIFY(row.Show(QSize(60, 40)));
     const QString name = QStringLiteral("Интервал 12 (утренняя смена)");
     combo->addItem(name);
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.currentText = name;
+    // The field as the box is laid out when it is looked at: the box follows its items in the
+    // event loop's next turn.
     const auto field = [&] {
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.currentText = name;
       return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                             QStyle::SC_ComboBoxEditField, combo);
     };
