@@ -79,6 +79,14 @@ long long PeakOfReading(const std::string& path, std::size_t maxTextBytes, bool&
     std::string error;
     long long result[2] = {-1, 0};
     if (zip.Open(path, error)) {
+      // A reading first, so that what the first one sets up once (the library's and the
+      // allocator's own state) is resident before the measure and not counted in it.
+      {
+        TSharedStrings warm;
+        xlsx_detail::ReadSharedStrings(zip, "xl/sharedStrings.xml", std::uint64_t{1} << 32,
+                                       maxTextBytes, warm, error);
+      }
+      error.clear();
       const long long before = residentKb("VmRSS:");
       std::ofstream("/proc/self/clear_refs") << "5";
       {
