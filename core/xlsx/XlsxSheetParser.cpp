@@ -213,7 +213,7 @@ void TChunkCells::ClearCells() {
   Warnings.clear();
 }
 
-TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
+TSheetDataParser::TSheetDataParser(const TSheetContext& context, TRowsBefore before,
                                    TCellScratch& scratch, TTextPosition origin)
     : context_(context),
       stamps_(context.Settings, TStampPrecision::Milliseconds),
@@ -223,7 +223,9 @@ TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow
       origin_(origin),
       // A tag that expat would hold long enough to be measured is left to expat.
       maxTagBytes_(std::min<std::uint64_t>(context.MaxTextBytes, kXmlSliceBytes)),
-      previousRow_(previousRow) {
+      previousRow_(before.Row),
+      row_(before.Row == kUnknownRow ? -1 : before.Row),
+      lastColumnInRow_(before.Row == kUnknownRow ? kUnknownColumn : before.LastColumn) {
   XML_SetUserData(parser_.get(), this);
   XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
   XML_SetCharacterDataHandler(parser_.get(), &TSheetDataParser::Characters);
@@ -304,6 +306,13 @@ void TSheetDataParser::Fail(TChunkOutcome outcome, int row, int column, std::str
   out_.FailedRow = row;
   out_.FailedColumn = column;
   out_.Error = std::move(why);
+  XML_StopParser(parser_.get(), XML_FALSE);
+}
+
+// The rows given cannot be read without the rows before them: the outcome says so, and the
+// caller reads them again in order.
+void TSheetDataParser::NeedContext() {
+  out_.Outcome = TChunkOutcome::NeedsContext;
   XML_StopParser(parser_.get(), XML_FALSE);
 }
 
@@ -458,11 +467,7 @@ void TSheetDataParser::StartRow(const char** attributes) {
       return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
     row = static_cast<int>(number - 1);
   } else {
-    if (previousRow_ == kUnknownRow) {
-      out_.Outcome = TChunkOutcome::NeedsContext;
-      XML_StopParser(parser_.get(), XML_FALSE);
-      return;
-    }
+    if (previousRow_ == kUnknownRow) return NeedContext();
     if (previousRow_ + 1 >= kXlsxMaxRows)
       return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
     row = previousRow_ + 1;
@@ -489,10 +494,13 @@ void TSheetDataParser::StartCell(const TCellAttributes& attributes) {
         return Fail(TChunkOutcome::Refused, std::min(row_ + 1, kXlsxMaxRows - 1), 0,
                     "cell " + std::string(ref) + " beyond the sheet limits");
     }
+  } else if (!inRow_ && previousRow_ == kUnknownRow) {
+    // Outside any row, its place follows the rows before, which this parser does not know.
+    return NeedContext();
   } else if (column >= kXlsxMaxColumns) {
     return Fail(TChunkOutcome::Refused, row, kXlsxMaxColumns - 1, "column beyond the sheet limit");
   }
-  if (row < 0) row = 0;  // a cell outside any <row> with a reference of its own is fine
+  if (row < 0) row = 0;  // a cell before the first <row>: in the first row
   lastColumnInRow_ = column;
   inCell_ = true;
   cellRow_ = row;
