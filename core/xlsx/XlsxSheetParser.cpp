@@ -152,6 +152,21 @@ bool IsGeneralText(std::string_view v, std::size_t& point) {
   return significant <= 15 && leadingZeros <= 4;
 }
 
+// Whether the long time pattern shows milliseconds itself: then two times of day that differ
+// only in their milliseconds have different texts.
+bool TimePatternShowsMilliseconds(const TFormatSettings& settings) {
+  return FormatDateTime(settings.LongTimeFormat, 1 / kMSecsPerDay, settings) !=
+         FormatDateTime(settings.LongTimeFormat, 2 / kMSecsPerDay, settings);
+}
+
+// "." and the three digits of 1 ... 999 milliseconds.
+void AppendMilliseconds(int millisecond, TCellText& text) {
+  const char digits[] = {'.', static_cast<char>('0' + millisecond / 100),
+                         static_cast<char>('0' + millisecond / 10 % 10),
+                         static_cast<char>('0' + millisecond % 10)};
+  text.append(digits, sizeof digits);
+}
+
 }  // namespace
 
 bool ParseDimensionRef(std::string_view ref, int& lastRow, int& lastColumn) {
@@ -198,16 +213,19 @@ void TChunkCells::ClearCells() {
   Warnings.clear();
 }
 
-TSheetDataParser::TSheetDataParser(const TSheetContext& context, int previousRow,
+TSheetDataParser::TSheetDataParser(const TSheetContext& context, TRowsBefore before,
                                    TCellScratch& scratch, TTextPosition origin)
     : context_(context),
       stamps_(context.Settings, TStampPrecision::Milliseconds),
+      timePatternShowsMilliseconds_(TimePatternShowsMilliseconds(context.Settings)),
       parser_(MakeExpatParser()),
       scratch_(scratch),
       origin_(origin),
       // A tag that expat would hold long enough to be measured is left to expat.
       maxTagBytes_(std::min<std::uint64_t>(context.MaxTextBytes, kXmlSliceBytes)),
-      previousRow_(previousRow) {
+      previousRow_(before.Row),
+      row_(before.Row == kUnknownRow ? -1 : before.Row),
+      lastColumnInRow_(before.Row == kUnknownRow ? kUnknownColumn : before.LastColumn) {
   XML_SetUserData(parser_.get(), this);
   XML_SetElementHandler(parser_.get(), &TSheetDataParser::Start, &TSheetDataParser::End);
   XML_SetCharacterDataHandler(parser_.get(), &TSheetDataParser::Characters);
@@ -288,6 +306,13 @@ void TSheetDataParser::Fail(TChunkOutcome outcome, int row, int column, std::str
   out_.FailedRow = row;
   out_.FailedColumn = column;
   out_.Error = std::move(why);
+  XML_StopParser(parser_.get(), XML_FALSE);
+}
+
+// The rows given cannot be read without the rows before them: the outcome says so, and the
+// caller reads them again in order.
+void TSheetDataParser::NeedContext() {
+  out_.Outcome = TChunkOutcome::NeedsContext;
   XML_StopParser(parser_.get(), XML_FALSE);
 }
 
@@ -442,11 +467,7 @@ void TSheetDataParser::StartRow(const char** attributes) {
       return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
     row = static_cast<int>(number - 1);
   } else {
-    if (previousRow_ == kUnknownRow) {
-      out_.Outcome = TChunkOutcome::NeedsContext;
-      XML_StopParser(parser_.get(), XML_FALSE);
-      return;
-    }
+    if (previousRow_ == kUnknownRow) return NeedContext();
     if (previousRow_ + 1 >= kXlsxMaxRows)
       return Fail(TChunkOutcome::Refused, kXlsxMaxRows - 1, 0, "row beyond the sheet limit");
     row = previousRow_ + 1;
@@ -473,10 +494,13 @@ void TSheetDataParser::StartCell(const TCellAttributes& attributes) {
         return Fail(TChunkOutcome::Refused, std::min(row_ + 1, kXlsxMaxRows - 1), 0,
                     "cell " + std::string(ref) + " beyond the sheet limits");
     }
+  } else if (!inRow_ && previousRow_ == kUnknownRow) {
+    // Outside any row, its place follows the rows before, which this parser does not know.
+    return NeedContext();
   } else if (column >= kXlsxMaxColumns) {
     return Fail(TChunkOutcome::Refused, row, kXlsxMaxColumns - 1, "column beyond the sheet limit");
   }
-  if (row < 0) row = 0;  // a cell outside any <row> with a reference of its own is fine
+  if (row < 0) row = 0;  // a cell before the first <row>: in the first row
   lastColumnInRow_ = column;
   inCell_ = true;
   cellRow_ = row;
@@ -639,7 +663,15 @@ void TSheetDataParser::DateText(double value, TCellText& text) const {
       text += FormatDateTime(s.ShortDateFormat, value, s);
       break;
     case TValueKind::Time:
+      // The time of day keeps its fraction of a second as a time stamp does: when it has
+      // milliseconds, a "." and their three digits after the long time (unless the pattern shows
+      // them itself), so that a time column sampled faster than once a second imports on
+      // stamps of its own.
       text += FormatDateTime(s.LongTimeFormat, value, s);
+      if (!timePatternShowsMilliseconds_) {
+        const int millisecond = DecodeDateTime(value).Millisecond;
+        if (millisecond != 0) AppendMilliseconds(millisecond, text);
+      }
       break;
     case TValueKind::DateTime:
     case TValueKind::Number:

@@ -37,7 +37,8 @@ struct TSheetContext {
 
 enum class TChunkOutcome {
   Ok,
-  NeedsContext,  // a <row> without r came before any row with r, and the previous row is unknown
+  NeedsContext,  // a <row> without r, or a <c> without r outside any row, came before any row
+                 // with r, and the rows before are unknown
   ReadFailed,    // bad XML or a cell that does not read
   Refused,       // a position beyond the sheet limits, a text or markup too long to hold
 };
@@ -60,6 +61,9 @@ struct TChunkCells {
   int LastRow = -1;  // of the cells that carry a value
   int LastColumn = -1;
   int EndRow = -1;  // row of the last <row> element read; -1 when none
+  // Column of the last cell read since the last <row> began (or since the rows given began, when
+  // none did); -1 for none, TSheetDataParser::kUnknownColumn when that depends on the rows before.
+  int EndColumn = -1;
   TChunkOutcome Outcome = TChunkOutcome::Ok;
   int FailedRow = -1;
   int FailedColumn = -1;
@@ -103,13 +107,23 @@ class TCellScratch {
   TCellRunSlabs sealed_;  // where the exact copies are placed
 };
 
+// What the rows given to a parser follow in the sheet data: the row (from 0) of the <row> before
+// them, -1 before the first row of the sheet, TSheetDataParser::kUnknownRow when not known (a
+// worker's chunk); and the column of the last cell read since that row began, -1 for none
+// (ignored with an unknown row). A row without a number is the next row after Row; a cell without
+// a position is in the row of its row element, or of the row element before it, and in the next
+// column after the cell before it (-1 for the first).
+struct TRowsBefore {
+  int Row = -1;
+  int LastColumn = -1;
+};
+
 class TSheetDataParser {
  public:
-  // `previousRow`: the row (from 0) of the <row> before the first one given, -1 before the
-  // first row of the sheet, kUnknownRow when not known (a worker's chunk).
   static constexpr int kUnknownRow = -2;
+  static constexpr int kUnknownColumn = -2;
   // `origin`: the place in the part of the first byte given, for the places in error texts.
-  TSheetDataParser(const TSheetContext& context, int previousRow, TCellScratch& scratch,
+  TSheetDataParser(const TSheetContext& context, TRowsBefore before, TCellScratch& scratch,
                    TTextPosition origin = {});
 
   // Feeds the next bytes of the rows; false once the outcome is no longer Ok.
@@ -130,6 +144,7 @@ class TSheetDataParser {
   // The cells read so far (taken out of the scratch).
   TChunkCells& Result() {
     scratch_.SealInto(out_);
+    out_.EndColumn = lastColumnInRow_;
     return out_;
   }
 
@@ -157,6 +172,7 @@ class TSheetDataParser {
   bool IsoDateText(std::string_view value, TCellText& text);
   void DateText(double value, TCellText& text) const;
   void Fail(TChunkOutcome outcome, int row, int column, std::string why);
+  void NeedContext();
   void FailAtNextCell(std::string why);
   void Warn(std::string text);
 
@@ -175,6 +191,7 @@ class TSheetDataParser {
   const TSheetContext& context_;
   // The time stamps' texts, to the millisecond; it keeps the date text of the last day written.
   mutable TTimeStampWriter stamps_;
+  bool timePatternShowsMilliseconds_;  // the settings' long time pattern
   TExpatParser parser_;
   TCellScratch& scratch_;
   TChunkCells out_;
@@ -184,9 +201,9 @@ class TSheetDataParser {
   std::uint64_t fed_ = 0;    // bytes given, without the wrapper
 
   int previousRow_;
-  int row_ = -1;
+  int row_;  // of the last <row> begun, or of the row before the rows given
   bool inRow_ = false;
-  int lastColumnInRow_ = -1;
+  int lastColumnInRow_;
 
   bool inCell_ = false;
   int cellRow_ = 0;

@@ -32,7 +32,7 @@ void DropFront(TBytes& bytes, std::size_t count) {
 
 struct TChunkJob {
   TBytes Bytes;
-  int PreviousRow = TSheetDataParser::kUnknownRow;
+  TRowsBefore Before{TSheetDataParser::kUnknownRow, TSheetDataParser::kUnknownColumn};
   bool Cut = true;  // ends at a row end and may be parsed alone; false: for the sequential reading
   bool Tail = false;  // the sheet data broke off after these bytes
   std::string Why;
@@ -118,7 +118,7 @@ class TSheetStreamReader {
   bool firstChunk_ = true;
 
   // Merging side.
-  int previousRow_ = -1;    // row of the last <row> merged
+  TRowsBefore merged_;      // what the rows not merged yet follow
   TTextPosition position_;  // in the part, of the first byte not merged yet
   std::unique_ptr<TSheetDataParser> sequential_;
   TCellScratch sequentialScratch_;
@@ -389,7 +389,7 @@ TBytes TSheetStreamReader::CopyToBuffer(std::string_view bytes) {
 
 void TSheetStreamReader::Submit(TBytes bytes, bool last, bool cut, bool tail, std::string why) {
   auto job = std::make_unique<TChunkJob>();
-  if (firstChunk_) job->PreviousRow = -1;
+  if (firstChunk_) job->Before = TRowsBefore{};
   firstChunk_ = false;
   job->Bytes = std::move(bytes);
   job->Cut = cut && !tail;
@@ -486,13 +486,15 @@ void TSheetStreamReader::Merge(TChunkJob& job) {
   if (!sequential_) {
     if (job.Cut && job.Cells.Outcome == TChunkOutcome::Ok) {
       Absorb(job.Cells);
-      if (job.Cells.EndRow >= 0) previousRow_ = job.Cells.EndRow;
+      if (job.Cells.EndRow >= 0) merged_.Row = job.Cells.EndRow;
+      if (job.Cells.EndColumn != TSheetDataParser::kUnknownColumn)
+        merged_.LastColumn = job.Cells.EndColumn;
       position_.Append(job.End);
       return;
     }
     // From here on the rows are read in order, with the rows before as context.
     sequential_ =
-        std::make_unique<TSheetDataParser>(context_, previousRow_, sequentialScratch_, position_);
+        std::make_unique<TSheetDataParser>(context_, merged_, sequentialScratch_, position_);
     skipParsing_.store(true);
   }
   sequential_->Feed(View(job.Bytes));
@@ -547,7 +549,7 @@ void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
   try {
     {
       // Most chunks are plain XML on one line of printable ASCII: its end is one line on.
-      TSheetDataParser plain(context_, job.PreviousRow, scratch);
+      TSheetDataParser plain(context_, job.Before, scratch);
       if (plain.ParsePlain(View(job.Bytes))) {
         job.Cells = std::move(plain.Result());
         job.End.Column = job.End.Offset = job.Bytes.size();
@@ -555,7 +557,7 @@ void TSheetStreamReader::ParseJob(TChunkJob& job, TCellScratch& scratch) const {
       }
     }
     scratch.Clear();
-    TSheetDataParser parser(context_, job.PreviousRow, scratch);
+    TSheetDataParser parser(context_, job.Before, scratch);
     if (parser.Feed(View(job.Bytes))) {
       job.End = parser.Position();
       parser.Finish();

@@ -9,11 +9,14 @@
 #include "core/project/classProject.h"
 #include "core/series/classFilteringObject.h"
 #include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
 #include "core/xlsx/classGridExcelData.h"
+#include "tests/core/xlsx/XlsxFixtures.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/LoadDataRows.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -247,6 +250,38 @@ TEST_F(QuickLoadFixture, ProgressAndCancelBetweenColumns) {
   EXPECT_EQ(done, std::vector<int>{1});
   EXPECT_EQ(project.SeriesCount(), 1);  // the column before the cancel stays
   EXPECT_NEAR(token.Fraction(), 1.0 / 3, 1e-12);
+}
+
+// A time column sampled ten times a second under a time-only format, from a workbook through the
+// import's default formats: every row on a stamp of its own, to the millisecond.
+TEST_F(QuickLoadFixture, TenSamplesASecondUnderATimeOnlyFormat) {
+  constexpr int kRows = 50;
+  const double start = 0.5;       // 12:00:00
+  for (int format : {164, 47}) {  // hh:mm:ss.000 and the built-in mm:ss.0
+    SCOPED_TRACE(format);
+    TempDir dir;
+    TWorkbookXml w;
+    w.Styles = StylesXml({0, format}, {{164, "hh:mm:ss.000"}});
+    w.SheetData = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Время</t></is></c>)"
+                  R"(<c r="B1" t="inlineStr"><is><t>T1</t></is></c></row>)";
+    for (int i = 0; i < kRows; ++i) {
+      const std::string n = std::to_string(i + 2);
+      w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>" +
+                     FormatGeneral(start + i * 0.1 / 86400.0, 17, '.') + "</v></c><c r=\"B" + n +
+                     "\"><v>" + std::to_string(i) + "</v></c></row>";
+    }
+    WriteWorkbook(dir / "fast.xlsx", w);
+    TLoadData fast;
+    fast.LoadFromFile(dir / "fast.xlsx");
+    project.Clear();
+    const TQuickLoadResult result = QuickLoadSeries(fast, pipeline, project, Options({0}));
+    EXPECT_TRUE(result.Warnings.empty());
+    ASSERT_EQ(project.SeriesCount(), 1);
+    std::vector<long long> read, expected;
+    for (double x : Xs(0)) read.push_back(std::llround((x - start) * kMSecsPerDay));
+    for (int i = 0; i < kRows; ++i) expected.push_back(100LL * i);
+    EXPECT_EQ(read, expected);  // milliseconds after the start
+  }
 }
 
 TEST_F(QuickLoadFixture, NoTableLoadedDoesNothing) {

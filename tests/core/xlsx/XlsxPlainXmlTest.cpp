@@ -78,7 +78,7 @@ std::string RandomSheetData(std::mt19937& rng) {
 
 TChunkCells ReadWithExpat(const TSheetContext& context, std::string_view data, int previousRow) {
   TCellScratch scratch;
-  TSheetDataParser parser(context, previousRow, scratch);
+  TSheetDataParser parser(context, {previousRow, -1}, scratch);
   if (parser.Feed(data)) parser.Finish();
   return std::move(parser.Result());
 }
@@ -87,7 +87,7 @@ TChunkCells ReadPlainFirst(const TSheetContext& context, std::string_view data, 
                            bool& plain) {
   TCellScratch scratch;
   {
-    TSheetDataParser parser(context, previousRow, scratch);
+    TSheetDataParser parser(context, {previousRow, -1}, scratch);
     plain = parser.ParsePlain(data);
     if (plain) return std::move(parser.Result());
   }
@@ -103,6 +103,7 @@ void ExpectSame(const TChunkCells& a, const TChunkCells& b, const std::string& d
   EXPECT_EQ(a.LastRow, b.LastRow) << data;
   EXPECT_EQ(a.LastColumn, b.LastColumn) << data;
   EXPECT_EQ(a.EndRow, b.EndRow) << data;
+  EXPECT_EQ(a.EndColumn, b.EndColumn) << data;
   ASSERT_EQ(a.RunColumns, b.RunColumns) << data;
   for (std::size_t k = 0; k < a.Runs.size(); ++k) {
     EXPECT_EQ(a.Runs[k].Rows, b.Runs[k].Rows) << data;

@@ -299,6 +299,51 @@ TEST(XlsxReaderFailure, ChunkedReadingMatchesTheSequentialOne) {
   }
 }
 
+// A cell outside any row and without a position of its own takes the next column after the cell
+// before it, in the row of the row element before it, as a cell inside that row would; a row
+// after it without a number is still the next row. Chunks cut before such cells read them so.
+TEST(XlsxReaderFailure, CellsOutsideAnyRowReadTheSameWhateverTheChunks) {
+  auto inlineCell = [](const std::string& ref, const std::string& text) {
+    return "<c" + (ref.empty() ? "" : " r=\"" + ref + "\"") + " t=\"inlineStr\"><is><t>" + text +
+           "</t></is></c>";
+  };
+  std::string data =
+      "<row r=\"1\">" + inlineCell("A1", "Время") + inlineCell("B1", "T1") + "</row>";
+  for (int r = 2; r <= 200; ++r) {
+    const std::string n = std::to_string(r);
+    data += (r % 30 == 0 ? "<row>" : "<row r=\"" + n + "\">") + inlineCell("A" + n, "a" + n) +
+            "<c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+    if (r % 10 == 0) data += inlineCell("", "s" + n);
+    if (r % 20 == 0) data += inlineCell("", "t" + n);
+    if (r % 45 == 0) data += inlineCell("F" + n, "f" + n) + inlineCell("", "g" + n);
+  }
+  data = inlineCell("", "first") + data;
+  TempDir dir;
+  WriteWorkbook(dir / "outside.xlsx", WithData(data));
+  for (const Reading& how : {kReadings[0], kReadings[1], Reading{"chunked", 300, 4},
+                             Reading{"chunked on one thread", 40, 1}}) {
+    SCOPED_TRACE(how.Name + std::string(" ") + std::to_string(how.ChunkBytes));
+    const TXlsxReadResult r = Read(dir / "outside.xlsx", how);
+    ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+    EXPECT_EQ(r.LastRow, 199);
+    EXPECT_EQ(r.LastColumn, 6);
+    // The cell before the first row is the first row's first cell, which the row then writes.
+    EXPECT_EQ(r.Cells.Get(0, 0), "Время");
+    EXPECT_EQ(r.Cells.Get(1, 0), "T1");
+    for (int row = 1; row < 200; ++row) {
+      const std::string n = std::to_string(row + 1);
+      const int r1 = row + 1;
+      ASSERT_EQ(r.Cells.Get(0, row), "a" + n);
+      ASSERT_EQ(r.Cells.Get(1, row), n);
+      ASSERT_EQ(r.Cells.Get(2, row), r1 % 10 == 0 ? "s" + n : "");
+      ASSERT_EQ(r.Cells.Get(3, row), r1 % 20 == 0 ? "t" + n : "");
+      ASSERT_EQ(r.Cells.Get(5, row), r1 % 45 == 0 ? "f" + n : "");
+      // After a cell with its own position: the next column, still in the row before.
+      ASSERT_EQ(r.Cells.Get(6, row), r1 % 45 == 0 ? "g" + n : "");
+    }
+  }
+}
+
 TEST(XlsxReaderFailure, ProgressRisesAndCancels) {
   TempDir dir;
   WriteWorkbook(dir / "p.xlsx", WithData(Rows(1, 100000)));

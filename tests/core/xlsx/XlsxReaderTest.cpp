@@ -446,4 +446,67 @@ TEST(XlsxReader, DateTimesKeepTheirFractionOfASecond) {
   }
 }
 
+// A time-only format keeps the fraction of a second as a date and time does: the settings' long
+// time, and when the time, rounded to the millisecond, has milliseconds, "." and their digits
+// (whatever the format's own fields); a date-only format shows the date alone.
+TEST(XlsxReader, TimeOnlyFormatsKeepTheirFractionOfASecond) {
+  struct Case {
+    int Format;        // a built-in id, or a custom code's id (164 on)
+    std::string Cell;  // the rest of <c ...> after its style
+    std::string Text;
+  };
+  const std::vector<std::pair<int, std::string>> codes = {{164, "hh:mm:ss.000"},
+                                                          {165, "hh:mm:ss.0"},
+                                                          {166, "[mm]:ss.00"},
+                                                          {167, "h:mm"},
+                                                          {168, "dd/mm/yyyy"}};
+  const std::string day = "45063";              // 17.05.2023
+  const std::string t = "0.52426839120370375";  // 12:34:56.789
+  const std::vector<Case> cases = {
+      {164, "><v>" + day + t.substr(1) + "</v>", "12:34:56.789"},
+      {164, "><v>0.5000011574074074</v>", "12:00:00.100"},
+      {164, "><v>0.52425925925925926</v>", "12:34:56"},  // whole seconds as ever
+      {164, "><v>0.99999999537037035</v>", "00:00:00"},  // 23:59:59.9996: the next midnight
+      {164, "><v>0.0000011574074074074073</v>", "00:00:00.100"},
+      {165, "><v>" + t + "</v>", "12:34:56.789"},
+      {166, "><v>" + t + "</v>", "12:34:56.789"},
+      {167, "><v>" + t + "</v>", "12:34:56.789"},
+      {18, "><v>" + t + "</v>", "12:34:56.789"},             // h:mm AM/PM
+      {21, "><v>" + t + "</v>", "12:34:56.789"},             // h:mm:ss
+      {45, "><v>" + t + "</v>", "12:34:56.789"},             // mm:ss
+      {46, "><v>1" + t.substr(1) + "</v>", "12:34:56.789"},  // [h]:mm:ss, the time of day
+      {47, "><v>" + t + "</v>", "12:34:56.789"},             // mm:ss.0
+      {47, R"( t="d"><v>2023-05-17T12:34:56.789</v>)", "12:34:56.789"},
+      {14, "><v>" + day + t.substr(1) + "</v>", "17.05.2023"},
+      {168, "><v>" + day + t.substr(1) + "</v>", "17.05.2023"},
+      {14, "><v>" + day + ".99999999537037035</v>", "18.05.2023"},
+      {22, "><v>" + day + t.substr(1) + "</v>", "17.05.2023 12:34:56.789"},
+  };
+  std::vector<int> ids;
+  for (const Case& c : cases) ids.push_back(c.Format);
+  TempDir dir;
+  TWorkbookXml w;
+  w.Styles = StylesXml(ids, codes);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"" + std::to_string(i) + "\"" +
+                   cases[i].Cell + "</c></row>";
+  }
+  WriteWorkbook(dir / "times.xlsx", w);
+  TXlsxReadResult r = Read(dir / "times.xlsx");
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(r.Cells.Get(0, static_cast<int>(i)), cases[i].Text)
+        << cases[i].Format << ": " << cases[i].Cell;
+
+  // A long time pattern with its own millisecond field shows them there, once.
+  TXlsxReadOptions options;
+  options.FileName = dir / "times.xlsx";
+  options.Settings.LongTimeFormat = "hh:nn:ss.zzz";
+  r = ReadFirstWorksheet(options);
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  EXPECT_EQ(r.Cells.Get(0, 0), "12:34:56.789");
+  EXPECT_EQ(r.Cells.Get(0, 2), "12:34:56.000");
+}
+
 }  // namespace
