@@ -17,6 +17,7 @@
 #include "core/concurrency/RunBeside.h"
 #include "core/expression/UnitStringExpression.h"
 #include "core/models/ModelMetrics.h"
+#include "core/text/DateTimeText.h"
 
 using identification_detail::TChannelShare;
 using identification_detail::TOutputStatistics;
@@ -27,16 +28,41 @@ namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
+constexpr double kMSecsPerMinute = 60000;
+
+// The time from one stamp to another (days) as a whole number of milliseconds, the resolution
+// stamps have: the rounding of stamps held in days (some 1e-11 days at today's dates, a relative
+// 1e-8 of a one-minute step) reaches no step, no comparison of steps, no sampling step and no dead
+// time. Not a number when a stamp is not.
+double StepMilliseconds(double from, double to) { return std::round((to - from) * kMSecsPerDay); }
+
 // The index of the first point of the first output step that is negative or longer than twice
-// the first step (a step that is not a number passes), or -1 when there is none.
+// the first step, all in whole milliseconds (a step that is not a number passes), or -1 when there
+// is none. No step needs rounding: its whole milliseconds, its product with kMSecsPerDay rounded
+// half away from zero, are below 0 exactly when the product is at most -0.5, and above 2·d (d the
+// first step's) exactly when the product is at least 2·d + 0.5 and not at most -0.5.
 int FirstIrregularStep(const TStatisticSeries& output) {
   const std::span<const TSeriesPoint> p = output.Points();
-  const double dt = p[1].X - p[0].X;
+  const double longest = 2 * StepMilliseconds(p[0].X, p[1].X) + 0.5;
   for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-    const double step = p[i + 1].X - p[i].X;
-    if (step < 0 || step > 2 * dt) return static_cast<int>(i);
+    const double step = (p[i + 1].X - p[i].X) * kMSecsPerDay;
+    if (step <= -0.5 || step >= longest) return static_cast<int>(i);
   }
   return -1;
+}
+
+// The sampling step (minutes) of an output: its first step's whole milliseconds divided once, so
+// that a minute is exactly 1 and nine seconds the double nearest to 0.15.
+double SamplingStepMinutes(const TStatisticSeries& output) {
+  return std::fabs(StepMilliseconds(output.XValue(0), output.XValue(1))) / kMSecsPerMinute;
+}
+
+// The dead time (minutes) of `delay` samples of the output's sampling step: the exact product of
+// the delay and the step's milliseconds divided once, so that three samples of nine seconds are
+// the double nearest to 0.45 (a product of the delay and the rounded step in minutes may miss it).
+long double DeadTimeMinutes(int delay, const TStatisticSeries& output) {
+  const double step = std::fabs(StepMilliseconds(output.XValue(0), output.XValue(1)));
+  return static_cast<double>(delay) * step / kMSecsPerMinute;
 }
 
 // The same number of points and, at every index, exactly the same time stamp (NaN never matches).
@@ -342,7 +368,7 @@ bool IdentifyPair(TDynamicIdent& ident, const TStatisticSeries& input,
     return false;
   }
   ThrowIfCancelled(token);
-  const double T = 1440 * std::fabs(output.XValue(1) - output.XValue(0));
+  const double T = SamplingStepMinutes(output);
   // Long series make their copies and the output's statistics meanwhile beside the fit (the input's
   // copy on a core of its own: writing fresh memory is slow); short ones when they are needed,
   // after the fit. A pair of copies already made is kept itself; statistics made beforehand are
@@ -428,7 +454,7 @@ TDelayedIdentification TDynamicIdent::IdentifyWithDelay(const TStatisticSeries& 
   run.Pair = CheckDelayedPair(pair, delay);
   if (run.Pair != TDelayedPair::Ready) return run;
   run.Identified = Identify(run.Input, run.Output, orderX, orderY, integratorOrder, table, token);
-  if (run.Identified) Model.DeadTime = static_cast<long double>(delay) * Model.SampleTime;
+  if (run.Identified) Model.DeadTime = DeadTimeMinutes(delay, run.Output);
   return run;
 }
 
@@ -474,6 +500,6 @@ bool identification_detail::IdentifyWithDelayOnCopies(
   if (!IdentifyPair(ident, *copies->Input, *copies->Output, nullptr, shares,
                     {orderX, orderY, integratorOrder}, table, token))
     return false;
-  ident.Model.DeadTime = static_cast<long double>(delay) * ident.Model.SampleTime;
+  ident.Model.DeadTime = DeadTimeMinutes(delay, *copies->Output);
   return true;
 }

@@ -4,7 +4,9 @@
 // continuous transfer function with gain and optional pure integrators, and rated by R² and
 // adjusted R².
 //
-// Time stamps are days; the model's sampling step is minutes (1440 times the output's first step).
+// Time stamps are days, of millisecond resolution; the model's sampling step is minutes: the
+// output's first step taken as a whole number of milliseconds, so that a step of one minute is
+// exactly 1 and one of nine seconds 0.15 whatever rounding the stamps held in days carry.
 // Identify works on the pair as given and leaves the model's DeadTime alone; IdentifyWithDelay
 // (the one-channel page, every channel of the multi-channel identification) shifts copies of the
 // pair by a delay beforehand and sets DeadTime afterwards. The engine keeps copies of its own; the
@@ -59,8 +61,9 @@ class TDynamicIdent {
   // The statistics cached in `output` are refreshed then.
   // False, with everything as it was:
   //   - fewer output points than the orders need (max(2, max(orderX, orderY) + 1)), no message;
-  //   - an output step that is negative or more than twice the first ("Ошибка! Загружен
-  //     неоднородный выходной ряд." and the index of the step's first point);
+  //   - an output step that is negative or more than twice the first, the steps compared in
+  //     whole milliseconds ("Ошибка! Загружен неоднородный выходной ряд." and the index of the
+  //     step's first point);
   //   - an input not exactly on the output's time stamps ("Ошибка! Входной ряд не
   //     синхронизирован с выходным.");
   //   - a fit or conversion that cannot be made (EDifferenceEquationError), no message.
@@ -81,7 +84,9 @@ class TDynamicIdent {
   //      whose magnitude is not below the point count cannot be applied and counts as too few
   //      input points. Nothing more unless both pass;
   //   3. Identify on the copies with the orders and the table;
-  //   4. when it identifies, Model.DeadTime := delay * Model.SampleTime (minutes).
+  //   4. when it identifies, Model.DeadTime := delay * Model.SampleTime (minutes), computed from
+  //      the step's whole milliseconds (delay * milliseconds / 60000), so that 3 samples of 9 s
+  //      are the value nearest to 0.45.
   // Failures other than Identify's pass on to the caller; with a token, a cancel as Identify's.
   TDelayedIdentification IdentifyWithDelay(const TStatisticSeries& input,
                                            const TStatisticSeries& output, int delay, int orderX,

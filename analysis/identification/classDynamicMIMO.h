@@ -35,9 +35,9 @@ class TDynIdentificationParam {
 
   // Identifies the channel with its Delay and orders (TDynamicIdent::IdentifyWithDelay) on
   // `table`. True when identified: Ident holds the model, whose DeadTime is Delay times its
-  // SampleTime (minutes), and Status is 1, or 2 when a denominator coefficient 0..DenOrder is
-  // negative. Otherwise (a delay that cannot be applied, fewer than 10 points left, a failed
-  // identification) no result and status 0.
+  // SampleTime (minutes, as TDynamicIdent::IdentifyWithDelay computes it), and Status is 1, or 2
+  // when a denominator coefficient 0..DenOrder is negative. Otherwise (a delay that cannot be
+  // applied, fewer than 10 points left, a failed identification) no result and status 0.
   bool Identify(const TStatisticSeries& input, const TStatisticSeries& output,
                 TApproxTableAutoGrid& table);
 };

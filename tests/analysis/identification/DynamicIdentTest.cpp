@@ -7,8 +7,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
+#include "analysis/identification/classDynamicMIMO.h"
 #include "core/expression/UnitStringExpression.h"
+#include "core/series/uCompHelper.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
 #include "tests/analysis/identification/DynamicPlants.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
@@ -48,8 +54,8 @@ TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
   EXPECT_EQ(run.Input.Count(), 197);
   const TDynamicModel& m = ident.Model;
   EXPECT_TRUE(ident.Identified);
-  // Time stamps of about 45000 days carry the step to about 8 digits.
-  EXPECT_FLOAT_AGREE(m.SampleTime, 2, 1e-7, 0);
+  // Exactly 2 minutes, whatever the rounding of time stamps of about 45000 days.
+  EXPECT_EQ(m.SampleTime, 2);
   ExpectCoefficients(m.CoefY, Ext({0, -a}), 1e-9);
   ExpectCoefficients(m.CoefX, Ext({b}), 1e-9);
   EXPECT_FLOAT_AGREE(m.EquationFreeTerm, 0, 0, 1e-9);
@@ -59,7 +65,7 @@ TEST_F(DynamicIdent, RecoversAFirstOrderPlantWithDeadTime) {
   ExpectCoefficients(m.Numerator, Ext({1}), 1e-12);
   EXPECT_FLOAT_AGREE(m.R2, 1, 1e-9, 0);
   EXPECT_FLOAT_AGREE(m.R2Adjusted, 1, 1e-9, 0);
-  EXPECT_EQ(m.DeadTime, static_cast<long double>(d) * m.SampleTime);  // minutes
+  EXPECT_EQ(m.DeadTime, 6);  // 3 samples of 2 minutes
   EXPECT_EQ(m.OrderX, 0);
   EXPECT_EQ(m.OrderY, 1);
   EXPECT_TRUE(m.HasFreeTerm);
@@ -521,6 +527,119 @@ TEST_F(DynamicIdent, IdentifiesWithADelayOnlyWhatTheShiftLeavesEnoughPointsFor) 
   EXPECT_EQ(ident.Model.DeadTime, 99);
   EXPECT_EQ(recorder_->Texts(),
             (std::vector<std::string>{"Ошибка! Входной ряд не синхронизирован с выходным."}));
+}
+
+// The sampling step and the dead time are whole milliseconds of the stamps, however the stamps
+// held in days round them: a minute is exactly 1, nine seconds 0.15, and 3 samples of 9 s 0.45,
+// in the 8-digit texts of the page, the viewers and the report, in the 15-digit texts of the model
+// files and in the transfer function, whose time constant is a multiple of the step. One channel
+// and a channel of the matrix alike. The plant: y = 0.5 y[t-1] + x[t-delay] + 0.2, so the
+// transfer function is 2*(1) over step*s^1 + 1.
+TEST_F(DynamicIdent, TheSamplingStepAndTheDeadTimeAreWholeMilliseconds) {
+  constexpr int kPoints = 80;
+  const auto every = [](double days) {
+    return [days](int i) { return dynamicplants::kStart + i * days; };
+  };
+  // Stamps as a project's series file gives them: each read from its text.
+  const auto readFromTexts = [](int seconds) {
+    return [seconds](int i) {
+      const int t = 10 * 3600 + i * seconds;
+      char text[32];
+      std::snprintf(text, sizeof text, "15.03.2024 %02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+      return TTimeStampReader(TFormatSettings()).Parse(text);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<double(int)> stamp;  // of point i, days
+    int delay;
+    const char* step;      // FormatValue, as shown
+    const char* stepFile;  // 15 digits, as the model files write it
+    const char* dead;      // FormatValue
+    const char* deadFile;  // 15 digits
+    const char* denominator;
+  };
+  const Case cases[] = {
+      {"one minute", every(1.0 / 1440), 3, "1", "1", "3", "3", "1*s^1 + 1"},
+      {"nine seconds", every(9.0 / 86400), 3, "0.15", "0.15", "0.45", "0.45", "0.15*s^1 + 1"},
+      {"nine seconds, two samples late", every(9.0 / 86400), 2, "0.15", "0.15", "0.3", "0.3",
+       "0.15*s^1 + 1"},
+      {"nine seconds ahead", every(9.0 / 86400), -2, "0.15", "0.15", "-0.3", "-0.3",
+       "0.15*s^1 + 1"},
+      {"a tenth of a second", every(0.1 / 86400), 3, "0.0016666667", "0.00166666666666667", "0.005",
+       "0.005", "0.0016666667*s^1 + 1"},
+      {"one hour", every(1.0 / 24), 3, "60", "60", "180", "180", "60*s^1 + 1"},
+      {"nine seconds read from stamp texts", readFromTexts(9), 3, "0.15", "0.15", "0.45", "0.45",
+       "0.15*s^1 + 1"},
+      {"no delay", every(9.0 / 86400), 0, "0.15", "0.15", "0", "0", "0.15*s^1 + 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> stamps;
+    for (int i = 0; i < kPoints; ++i) stamps.push_back(c.stamp(i));
+    const std::vector<double> x = Steps(kPoints, 4);
+    TStatisticSeries input = SeriesOf(stamps, x);
+    TStatisticSeries output = SeriesOf(stamps, Plant(x, {0.5}, {1}, 0.2, c.delay));
+    input.Title = "X";
+    output.Title = "Y";
+
+    TDynamicIdent one;
+    ASSERT_TRUE(one.IdentifyWithDelay(input, output, c.delay, 0, 1, 0, table_).Identified);
+    TDynMIMOIdentification matrix;
+    matrix.SetInputCount(1);
+    matrix.SetOutputCount(1);
+    matrix.SetChannel(0, 0, c.delay, 0, 1, 0);
+    ASSERT_TRUE(matrix.Identify({&input}, {&output}));
+    ASSERT_NE(matrix.Channels()[0][0]->Ident, nullptr);
+    for (const TDynamicModel* m : {&one.Model, &matrix.Channels()[0][0]->Ident->Model}) {
+      EXPECT_EQ(FormatValue(m->SampleTime), c.step);
+      EXPECT_EQ(FormatGeneral(m->SampleTime, 15, '.'), c.stepFile);
+      EXPECT_EQ(FormatValue(m->DeadTime), c.dead);
+      EXPECT_EQ(FormatGeneralExtended(m->DeadTime, 15, '.'), c.deadFile);
+      EXPECT_EQ(FormatValue(static_cast<double>(m->DeadTime)), c.dead);  // the report's
+      std::string numerator;
+      std::string denominator;
+      EXPECT_TRUE(m->GetTransferFunction(numerator, denominator));
+      EXPECT_EQ(numerator, "2*(1)");
+      EXPECT_EQ(denominator, c.denominator);
+    }
+  }
+  EXPECT_TRUE(recorder_->Texts().empty());
+}
+
+// Steps are compared in whole milliseconds: on a nine-second grid from about day 45000, whose
+// steps in days differ by their rounding, a step of exactly twice the first passes, and one a
+// millisecond longer or a millisecond back is rejected at its first point.
+TEST_F(DynamicIdent, TheSamplingCheckComparesWholeMilliseconds) {
+  const double second = 1.0 / 86400;
+  const double ms = second / 1000;
+  const auto onGrid = [second](double sample) {
+    return dynamicplants::kStart + sample * 9 * second;
+  };
+  struct Case {
+    const char* what;
+    double fourthStampOff;  // days added to the fourth stamp
+    bool identified;
+  };
+  const Case cases[] = {
+      {"eighteen seconds", 0, true},
+      {"eighteen seconds and a millisecond", ms, false},
+      {"a millisecond back", -18 * second - ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_->Clear();
+    std::vector<double> stamps{onGrid(1), onGrid(2), onGrid(3), onGrid(5), onGrid(6)};
+    stamps[3] += c.fourthStampOff;
+    TStatisticSeries output = SeriesOf(stamps, {1, 4, 2, 8, 5});
+    const TStatisticSeries input = SeriesOf(stamps, {5, 8, 2, 4, 1});
+    TDynamicIdent ident;
+    EXPECT_EQ(ident.Identify(input, output, 0, 0, 0, table_), c.identified);
+    EXPECT_EQ(recorder_->Texts(),
+              c.identified
+                  ? std::vector<std::string>{}
+                  : std::vector<std::string>{"Ошибка! Загружен неоднородный выходной ряд.2"});
+  }
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST_F(DynamicMIMO, IdentifiesATwoByTwoMatrixChannelByChannel) {
   EXPECT_EQ(own.Status, kChannelIdentified);
   const TDynamicModel& m = own.Ident->Model;
   EXPECT_FLOAT_AGREE(m.CoefY[1], -0.8, 1e-9, 0);
-  EXPECT_FLOAT_AGREE(m.SampleTime, 5, 1e-7, 0);
-  EXPECT_FLOAT_AGREE(m.DeadTime, 20, 1e-7, 0);  // 4 samples of 5 minutes
+  EXPECT_EQ(m.SampleTime, 5);
+  EXPECT_EQ(m.DeadTime, 20);  // 4 samples of 5 minutes
   EXPECT_EQ(own.Ident->InputCopy->Count(), 296);
   EXPECT_EQ(mimo.Channels()[1][1]->Status, kChannelNegativeDenominator);
   EXPECT_EQ(mimo.Channels()[1][1]->Ident->Model.DeadTime, 0);

@@ -36,7 +36,8 @@ inline std::vector<double> Steps(std::size_t n, unsigned seed, double mean = 0) 
   return x;
 }
 
-// y[i] = sum a_k y[i-k] + sum b_k x[i-k-delay] + c, with zero before the start.
+// y[i] = sum a_k y[i-k] + sum b_k x[i-k-delay] + c, with zero before the start and after the
+// end (a negative delay reads inputs ahead).
 inline std::vector<double> Plant(const std::vector<double>& x, const std::vector<double>& a,
                                  const std::vector<double>& b, double c, int delay,
                                  double noise = 0, unsigned seed = 1) {
@@ -44,7 +45,7 @@ inline std::vector<double> Plant(const std::vector<double>& x, const std::vector
   std::normal_distribution<double> e(0, noise > 0 ? noise : 1);
   std::vector<double> y(x.size(), 0.0);
   auto at = [](const std::vector<double>& v, long long i) {
-    return i >= 0 ? v[static_cast<std::size_t>(i)] : 0.0;
+    return i >= 0 && i < static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(i)] : 0.0;
   };
   for (std::size_t i = 0; i < x.size(); ++i) {
     const long long t = static_cast<long long>(i);

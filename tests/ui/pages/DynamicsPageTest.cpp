@@ -47,8 +47,9 @@
 
 namespace {
 
-constexpr double kMinute = 1.0 / 1440;  // days
-constexpr double kStart = 45000;        // a day in 2023
+constexpr double kMinute = 1.0 / 1440;        // days
+constexpr double kNineSeconds = 9.0 / 86400;  // days
+constexpr double kStart = 45000;              // a day in 2023
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Value(long double value) { return Q(FormatValue(value)); }
@@ -77,9 +78,9 @@ std::vector<double> FirstOrderPlant(const std::vector<double>& x, double a, doub
   return y;
 }
 
-std::vector<double> MinuteStamps(int n) {
+std::vector<double> Stamps(int n, double step) {
   std::vector<double> xs;
-  for (int i = 0; i < n; ++i) xs.push_back(kStart + i * kMinute);
+  for (int i = 0; i < n; ++i) xs.push_back(kStart + i * step);
   return xs;
 }
 
@@ -88,8 +89,9 @@ bool Near(long double a, long double b, long double tolerance) {
 }
 
 // The main window with its dynamics page open, the page's dialogs in their globals, series and one
-// work interval over all of them.
+// work interval over all of them, sampled every `Step` days.
 struct TPageWindow {
+  double Step = kMinute;
   TFormMain Form;
   TDynamicsPage& Page;
   TFormHelpWs Help{&Form};
@@ -112,15 +114,14 @@ struct TPageWindow {
 
   void AddSeries(const std::string& title, const std::vector<double>& ys) {
     TStatisticSeries series;
-    const std::vector<double> xs = MinuteStamps(static_cast<int>(ys.size()));
+    const std::vector<double> xs = Stamps(static_cast<int>(ys.size()), Step);
     for (std::size_t i = 0; i < ys.size(); ++i) series.AddXY(xs[i], ys[i]);
     series.Title = title;
     Korvel().Project().AddSeries(series, false, true);
   }
-  // A good fragment over [first, last] minutes from the start.
+  // A good fragment over the samples [first, last].
   void MarkInterval(int first, int last) {
-    Form.FragmentChart->AddFragment(kStart + first * kMinute - 1e-9,
-                                    kStart + last * kMinute + 1e-9);
+    Form.FragmentChart->AddFragment(kStart + first * Step - 1e-9, kStart + last * Step + 1e-9);
   }
   void Open() {
     Form.PageControl1->setCurrentIndex(kStartPageIndex);
@@ -228,11 +229,11 @@ class DynamicsPageTest : public QObject {
     QVERIFY(w.Korvel().DynamicIdent().Identified);
     QVERIFY(Near(model.Gain, 2.5, 1e-9));
     QCOMPARE(model.Denominator.size(), std::size_t{2});
-    // The time constant and the dead time in minutes: one minute is 1440 times a step of days,
-    // within the rounding of time stamps around day 45000.
-    QVERIFY(Near(model.SampleTime, 1.0, 1e-7));
+    // The time constant and the dead time in minutes: a step of one minute is exactly 1 whatever
+    // the rounding of time stamps around day 45000.
+    QCOMPARE(model.SampleTime, 1.0);
     QVERIFY(Near(model.Denominator[1], 4.0, 1e-6));
-    QVERIFY(SameBitsExtended(model.DeadTime, 3.0L * model.SampleTime));
+    QVERIFY(SameBitsExtended(model.DeadTime, 3.0L));
 
     // The engine alone on the same sub-series, with the same structure and delay.
     TDynamicIdent engine;
@@ -595,12 +596,14 @@ class DynamicsPageTest : public QObject {
 
   // Storing puts a copy into the project under the name confirmed in the model-name dialog (a
   // counter for a taken one); the report holds the model's texts and the metrics as shown. Before
-  // an identification the three buttons do nothing.
+  // an identification the three buttons do nothing. Sampled every nine seconds, the step is 0.15
+  // minutes and 3 samples' dead time 0.45 on the page and in the report.
   void storingAndReporting() {
     ScopedRecordingPrompter prompter;
     ScopedModalRunner modal;
     ScopedRecordingStandardDialogs dialogs;
     TPageWindow w;
+    w.Step = kNineSeconds;
     FirstOrderSetUp(w);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              w.Page.SpeedButton13, w.Page.SpeedButton14, w.Page.Button18})
@@ -609,6 +612,9 @@ class DynamicsPageTest : public QObject {
 
     w.Choose(0, 1, 0, QStringLiteral("3"), 0, 1);
     QVERIFY(w.Calculate());
+    QCOMPARE(w.Page.Label29->text(), QStringLiteral("-(0.45)*s"));
+    // The time constant of 4 samples: 0.6 minutes.
+    QCOMPARE(w.Page.Edit21->text(), QStringLiteral("0.6*s^1 + 1"));
     std::vector<QString> proposed;
     const auto answer = [&proposed](const QString& typed) {
       return [&proposed, typed](QDialog& d) {
@@ -651,14 +657,25 @@ class DynamicsPageTest : public QObject {
     for (const QString& shown : {QStringLiteral("Печь"), w.Page.Edit20->text(),
                                  w.Page.Edit21->text(), w.Metric(1), w.Metric(3), w.Metric(5)})
       QVERIFY2(text.contains(shown.toHtmlEscaped()), qPrintable(shown));
+    const auto row = [](const char* label, const char* value) {
+      return QStringLiteral(
+                 "<td style=\"width: 333px; text-align: left; height: 36px;\">%1</td>\n"
+                 "<td style=\"width: 107px; text-align: left; height: 36px;\">%2</td>")
+          .arg(QString::fromUtf8(label), QString::fromUtf8(value));
+    };
+    QVERIFY(text.contains(row("Шаг дискретизации", "0.15")));
+    QVERIFY(text.contains(row("Запаздывание", "0.45")));
+    QVERIFY(text.contains(QStringLiteral("<p>&nbsp;-(0.45)*s&nbsp;</p>")));
     QVERIFY(prompter->Texts().empty());
   }
 
   // The stored model's viewer: name, difference equation, fraction, exponent, input and output,
-  // and the table (a numerator of order 0 shows one coefficient and a blank).
+  // and the table (a numerator of order 0 shows one coefficient and a blank); sampled every nine
+  // seconds, the step 0.15 and 3 samples' dead time 0.45 minutes.
   void viewerShowsTheStoredModel() {
     ScopedModalRunner modal;
     TPageWindow w;
+    w.Step = kNineSeconds;
     FirstOrderSetUp(w);
     w.Choose(0, 1, 0, QStringLiteral("3"), 0, 1);
     QVERIFY(w.Calculate());
@@ -690,20 +707,20 @@ class DynamicsPageTest : public QObject {
     QCOMPARE(equation, Q(stored.GetDifferenceEquation()));
     QCOMPARE(numerator, w.Page.Edit20->text());
     QCOMPARE(denominator, w.Page.Edit21->text());
-    QCOMPARE(exponent, QStringLiteral("-(3)*s"));
+    QCOMPARE(exponent, QStringLiteral("-(0.45)*s"));
     QCOMPARE(input, QStringLiteral("x_Интервал 1"));
     QCOMPARE(output, QStringLiteral("y_Интервал 1"));
     QVERIFY(onTop);
     const QStringList expected = {
         QStringLiteral("Порядок числителя|0"),
         QStringLiteral("Порядок знаменателя|1"),
-        QStringLiteral("Шаг дискретизации(мин)|") + Value(stored.SampleTime),
+        QStringLiteral("Шаг дискретизации(мин)|0.15"),
         QStringLiteral("Коэффициент усиления|") + Value(stored.Gain),
         QStringLiteral("Коэффициенты числителя ПФ|") + Value(stored.Numerator[0]) +
             QStringLiteral(" "),
         QStringLiteral("Коэффициенты знаменателя ПФ|") + Value(stored.Denominator[1]) +
             QStringLiteral(" ") + Value(stored.Denominator[0]) + QStringLiteral(" "),
-        QStringLiteral("Запаздывание(мин)|") + Value(stored.DeadTime),
+        QStringLiteral("Запаздывание(мин)|0.45"),
         QStringLiteral("R2|") + Value(stored.R2),
         QStringLiteral("R2(нормированный)|") + Value(stored.R2Adjusted),
     };
