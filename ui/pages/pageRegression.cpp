@@ -22,6 +22,7 @@
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
@@ -97,6 +98,7 @@ TRegressionPage::TRegressionPage(QWidget* parent)
   StringGrid1->SetDefaultColWidth(150);
   StringGrid1->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   Chart8 = MakeChart(TabSheet12, "Chart8");
+  PlaceLegendBelowPlot(*Chart8, 2);  // clear of the curves' last points
   trainingCurves_ = std::make_unique<TDrawnSeriesPool>(*Chart8);
   CheckBox4 = MakeCheckBox(TabSheet12, "CheckBox4", QStringLiteral("Маркеры"));
   auto* lists = VBox({Captioned(TabSheet12, QStringLiteral("Выходной параметр"), ListBox2),
@@ -120,6 +122,7 @@ TRegressionPage::TRegressionPage(QWidget* parent)
   // All its rows shown; a column per tested interval, as many as the page holds side by side.
   StringGrid8->SetShownWhole(Qt::Vertical);
   Chart9 = MakeChart(TabSheet13, "Chart9");
+  PlaceLegendBelowPlot(*Chart9, 2);
   CheckBox3 = MakeCheckBox(TabSheet13, "CheckBox3", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet13, nullptr, QStringLiteral("Модель"));
   Edit13 = MakeFormulaField(modelGroup, "Edit13");
