@@ -26,8 +26,8 @@ bool LegendClearOfPlot(TChart& chart, QString& why) {
     return false;
   }
   if (!chart.rect().contains(legend)) {
-    why = QStringLiteral("legend %1 beyond the chart %2").arg(RectText(legend),
-                                                              RectText(chart.rect()));
+    why = QStringLiteral("legend %1 beyond the chart %2")
+              .arg(RectText(legend), RectText(chart.rect()));
     return false;
   }
   return true;

@@ -93,9 +93,9 @@ class FileDialogsTest : public QObject {
       bool whole = looked;
       for (const auto& c : cases) {
         const std::string path = dir / c.Name;
-        const bool listed = looked && QTest::qWaitFor(
-                                          [&] { return !Shown(*dialog, path, c.Kind).Type.isEmpty(); },
-                                          kListingTimeout);
+        const bool listed =
+            looked && QTest::qWaitFor([&] { return !Shown(*dialog, path, c.Kind).Type.isEmpty(); },
+                                      kListingTimeout);
         const TShown seen = listed ? Shown(*dialog, path, c.Kind) : TShown{};
         if (seen.Type != c.Type || !seen.KindIcon) {
           qWarning("%s shown as \"%s\"%s", c.Name.c_str(), qPrintable(seen.Type),
