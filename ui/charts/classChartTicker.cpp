@@ -1,5 +1,6 @@
 #include "ui/charts/classChartTicker.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -92,6 +93,55 @@ QVector<double> CalendarMarks(const TStep& step, const QCPRange& range) {
   return ticks;
 }
 
+// The format's date part: what precedes its first blank when a time part (a field of hours,
+// minutes, seconds or milliseconds) follows it and the part before it holds a date field; the
+// whole format otherwise.
+std::string DatePart(const std::string& format) {
+  const std::size_t blank = format.find(' ');
+  if (blank == std::string::npos) return format;
+  const bool timeFollows = format.find_first_of("hHnNsSzZ", blank + 1) != std::string::npos;
+  const bool dateBefore = format.find_first_of("dDmMyY") < blank;
+  return timeFollows && dateBefore ? format.substr(0, blank) : format;
+}
+
+// Every two-digit year field ("yy", a run of exactly two) of the format made four-digit.
+std::string WithFourDigitYears(const std::string& format) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size();) {
+    std::size_t run = 1;
+    if (format[i] == 'y' || format[i] == 'Y')
+      while (i + run < format.size() && (format[i + run] == 'y' || format[i + run] == 'Y')) ++run;
+    out += run == 2 ? std::string("yyyy") : format.substr(i, run);
+    i += run;
+  }
+  return out;
+}
+
+bool AtMidnight(double value) {
+  const TDateTimeParts parts = DecodeDateTime(value);
+  return parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0 && parts.Millisecond == 0;
+}
+
+// The marks' years lie in more than one century (1999 and 2000 do).
+bool SpansCenturies(const QVector<double>& ticks) {
+  if (ticks.isEmpty()) return false;
+  const int first = DecodeDateTime(ticks.front()).Year / 100;
+  for (double tick : ticks)
+    if (DecodeDateTime(tick).Year / 100 != first) return true;
+  return false;
+}
+
+// What the labels of `ticks`, `step` apart, show of `format` (see the class).
+std::string MarkFormatFor(const std::string& format, const TStep& step,
+                          const QVector<double>& ticks) {
+  if (ticks.isEmpty()) return format;
+  if (step.Unit == TStepUnit::Year) return "yyyy";
+  std::string marks = format;
+  if (std::all_of(ticks.begin(), ticks.end(), AtMidnight)) marks = DatePart(marks);
+  if (SpansCenturies(ticks)) marks = WithFourDigitYears(marks);
+  return marks;
+}
+
 }  // namespace
 
 TChartTicker::TChartTicker() = default;
@@ -125,10 +175,10 @@ QVector<double> TChartTicker::createTickVector(double tickStep, const QCPRange& 
 }
 
 TDateTimeTicker::TDateTimeTicker(QCPAxis* axis, std::string format)
-    : axis_(axis), format_(std::move(format)) {}
+    : axis_(axis), format_(std::move(format)), markFormat_(format_) {}
 
 QString TDateTimeTicker::DefaultMarkText(double value) const {
-  return QString::fromStdString(FormatDateTime(format_, value, FormatSettings()));
+  return QString::fromStdString(FormatDateTime(markFormat_, value, FormatSettings()));
 }
 
 TDateTimeTicker::TStep TDateTimeTicker::ChooseStep(const QCPRange& range, double pixels) const {
@@ -161,4 +211,11 @@ QVector<double> TDateTimeTicker::createTickVector(double tickStep, const QCPRang
   if (!(last - first < kMaxMarks)) return ticks;
   for (double k = first; k <= last; ++k) ticks.push_back(k * tickStep);
   return ticks;
+}
+
+QVector<QString> TDateTimeTicker::createLabelVector(const QVector<double>& ticks,
+                                                    const QLocale& locale, QChar formatChar,
+                                                    int precision) {
+  markFormat_ = MarkFormatFor(format_, step_, ticks);
+  return TChartTicker::createLabelVector(ticks, locale, formatChar, precision);
 }

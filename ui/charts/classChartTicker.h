@@ -45,6 +45,12 @@ class TChartTicker : public QCPAxisTicker {
 // marks stand at most MaxMarkSpacing pixels apart but not closer than MinMarkSpacing. Steps below
 // a minute are used only when the format shows seconds. Sub-day steps are aligned to midnight,
 // months and years to the calendar.
+//
+// The marks are labelled with what their span needs of the format, a date part and, after a
+// blank, a time part ("dd.mm.yy hh:nn"): marks a year or more apart read their years alone, in
+// four digits ("1960"); marks that all stand at midnight leave the time part out ("01.02.24");
+// marks whose years lie in more than one century show four-digit years ("01.07.1999",
+// "01.01.2000"), as two digits would not tell 1900 from 2000.
 class TDateTimeTicker : public TChartTicker {
  public:
   // `axis` is the axis the ticker serves (its length in pixels chooses the step).
@@ -53,6 +59,7 @@ class TDateTimeTicker : public TChartTicker {
   int MaxMarkSpacing = 100;  // pixels
   int MinMarkSpacing = 60;
 
+  // The format as given; the labels use the part of it their marks need.
   const std::string& Format() const { return format_; }
 
   enum class TStepUnit { Day, Month, Year };
@@ -67,9 +74,13 @@ class TDateTimeTicker : public TChartTicker {
   QString DefaultMarkText(double value) const override;
   double getTickStep(const QCPRange& range) override;
   QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
+  // Chooses the labels' format for `ticks`, then labels them.
+  QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale,
+                                     QChar formatChar, int precision) override;
 
  private:
   QPointer<QCPAxis> axis_;
   std::string format_;
-  TStep step_;  // chosen by getTickStep for createTickVector
+  std::string markFormat_;  // what the last marks made are labelled with (format_ before any)
+  TStep step_;              // chosen by getTickStep for createTickVector and createLabelVector
 };

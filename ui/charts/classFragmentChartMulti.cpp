@@ -3,15 +3,19 @@
 #include <cmath>
 
 #include "core/text/NumberText.h"
+#include "ui/charts/uChartHelper.h"
 
 namespace {
 
 constexpr int kLineWidth = 2;
 constexpr int kCurrentLineWidth = 4;
+// Ten series, the most the fragments page puts on the chart, take two rows of the legend.
+constexpr int kLegendColumns = 5;
 
 }  // namespace
 
 TFragmentChart::TFragmentChart(QWidget* parent) : TSmartChart(parent) {
+  PlaceLegendBelowPlot(*this, kLegendColumns);
   LeftAxis().SetMarkTextHandler(
       [this](double value, QString& text) { text = LeftAxisMarkText(value, text); });
 }

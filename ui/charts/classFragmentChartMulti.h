@@ -2,7 +2,8 @@
 // The fragment chart: an interval-marking chart that shows several series at once, each rescaled
 // into a common band from BandBottom (0) to BandTop (100), so that series of very different
 // magnitude can be compared. One series is current and drawn with a thicker line; the left axis
-// reads in the current series' own units.
+// reads in the current series' own units. The legend stands under the plot (PlaceLegendBelowPlot),
+// five entries to a row, clear of the curves and the fragments.
 //
 // The Y values stored in the chart's series are display values:
 //   display = raw * Scales(i) + Offsets(i),

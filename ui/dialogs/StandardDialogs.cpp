@@ -2,11 +2,67 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
 
 #include "core/base/Seam.h"
+#include "ui/dialogs/ModalDialogs.h"
 
 namespace {
+
+// File icons and types told by an entry's name and kind alone, never by its contents: the root a
+// drive, a folder a folder, anything else a file of the type its name's extension names. Qt's own
+// provider reads the first bytes of a file to tell its type; on a file that never ends (/proc/kmsg
+// read by the superuser) that read waits for good, on the GUI thread when a path is typed into the
+// name field. The file dialog's model calls this from its own thread too: the icons are made here
+// once, on the GUI thread, and only copied later.
+class TNameOnlyIconProvider final : public QFileIconProvider {
+ public:
+  TNameOnlyIconProvider()
+      : drive_(QFileIconProvider::icon(Drive)),
+        folder_(QFileIconProvider::icon(Folder)),
+        file_(QFileIconProvider::icon(File)) {
+    setOptions(DontUseCustomDirectoryIcons);
+  }
+
+  QIcon icon(IconType type) const override {
+    switch (type) {
+      case Drive:
+        return drive_;
+      case Folder:
+        return folder_;
+      case File:
+        return file_;
+      case Computer:
+      case Desktop:
+      case Trashcan:
+      case Network:
+        break;
+    }
+    return QFileIconProvider::icon(type);
+  }
+
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isRoot()) return drive_;
+    return info.isDir() ? folder_ : file_;
+  }
+
+  QString type(const QFileInfo& info) const override {
+    if (info.isRoot()) return QStringLiteral("Диск");
+    if (info.isDir()) return QStringLiteral("Папка");
+    // By the name's glob patterns only: the database does not open the file for this.
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+    if (!types.isEmpty() && !types.front().comment().isEmpty()) return types.front().comment();
+    return QStringLiteral("Файл");
+  }
+
+ private:
+  QIcon drive_;
+  QIcon folder_;
+  QIcon file_;
+};
 
 class CancellingDialogs final : public IStandardDialogs {
  public:
@@ -30,7 +86,13 @@ class QtDialogs final : public IStandardDialogs {
  private:
   static QString Run(QWidget* parent, const TFileDialogOptions& options,
                      QFileDialog::AcceptMode mode) {
+    // Declared first: the dialog and its model's thread never outlive the provider.
+    TNameOnlyIconProvider icons;
     QFileDialog dialog(parent, options.Title, options.InitialDir, QtFileFilter(options.Filter));
+    // Qt's own dialog, whose icons and types come from the provider (a platform's dialog would
+    // tell them its own way).
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -38,7 +100,7 @@ class QtDialogs final : public IStandardDialogs {
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
     if (!options.FileName.isEmpty()) dialog.selectFile(options.FileName);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (ShowModal(dialog) != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
   }
 };

@@ -34,10 +34,15 @@ const TStatisticSeries* ItemSeries(const QListWidgetItem& item) {
   return reinterpret_cast<const TStatisticSeries*>(item.data(kSeriesRole).value<quintptr>());
 }
 
-QToolButton* ArrowButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture) {
+// An arrow picture without a text; `hint` says what it moves, as its tool tip and its accessible
+// name.
+QToolButton* ArrowButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                         const QString& hint) {
   auto* button = Named(new QToolButton(parent), name);
   button->setIcon(parent->style()->standardIcon(picture));
   button->setAutoRaise(false);
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
   return button;
 }
 
@@ -95,10 +100,14 @@ TFormSave::TFormSave(QWidget* owner)
   }
   CheckBox1 = MakeCheckBox(this, "CheckBox1", QStringLiteral("Учитывать интервалы"));
   CheckBox2 = MakeCheckBox(this, "CheckBox2", QStringLiteral("Сохранить в один файл"));
-  BitBtn4 = ArrowButton(this, "BitBtn4", QStyle::SP_MediaSeekForward);
-  BitBtn1 = ArrowButton(this, "BitBtn1", QStyle::SP_ArrowRight);
-  BitBtn2 = ArrowButton(this, "BitBtn2", QStyle::SP_ArrowLeft);
-  BitBtn3 = ArrowButton(this, "BitBtn3", QStyle::SP_MediaSeekBackward);
+  BitBtn4 = ArrowButton(this, "BitBtn4", QStyle::SP_MediaSeekForward,
+                        QStringLiteral("Перенести все ряды в список для сохранения"));
+  BitBtn1 = ArrowButton(this, "BitBtn1", QStyle::SP_ArrowRight,
+                        QStringLiteral("Перенести выбранные ряды в список для сохранения"));
+  BitBtn2 = ArrowButton(this, "BitBtn2", QStyle::SP_ArrowLeft,
+                        QStringLiteral("Вернуть выбранные ряды из списка для сохранения"));
+  BitBtn3 = ArrowButton(this, "BitBtn3", QStyle::SP_MediaSeekBackward,
+                        QStringLiteral("Вернуть все ряды из списка для сохранения"));
   Button2 = MakeButton(this, "Button2", QStringLiteral("Сохранить"));
   Button3 = MakeButton(this, "Button3", QStringLiteral("Отмена"));
   connect(BitBtn4, &QToolButton::clicked, this, &TFormSave::BitBtn4Click);

@@ -21,6 +21,7 @@
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartSeries.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/StandardDialogs.h"
 #include "ui/dialogs/fSaveModel.h"
@@ -98,6 +99,7 @@ TAveragedModelPage::TAveragedModelPage(QWidget* parent)
   StringGrid2->SetDefaultColWidth(150);
   StringGrid2->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   Chart10 = MakeChart(TabSheet16, "Chart10");
+  PlaceLegendBelowPlot(*Chart10, 2);  // clear of the curves' last points
   CheckBox7 = MakeCheckBox(TabSheet16, "CheckBox7", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet16, nullptr, QStringLiteral("Модель"));
   Edit15 = MakeFormulaField(modelGroup, "Edit15");

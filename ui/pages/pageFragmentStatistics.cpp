@@ -33,6 +33,8 @@ namespace {
 const QString kFirstTitle = QStringLiteral("Автокорреляция первого ряда");
 const QString kSecondTitle = QStringLiteral("Автокорреляция второго ряда");
 const QString kCrossTitle = QStringLiteral("Кросс-корреляция первого и второго рядов");
+// The least width of the statistics grid's columns, in pixels.
+constexpr int kIntervalColumnWidth = 100;
 
 }  // namespace
 
@@ -46,7 +48,9 @@ TFragmentStatisticsPage::TFragmentStatisticsPage(QWidget* parent)
   Button3 = MakeButton(TabSheet10, "Button3", QStringLiteral("Загрузить"));
   auto* statistics = MakeGroupBox(TabSheet10, nullptr, QStringLiteral("Статистики по интервалам"));
   StringGrid7 = MakeGrid(statistics, "StringGrid7", 1, 11, 0, 0);
-  StringGrid7->SetDefaultColWidth(220);
+  // The columns as wide as their texts (each fill fits them), so that a 1366-pixel screen holds
+  // the columns of several intervals side by side.
+  StringGrid7->SetDefaultColWidth(kIntervalColumnWidth);
   VBoxOn(statistics, {StringGrid7});
   auto* choose = HBox(
       {MakeLabel(TabSheet10, nullptr, QStringLiteral("Параметр")), ComboBox2, Button3, nullptr});

@@ -22,6 +22,7 @@
 #include "core/project/classProject.h"
 #include "core/series/uCompHelper.h"
 #include "ui/charts/classChart.h"
+#include "ui/charts/uChartHelper.h"
 #include "ui/dialogs/DialogJobs.h"
 #include "ui/dialogs/fSaveModel.h"
 #include "ui/dialogs/fSync.h"
@@ -44,6 +45,8 @@ constexpr const char* kSyncOffer =
     "Некоторые входные ряды не синхронизированы с выходным. Запустить модуль синхронизации?";
 
 constexpr int kSeriesRole = Qt::UserRole;
+// The least width of the test grid's value columns, in pixels.
+constexpr int kTestValueWidth = 90;
 
 // The list rebuilt with `names`, each keeping the tick of the same name (its n-th occurrence that
 // of the n-th before); a new name gets `newTick`.
@@ -97,6 +100,7 @@ TRegressionPage::TRegressionPage(QWidget* parent)
   StringGrid1->SetDefaultColWidth(150);
   StringGrid1->SetShownWhole(Qt::Horizontal | Qt::Vertical);
   Chart8 = MakeChart(TabSheet12, "Chart8");
+  PlaceLegendBelowPlot(*Chart8, 2);  // clear of the curves' last points
   trainingCurves_ = std::make_unique<TDrawnSeriesPool>(*Chart8);
   CheckBox4 = MakeCheckBox(TabSheet12, "CheckBox4", QStringLiteral("Маркеры"));
   auto* lists = VBox({Captioned(TabSheet12, QStringLiteral("Выходной параметр"), ListBox2),
@@ -116,10 +120,13 @@ TRegressionPage::TRegressionPage(QWidget* parent)
 
   TabSheet13 = Named(new QWidget(PageControl4), "TabSheet13");
   StringGrid8 = MakeGrid(TabSheet13, "StringGrid8", 2, 10, 1, 1);
-  StringGrid8->SetDefaultColWidth(150);
+  // The value columns as wide as their texts (each test fits them), so that a 1366-pixel screen
+  // holds the column of all intervals and those of several tested ones side by side.
+  StringGrid8->SetDefaultColWidth(kTestValueWidth);
   // All its rows shown; a column per tested interval, as many as the page holds side by side.
   StringGrid8->SetShownWhole(Qt::Vertical);
   Chart9 = MakeChart(TabSheet13, "Chart9");
+  PlaceLegendBelowPlot(*Chart9, 2);
   CheckBox3 = MakeCheckBox(TabSheet13, "CheckBox3", QStringLiteral("Маркеры"));
   auto* modelGroup = MakeGroupBox(TabSheet13, nullptr, QStringLiteral("Модель"));
   Edit13 = MakeFormulaField(modelGroup, "Edit13");
@@ -130,11 +137,12 @@ TRegressionPage::TRegressionPage(QWidget* parent)
   CheckListBox2 = MakeCheckListBox(TabSheet13, "CheckListBox2");
   for (QListWidget* list : {ListBox2, ListBox3, CheckListBox1, CheckListBox2})
     KeepItemsWhole(*list);
+  // The grid across the whole tab; the intervals to test beside the chart of the test.
   auto* test = new QGridLayout(TabSheet13);
   test->addWidget(modelGroup, 0, 0, 1, 2);
-  test->addWidget(StringGrid8, 1, 0);
-  test->addWidget(Captioned(TabSheet13, QStringLiteral("Тестовые интервалы"), CheckListBox2), 1, 1);
-  test->addWidget(Chart9, 2, 0, 1, 2);
+  test->addWidget(StringGrid8, 1, 0, 1, 2);
+  test->addWidget(Chart9, 2, 0);
+  test->addWidget(Captioned(TabSheet13, QStringLiteral("Тестовые интервалы"), CheckListBox2), 2, 1);
   test->addWidget(CheckBox3, 3, 0);
   test->setRowStretch(2, 1);
   test->setColumnStretch(0, 1);
@@ -150,6 +158,7 @@ void TRegressionPage::SetGridTexts() {
   SetRegressionMetricCaptions(*StringGrid1);
   SetRegressionMetricCaptions(*StringGrid8);
   StringGrid8->SetCells(1, 0, QStringLiteral("Все интервалы"));
+  StringGrid8->WidenColumnToTexts(1);
 }
 
 void TRegressionPage::ClearPage() {

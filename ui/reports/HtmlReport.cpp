@@ -18,6 +18,7 @@
 #include "core/expression/UnitStringExpression.h"
 #include "core/series/uCompHelper.h"
 #include "core/text/FileOperations.h"
+#include "core/text/TextUtils.h"
 #include "ui/reports/ReportPictures.h"
 
 namespace {
@@ -300,9 +301,11 @@ class TReportWriter {
  public:
   explicit TReportWriter(const std::string& fileName) {
     const std::filesystem::path chosen(fileName);
-    htmlName_ = chosen.filename().string() + ".html";
-    std::string stem = htmlName_.substr(0, htmlName_.size() - 5);
+    const std::string name = chosen.filename().string();
+    std::string stem = name;
     if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+    // A name typed with the report's own extension is the HTML file's name already.
+    htmlName_ = HasHtmlExtension(name) && !stem.empty() ? name : name + ".html";
     const std::string folder = chosen.parent_path().string();
     base_ = (folder.empty() ? std::string(".") : folder) + "/" + stem;
   }
@@ -328,6 +331,15 @@ class TReportWriter {
   }
 
  private:
+  // The name ends with ".html" in any letter case.
+  static bool HasHtmlExtension(const std::string& name) {
+    constexpr std::string_view kExtension = ".html";
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                      [](char a, char b) { return AsciiLower(a) == b; });
+  }
+
   static bool NameTaken(const std::string& path) {
     std::error_code error;
     return std::filesystem::symlink_status(path, error).type() !=

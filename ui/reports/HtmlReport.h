@@ -4,7 +4,9 @@
 // Each writer makes a report folder next to the chosen file F (a full path): D = F's folder + "/" +
 // F's name without its extension ("report.htm" -> "report", a name without "." stays whole), or,
 // while that name is taken by a file or folder, D + "(1)", "(2)", ... . The folder holds the HTML
-// file (F's name with its extension + ".html") and "data" with the BMP pictures: "logo.bmp" (the
+// file (F's name with its extension + ".html"; F's name as it stands when it ends with ".html" in
+// any letter case, so that "report.html" gives "report/report.html", never ".html.html") and
+// "data" with the BMP pictures: "logo.bmp" (the
 // About box's logo), "educationPlot.bmp" and, for the static regression report only,
 // "testPlot.bmp". A chart picture is drawn at the size the HTML shows it, kReportPictureSize, from
 // an off-screen copy of the page's chart (ReportPictures.h), whatever that chart's size on screen.

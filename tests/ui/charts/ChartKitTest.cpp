@@ -38,6 +38,12 @@ bool SameOrBothNaN(double a, double b) { return a == b || (std::isnan(a) && std:
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+QStringList Texts(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
+
 // The drawing as the chart first made it, point by point: the reference of MakeChartPoints.
 TChartPoints LiteralChartPoints(std::span<const TSeriesPoint> points) {
   TChartPoints d;
@@ -468,24 +474,70 @@ class ChartKitTest : public QObject {
     QCOMPARE(step.Count, count);
   }
 
-  // Calendar marks on the first of each month; sub-day marks aligned to midnight; every text
-  // passes through the handler.
-  void dateTimeMarks() {
+  // The marks' labels on 500 px (no axis) for spans from seconds to decades: the time part only
+  // where some mark stands off midnight, four-digit years where the marks' years lie in two
+  // centuries, years alone for marks a year or more apart. Sub-day marks aligned to midnight,
+  // calendar marks on the first of the month.
+  void dateTimeMarkLabels_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QStringList>("labels");
+    const QString minutes = QStringLiteral("dd.mm.yy hh:nn");
+    const double day = EncodeDate(2024, 2, 1);
+    const double hour = 1.0 / 24;
+    const auto row = [](const char* name, const QString& format, double from, double to,
+                        std::initializer_list<const char*> labels) {
+      QTest::newRow(name) << format << from << to << Texts(labels);
+    };
+    const double seconds = day + 13.75 * hour;
+    row("seconds", QStringLiteral("dd.mm.yy hh:nn:ss"), seconds, seconds + 40.0 / 86400,
+        {"01.02.24 13:45:00", "01.02.24 13:45:05", "01.02.24 13:45:10", "01.02.24 13:45:15",
+         "01.02.24 13:45:20", "01.02.24 13:45:25", "01.02.24 13:45:30", "01.02.24 13:45:35",
+         "01.02.24 13:45:40"});
+    row("an hour", minutes, day + 13.5 * hour, day + 14.5 * hour,
+        {"01.02.24 13:30", "01.02.24 13:40", "01.02.24 13:50", "01.02.24 14:00", "01.02.24 14:10",
+         "01.02.24 14:20"});
+    row("a day, one mark at midnight", minutes, day + 0.1, day + 1.1,
+        {"01.02.24 03:00", "01.02.24 06:00", "01.02.24 09:00", "01.02.24 12:00", "01.02.24 15:00",
+         "01.02.24 18:00", "01.02.24 21:00", "02.02.24 00:00"});
+    row("ten days: dates alone", minutes, day, day + 10,
+        {"02.02.24", "04.02.24", "06.02.24", "08.02.24", "10.02.24"});
+    row("half a year", minutes, EncodeDate(2024, 1, 1), EncodeDate(2024, 7, 1),
+        {"01.01.24", "01.02.24", "01.03.24", "01.04.24", "01.05.24", "01.06.24", "01.07.24"});
+    row("a year within a century", minutes, EncodeDate(1995, 1, 1), EncodeDate(1996, 1, 1),
+        {"01.01.95", "01.03.95", "01.05.95", "01.07.95", "01.09.95", "01.11.95", "01.01.96"});
+    row("across 2000", minutes, EncodeDate(1999, 3, 1), EncodeDate(2000, 9, 1),
+        {"01.04.1999", "01.07.1999", "01.10.1999", "01.01.2000", "01.04.2000", "01.07.2000"});
+    row("a few years", minutes, EncodeDate(2019, 6, 1), EncodeDate(2024, 6, 1),
+        {"2020", "2021", "2022", "2023", "2024"});
+    row("decades", minutes, EncodeDate(1959, 1, 1), EncodeDate(2009, 12, 31),
+        {"1960", "1970", "1980", "1990", "2000"});
+    row("centuries", minutes, EncodeDate(1700, 1, 1), EncodeDate(2020, 1, 1),
+        {"1700", "1750", "1800", "1850", "1900", "1950", "2000"});
+  }
+  void dateTimeMarkLabels() {
+    QFETCH(QString, format);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QStringList, labels);
     ScopedFormatSettings settings;
-    TDateTimeTicker ticker(nullptr);  // 500 px assumed without an axis
+    TDateTimeTicker ticker(nullptr, format.toStdString());
     QVector<double> ticks;
-    QVector<QString> labels;
-    ticker.generate(QCPRange(EncodeDate(2024, 1, 1), EncodeDate(2024, 7, 1)), QLocale(),
-                    QLatin1Char('g'), 6, ticks, nullptr, &labels);
-    const QStringList months = {QStringLiteral("01.01.24 00:00"), QStringLiteral("01.02.24 00:00"),
-                                QStringLiteral("01.03.24 00:00"), QStringLiteral("01.04.24 00:00"),
-                                QStringLiteral("01.05.24 00:00"), QStringLiteral("01.06.24 00:00"),
-                                QStringLiteral("01.07.24 00:00")};
-    QCOMPARE(QStringList(labels.begin(), labels.end()), months);
+    QVector<QString> texts;
+    ticker.generate(QCPRange(from, to), QLocale(), QLatin1Char('g'), 6, ticks, nullptr, &texts);
+    QCOMPARE(QStringList(texts.begin(), texts.end()), labels);
+  }
 
+  // Every text passes through the handler, which sees the labels' own format.
+  void dateTimeMarksThroughTheHandler() {
+    ScopedFormatSettings settings;
+    TDateTimeTicker ticker(nullptr);
     ticker.OnGetMarkText = [](double, QString& text) {
       text.replace(QLatin1Char(' '), QLatin1Char('\n'));
     };
+    QVector<double> ticks;
+    QVector<QString> labels;
     const double start = EncodeDate(2024, 2, 1) + 0.1;  // 02:24
     ticker.generate(QCPRange(start, start + 1), QLocale(), QLatin1Char('g'), 6, ticks, nullptr,
                     &labels);

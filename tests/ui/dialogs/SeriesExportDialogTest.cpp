@@ -31,6 +31,19 @@ std::vector<QString> Items(const QListWidget& list) {
   return texts;
 }
 
+// The one-letter titles of `letters`, in order.
+QStringList Titles(const char* letters) {
+  QStringList titles;
+  for (const char* c = letters; *c != 0; ++c) titles << QString(QLatin1Char(*c));
+  return titles;
+}
+
+QStringList Titles(const QListWidget& list) {
+  QStringList titles;
+  for (int row = 0; row < list.count(); ++row) titles << list.item(row)->text();
+  return titles;
+}
+
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -118,6 +131,54 @@ class SeriesExportDialogTest : public QObject {
 
   // Each layout into a fresh folder, with the dialog the layout asks with; the fragments are
   // committed first and the dialog closes.
+  // Each arrow says in its tool tip and its accessible name what it moves, and moves that: from
+  // "Ряды" A, C (A selected) and "Ряды для сохранения" B, D (B selected).
+  void arrowsSayWhatTheyMove_data() {
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::newRow("all to the right")
+        << QStringLiteral("BitBtn4") << QStringLiteral("Перенести все ряды в список для сохранения")
+        << QStringList{} << Titles("BDAC");
+    QTest::newRow("the selected to the right")
+        << QStringLiteral("BitBtn1")
+        << QStringLiteral("Перенести выбранные ряды в список для сохранения") << Titles("C")
+        << Titles("BDA");
+    QTest::newRow("the selected to the left")
+        << QStringLiteral("BitBtn2")
+        << QStringLiteral("Вернуть выбранные ряды из списка для сохранения") << Titles("ACB")
+        << Titles("D");
+    QTest::newRow("all to the left")
+        << QStringLiteral("BitBtn3") << QStringLiteral("Вернуть все ряды из списка для сохранения")
+        << Titles("ACBD") << QStringList{};
+  }
+  void arrowsSayWhatTheyMove() {
+    QFETCH(QString, arrow);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    ExportFixture f;
+    TFormSave& d = f.dialog;
+    for (const char* title : {"C", "D"}) {
+      TStatisticSeries s = SeriesOf({45000, 45001}, {1, 2});
+      s.Title = title;
+      f.project.AddSeries(s, false, false);
+    }
+    d.Prepare();  // A, B, C, D on the left
+    for (int row : {1, 3}) d.ListBox1->item(row)->setSelected(true);
+    d.BitBtn1->click();
+    d.ListBox1->item(0)->setSelected(true);
+    d.ListBox2->item(0)->setSelected(true);
+    auto* button = d.findChild<QToolButton*>(arrow);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->toolTip(), hint);
+    QCOMPARE(button->accessibleName(), hint);
+    button->click();
+    QCOMPARE(Titles(*d.ListBox1), left);
+    QCOMPARE(Titles(*d.ListBox2), right);
+  }
+
   void eachLayout_data() {
     QTest::addColumn<bool>("intervals");
     QTest::addColumn<bool>("oneFile");

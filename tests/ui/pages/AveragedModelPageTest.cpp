@@ -24,6 +24,7 @@
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/LegendPlace.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingStandardDialogs.h"
 #include "tests/ui/ScopedModalRunner.h"
@@ -488,6 +489,26 @@ class AveragedModelPageTest : public QObject {
                                         p.Page.StringGrid2->Cells(1, 9).toStdString()})
       QVERIFY2(text.find(expected) != std::string::npos, expected.c_str());
     QVERIFY(std::filesystem::exists(dir.Path() / "avg" / "data" / "educationPlot.bmp"));
+  }
+
+  // A rising output ends at the plot's upper right corner, under a legend laid over the plot: the
+  // chart's legend stands clear of its plot.
+  void legendClearOfThePlot() {
+    ScopedRecordingPrompter prompter;
+    TPlant plant;
+    for (std::size_t i = 0; i < plant.Y.size(); ++i) {
+      plant.X1[i] += 0.5 * static_cast<double>(i);
+      plant.Y[i] = 2 * plant.X1[i] - plant.X2[i] + 3;
+    }
+    TPlantWindow p(plant);
+    QVERIFY(p.RunIntervalModels());
+    p.ClickRowHeader(1);
+    p.ClickRowHeader(2);
+    QVERIFY(p.RunAverage());
+    p.Page.PageControl5->setCurrentWidget(p.Page.TabSheet16);
+    QString why;
+    QVERIFY2(LegendClearOfPlot(*p.Page.Chart10, why), qPrintable(why));
+    QVERIFY(prompter->Texts().empty());
   }
 
   // ClearAll takes the lists, the table and the averaged state back.

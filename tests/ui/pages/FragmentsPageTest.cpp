@@ -25,9 +25,11 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
+#include "tests/ui/LegendPlace.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ScopedModalRunner.h"
 #include "tests/ui/SeriesDrops.h"
+#include "tests/ui/TextFit.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -493,6 +495,24 @@ class FragmentsPageTest : public QObject {
     QCOMPARE(shown.Chart.SeriesAt(0).Data().Title, std::string("S11"));
     QVERIFY(shown.Chart.SeriesAt(0).Data().Appearance.ShowPoints);
     QVERIFY(prompter->Texts().empty());
+  }
+
+  // Every series rises to the band's top at its end, the plot's upper right corner, under a
+  // legend laid over the plot: the legend of ten series stands clear of the plot, every title
+  // whole.
+  void legendClearOfThePlot() {
+    ScopedRecordingPrompter prompter;
+    ShownPage shown;
+    std::vector<int> all;
+    for (int i = 0; i < TFragmentsPage::kMaxChartSeries; ++i) {
+      AddSeries(shown.Form, "Series " + std::to_string(i), 50, true);
+      all.push_back(i);
+    }
+    shown.Drop(all);
+    QCOMPARE(shown.Chart.SeriesCount(), TFragmentsPage::kMaxChartSeries);
+    QString why;
+    QVERIFY2(LegendClearOfPlot(shown.Chart, why), qPrintable(why));
+    QCOMPARE(CutTexts(shown.Chart), QStringList{});
   }
 
   // YMin and YMax typed into the range grid rescale the series; a text that is no number and a

@@ -25,6 +25,7 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/LegendPlace.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/RecordingJobRunner.h"
 #include "tests/ui/RecordingStandardDialogs.h"
@@ -617,6 +618,37 @@ class RegressionPageTest : public QObject {
     page.CheckBox4->setChecked(false);
     QCOMPARE(markers(*page.Chart8), (QList<bool>{false, false}));
     QCOMPARE(markers(*page.Chart9), (QList<bool>{true, true}));
+  }
+
+  // Rising curves end at the plot's upper right corner, under a legend laid over the plot: the
+  // legends of both charts stand clear of their plots, each as its tab shows it.
+  void legendsClearOfThePlots() {
+    ScopedRecordingPrompter prompter;
+    Window window;
+    std::vector<double> xs, x1, x2, y;
+    for (int i = 0; i < 200; ++i) {
+      xs.push_back(kDay0 + i * kMinute);
+      x1.push_back(i);
+      x2.push_back(std::sqrt(i) + std::sin(i * 0.3));
+      y.push_back(2 * x1.back() + 3 * x2.back() + std::sin(i * 1.7));
+    }
+    AddSeries(window.w, "X1", xs, x1);
+    AddSeries(window.w, "X2", xs, x2);
+    AddSeries(window.w, "Y", xs, y);
+    window.Interval("A", xs[0], xs[99]);
+    window.Interval("B", xs[100], xs[199]);
+    TRegressionPage& page = window.Page();
+    QVERIFY(DropSeries(window.w, *page.ListBox2, {2}));
+    QVERIFY(DropSeries(window.w, *page.ListBox3, {0, 1}));
+    Tick(*page.CheckListBox1, {true, false});
+    window.Click(page.Button2);
+    QString why;
+    QVERIFY2(LegendClearOfPlot(*page.Chart8, why), qPrintable(why));
+    page.PageControl4->setCurrentWidget(page.TabSheet13);
+    Tick(*page.CheckListBox2, {false, true});
+    window.Click(page.Button12);
+    QVERIFY2(LegendClearOfPlot(*page.Chart9, why), qPrintable(why));
+    QVERIFY(prompter->Texts().empty());
   }
 
   // "Открыть" on a stored model shows the viewer on a copy of it.

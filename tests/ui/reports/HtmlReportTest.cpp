@@ -196,6 +196,17 @@ class HtmlReportTest : public QObject {
         << QStringList{QStringLiteral("report/report.htm.html")};
     QTest::newRow("last dot only") << QStringList{QStringLiteral("a.b.c")} << QStringList{}
                                    << QStringList{QStringLiteral("a.b/a.b.c.html")};
+    QTest::newRow("typed with the report's extension, twice")
+        << QStringList{QStringLiteral("report.html"), QStringLiteral("report.html")}
+        << QStringList{}
+        << QStringList{QStringLiteral("report/report.html"),
+                       QStringLiteral("report(1)/report.html")};
+    QTest::newRow("the report's extension in capitals")
+        << QStringList{QStringLiteral("a.b.HTML")} << QStringList{}
+        << QStringList{QStringLiteral("a.b/a.b.HTML")};
+    QTest::newRow("an extension that only begins like it")
+        << QStringList{QStringLiteral("r.htmlx")} << QStringList{}
+        << QStringList{QStringLiteral("r/r.htmlx.html")};
     QTest::newRow("a file takes the name")
         << QStringList{QStringLiteral("r.txt"), QStringLiteral("r.txt")}
         << QStringList{QStringLiteral("r"), QStringLiteral("r(1)")}

@@ -285,7 +285,7 @@ void IdentifyTheStaticPlant(TProgram& p) {
   p.dialogs->QueueFileName(QString::fromStdString(p.dir / "y1.html"));
   p.Click(page.Button13);
   QVERIFY(p.prompter->Texts().empty());
-  const std::string html = ReadTextFile((p.dir.Path() / "y1" / "y1.html.html").string());
+  const std::string html = ReadTextFile((p.dir.Path() / "y1" / "y1.html").string());
   // The report is a fragment of well-formed markup: every element closed, every text escaped.
   QXmlStreamReader markup(QStringLiteral("<div>") + QString::fromStdString(html) +
                           QStringLiteral("</div>"));

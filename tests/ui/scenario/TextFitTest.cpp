@@ -1,11 +1,13 @@
 // Every text whole: the engineer's day (PlantSession.h) with the window filling a 1600 x 1000
-// and a 1366 x 768 screen, every page looked at empty and with its results, every dialog as it
-// is shown; a text wider or taller than the room it is drawn in fails the test, naming its widget.
+// and a 1366 x 768 screen, every page looked at empty and with its results on each of its tabs,
+// every dialog as it is shown; a text wider or taller than the room it is drawn in, or a small
+// results grid behind a scroll bar, fails the test, naming its widget.
 
 #include <QDialog>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "ui/pages/pageDynamics.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageMIMO.h"
+#include "ui/pages/pageRegression.h"
 #include "ui/widgets/StringGrid.h"
 
 namespace {
@@ -56,6 +59,38 @@ struct TLook {
 void ChooseFirst(QTreeWidget& tree) {
   QVERIFY(tree.topLevelItemCount() > 0);
   tree.setCurrentItem(tree.topLevelItem(0));
+}
+
+// The current page looked at on every tab of its tab widgets, each as its tab shows it; the
+// tabs shown before are shown again afterwards.
+void LookAtEveryTab(TProgram& p, TLook& look, const QString& where) {
+  QWidget* page = p.w.PageControl1->currentWidget();
+  const QList<QTabWidget*> tabs = page->findChildren<QTabWidget*>();
+  if (tabs.isEmpty()) {
+    look.At(p.w, where);
+    return;
+  }
+  for (QTabWidget* control : tabs) {
+    const int shown = control->currentIndex();
+    for (int tab = 0; tab < control->count(); ++tab) {
+      control->setCurrentIndex(tab);
+      look.At(p.w, QStringLiteral("%1 %2 tab %3").arg(where, control->objectName()).arg(tab));
+    }
+    control->setCurrentIndex(shown);
+  }
+}
+
+// The day's static model tested on every work interval at once: the test grid gets a column per
+// interval beside "Все интервалы".
+void TestOnEveryInterval(TProgram& p) {
+  p.Go(kRegressionPageIndex);
+  TRegressionPage& page = *p.w.TabSheet5;
+  page.PageControl4->setCurrentWidget(page.TabSheet13);
+  std::vector<int> all;
+  for (int row = 0; row < page.CheckListBox2->count(); ++row) all.push_back(row);
+  TickOnly(*page.CheckListBox2, all);
+  p.Click(page.Button12);
+  QCOMPARE(page.StringGrid8->ColCount(), 2 + page.CheckListBox2->count());
 }
 
 // Every dialog, viewer and tool window with the day's content, as their commands open them; the
@@ -135,7 +170,7 @@ class TextFitTest : public QObject {
       for (int page = 0; page < kMainPageCount; ++page) {
         if (page == kStartPageIndex) continue;  // no node leads there
         p.Go(page);
-        look.At(p.w, QStringLiteral("page %1 %2").arg(page).arg(when));
+        LookAtEveryTab(p, look, QStringLiteral("page %1 %2").arg(page).arg(when));
       }
     };
     p.w.PanelWorkSpace->SetCollapsed(false);
@@ -143,7 +178,7 @@ class TextFitTest : public QObject {
     for (const auto& step :
          {LoadThePlant, PrepareTheRawColumns, SynchroniseTheSeries, MarkTheIntervals,
           StudyTheSeries, StudyTheIntervals, IdentifyTheStaticPlant, AverageTheIntervalModels,
-          IdentifyTheDynamics, IdentifyTheMatrix}) {
+          TestOnEveryInterval, IdentifyTheDynamics, IdentifyTheMatrix}) {
       step(p);
       if (QTest::currentTestFailed()) return;
       look.At(p.w, QStringLiteral("after step"));
