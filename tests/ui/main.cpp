@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -40,7 +41,10 @@ int RunTestClass(const QtTestClass& testClass, int argc, char** argv) {
 // dialogs are replaced by recorders, so that no test ever waits on a modal window: messages are
 // listed, questions answered Cancel and file dialogs cancelled unless a test installs answers of
 // its own.
+// Whatever Qt keeps for the user (the file dialog's last folder and history) goes to the test
+// locations, never into the user's own settings.
 int main(int argc, char** argv) {
+  QStandardPaths::setTestModeEnabled(true);
   TKorvelApplication app(argc, argv);
   const QtTestClass* only = nullptr;
   if (argc > 1 && argv[1][0] != '-') {
