@@ -249,8 +249,18 @@ void TFormMain::FormClose(bool& canClose) {
     canClose = false;
     return;
   }
-  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString()))
-    canClose = false;
+  if (!ConfirmLeavingProject()) canClose = false;
+}
+
+bool TFormMain::HoldsUserWork() const {
+  const TProject& project = Korvel->Project();
+  return project.SeriesCount() > 0 || !FragmentChart->Fragments().empty() ||
+         project.StaticModelCount() > 0 || project.DynamicModelCount() > 0;
+}
+
+bool TFormMain::ConfirmLeavingProject() {
+  if (!ProjectLocation().has_value() && !HoldsUserWork()) return true;
+  return ConfirmOkCancel(kCloseQuestion.toStdString());
 }
 
 void TFormMain::FormDestroy() {
