@@ -66,7 +66,8 @@ class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
 
-// The pages of PageControl1, by index.
+// The pages of PageControl1 that the window and the tests name, by index: page i is row i of
+// the page table (MainPages.h), which registers every page.
 enum TMainPageIndex : int {
   kLoadPageIndex = 0,                // TabSheet1 "Общая"
   kFilterPageIndex = 1,              // TabSheet7 "Фильтрация"
@@ -82,7 +83,6 @@ enum TMainPageIndex : int {
   kMIMOPageIndex = 11,          // MIMO "MIMO"
   kFactorPageIndex = 12,        // FactAnalyze "FactAnalyze"
 };
-inline constexpr int kMainPageCount = 13;
 
 // Where the project lies, while it has a location (it was loaded from or saved to a folder).
 struct TProjectLocation {
@@ -110,7 +110,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   QTabWidget* PageControl1;
   TWorkSpacePanel* PanelWorkSpace;
 
-  // The pages of PageControl1.
+  // The pages of PageControl1 (MainPages.h), the typed members of those the window names.
   TLoadPage* TabSheet1;
   TFilterPage* TabSheet7;
   TStatisticsPage* TabSheet3;
@@ -124,7 +124,16 @@ class TFormMain : public QMainWindow, public TJobHost {
   TXYPage* TabSheet21;
   TMIMOPage* MIMO;
   TFactorPage* FactAnalyze;
+  // Page `index` of PageControl1, null outside 0 ... PageCount() - 1.
   TMainPage* Page(int index) const;
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  // The page of class TPage, null for none: the typed access to a page without a member.
+  template <class TPage>
+  TPage* PageOf() const {
+    for (TMainPage* page : pages_)
+      if (auto* typed = dynamic_cast<TPage*>(page)) return typed;
+    return nullptr;
+  }
 
   // The main menu MainMenu1.
   QAction* N2;   // "Файл" / "Новый"
@@ -452,6 +461,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The fragment chart refilled from the project's fragments (the load job, GUI thread).
   void RefillFragmentChart();
 
+  std::vector<TMainPage*> pages_;  // in page order; PageControl1 owns them
   bool uiLocked_ = false;
   bool fragmentsChanged_ = false;
   int runningJobs_ = 0;
