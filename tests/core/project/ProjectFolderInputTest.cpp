@@ -179,7 +179,9 @@ TEST(ProjectFolderInput, FileThatIsNotAProjectFailsTheLoad) {
     const std::string file = dir / "p.prj";
     if (c.Type == Kind::Text) WriteTextFile(file, c.Text);
     if (c.Type == Kind::Folder) fs::create_directory(file);
-    if (c.Type == Kind::Fifo) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    if (c.Type == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
     std::string problem = "?";
     EXPECT_EQ(IsProjectFile(file, &problem), c.Project) << c.What;
     std::string expected = c.Problem;

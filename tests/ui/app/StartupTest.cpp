@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/xlsx/classGridExcelData.h"
+#include "tests/ui/NavigationPath.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "ui/app/MainPages.h"
 #include "ui/app/ProgramMain.h"
@@ -151,7 +152,9 @@ class StartupTest : public QObject {
 
     for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it)
       if ((*it)->childCount() > 0) QVERIFY((*it)->isExpanded());
-    QCOMPARE(w.NavigationNode(13)->text(0), QStringLiteral("Регуляризованная регрессия"));
+    QVERIFY(NavigationNodeAt(*w.TreeView2,
+                             {QStringLiteral("Идентификация"), QStringLiteral("Модели статики"),
+                              QStringLiteral("Регуляризованная регрессия")}) != nullptr);
     QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
 
     TFragmentChart& chart = *w.FragmentChart;
