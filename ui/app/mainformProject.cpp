@@ -204,7 +204,7 @@ void TFormMain::CommitFragments() {
   // them pending, as the project's flag stays set.
   const bool changed = std::exchange(fragmentsChanged_, false);
   try {
-    RunJobAndWait(*this, {}, [this, &project, copy = fragments](TJobProgress&) {
+    RunJobAndWait(*this, {}, [&project, copy = fragments](TJobProgress&) {
       CommitWorkIntervals(project, copy);
     });
   } catch (...) {
