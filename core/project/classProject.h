@@ -42,6 +42,15 @@ struct TSaveResult {
   std::string Error;  // Unconfirmed: the failure of the flush, naming the folder
 };
 
+// How a reading of a project folder ended that was not cancelled.
+struct TLoadResult {
+  bool Complete = false;  // read whole: the project took the folder as its location
+  // Otherwise where the reading stopped and why: the file, the line (from 1) of a text of it that
+  // does not convert, and the error ("/p/data/series/A.ls, строка 7: ..."), or the file that
+  // cannot be read with the error of the read.
+  std::string Failure;
+};
+
 class TProject {
  public:
   using TNotifyEvent = std::function<void(TProject& sender)>;
@@ -148,13 +157,13 @@ class TProject {
   // (the caller has emptied it). A save into the folder that was interrupted is first finished or
   // undone from the scratch names it left. At the first file that cannot be read (a missing one,
   // a folder, FIFO or device in its place), text that does not convert, or a main file without
-  // any section header (not a project), reading stops quietly and what was read stays. LF, CR LF
-  // and CR line ends read alike. Then OnSeriesChanged,
-  // OnIntervalsChanged, OnStaticModelsChanged and OnDynamicModelsChanged fire; only a complete
-  // read sets Folder, Name and HasLocation and fires OnProjectChanged.
+  // any section header (not a project, IsProjectFile), reading stops and what was read stays; the
+  // result names the file and the line. LF, CR LF and CR line ends read alike. Then
+  // OnSeriesChanged, OnIntervalsChanged, OnStaticModelsChanged and OnDynamicModelsChanged fire;
+  // only a complete read sets Folder, Name and HasLocation; OnProjectChanged fires last.
   // With a token: progress over the series files, and on a cancel ECancelled with the project as
   // it was before (nothing added, no event).
-  void LoadFromFile(const std::string& fileName, TProgressToken* token = nullptr);
+  TLoadResult LoadFromFile(const std::string& fileName, TProgressToken* token = nullptr);
   // NoLocation without a location, writing nothing. Otherwise writes the project into Folder
   // (WriteProjectFiles) and returns how that ended; throws EInOutError when it fails.
   TSaveResult Save(TProgressToken* token = nullptr);
@@ -189,6 +198,12 @@ class TProject {
 
   bool intervalSeriesDirty_ = false;
 };
+
+// Whether `fileName` is a project's main file as LoadFromFile takes one: a regular file that can
+// be read and that holds a section header line ("[Series]", "*series", ...: the reader's own
+// test). Reads the file and changes nothing; false with the reason, naming the file, in
+// `problem`.
+bool IsProjectFile(const std::string& fileName, std::string* problem);
 
 // Splits the line at its first ";": false when it has none (token empty, line unchanged);
 // otherwise the token is the text before it and the line loses everything up to and including it.

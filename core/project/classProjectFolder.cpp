@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/project/classProject.h"
 #include "core/text/DateTimeText.h"
 #include "core/text/FileOperations.h"
+#include "core/text/NumberText.h"
 #include "core/text/TextFiles.h"
 #include "core/text/TextUtils.h"
 
@@ -341,9 +343,97 @@ void TruncateTo(TProject& project, const TProjectContents& before) {
   TruncateList(project.DynamicModels, before.DynamicModels);
 }
 
+// The sections of the main file, by their header lines (each has two names).
+enum class TSection { None, Series, Interval, StaticModels, DynamicModels };
+
+TSection SectionOf(std::string_view line) {
+  if (line == "[Series]" || line == "*series") return TSection::Series;
+  if (line == "[Interval]" || line == "*interval") return TSection::Interval;
+  if (line == "[StaticModel]" || line == "*staticmodel") return TSection::StaticModels;
+  if (line == "[DynamicModel]" || line == "*dynamicmodel") return TSection::DynamicModels;
+  return TSection::None;
+}
+
+bool HoldsSectionHeader(std::string_view text) {
+  TLineCursor lines(text);
+  std::string_view line;
+  while (lines.Next(line))
+    if (SectionOf(line) != TSection::None) return true;
+  return false;
+}
+
+std::string NotAProjectText(const std::string& fileName) {
+  return "Файл " + fileName + " не является файлом проекта";
+}
+
+// A text of `file` at its line `line` (from 1) that does not convert.
+EConvertError ConvertErrorAt(const std::string& file, std::size_t line, const char* what) {
+  return EConvertError(file + ", строка " + IntegerText(static_cast<std::int64_t>(line)) + ": " +
+                       what);
+}
+
+// The lines of the main file, counted, so that a failure names its line.
+class TCountedLines {
+ public:
+  explicit TCountedLines(std::string_view text) : lines_(text) {}
+  bool Next(std::string_view& line) {
+    if (!lines_.Next(line)) return false;
+    ++number_;
+    return true;
+  }
+  bool AtEnd() const { return lines_.AtEnd(); }
+  std::size_t Number() const { return number_; }  // of the line taken last, from 1
+
+ private:
+  TLineCursor lines_;
+  std::size_t number_ = 0;
+};
+
+// The line (from 1) of `text` at which `parse` stops: the fewest leading lines on which it throws
+// EConvertError, for a text on which it throws. The files' readers read line after line, and a
+// missing line leaves its field as it is, so a text that fails on some leading lines fails on
+// every longer one, once it holds the `required` lines the reader needs (a series file's lab
+// flag and colour). Only a failed reading pays for the search: about log2 of the lines parses.
+template <class TParse>
+std::size_t FailingLine(std::string_view text, std::size_t required, const TParse& parse) {
+  std::vector<std::size_t> ends;  // where each line ends
+  TLineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);)
+    ends.push_back(static_cast<std::size_t>(line.data() + line.size() - text.data()));
+  const auto fails = [&](std::size_t lines) {
+    try {
+      parse(text.substr(0, lines == 0 ? 0 : ends[lines - 1]));
+    } catch (const EConvertError&) {
+      return true;
+    }
+    return false;
+  };
+  // Leading lines that read. A head that fails names its last line, or the first one missing.
+  std::size_t reads = std::min(required, ends.size());
+  if (fails(reads)) return std::min(required, ends.size() + 1);
+  std::size_t stops = ends.size();  // leading lines that fail
+  while (stops - reads > 1) {
+    const std::size_t middle = reads + (stops - reads) / 2;
+    (fails(middle) ? stops : reads) = middle;
+  }
+  return stops;
+}
+
 }  // namespace
 
-// Reads a project folder into a project; any failure is thrown (EConvertError, EInOutError).
+bool IsProjectFile(const std::string& fileName, std::string* problem) {
+  std::string reason;
+  try {
+    if (!HoldsSectionHeader(ReadTextFile(fileName))) reason = NotAProjectText(fileName);
+  } catch (const EInOutError& e) {
+    reason = e.what();
+  }
+  if (problem != nullptr) *problem = reason;
+  return reason.empty();
+}
+
+// Reads a project folder into a project; any failure is thrown (EConvertError, EInOutError),
+// naming the file and, for a text that does not convert, its line.
 class TProjectFolderReader {
  public:
   TProjectFolderReader(TProject& project, const std::string& fileName, TProgressToken* token)
@@ -356,26 +446,29 @@ class TProjectFolderReader {
 
   void Read() {
     const std::string text = ReadTextFile(fileName_);
-    TLineCursor lines(text);
-    std::string_view line;
-    bool project = false;
-    while (lines.Next(line)) {
-      if (line == "[Series]" || line == "*series") {
-        ReadSeries(lines);
-      } else if (line == "[Interval]" || line == "*interval") {
-        ReadIntervals(lines);
-      } else if (line == "[StaticModel]" || line == "*staticmodel") {
-        ReadModels(lines, project_.StaticModels, "staticmodels", ".sm", ParseStaticModelFile);
-      } else if (line == "[DynamicModel]" || line == "*dynamicmodel") {
-        ReadModels(lines, project_.DynamicModels, "dynamicmodels", ".dm", ParseDynamicModelFile);
-      } else {
-        continue;
-      }
-      project = true;
-    }
     // A file without any section header is not a project; taking it as an empty one would give
     // the next save a location whose data it deletes.
-    if (!project) throw EConvertError("Not a project file: " + fileName_);
+    if (!HoldsSectionHeader(text)) throw EConvertError(NotAProjectText(fileName_));
+    TCountedLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+      switch (SectionOf(line)) {
+        case TSection::Series:
+          ReadSeries(lines);
+          break;
+        case TSection::Interval:
+          ReadIntervals(lines);
+          break;
+        case TSection::StaticModels:
+          ReadModels(lines, project_.StaticModels, "staticmodels", ".sm", ParseStaticModelFile);
+          break;
+        case TSection::DynamicModels:
+          ReadModels(lines, project_.DynamicModels, "dynamicmodels", ".dm", ParseDynamicModelFile);
+          break;
+        case TSection::None:
+          break;
+      }
+    }
   }
 
  private:
@@ -392,7 +485,7 @@ class TProjectFolderReader {
   // The series section: the files it names up to its "*" are read, parsed and given their
   // statistics side by side beforehand, then taken in order; a file without any line ends the
   // section, so a failure after it is not one of the section's.
-  void ReadSeries(TLineCursor& lines) {
+  void ReadSeries(TCountedLines& lines) {
     TReadAhead ahead = ReadSeriesFiles(TitlesAhead(lines));
     ThrowIfCancelled(token_);  // also when the failure it caused lies after the section's end
     std::size_t next = 0;
@@ -409,7 +502,7 @@ class TProjectFolderReader {
     }
   }
 
-  static std::vector<std::string> TitlesAhead(TLineCursor lines) {
+  static std::vector<std::string> TitlesAhead(TCountedLines lines) {
     std::vector<std::string> titles;
     std::string_view line, title;
     while (lines.Next(line) && line != "*")
@@ -433,10 +526,10 @@ class TProjectFolderReader {
       ParallelForDynamic(titles.size(), [&](int slot, std::size_t i) {
         ThrowIfCancelled(token_);
         std::string& text = texts[static_cast<std::size_t>(slot)];
-        ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
+        const std::string path = (data_ / "series" / (titles[i] + ".ls")).string();
+        ReadTextFile(path, text);
         auto series = std::make_unique<TStatisticSeries>();
-        if (ParseSeriesFile(text, *series, stamps[static_cast<std::size_t>(slot)],
-                            settings_.DecimalSeparator)) {
+        if (ParseSeriesFileAt(path, text, *series, stamps[static_cast<std::size_t>(slot)])) {
           series->Title = titles[i];
           // On the cores too; its message waits for the series' turn in the list.
           TMessageCollector collector;
@@ -453,40 +546,78 @@ class TProjectFolderReader {
     return ahead;
   }
 
+  // The series file's text read into `series` (ParseSeriesFile); a text that does not convert
+  // is thrown naming the file and its line.
+  bool ParseSeriesFileAt(const std::string& path, std::string_view text, TStatisticSeries& series,
+                         TTimeStampReader& stamps) const {
+    try {
+      return ParseSeriesFile(text, series, stamps, settings_.DecimalSeparator);
+    } catch (const EConvertError& e) {
+      const auto parse = [this](std::string_view lines) {
+        TStatisticSeries probe;
+        TTimeStampReader probeStamps(settings_);
+        ParseSeriesFile(lines, probe, probeStamps, settings_.DecimalSeparator);
+      };
+      throw ConvertErrorAt(path, FailingLine(text, kSeriesFileHeadLines, parse), e.what());
+    }
+  }
+
   // Name, start, end and kind per line up to "*"; the file's last line is not read as one.
-  void ReadIntervals(TLineCursor& lines) {
+  void ReadIntervals(TCountedLines& lines) {
     std::string_view line;
     if (!lines.Next(line)) return;
     while (line != "*" && !lines.AtEnd()) {
-      std::string_view name, start, end, kind;
-      if (!NextToken(line, name) || !NextToken(line, start) || !NextToken(line, end) ||
-          !NextToken(line, kind))
-        throw EConvertError("An interval line with fewer than four values");
-      const TDateTime startTime = stamps_.Parse(start);
-      const TDateTime endTime = stamps_.Parse(end);
-      TFragment fragment =
-          TFragment::CreateKind(static_cast<std::uint8_t>(ParseInteger(kind)), startTime, endTime);
-      fragment.Name.assign(name);
-      project_.Fragments.push_back(std::move(fragment));
+      try {
+        ReadInterval(line);
+      } catch (const EConvertError& e) {
+        throw ConvertErrorAt(fileName_, lines.Number(), e.what());
+      }
       lines.Next(line);
     }
   }
 
+  void ReadInterval(std::string_view line) {
+    std::string_view name, start, end, kind;
+    if (!NextToken(line, name) || !NextToken(line, start) || !NextToken(line, end) ||
+        !NextToken(line, kind))
+      throw EConvertError("в строке интервала меньше четырёх значений");
+    const TDateTime startTime = stamps_.Parse(start);
+    const TDateTime endTime = stamps_.Parse(end);
+    TFragment fragment =
+        TFragment::CreateKind(static_cast<std::uint8_t>(ParseInteger(kind)), startTime, endTime);
+    fragment.Name.assign(name);
+    project_.Fragments.push_back(std::move(fragment));
+  }
+
   template <class TModel, class TParse>
-  void ReadModels(TLineCursor& lines, std::vector<std::unique_ptr<TModel>>& list,
+  void ReadModels(TCountedLines& lines, std::vector<std::unique_ptr<TModel>>& list,
                   const char* folder, const char* extension, TParse parse) {
     std::string_view line, stem;
     while (lines.Next(line)) {
       if (line == "*") return;
       if (!NextToken(line, stem)) continue;
       ThrowIfCancelled(token_);
-      const std::string text =
-          ReadTextFile((data_ / folder / (std::string(stem) + extension)).string());
+      const std::string path = (data_ / folder / (std::string(stem) + extension)).string();
+      const std::string text = ReadTextFile(path);
       auto model = std::make_unique<TModel>();
-      if (!parse(text, *model, settings_.DecimalSeparator)) return;
+      const char separator = settings_.DecimalSeparator;
+      bool read = false;
+      try {
+        read = parse(text, *model, separator);
+      } catch (const EConvertError& e) {
+        const auto probe = [&parse, separator](std::string_view lines) {
+          TModel probeModel;
+          parse(lines, probeModel, separator);
+        };
+        throw ConvertErrorAt(path, FailingLine(text, 0, probe), e.what());
+      }
+      if (!read) return;
       list.push_back(std::move(model));
     }
   }
+
+  // The lines a series file begins with (the lab flag and the colour), which its reader needs.
+  static constexpr std::size_t kSeriesFileHeadLines = 2;
 
   TProgressToken* token_;
   TProject& project_;
@@ -496,17 +627,19 @@ class TProjectFolderReader {
   TTimeStampReader stamps_;
 };
 
-void TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) {
-  bool complete = false;
+TLoadResult TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) {
+  TLoadResult result;
   std::string folder;
   const TProjectContents before = ContentsOf(*this);
   try {
     FinishInterruptedSave(fs::path(fileName).parent_path(), fileName);
     TProjectFolderReader(*this, fileName, token).Read();
     folder = FolderText(fs::path(fileName).parent_path());
-    complete = true;
-  } catch (const EConvertError&) {
-  } catch (const EInOutError&) {
+    result.Complete = true;
+  } catch (const EConvertError& e) {
+    result.Failure = e.what();
+  } catch (const EInOutError& e) {
+    result.Failure = e.what();
   } catch (const ECancelled&) {
     TruncateTo(*this, before);
     intervalSeriesDirty_ = before.IntervalSeriesDirty;
@@ -517,12 +650,13 @@ void TProject::LoadFromFile(const std::string& fileName, TProgressToken* token) 
   DoIntervalsChanged();
   DoStaticModelsChanged();
   DoDynamicModelsChanged();
-  if (complete) {
+  if (result.Complete) {
     Folder = folder;
     Name = WithoutExtension(fs::path(fileName).filename().string());
   }
-  HasLocation = complete;
+  HasLocation = result.Complete;
   DoProjectChanged();
+  return result;
 }
 
 TSaveResult TProject::Save(TProgressToken* token) {

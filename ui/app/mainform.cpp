@@ -217,13 +217,13 @@ void TFormMain::BindPageLinks() {
   links.SeriesRangeGrid = SeriesRangeGrid.get();
   links.ModelGrid = ModelGrid.get();
   links.ModelGridMenu = {PopupMenuFilter, N20, N21, N22, N23};
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks(links);
+  for (TMainPage* page : pages_) page->SetLinks(links);
 }
 
 void TFormMain::ShowStartState() {
   PageControl1->setCurrentIndex(kStartPageIndex);
   PanelWorkSpace->PageControl6->setCurrentIndex(0);
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->ShowStartState();
+  for (TMainPage* page : pages_) page->ShowStartState();
   PageControl1->tabBar()->hide();
   PanelWorkSpace->SetCollapsed(true);
   TreeView2->expandAll();
@@ -232,7 +232,7 @@ void TFormMain::ShowStartState() {
 }
 
 void TFormMain::SetGridTexts() {
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetGridTexts();
+  for (TMainPage* page : pages_) page->SetGridTexts();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -249,8 +249,18 @@ void TFormMain::FormClose(bool& canClose) {
     canClose = false;
     return;
   }
-  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString()))
-    canClose = false;
+  if (!ConfirmLeavingProject()) canClose = false;
+}
+
+bool TFormMain::HoldsUserWork() const {
+  const TProject& project = Korvel->Project();
+  return project.SeriesCount() > 0 || !FragmentChart->Fragments().empty() ||
+         project.StaticModelCount() > 0 || project.DynamicModelCount() > 0;
+}
+
+bool TFormMain::ConfirmLeavingProject() {
+  if (!ProjectLocation().has_value() && !HoldsUserWork()) return true;
+  return ConfirmOkCancel(kCloseQuestion.toStdString());
 }
 
 void TFormMain::FormDestroy() {
@@ -260,7 +270,7 @@ void TFormMain::FormDestroy() {
   destroyed_ = true;
   ClearAll();
   // The pages give back what they bound to the run-time parts while the parts still exist.
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SetLinks({});
+  for (TMainPage* page : pages_) page->SetLinks({});
 
   FragChartToolset->Detach(*FragmentChart);
   RemoveSeriesDropTarget(*FragmentChart);
@@ -304,7 +314,7 @@ void TFormMain::ClearAll() {
   for (int row = 0; row < LoadInfoGrid->RowCount(); ++row) LoadInfoGrid->SetCells(1, row, {});
   ClearGridRows(*SeriesRangeGrid, 2);
 
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->ClearPage();
+  for (TMainPage* page : pages_) page->ClearPage();
 }
 
 namespace {
@@ -462,7 +472,7 @@ void TFormMain::SeriesDeleted(int index) {
   for (std::int32_t* chosen : {&Korvel->FirstParamIndex, &Korvel->SecondParamIndex,
                                &Korvel->XSeriesIndex, &Korvel->YSeriesIndex})
     *chosen = SeriesIndexAfterDeletion(*chosen, index);
-  for (int i = 0; i < kMainPageCount; ++i) Page(i)->SeriesDeleted(index);
+  for (TMainPage* page : pages_) page->SeriesDeleted(index);
 }
 
 void TFormMain::FragChartLeftAxisGetMarkText(double value, QString& text) const {

@@ -66,7 +66,8 @@ class TWorkSpaceTree;
 class TXYPage;
 class editingStringGrid;
 
-// The pages of PageControl1, by index.
+// The pages of PageControl1 that the window and the tests name, by index: page i is row i of
+// the page table (MainPages.h), which registers every page.
 enum TMainPageIndex : int {
   kLoadPageIndex = 0,                // TabSheet1 "Общая"
   kFilterPageIndex = 1,              // TabSheet7 "Фильтрация"
@@ -82,7 +83,6 @@ enum TMainPageIndex : int {
   kMIMOPageIndex = 11,          // MIMO "MIMO"
   kFactorPageIndex = 12,        // FactAnalyze "FactAnalyze"
 };
-inline constexpr int kMainPageCount = 13;
 
 // Where the project lies, while it has a location (it was loaded from or saved to a folder).
 struct TProjectLocation {
@@ -110,7 +110,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   QTabWidget* PageControl1;
   TWorkSpacePanel* PanelWorkSpace;
 
-  // The pages of PageControl1.
+  // The pages of PageControl1 (MainPages.h), the typed members of those the window names.
   TLoadPage* TabSheet1;
   TFilterPage* TabSheet7;
   TStatisticsPage* TabSheet3;
@@ -124,7 +124,16 @@ class TFormMain : public QMainWindow, public TJobHost {
   TXYPage* TabSheet21;
   TMIMOPage* MIMO;
   TFactorPage* FactAnalyze;
+  // Page `index` of PageControl1, null outside 0 ... PageCount() - 1.
   TMainPage* Page(int index) const;
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  // The page of class TPage, null for none: the typed access to a page without a member.
+  template <class TPage>
+  TPage* PageOf() const {
+    for (TMainPage* page : pages_)
+      if (auto* typed = dynamic_cast<TPage*>(page)) return typed;
+    return nullptr;
+  }
 
   // The main menu MainMenu1.
   QAction* N2;   // "Файл" / "Новый"
@@ -193,12 +202,23 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The project commands (mainformProject.cpp). Each job runs on its worker thread under the
   // busy lock (JobThreads.h); the command returns once it has started it.
   //
-  // "Новый": after the question (while the project has a location), the window is reset and
-  // shows the start page.
+  // The project holds work the user would lose with it: series, fragments on the fragment chart,
+  // static or dynamic models. An opened spreadsheet alone is none: it stays in its file, and
+  // what the pages show is made again from the series.
+  bool HoldsUserWork() const;
+  // The one question before the project is given up ("Новый", "Загрузить", closing the window):
+  // kCloseQuestion, asked while the project has a location or holds the user's work. True when
+  // the command goes on: the user chose OK, or there was nothing to ask.
+  bool ConfirmLeavingProject();
+
+  // "Новый": after the question (ConfirmLeavingProject), the window is reset and shows the start
+  // page.
   void N2Click();
-  // "Загрузить": the question, the project file (OpenProjectDialog), the start page and the
-  // reset; a file whose extension is not exactly ".prj" gives "Ошибка при открытии файла" and an
-  // empty project; otherwise the load job (DoLoadProject).
+  // "Загрузить": the question, the project file (OpenProjectDialog), and the file looked at
+  // before anything changes: a name whose extension is not exactly ".prj" gives "Ошибка при
+  // открытии файла", and so does a file that is not a project (IsProjectFile) with the reason;
+  // the window stays as it was. Otherwise the start page, the reset and the load job
+  // (DoLoadProject).
   void N3Click();
   void N5Click() { SaveProject(); }
   void N25Click() { SaveProjectAs(); }
@@ -216,7 +236,9 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The load job, on its worker: the project read (its events reach their handlers on the GUI
   // thread), the fragment chart refilled from the project's fragments on the GUI thread, and the
   // work intervals committed from them. The messages of the load come afterwards, each text
-  // once: "Пустое значение!" once, with the series that have empty values. With a token: its
+  // once: "Пустое значение!" once, with the series that have empty values; last, for a reading
+  // that stopped, a warning "Проект прочитан не полностью: " with the file and the line where
+  // it stopped (what was read stays, and the project has no location). With a token: its
   // progress, and a cancel leaves the project empty (ECancelled, no box).
   void DoLoadProject(const std::string& fileName, TProgressToken* token = nullptr);
   // The fragment chart's fragments (the master copy while the program runs) into the project's
@@ -357,7 +379,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   // Window events and commands (GUI thread).
   void FormCreate();
   // `canClose` stays true unless the close is refused: while a file job holds the busy lock, or
-  // when the project has a location and the user does not confirm the question.
+  // when the user does not confirm the question (ConfirmLeavingProject).
   void FormClose(bool& canClose);
   void FormDestroy();
   void Button28Click() { ClearAll(); }
@@ -439,6 +461,7 @@ class TFormMain : public QMainWindow, public TJobHost {
   // The fragment chart refilled from the project's fragments (the load job, GUI thread).
   void RefillFragmentChart();
 
+  std::vector<TMainPage*> pages_;  // in page order; PageControl1 owns them
   bool uiLocked_ = false;
   bool fragmentsChanged_ = false;
   int runningJobs_ = 0;

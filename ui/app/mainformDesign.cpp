@@ -16,26 +16,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <functional>
+#include <map>
+#include <span>
+#include <string_view>
 
 #include "ui/app/KorvelApplication.h"
+#include "ui/app/MainPages.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classChart.h"
 #include "ui/charts/classChartToolset.h"
-#include "ui/pages/pageAveragedModel.h"
-#include "ui/pages/pageCorrelation.h"
-#include "ui/pages/pageDynamics.h"
-#include "ui/pages/pageFactor.h"
-#include "ui/pages/pageFilter.h"
-#include "ui/pages/pageFragmentStatistics.h"
-#include "ui/pages/pageFragments.h"
-#include "ui/pages/pageLoad.h"
-#include "ui/pages/pageMIMO.h"
-#include "ui/pages/pageRegression.h"
-#include "ui/pages/pageStart.h"
-#include "ui/pages/pageStatistics.h"
-#include "ui/pages/pageXY.h"
+#include "ui/pages/MainPage.h"
 #include "ui/pages/uPageHelpers.h"
 #include "ui/widgets/PlainToolTip.h"
 #include "ui/widgets/StringGrid.h"
@@ -51,35 +42,6 @@ constexpr int kSplitterWidth = 5;
 constexpr int kNavigationPictureSize = 20;
 constexpr int kNodePageRole = Qt::UserRole;
 constexpr int kNodeIndexRole = Qt::UserRole + 1;
-
-// The eighteen nodes of the navigation tree, in absolute order; page -1: the node opens none.
-struct TNavigationNode {
-  const char* Text;
-  int Parent;
-  int Picture;
-  int Page;
-};
-
-constexpr auto kNavigationNodes = std::to_array<TNavigationNode>({
-    {"Данные", -1, 0, -1},
-    {"Загрузка", 0, 1, kLoadPageIndex},
-    {"Загрузка/Преобразование", 0, 2, kFilterPageIndex},
-    {"Подготовка данных", -1, 7, -1},
-    {"Статистики", 3, 3, kStatisticsPageIndex},
-    {"Корреляция", 3, 4, kCorrelationPageIndex},
-    {"X-Y", 3, 8, kXYPageIndex},
-    {"Фрагментирование/анализ", 3, 5, -1},
-    {"Фрагменты", 7, 5, kFragmentsPageIndex},
-    {"Статистики", 7, 3, kFragmentStatisticsPageIndex},
-    {"Идентификация", -1, 6, -1},
-    {"Модели статики", 10, 6, -1},
-    {"Регрессия", 11, 6, kRegressionPageIndex},
-    {"Регуляризованная регрессия", 11, 6, kAveragedModelPageIndex},
-    {"Факторный анализ", 11, 6, kFactorPageIndex},
-    {"Модели динамики", 10, 6, -1},
-    {"1 Канал", 15, 6, kDynamicsPageIndex},
-    {"N Каналов", 15, 6, kMIMOPageIndex},
-});
 
 // The charts whose bottom axis shows date-time marks, and those whose bottom axis shows lags.
 constexpr int kDateCharts[] = {1, 8, 9, 10, 11};
@@ -282,39 +244,40 @@ void TFormMain::BuildPopupMenus() {
 }
 
 void TFormMain::BuildNavigationTree() {
-  std::vector<QTreeWidgetItem*> nodes;
-  nodes.reserve(kNavigationNodes.size());
-  for (std::size_t i = 0; i < kNavigationNodes.size(); ++i) {
-    const TNavigationNode& node = kNavigationNodes[i];
-    auto* item = node.Parent < 0
-                     ? new QTreeWidgetItem(TreeView2)
-                     : new QTreeWidgetItem(nodes[static_cast<std::size_t>(node.Parent)]);
-    item->setText(0, QString::fromUtf8(node.Text));
-    item->setIcon(0, ImageList2.at(static_cast<std::size_t>(node.Picture)));
-    item->setData(0, kNodePageRole, node.Page);
-    item->setData(0, kNodeIndexRole, static_cast<int>(i));
-    nodes.push_back(item);
+  // Each group's node takes its pages' nodes first, then its own groups (MainPages.h).
+  const auto node = [this](const char* text, int picture, int page) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromUtf8(text));
+    item->setIcon(0, ImageList2.at(static_cast<std::size_t>(picture)));
+    item->setData(0, kNodePageRole, page);
+    return item;
+  };
+  std::map<std::string_view, QTreeWidgetItem*> groups;
+  for (const TNavigationGroup& group : NavigationGroups())
+    groups[group.Caption] = node(group.Caption, group.Picture, -1);
+  const std::span<const TMainPageRow> rows = MainPageRows();
+  for (std::size_t page = 0; page < rows.size(); ++page)
+    if (rows[page].Node != nullptr)
+      groups.at(rows[page].Group)
+          ->addChild(node(rows[page].Node, rows[page].Picture, static_cast<int>(page)));
+  for (const TNavigationGroup& group : NavigationGroups()) {
+    QTreeWidgetItem* item = groups.at(group.Caption);
+    if (group.Parent == nullptr)
+      TreeView2->addTopLevelItem(item);
+    else
+      groups.at(group.Parent)->addChild(item);
   }
+  int index = 0;
+  for (QTreeWidgetItemIterator it(TreeView2); *it != nullptr; ++it)
+    (*it)->setData(0, kNodeIndexRole, index++);
   connect(TreeView2, &QTreeWidget::itemClicked, this, Guarded([this] { TreeView2Click(); }));
 }
 
 void TFormMain::BuildPages() {
-  TabSheet1 = new TLoadPage;
-  TabSheet7 = new TFilterPage;
-  TabSheet3 = new TStatisticsPage;
-  TabSheet6 = new TCorrelationPage;
-  TabSheet4 = new TFragmentsPage;
-  TabSheet2 = new TFragmentStatisticsPage;
-  TabSheet5 = new TRegressionPage;
-  FirstSheet = new TStartPage;
-  TabSheet14 = new TAveragedModelPage;
-  TabSheet17 = new TDynamicsPage;
-  TabSheet21 = new TXYPage;
-  MIMO = new TMIMOPage;
-  FactAnalyze = new TFactorPage;
-  for (int i = 0; i < kMainPageCount; ++i) {
-    Page(i)->Bind();
-    PageControl1->addTab(Page(i), Page(i)->Caption());
+  for (const TMainPageRow& row : MainPageRows()) pages_.push_back(row.Make(*this));
+  for (TMainPage* page : pages_) {
+    page->Bind();
+    PageControl1->addTab(page, page->Caption());
   }
   FitPageAreaToPage(PageControl1->currentIndex());
   connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -358,36 +321,7 @@ void TFormMain::SetDialogSettings() {
 }
 
 TMainPage* TFormMain::Page(int index) const {
-  switch (index) {
-    case kLoadPageIndex:
-      return TabSheet1;
-    case kFilterPageIndex:
-      return TabSheet7;
-    case kStatisticsPageIndex:
-      return TabSheet3;
-    case kCorrelationPageIndex:
-      return TabSheet6;
-    case kFragmentsPageIndex:
-      return TabSheet4;
-    case kFragmentStatisticsPageIndex:
-      return TabSheet2;
-    case kRegressionPageIndex:
-      return TabSheet5;
-    case kStartPageIndex:
-      return FirstSheet;
-    case kAveragedModelPageIndex:
-      return TabSheet14;
-    case kDynamicsPageIndex:
-      return TabSheet17;
-    case kXYPageIndex:
-      return TabSheet21;
-    case kMIMOPageIndex:
-      return MIMO;
-    case kFactorPageIndex:
-      return FactAnalyze;
-    default:
-      return nullptr;
-  }
+  return index >= 0 && index < PageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int TFormMain::NavigationTreeWidth() const {
@@ -410,8 +344,7 @@ QTreeWidgetItem* TFormMain::NavigationNode(int index) const {
 
 void TFormMain::TreeView2Click() {
   const QTreeWidgetItem* selected = TreeView2->currentItem();
-  const int node = NavigationNodeIndex(selected);
-  if (node < 0 || node >= static_cast<int>(kNavigationNodes.size())) return;
-  const int page = kNavigationNodes[static_cast<std::size_t>(node)].Page;
+  if (selected == nullptr) return;
+  const int page = selected->data(0, kNodePageRole).toInt();
   if (page >= 0) PageControl1->setCurrentIndex(page);
 }

@@ -17,6 +17,7 @@
 #include "core/base/Messages.h"
 #include "core/concurrency/RunBeside.h"
 #include "core/project/WorkIntervals.h"
+#include "core/project/classProject.h"
 #include "ui/app/JobThreads.h"
 #include "ui/app/mainform.h"
 #include "ui/charts/classFragmentChartMulti.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr const char* kEmptyValueText = "Пустое значение!";
 constexpr const char* kOpenFailedText = "Ошибка при открытии файла";
+// Before where and why the reading of a project stopped (TLoadResult::Failure).
+const std::string kPartialReadText = "Проект прочитан не полностью: ";
 constexpr const char* kSaveFailedText = "Проект не сохранен";
 // The series a joined empty-value message names at most.
 constexpr std::size_t kListedSeries = 20;
@@ -118,22 +121,28 @@ std::shared_ptr<TReleasedSeries> TakeSeriesOut(TProject& project) {
 }  // namespace
 
 void TFormMain::N2Click() {
-  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
+  if (!ConfirmLeavingProject()) return;
   ClearAll();
   PageControl1->setCurrentIndex(kStartPageIndex);
 }
 
 void TFormMain::N3Click() {
-  if (ProjectLocation().has_value() && !ConfirmOkCancel(kCloseQuestion.toStdString())) return;
+  if (!ConfirmLeavingProject()) return;
   const QString fileName = StandardDialogs().OpenFileName(this, OpenProjectDialog);
   if (fileName.isEmpty()) return;
-  PageControl1->setCurrentIndex(kStartPageIndex);
-  std::shared_ptr<TReleasedSeries> released = TakeSeriesOut(Korvel->Project());
-  ClearAll();
+  // Nothing is given up before the file is known to be a project.
   if (!fileName.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive)) {
     ShowMessage(kOpenFailedText);
     return;
   }
+  std::string problem;
+  if (!IsProjectFile(fileName.toStdString(), &problem)) {
+    ShowMessage(std::string(kOpenFailedText) + "\n" + problem);
+    return;
+  }
+  PageControl1->setCurrentIndex(kStartPageIndex);
+  std::shared_ptr<TReleasedSeries> released = TakeSeriesOut(Korvel->Project());
+  ClearAll();
   auto* job = new TloadThread(*this);
   job->Method = [this, released](const std::string& name, TProgressToken* token) {
     RunBeside(
@@ -156,7 +165,7 @@ void TFormMain::N3Click() {
 void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token) {
   TProject& project = Korvel->Project();
   TMessageCollector collector;
-  project.LoadFromFile(fileName, token);
+  const TLoadResult read = project.LoadFromFile(fileName, token);
   // The chart is the window's; the work intervals are project data, made here on the worker
   // from the chart's fragments (the busy lock keeps everything else off the project meanwhile).
   ArrayOfFragment chartFragments;
@@ -169,6 +178,7 @@ void TFormMain::DoLoadProject(const std::string& fileName, TProgressToken* token
   CommitWorkIntervals(project, chartFragments);
   // Joined here on the worker: the empty-value message reads every point of every series.
   std::vector<TCollectedMessage> joined = JoinRepeatedMessages(collector.Take(), project);
+  if (!read.Complete) joined.push_back({TMessageKind::Warning, kPartialReadText + read.Failure});
   RunOnGuiThread([this, &joined] { loadMessages_ = std::move(joined); });
 }
 
@@ -194,7 +204,7 @@ void TFormMain::CommitFragments() {
   // them pending, as the project's flag stays set.
   const bool changed = std::exchange(fragmentsChanged_, false);
   try {
-    RunJobAndWait(*this, {}, [this, &project, copy = fragments](TJobProgress&) {
+    RunJobAndWait(*this, {}, [&project, copy = fragments](TJobProgress&) {
       CommitWorkIntervals(project, copy);
     });
   } catch (...) {

@@ -8,10 +8,11 @@
 // tree; the window's general reset (TFormMain::ClearAll) calls ClearPage of every page; showing and
 // leaving a page run PageShown and PageHidden.
 //
-// A new page: a class derived from TMainPage in ui/pages/pageName.{h,cpp}; its constructor builds
-// its widgets, Bind connects them to its handlers (wrapped in Guarded), LinksSet binds what needs
-// the links (drop targets from the series tree); a handler reads its widgets, calls a request of
-// core or analysis (long work through RunJob), and shows the result.
+// A new page: a class derived from TMainPage in ui/pages/pageName.{h,cpp} and a row of the main
+// window's page table (ui/app/MainPages.cpp); its constructor builds its widgets, Bind connects
+// them to its handlers (wrapped in Guarded), LinksSet binds what needs the links (drop targets
+// from the series tree); a handler reads its widgets, calls a request of core or analysis (long
+// work through RunJob), and shows the result.
 
 #include <QString>
 #include <QWidget>

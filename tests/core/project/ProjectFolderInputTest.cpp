@@ -147,20 +147,56 @@ TEST(ProjectFolderInput, LfCrLfAndCrReadAlike) {
 }
 
 // A main file that is not a project fails the load: no location, so that no save deletes the data
-// beside it.
+// beside it. IsProjectFile, which the window asks before it empties anything, says the same as
+// the reader: a regular file that reads, holding a whole line that is a section header.
 TEST(ProjectFolderInput, FileThatIsNotAProjectFailsTheLoad) {
   ScopedRecordingPrompter prompter;
-  for (const std::string& text : {std::string(), std::string("hello\nworld\n"),
-                                  std::string("[Series"), std::string("\0\1\2", 3)}) {
+  enum class Kind { Text, Missing, Folder, Fifo };
+  struct Case {
+    const char* What;
+    Kind Type;
+    std::string Text;
+    bool Project;
+    const char* Problem;  // how IsProjectFile's reason starts ("%F": the file's name)
+  };
+  const std::vector<Case> cases = {
+      {"empty", Kind::Text, "", false, "Файл %F не является файлом проекта"},
+      {"plain text", Kind::Text, "hello\nworld\n", false, "Файл %F не является файлом проекта"},
+      {"cut header", Kind::Text, "[Series", false, "Файл %F не является файлом проекта"},
+      {"header with a blank", Kind::Text, "[Series] \n*\n", false,
+       "Файл %F не является файлом проекта"},
+      {"binary", Kind::Text, std::string("\0\1\2", 3), false, "Файл %F не является файлом проекта"},
+      {"missing", Kind::Missing, "", false, "Не удалось открыть файл %F"},
+      {"folder", Kind::Folder, "", false, "Не удалось прочитать файл %F"},
+      {"FIFO", Kind::Fifo, "", false, "Не удалось прочитать файл %F"},
+      {"second header name after a note", Kind::Text, "note\r\n*interval\r\n*\r\n", true, ""},
+      {"empty project", Kind::Text, "[Series]\n*\n", true, ""},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     fs::create_directories(dir.Path() / "data/series");
     WriteTextFile(dir / "data/series/keep.ls", "false\n0\n");
-    WriteTextFile(dir / "p.prj", text);
+    const std::string file = dir / "p.prj";
+    if (c.Type == Kind::Text) WriteTextFile(file, c.Text);
+    if (c.Type == Kind::Folder) fs::create_directory(file);
+    if (c.Type == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    std::string problem = "?";
+    EXPECT_EQ(IsProjectFile(file, &problem), c.Project) << c.What;
+    std::string expected = c.Problem;
+    if (const std::size_t at = expected.find("%F"); at != std::string::npos)
+      expected.replace(at, 2, file);
+    EXPECT_EQ(problem.substr(0, expected.size()), expected) << c.What;
+    EXPECT_EQ(problem.empty(), c.Project) << c.What;
     TProject q;
-    q.LoadFromFile(dir / "p.prj");
-    EXPECT_FALSE(q.HasLocation);
-    EXPECT_EQ(q.Save().Status, TSaveStatus::NoLocation);
-    EXPECT_TRUE(fs::exists(dir.Path() / "data/series/keep.ls"));
+    const TLoadResult result = q.LoadFromFile(file);
+    EXPECT_EQ(result.Complete, c.Project) << c.What;
+    EXPECT_EQ(q.HasLocation, c.Project) << c.What;
+    if (c.Project) continue;
+    EXPECT_EQ(result.Failure.substr(0, expected.size()), expected) << c.What;
+    EXPECT_EQ(q.Save().Status, TSaveStatus::NoLocation) << c.What;
+    EXPECT_TRUE(fs::exists(dir.Path() / "data/series/keep.ls")) << c.What;
   }
 }
 

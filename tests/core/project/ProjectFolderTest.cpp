@@ -164,7 +164,8 @@ TEST(ProjectFolder, GoldenFolderIsWrittenByteForByteAndReadBackFieldByField) {
 
   TProject q;
   ProjectEventLog read(q);
-  q.LoadFromFile(dir / "golden/golden.prj");
+  const TLoadResult result = q.LoadFromFile(dir / "golden/golden.prj");
+  EXPECT_TRUE(result.Complete && result.Failure.empty());
   EXPECT_EQ(read.Events, kLoadEvents);
   EXPECT_TRUE(q.HasLocation);
   EXPECT_EQ(q.Folder, dir / "golden");
@@ -310,8 +311,8 @@ TEST(ProjectFolder, ModelNamesThatCannotBeFileNames) {
   EXPECT_EQ(q.DynamicModels.at(0)->Name, "in/out");
 }
 
-// Each failure of the reader stops it quietly: what was read before stays, nothing after is read
-// and the project has no location.
+// Each failure of the reader stops it: what was read before stays, nothing after is read, the
+// project has no location, and the result names the file and the line where the reading stopped.
 TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
   struct Case {
     const char* What;
@@ -320,23 +321,31 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
     int Series;        // what stays
     std::size_t Fragments;
     int StaticModels;
+    std::string Failure;  // how the result's failure starts ("%F": the file's full name)
   };
   const std::vector<Case> cases = {
       {"bad date in the second series", "data/series/Lab_B.ls",
-       "true\n255\n01.02.2023 06:00:00;2;\n31.02.2023;1;\n", 1, 0, 0},
-      {"bad value", "data/series/A.ls", "false\n0\n01.02.2023;x;\n", 0, 0, 0},
-      {"missing colour line", "data/series/A.ls", "false\n", 0, 0, 0},
-      {"missing series file", "data/series/A.ls", "", 0, 0, 0},
+       "true\n255\n01.02.2023 06:00:00;2;\n31.02.2023;1;\n", 1, 0, 0,
+       "%F, строка 4: \"31.02.2023\""},
+      {"bad value", "data/series/A.ls", "false\n0\n01.02.2023;x;\n", 0, 0, 0,
+       "%F, строка 3: \"x\""},
+      {"missing colour line", "data/series/A.ls", "false\n", 0, 0, 0, "%F, строка 2: "},
+      {"bad colour", "data/series/A.ls", "false\nred\n01.02.2023;1;\n", 0, 0, 0,
+       "%F, строка 2: \"red\""},
+      {"missing series file", "data/series/A.ls", "", 0, 0, 0, "Не удалось открыть файл %F"},
       {"interval line with three values", "golden.prj",
        "[Series]\nA;\nLab_B;\n*\n[Interval]\nI;01.02.2023;1;\nJ;01.02.2023;02.02.2023;1;\n*\n"
        "[StaticModel]\nRegression;\n*\n",
-       2, 0, 0},
-      {"missing static model file", "data/staticmodels/Regression.sm", "", 2, 2, 0},
-      {"input count above 100", "data/staticmodels/Regression.sm", "R;\n101;1;\n", 2, 2, 0},
+       2, 0, 0, "%F, строка 6: в строке интервала меньше четырёх значений"},
+      {"missing static model file", "data/staticmodels/Regression.sm", "", 2, 2, 0,
+       "Не удалось открыть файл %F"},
+      {"input count above 100", "data/staticmodels/Regression.sm", "R;\n101;1;\n", 2, 2, 0,
+       "%F, строка 2: "},
       {"negative coefficient count", "data/staticmodels/Regression.sm", "R;\n1;1;\nA;\nY;\n-1;\n",
-       2, 2, 0},
-      {"order above 10", "data/dynamicmodels/A-Lab_B.dm", "D;\nA;\nB;\n11;1;\n", 2, 2, 1},
-      {"missing main file", "golden.prj", "", 0, 0, 0},
+       2, 2, 0, "%F, строка 5: "},
+      {"order above 10", "data/dynamicmodels/A-Lab_B.dm", "D;\nA;\nB;\n11;1;\n", 2, 2, 1,
+       "%F, строка 4: "},
+      {"missing main file", "golden.prj", "", 0, 0, 0, "Не удалось открыть файл %F"},
   };
   for (const Case& c : cases) {
     SavedGolden golden;
@@ -347,7 +356,11 @@ TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
       WriteTextFile(file.string(), c.Text);
     TProject q;
     ProjectEventLog log(q);
-    q.LoadFromFile(golden.MainFile);
+    const TLoadResult result = q.LoadFromFile(golden.MainFile);
+    EXPECT_FALSE(result.Complete) << c.What;
+    std::string failure = c.Failure;
+    failure.replace(failure.find("%F"), 2, file.string());
+    EXPECT_EQ(result.Failure.substr(0, failure.size()), failure) << c.What;
     EXPECT_EQ(q.SeriesCount(), c.Series) << c.What;
     EXPECT_EQ(q.Fragments.size(), c.Fragments) << c.What;
     EXPECT_EQ(q.StaticModelCount(), c.StaticModels) << c.What;

@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "analysis/root/classKorvel.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
+#include "tests/ui/NavigationPath.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/ToolTipRequest.h"
 #include "ui/app/mainform.h"
@@ -43,13 +45,6 @@ class LocatedFormMain : public TFormMain {
   std::optional<TProjectLocation> Location;
   std::optional<TProjectLocation> ProjectLocation() const override { return Location; }
 };
-
-void ClickNode(TFormMain& w, int node) {
-  QTreeWidgetItem* item = w.NavigationNode(node);
-  QVERIFY(item != nullptr);
-  const QRect rect = w.TreeView2->visualItemRect(item);
-  QTest::mouseClick(w.TreeView2->viewport(), Qt::LeftButton, {}, rect.center());
-}
 
 template <class W>
 W* Component(const TFormMain& w, const QString& name) {
@@ -85,22 +80,46 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  // The nodes by their captions from the root (" > " between them), whatever other nodes the page
+  // table adds.
   void navigationNodeOpensItsPage_data() {
-    QTest::addColumn<int>("node");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<int>("page");  // -1: the page stays as it was
-    const int pages[] = {-1, 0, 1, -1, 2, 3, 10, -1, 4, 5, -1, -1, 6, 8, 12, -1, 9, 11};
-    for (int node = 0; node < 18; ++node) QTest::addRow("node %d", node) << node << pages[node];
+    const std::pair<const char*, int> nodes[] = {
+        {"Данные", -1},
+        {"Данные > Загрузка", kLoadPageIndex},
+        {"Данные > Загрузка/Преобразование", kFilterPageIndex},
+        {"Подготовка данных", -1},
+        {"Подготовка данных > Статистики", kStatisticsPageIndex},
+        {"Подготовка данных > Корреляция", kCorrelationPageIndex},
+        {"Подготовка данных > X-Y", kXYPageIndex},
+        {"Подготовка данных > Фрагментирование/анализ", -1},
+        {"Подготовка данных > Фрагментирование/анализ > Фрагменты", kFragmentsPageIndex},
+        {"Подготовка данных > Фрагментирование/анализ > Статистики", kFragmentStatisticsPageIndex},
+        {"Идентификация", -1},
+        {"Идентификация > Модели статики", -1},
+        {"Идентификация > Модели статики > Регрессия", kRegressionPageIndex},
+        {"Идентификация > Модели статики > Регуляризованная регрессия", kAveragedModelPageIndex},
+        {"Идентификация > Модели статики > Факторный анализ", kFactorPageIndex},
+        {"Идентификация > Модели динамики", -1},
+        {"Идентификация > Модели динамики > 1 Канал", kDynamicsPageIndex},
+        {"Идентификация > Модели динамики > N Каналов", kMIMOPageIndex},
+    };
+    for (const auto& [path, page] : nodes) QTest::newRow(path) << QString::fromUtf8(path) << page;
   }
   void navigationNodeOpensItsPage() {
-    QFETCH(int, node);
+    QFETCH(QString, path);
     QFETCH(int, page);
     TFormMain w;
     w.resize(1200, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.PageControl1->setCurrentIndex(kFactorPageIndex);
-    ClickNode(w, node);
-    QCOMPARE(w.PageControl1->currentIndex(), page < 0 ? static_cast<int>(kFactorPageIndex) : page);
+    w.PageControl1->setCurrentIndex(kStartPageIndex);  // no node opens it
+    QTreeWidgetItem* node = NavigationNodeAt(*w.TreeView2, path.split(QStringLiteral(" > ")));
+    QVERIFY(node != nullptr);
+    const QRect rect = w.TreeView2->visualItemRect(node);
+    QTest::mouseClick(w.TreeView2->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(w.PageControl1->currentIndex(), page < 0 ? static_cast<int>(kStartPageIndex) : page);
   }
 
   void navigationWithoutSelectionDoesNothing() {

@@ -9,9 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/root/classKorvel.h"
@@ -19,6 +22,7 @@
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SaveCommitFault.h"
 #include "tests/support/ScopedFileOperations.h"
+#include "tests/support/ScopedFormatSettings.h"
 #include "tests/support/SeriesPoints.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/QtTestRegistry.h"
@@ -77,6 +81,58 @@ struct TSavingWindow {
     return WaitForJobs(Window);
   }
 };
+
+// What a command may throw away: the project's lists, the chart's fragments, the location.
+struct TWorkspace {
+  int Series = 0;
+  std::size_t Fragments = 0;
+  int StaticModels = 0;
+  int DynamicModels = 0;
+  bool Located = false;
+  bool operator==(const TWorkspace&) const = default;
+};
+
+TWorkspace WorkspaceOf(const TFormMain& w) {
+  const TProject& project = w.Korvel->Project();
+  return {project.SeriesCount(), w.FragmentChart->Fragments().size(), project.StaticModelCount(),
+          project.DynamicModelCount(), w.ProjectLocation().has_value()};
+}
+
+// Each kind of the user's work, made in a window whose project has no location.
+struct TUnsavedWork {
+  const char* What;
+  std::function<void(TFormMain&)> Make;
+};
+
+std::vector<TUnsavedWork> UnsavedWork() {
+  return {
+      {"series",
+       [](TFormMain& w) {
+         AddSeries(w.Korvel->Project(), "T1", {1, 2});
+       }},
+      {"fragment", [](TFormMain& w) { w.FragmentChart->AddFragment(45000, 45001); }},
+      {"static model",
+       [](TFormMain& w) {
+         TStaticModel model;
+         model.Name = "S";
+         w.Korvel->Project().AddStaticModel(model, true);
+       }},
+      {"dynamic model",
+       [](TFormMain& w) {
+         TDynamicModel model;
+         model.Name = "D";
+         w.Korvel->Project().AddDynamicModel(model, true);
+       }},
+  };
+}
+
+// A saved project of one series "P"; its main file.
+std::string SavedProject(const TempDir& dir) {
+  TProject project;
+  AddSeries(project, "P", {1, 2, 3});
+  project.SaveAs(dir / "saved.prj");
+  return dir / "saved/saved.prj";
+}
 
 std::string FolderSnapshot(const fs::path& folder) {
   std::string all;
@@ -158,19 +214,110 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(WindowEnabled(w));
   }
 
-  // A name whose extension is not exactly ".prj" is refused after the reset.
-  void loadRefusesOtherExtensions() {
+  // Without a location, "Новый", "Загрузить" and closing the window ask before they throw away
+  // series, fragments or models: anything but OK keeps everything, OK goes on. An empty project
+  // is given up without a question.
+  void unsavedWorkIsNotLostWithoutAQuestion() {
     ScopedRecordingPrompter prompter;
+    TempDir dir;
+    const QString saved = QString::fromStdString(SavedProject(dir));
+    enum class Command { New, Load, Close };
+    const std::pair<Command, const char*> commands[] = {
+        {Command::New, "Новый"}, {Command::Load, "Загрузить"}, {Command::Close, "close"}};
+    const std::vector<std::string> question = {TFormMain::kCloseQuestion.toStdString()};
+    std::vector<TUnsavedWork> kinds = UnsavedWork();
+    kinds.push_back({"nothing", [](TFormMain&) {}});
+    for (const auto& [command, commandName] : commands) {
+      for (const TUnsavedWork& work : kinds) {
+        const bool empty = std::string_view(work.What) == "nothing";
+        for (bool ok : {false, true}) {
+          if (empty && !ok) continue;
+          const QByteArray what = QByteArray(commandName) + ", " + work.What + (ok ? ", OK" : "");
+          ScopedRecordingStandardDialogs dialogs;
+          TFormMain w;
+          w.show();
+          work.Make(w);
+          const TWorkspace before = WorkspaceOf(w);
+          prompter->Clear();
+          prompter->QueueConfirm(ok);
+          dialogs->QueueFileName(saved);
+          bool closed = false;
+          switch (command) {
+            case Command::New:
+              w.N2Click();
+              break;
+            case Command::Load:
+              w.N3Click();
+              QVERIFY2(WaitForJobs(w), what);
+              break;
+            case Command::Close:
+              closed = w.close();
+              break;
+          }
+          QVERIFY2(prompter->Texts() == (empty ? std::vector<std::string>{} : question), what);
+          if (!ok) {
+            QVERIFY2(WorkspaceOf(w) == before, what);
+            QVERIFY2(dialogs->Requests().empty() && !closed && w.isVisible(), what);
+            continue;
+          }
+          switch (command) {
+            case Command::New:
+              QVERIFY2(WorkspaceOf(w) == TWorkspace{}, what);
+              break;
+            case Command::Load:
+              QVERIFY2((WorkspaceOf(w) == TWorkspace{1, 0, 0, 0, true}), what);
+              QVERIFY2(w.Korvel->Project().Series[0]->Title == "P", what);
+              break;
+            case Command::Close:
+              QVERIFY2(closed, what);
+              break;
+          }
+        }
+      }
+    }
+  }
+
+  // "Загрузить" looks at the chosen file before it empties anything: a name whose extension is
+  // not exactly ".prj", or a file that is not a project, is refused with the window as it was.
+  void loadRefusesWhatIsNoProject() {
+    ScopedRecordingPrompter prompter;
+    TempDir dir;
+    WriteTextFile(dir / "notes.prj", "[Series] is not here\n");
+    fs::create_directory(dir.Path() / "folder.prj");
+    struct Case {
+      std::string File;
+      std::string Text;  // the refusal; "%F": the file
+    } const cases[] = {
+        {SavedProject(dir) + ".PRJ", "Ошибка при открытии файла"},
+        {dir / "notes.prj", "Ошибка при открытии файла\nФайл %F не является файлом проекта"},
+        {dir / "gone.prj", "Ошибка при открытии файла\nНе удалось открыть файл %F: "},
+        {dir / "folder.prj", "Ошибка при открытии файла\nНе удалось прочитать файл %F: "},
+    };
+    for (const Case& c : cases) {
+      ScopedRecordingStandardDialogs dialogs;
+      TFormMain w;
+      for (const TUnsavedWork& work : UnsavedWork()) work.Make(w);
+      w.PageControl1->setCurrentIndex(kLoadPageIndex);
+      const TWorkspace before = WorkspaceOf(w);
+      prompter->Clear();
+      prompter->QueueConfirm(true);
+      dialogs->QueueFileName(QString::fromStdString(c.File));
+      w.N3Click();
+      QVERIFY(!w.JobRunning());
+      const std::vector<std::string> texts = prompter->Texts();
+      QCOMPARE(texts.size(), std::size_t{2});
+      QCOMPARE(texts[0], TFormMain::kCloseQuestion.toStdString());
+      std::string expected = c.Text;
+      if (const std::size_t at = expected.find("%F"); at != std::string::npos)
+        expected.replace(at, 2, c.File);
+      QVERIFY2(texts[1].rfind(expected, 0) == 0, texts[1].c_str());
+      QVERIFY(WorkspaceOf(w) == before);
+      QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItem(0)->text(0), QStringLiteral("T1"));
+      QCOMPARE(w.PageControl1->currentIndex(), static_cast<int>(kLoadPageIndex));
+    }
+    // Cancelling the dialog changes nothing either.
     ScopedRecordingStandardDialogs dialogs;
     TFormMain w;
-    AddSeries(w.Korvel->Project(), "kept?", {1});
-    dialogs->QueueFileName(QStringLiteral("/tmp/project.PRJ"));
-    w.N3Click();
-    QVERIFY(!w.JobRunning());
-    QCOMPARE(prompter->Texts(), std::vector<std::string>{"Ошибка при открытии файла"});
-    QCOMPARE(w.Korvel->Project().SeriesCount(), 0);
-    QVERIFY(!w.ProjectLocation().has_value());
-    // Cancelling the dialog changes nothing.
     AddSeries(w.Korvel->Project(), "kept", {1});
     w.N3Click();
     QCOMPARE(w.Korvel->Project().SeriesCount(), 1);
@@ -254,22 +401,52 @@ class ProjectCommandsTest : public QObject {
     QVERIFY(!fs::exists(saving.Dir.Path() / "r"));
   }
 
-  // A load that stops at a broken file ends quietly: the window is back, the project has what
-  // was read and no location.
-  void failedLoadUnlocksQuietly() {
+  // A load that stops at a file it cannot read says where it stopped, after the unlock: what
+  // was read stays, and the project has no location.
+  void damagedLoadSaysWhereItStopped() {
+    ScopedFormatSettings settings;  // "dd.mm.yyyy", "hh:nn:ss"
     ScopedRecordingPrompter prompter;
-    ScopedRecordingStandardDialogs dialogs;
     TempDir dir;
-    const std::string mainFile = dir / "broken.prj";
-    WriteTextFile(mainFile, "[Series]\nmissing;\n*\n");
-    TFormMain w;
-    dialogs->QueueFileName(QString::fromStdString(mainFile));
-    w.N3Click();
-    QVERIFY(WaitForJobs(w));
-    QVERIFY(WindowEnabled(w));
-    QVERIFY(!w.ProjectLocation().has_value());
-    QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
-    QVERIFY(prompter->Texts().empty());
+    {
+      TProject source;
+      AddSeries(source, "A", {1, 2});
+      AddSeries(source, "B", {3, 4});
+      source.SaveAs(dir / "two.prj");
+    }
+    const std::string stamp = dir / "two/data/series/B.ls";
+    WriteTextFile(stamp, "false\n0\n01.02.2023;3;\n31.02.2023;4;\n");
+    WriteTextFile(dir / "missing.prj", "[Series]\nmissing;\n*\n");
+    struct Case {
+      const char* What;
+      std::string MainFile;
+      std::string Text;  // how the warning starts
+      int Kept;
+    } const cases[] = {
+        {"a stamp outside the calendar", dir / "two/two.prj",
+         "Проект прочитан не полностью: " + stamp + ", строка 4: \"31.02.2023\"", 1},
+        {"a missing series file", dir / "missing.prj",
+         "Проект прочитан не полностью: Не удалось открыть файл " +
+             (dir / "data/series/missing.ls"),
+         0},
+    };
+    for (const Case& c : cases) {
+      ScopedRecordingStandardDialogs dialogs;
+      prompter->Clear();
+      TFormMain w;
+      dialogs->QueueFileName(QString::fromStdString(c.MainFile));
+      w.N3Click();
+      QVERIFY(WaitForJobs(w));
+      QVERIFY(WindowEnabled(w));
+      QVERIFY(!w.ProjectLocation().has_value());
+      QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
+      QCOMPARE(w.Korvel->Project().SeriesCount(), c.Kept);
+      QCOMPARE(w.PanelWorkSpace->TreeView1->topLevelItemCount(), c.Kept);
+      const std::vector<RecordingPrompter::Entry> entries = prompter->Entries();
+      QCOMPARE(entries.size(), std::size_t{1});
+      QCOMPARE(entries[0].MessageKind, TMessageKind::Warning);
+      QCOMPARE(entries[0].Thread, std::this_thread::get_id());
+      QVERIFY2(entries[0].Text.rfind(c.Text, 0) == 0, entries[0].Text.c_str());
+    }
   }
 
   // "Сохранить" of a project never saved asks for a name; cancelling writes nothing and leaves

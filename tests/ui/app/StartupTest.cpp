@@ -12,8 +12,15 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "core/xlsx/classGridExcelData.h"
+#include "tests/ui/NavigationPath.h"
 #include "tests/ui/QtTestRegistry.h"
+#include "ui/app/MainPages.h"
 #include "ui/app/ProgramMain.h"
 #include "ui/app/mainform.h"
 #include "ui/app/uControlSizes.h"
@@ -36,13 +43,18 @@
 #include "ui/dialogs/fSetDelay.h"
 #include "ui/dialogs/fSync.h"
 #include "ui/pages/pageAveragedModel.h"
+#include "ui/pages/pageCorrelation.h"
 #include "ui/pages/pageDynamics.h"
+#include "ui/pages/pageFactor.h"
 #include "ui/pages/pageFilter.h"
 #include "ui/pages/pageFragmentStatistics.h"
 #include "ui/pages/pageFragments.h"
 #include "ui/pages/pageLoad.h"
+#include "ui/pages/pageMIMO.h"
 #include "ui/pages/pageRegression.h"
 #include "ui/pages/pageStart.h"
+#include "ui/pages/pageStatistics.h"
+#include "ui/pages/pageXY.h"
 #include "ui/widgets/LoadDataGrid.h"
 #include "ui/widgets/ProgressGauge.h"
 #include "ui/widgets/WorkSpacePanel.h"
@@ -138,11 +150,11 @@ class StartupTest : public QObject {
     QCOMPARE(w.PanelWorkSpace->width(), w.PanelWorkSpace->Image1->width() + 15);
     QVERIFY(!w.Splitters->handle(2)->isEnabled());
 
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it, ++nodes)
+    for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it)
       if ((*it)->childCount() > 0) QVERIFY((*it)->isExpanded());
-    QCOMPARE(nodes, 18);
-    QCOMPARE(w.NavigationNode(13)->text(0), QStringLiteral("Регуляризованная регрессия"));
+    QVERIFY(NavigationNodeAt(*w.TreeView2,
+                             {QStringLiteral("Идентификация"), QStringLiteral("Модели статики"),
+                              QStringLiteral("Регуляризованная регрессия")}) != nullptr);
     QCOMPARE(w.NavigationNode(0)->text(0), QStringLiteral("Данные"));
 
     TFragmentChart& chart = *w.FragmentChart;
@@ -204,6 +216,66 @@ class StartupTest : public QObject {
       QCOMPARE(captions->ColWidth(0), width);
     }
     QVERIFY(w.TabSheet5->StringGrid1->ColWidth(0) >= 200);
+  }
+
+  // The pages and the navigation tree are the page table's: page i is row i's (the typed members
+  // name theirs), every node of a page sits under its group and opens that page, each group's
+  // node sits under its parent and opens none, and there is no other node.
+  void pagesAndNavigationFollowThePageTable() {
+    TFormMain w;
+    const std::span<const TMainPageRow> rows = MainPageRows();
+    QCOMPARE(w.PageCount(), static_cast<int>(rows.size()));
+    QCOMPARE(w.PageControl1->count(), w.PageCount());
+    const std::pair<int, TMainPage*> named[] = {{kLoadPageIndex, w.TabSheet1},
+                                                {kFilterPageIndex, w.TabSheet7},
+                                                {kStatisticsPageIndex, w.TabSheet3},
+                                                {kCorrelationPageIndex, w.TabSheet6},
+                                                {kFragmentsPageIndex, w.TabSheet4},
+                                                {kFragmentStatisticsPageIndex, w.TabSheet2},
+                                                {kRegressionPageIndex, w.TabSheet5},
+                                                {kStartPageIndex, w.FirstSheet},
+                                                {kAveragedModelPageIndex, w.TabSheet14},
+                                                {kDynamicsPageIndex, w.TabSheet17},
+                                                {kXYPageIndex, w.TabSheet21},
+                                                {kMIMOPageIndex, w.MIMO},
+                                                {kFactorPageIndex, w.FactAnalyze}};
+    for (const auto& [index, page] : named) {
+      QCOMPARE(w.Page(index), page);
+      QCOMPARE(w.PageControl1->widget(index), static_cast<QWidget*>(page));
+    }
+    QCOMPARE(w.PageOf<TDynamicsPage>(), w.TabSheet17);
+
+    const auto caption = [](const char* text) { return QString::fromUtf8(text); };
+    std::vector<int> reached(rows.size(), 0);
+    std::size_t groups = 0, nodes = 0;
+    for (QTreeWidgetItemIterator it(w.TreeView2); *it != nullptr; ++it, ++nodes) {
+      const QString text = (*it)->text(0);
+      const QString parent = (*it)->parent() != nullptr ? (*it)->parent()->text(0) : QString();
+      w.PageControl1->setCurrentIndex(kStartPageIndex);  // no node opens it
+      w.TreeView2->setCurrentItem(*it);
+      w.TreeView2Click();
+      const int page = w.PageControl1->currentIndex();
+      if (page == kStartPageIndex) {
+        const auto group =
+            std::find_if(NavigationGroups().begin(), NavigationGroups().end(),
+                         [&](const TNavigationGroup& g) { return caption(g.Caption) == text; });
+        QVERIFY2(group != NavigationGroups().end(), qPrintable(text));
+        QCOMPARE(parent, group->Parent != nullptr ? caption(group->Parent) : QString());
+        ++groups;
+      } else {
+        const TMainPageRow& row = rows[static_cast<std::size_t>(page)];
+        QCOMPARE(text, caption(row.Node));
+        QCOMPARE(parent, caption(row.Group));
+        ++reached[static_cast<std::size_t>(page)];
+      }
+    }
+    QCOMPARE(groups, NavigationGroups().size());
+    std::size_t pageNodes = 0;
+    for (std::size_t page = 0; page < rows.size(); ++page) {
+      QCOMPARE(reached[page], rows[page].Node != nullptr ? 1 : 0);
+      pageNodes += rows[page].Node != nullptr ? 1 : 0;
+    }
+    QCOMPARE(nodes, groups + pageNodes);
   }
 
   // Every control of the size table is on the window and holds its fixed size: the designed

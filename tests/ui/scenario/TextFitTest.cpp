@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <span>
+
 #include "analysis/root/classKorvel.h"
 #include "tests/ui/QtTestRegistry.h"
 #include "tests/ui/TextFit.h"
 #include "tests/ui/scenario/PlantSession.h"
+#include "ui/app/MainPages.h"
 #include "ui/dialogs/fEditFragments.h"
 #include "ui/dialogs/fHelpWs.h"
 #include "ui/dialogs/fKorrMap.h"
@@ -167,8 +170,9 @@ class TextFitTest : public QObject {
       dialog.hide();
     });
     const auto pages = [&](const QString& when) {
-      for (int page = 0; page < kMainPageCount; ++page) {
-        if (page == kStartPageIndex) continue;  // no node leads there
+      const std::span<const TMainPageRow> rows = MainPageRows();
+      for (int page = 0; page < static_cast<int>(rows.size()); ++page) {
+        if (rows[static_cast<std::size_t>(page)].Node == nullptr) continue;  // none leads there
         p.Go(page);
         LookAtEveryTab(p, look, QStringLiteral("page %1 %2").arg(page).arg(when));
       }
