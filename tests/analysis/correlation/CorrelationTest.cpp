@@ -103,7 +103,7 @@ TEST(Correlation, AgreesWithTwoPassPearsonOnRandomData) {
   const struct {
     double Level;
     std::size_t Lag;
-  } cases[] = {{0, 0}, {0, 25}, {1000, 3}, {-800, 60}};
+  } cases[] = {{0, 0}, {0, 25}, {1000, 3}, {-800, 60}, {1e6, 7}};
   for (const auto& c : cases) {
     const LaggedPair p(20000, c.Lag, c.Level, 11);
     const std::size_t n = p.A.size() - c.Lag;
@@ -118,6 +118,31 @@ TEST(Correlation, AgreesWithTwoPassPearsonOnRandomData) {
     EXPECT_GE(DigitsOfAgreement(aligned, ReferencePearson(Slice(p.A, c.Lag, n), Slice(p.B, 0, n))),
               12);
   }
+}
+
+// A long constant series whose values do not sum exactly (its mean summed from zero would round,
+// and so would its deviation, beyond 1e-13 at these levels) is flat everywhere: against a varying
+// series 0, against another flat series 1.
+TEST(Correlation, LongConstantSeriesAreFlat) {
+  std::mt19937_64 rng(9);
+  std::normal_distribution<double> noise(50, 10);
+  std::vector<double> varying(100000);
+  for (double& v : varying) v = noise(rng);
+  TStatisticSeries low = SeriesOfY(std::vector<double>(100000, 1000.1));
+  TStatisticSeries high = SeriesOfY(std::vector<double>(100000, 1e6 + 0.1));
+  TStatisticSeries other = SeriesOfY(varying);
+  const struct {
+    const TStatisticSeries *A, *B;
+    double Expected;
+  } cases[] = {{&low, &other, 0}, {&other, &high, 0}, {&low, &high, 1}, {&high, &high, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TKorvel::Correlation(*c.A, *c.B), c.Expected);
+    for (const TBar& bar : TKorvel::CrossCorrelation(5, *c.A, *c.B)) EXPECT_EQ(bar.Y, c.Expected);
+  }
+  const TCorrelationMatrix m = TKorvel::CorrelationMatrix({&low, &other, &high});
+  EXPECT_EQ(m.At(0, 1), 0);
+  EXPECT_EQ(m.At(1, 2), 0);
+  EXPECT_EQ(m.At(0, 2), 1);
 }
 
 TEST(CrossCorrelation, OneBarPerLag) {
