@@ -211,6 +211,39 @@ TEST(CrossCorrelation, AgreesWithTwoPassPearsonAndPeaksAtTheLag) {
   EXPECT_EQ(strongest->Label, std::to_string(lag));
 }
 
+// Sizes and lags taken directly and by transform, levels far from zero, a gap: every bar is the
+// coefficient of its lag's pairs (SeriesCorrelation of them) to 1e-12, and exactly 0 where the
+// pairs hold the gap or there are none.
+TEST(CrossCorrelation, EveryBarIsTheCorrelationOfItsPairs) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const struct {
+    std::size_t N;
+    int MaxLag;
+    double Level;
+    std::size_t GapInB;
+  } cases[] = {
+      {10, 9, 0, kNone},        {200, 30, 3, kNone},      {1000, 1000, 0, kNone},
+      {3000, 2999, 1e6, kNone}, {30000, 400, 1e6, kNone}, {20000, 300, -50, 150},
+      {3000, 3000, 7, 2990},
+  };
+  for (const auto& c : cases) {
+    LaggedPair p(c.N, 17, c.Level, static_cast<unsigned>(c.N));
+    if (c.GapInB != kNone) p.B[c.GapInB] = kNaN;
+    const TBarList bars = TKorvel::CrossCorrelation(c.MaxLag, SeriesOfY(p.A), SeriesOfY(p.B));
+    ASSERT_EQ(bars.size(), static_cast<std::size_t>(c.MaxLag) + 1);
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+      const std::size_t n = c.N - std::min(k, c.N);
+      if (n == 0 || (c.GapInB != kNone && k <= c.GapInB)) {
+        EXPECT_EQ(bars[k].Y, 0) << c.N << " lag " << k;
+        continue;
+      }
+      const double expected =
+          TKorvel::Correlation(SeriesOfY(Slice(p.A, 0, n)), SeriesOfY(Slice(p.B, k, n)));
+      EXPECT_FLOAT_AGREE(bars[k].Y, expected, 0, 1e-12) << c.N << " lag " << k;
+    }
+  }
+}
+
 // A list covering the special cases of the coefficient and of the pairing: several point counts
 // (pairs of different counts align at the end), counts beyond one chunk of the shared buffer and
 // more series than one tile, a constant series, a gap, a series without points.
