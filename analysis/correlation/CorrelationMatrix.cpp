@@ -4,8 +4,8 @@
 //     length per series when all have the same count), not once per pair;
 //   - the sum of the products of the deviations from the means is formed once per unordered pair
 //     (the coefficient is symmetric);
-//   - series of equal count are read once, in chunks of their deviations (rounded to double, as
-//     the pair's sum takes them) copied side by side into one buffer, and every tile of pairs
+//   - series of equal count are read once, in chunks of their deviations (as the pair's sum
+//     takes them) copied side by side into one buffer, and every tile of pairs
 //     adds that chunk to its sums on one of the cores; several pairs advance in one loop, each
 //     with its own sum, so the order of each sum stays the plain ascending one;
 //   - pairs of different counts (rare: synchronised series share their count) take one pass each.
@@ -186,7 +186,7 @@ class TEqualCountPairs {
 
   void Gather(std::size_t m, std::size_t first, std::size_t n) {
     const TSeriesPoint* points = sides_[members_[m]].Points + first;
-    const long double mean = moments_.At(members_[m], count_).Mean;
+    const auto mean = static_cast<double>(moments_.At(members_[m], count_).Mean);
     double* row = buffer_.data() + m * chunk_;
     for (std::size_t t = 0; t < n; ++t) row[t] = Deviation(points[t].Y, mean);
   }

@@ -54,19 +54,19 @@ TValueMoments ValueMoments(const Value* values, std::size_t n) {
   return {mean, std::sqrt(squares / static_cast<long double>(n))};
 }
 
-// A value's deviation from a mean as the sums of products take it: rounded to double.
-inline double Deviation(double value, long double mean) {
-  return static_cast<double>(value - mean);
-}
+// The deviations the sums of products take: from the mean rounded to double, in double (a shift
+// of the mean by its rounding adds only the product of the two roundings to the covariance).
+inline double Deviation(double value, double mean) { return value - mean; }
 
-// sum continued over n more pairs: + Deviation(a[t], meanA) * Deviation(b[t], meanB), each
-// product formed in double, t = 0 ... n - 1.
+// sum continued over n more pairs: + Deviation(a[t], meanA) * Deviation(b[t], meanB), the means
+// rounded to double, each product formed in double, t = 0 ... n - 1.
 template <class Value>
 long double AddDeviationProducts(long double sum, const Value* a, long double meanA, const Value* b,
                                  long double meanB, std::size_t n) {
+  const auto ma = static_cast<double>(meanA);
+  const auto mb = static_cast<double>(meanB);
   for (std::size_t t = 0; t < n; ++t)
-    sum +=
-        static_cast<long double>(Deviation(ValueOf(a[t]), meanA) * Deviation(ValueOf(b[t]), meanB));
+    sum += static_cast<long double>(Deviation(ValueOf(a[t]), ma) * Deviation(ValueOf(b[t]), mb));
   return sum;
 }
 
