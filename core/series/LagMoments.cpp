@@ -45,12 +45,13 @@ constexpr long double kNearFlat = 1e-9L;
 // The running sums restart every this many values; the block totals are summed apart.
 constexpr std::size_t kSumBlock = 1024;
 
-// The direct lags spread over the cores, the transform runs on one or two; the choice between
-// them must not depend on the worker budget (the last bits would), so it assumes this many.
-constexpr double kDirectCores = 4;
-
 // Below about a million products the threads would cost more than they save.
 constexpr std::size_t kThreadedWork = std::size_t{1} << 20;
+
+// Direct lags of kThreadedWork products or more spread over the cores, the transform runs on one
+// or two; the choice between them must not depend on the worker budget (the last bits would), so
+// it assumes this many.
+constexpr double kDirectCores = 4;
 
 struct TLags {
   const double* A;
@@ -84,16 +85,20 @@ void DirectAll(const TLags& p) {
   DirectLags(p, lags);
 }
 
+// The lags a transform of n values covers: those of at least a quarter of the pairs.
+std::size_t CoveredLags(std::size_t n, std::size_t lags) { return std::min(lags, n - n / 4); }
+
 // True when the direct sums cost less than the transform, in the time of one direct term.
 bool DirectIsCheaper(std::size_t n, std::size_t lags, bool same) {
   const double terms = static_cast<double>(lags) * static_cast<double>(n) -
                        static_cast<double>(lags) * static_cast<double>(lags - 1) / 2;
-  const auto length = static_cast<double>(TransformLength(n + lags - 1));
+  const double cores = terms < static_cast<double>(kThreadedWork) ? 1 : kDirectCores;
+  const auto length = static_cast<double>(TransformLength(n + CoveredLags(n, lags) - 1));
   const double transforms = same ? 2 : 3;
-  // A transform takes about 0.15 direct terms per length x log2(length); centring, the running
-  // sums and the copies about 6 per value.
-  const double transformCost = 0.15 * transforms * length * std::log2(length) + 6.0 * length;
-  return terms / kDirectCores <= transformCost;
+  // As measured: a transform takes about 0.1 direct terms per length x log2(length); centring,
+  // the running sums and the copies about 1.5 per value; setting it all up about 2,000.
+  const double transformCost = 0.1 * transforms * length * std::log2(length) + 1.5 * length + 2000;
+  return terms / cores <= transformCost;
 }
 
 // One side of the lags by transform: its values less their mean, scaled by 2^-Exponent into
@@ -192,7 +197,7 @@ class TTransformLags {
 
 void TTransformLags::Run(TLagMethod method) {
   const std::size_t n = p_.N;
-  const std::size_t covered = std::min(p_.Lags, n - n / 4);
+  const std::size_t covered = CoveredLags(n, p_.Lags);
   const std::size_t first = n - covered + 1;  // the fewest pairs of a covered lag
   const bool same = p_.A == p_.B;
 
@@ -324,5 +329,5 @@ std::vector<TLagMoments> LagMoments(const double* a, const double* b, std::size_
 std::size_t LagTransformLength(std::size_t n, std::size_t lags) {
   lags = std::min(lags, n);
   if (lags == 0) return 0;
-  return TransformLength(n + std::min(lags, n - n / 4) - 1);
+  return TransformLength(n + CoveredLags(n, lags) - 1);
 }

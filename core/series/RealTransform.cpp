@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -75,35 +76,43 @@ class TPlans {
   fftw_plan backward_ = nullptr;
 };
 
-// The plans of the most recently used lengths. A plan of 10^6 points holds about 16 MB of
-// FFTW's tables and takes longer to make than to run, so a few are kept between calls.
+// The plans kept between calls: of every short length (a few kilobytes each, and few lengths:
+// four per doubling), and of the most recently used long ones. A plan of 10^6 points holds about
+// 16 MB of FFTW's tables and takes longer to make than to run.
 class TPlanCache {
  public:
   // The plans of `length`, made (with the call's own arrays, which planning leaves untouched)
-  // when no kept plan has it.
+  // when none is kept.
   std::shared_ptr<const TPlans> For(std::size_t length, double* real, fftw_complex* spectrum) {
     std::shared_ptr<const TPlans> dropped;  // destroyed after the cache's lock is released
     const std::lock_guard<std::mutex> hold(lock_);
-    auto found = std::find_if(kept_.begin(), kept_.end(),
+    if (length <= kShortLength) {
+      std::shared_ptr<const TPlans>& kept = short_[length];
+      if (!kept) kept = std::make_shared<const TPlans>(planner_, length, real, spectrum);
+      return kept;
+    }
+    auto found = std::find_if(long_.begin(), long_.end(),
                               [&](const auto& entry) { return entry.first == length; });
-    if (found != kept_.end()) {
-      kept_.splice(kept_.begin(), kept_, found);
-      return kept_.front().second;
+    if (found != long_.end()) {
+      long_.splice(long_.begin(), long_, found);
+      return long_.front().second;
     }
     auto plans = std::make_shared<const TPlans>(planner_, length, real, spectrum);
-    kept_.emplace_front(length, plans);
-    if (kept_.size() > kKeptLengths) {
-      dropped = std::move(kept_.back().second);
-      kept_.pop_back();
+    long_.emplace_front(length, plans);
+    if (long_.size() > kLongLengths) {
+      dropped = std::move(long_.back().second);
+      long_.pop_back();
     }
     return plans;
   }
 
  private:
-  static constexpr std::size_t kKeptLengths = 4;
+  static constexpr std::size_t kShortLength = std::size_t{1} << 16;
+  static constexpr std::size_t kLongLengths = 4;
   std::mutex planner_;  // declared first, so that the plans kept at exit are destroyed under it
   std::mutex lock_;
-  std::list<std::pair<std::size_t, std::shared_ptr<const TPlans>>> kept_;
+  std::map<std::size_t, std::shared_ptr<const TPlans>> short_;
+  std::list<std::pair<std::size_t, std::shared_ptr<const TPlans>>> long_;
 };
 
 TPlanCache& Plans() {

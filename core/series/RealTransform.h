@@ -3,8 +3,8 @@
 // (LagMoments.cpp).
 //
 // The transforms are planned once per length with FFTW_ESTIMATE under one lock (the planner is
-// not thread-safe) and kept for the next calls of that length, the few most recently used
-// lengths at a time; the execution on arrays of a call's own is thread-safe, so calls from
+// not thread-safe) and kept for the next calls of that length (every short length, the few most
+// recently used long ones); the execution on arrays of a call's own is thread-safe, so calls from
 // several threads run side by side. The result of a length is the same whatever the thread.
 
 #include <cstddef>
