@@ -4,7 +4,9 @@
 //     precision as the coefficient needs it): one pass per pair, the least any pairwise method
 //     must do;
 //   - the cross-correlation of two series of 1,000,000 points to lag 1,000 beside 1,001 single
-//     passes over the pair (report only).
+//     passes over the pair (report only) and, once its transforms are planned, beside one plain
+//     FFTW round trip of the length they take (BM_Ref_RealTransformRoundTrip, SeriesBench.cpp;
+//     the cross-correlation takes three transforms to the round trip's two).
 // The series take about 160 MB and 32 MB.
 
 #include <benchmark/benchmark.h>
@@ -82,6 +84,14 @@ void BM_CrossCorrelation(benchmark::State& state) {
     benchmark::DoNotOptimize(TKorvel::CrossCorrelation(kMaxLag, *pair[0], *pair[1]).data());
 }
 
+// The same once the transforms of that length are planned.
+void BM_CrossCorrelationWarm(benchmark::State& state) {
+  const auto& pair = LongPair();
+  benchmark::DoNotOptimize(TKorvel::CrossCorrelation(kMaxLag, *pair[0], *pair[1]).data());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TKorvel::CrossCorrelation(kMaxLag, *pair[0], *pair[1]).data());
+}
+
 void BM_Ref_PassesOverTheLongPair(benchmark::State& state) {
   const auto& pair = LongPair();
   for (auto _ : state)
@@ -92,10 +102,12 @@ BENCHMARK(BM_CorrelationMatrix)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ref_PassesOverOnePair)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CrossCorrelation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Ref_PassesOverTheLongPair)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CrossCorrelationWarm)->Unit(benchmark::kMillisecond);
 
 KORVEL_BENCH_PAIR("BM_CorrelationMatrix/iterations:5", "BM_Ref_PassesOverOnePair/iterations:3",
                   2.0);
 KORVEL_BENCH_PAIR("BM_CrossCorrelation/iterations:3", "BM_Ref_PassesOverTheLongPair/iterations:3",
                   0);
+KORVEL_BENCH_PAIR("BM_CrossCorrelationWarm", "BM_Ref_RealTransformRoundTrip", 3.0);
 
 }  // namespace

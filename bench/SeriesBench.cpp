@@ -1,13 +1,16 @@
 // The series algorithms on 1M-point series, beside a std::sort of the same 1M values measured in
-// the same run.
+// the same run; the autocorrelation to lag 1,000 also beside one plain FFTW round trip (real to
+// complex and back) of the length its transforms take.
 
 #include <benchmark/benchmark.h>
+#include <fftw3.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
 #include "bench/BenchPairs.h"
+#include "core/series/LagMoments.h"
 #include "core/series/classTimeSeries.h"
 #include "core/series/uCompHelper.h"
 
@@ -108,9 +111,47 @@ void BM_AutoCorrelationLag1000(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoCorrelationLag1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same once the transforms of that length are planned (a first call plans them; the plans
+// are kept for the calls after it).
+void BM_AutoCorrelationLag1000Warm(benchmark::State& state) {
+  benchmark::DoNotOptimize(AutoCorrelation(Minutes(), 1000).data());
+  for (auto _ : state) {
+    const TBarList bars = AutoCorrelation(Minutes(), 1000);
+    benchmark::DoNotOptimize(bars.data());
+  }
+}
+BENCHMARK(BM_AutoCorrelationLag1000Warm)->Unit(benchmark::kMillisecond);
+
+// The 1M values padded with zeros to the length the lag sums to lag 1,000 transform, through one
+// FFTW real-to-complex transform and back, planned before the timing: the least a method by
+// transform does.
+void BM_Ref_RealTransformRoundTrip(benchmark::State& state) {
+  const std::size_t length = LagTransformLength(kPoints, 1001);
+  const std::vector<double> values = Values(Minutes());
+  double* real = fftw_alloc_real(length);
+  fftw_complex* spectrum = fftw_alloc_complex(length / 2 + 1);
+  const int n = static_cast<int>(length);
+  fftw_plan forward = fftw_plan_dft_r2c_1d(n, real, spectrum, FFTW_ESTIMATE);
+  fftw_plan backward = fftw_plan_dft_c2r_1d(n, spectrum, real, FFTW_ESTIMATE);
+  for (auto _ : state) {
+    std::copy(values.begin(), values.end(), real);
+    std::fill(real + values.size(), real + length, 0.0);
+    fftw_execute(forward);
+    fftw_execute(backward);
+    benchmark::DoNotOptimize(real[0]);
+  }
+  fftw_destroy_plan(forward);
+  fftw_destroy_plan(backward);
+  fftw_free(spectrum);
+  fftw_free(real);
+}
+BENCHMARK(BM_Ref_RealTransformRoundTrip)->Unit(benchmark::kMillisecond);
+
 KORVEL_BENCH_PAIR("BM_CalcSeriesStatistics", "BM_Ref_SortMillionDoubles", 1.0);
 KORVEL_BENCH_PAIR("BM_SyncSeriesInPlace", "BM_Ref_SortMillionDoubles", 3.0);
 KORVEL_BENCH_PAIR("BM_CutSeriesToFragments", "BM_Ref_SortMillionDoubles", 2.0);
 KORVEL_BENCH_PAIR("BM_AutoCorrelationLag1000/iterations:1", "BM_Ref_SortMillionDoubles", 0);
+KORVEL_BENCH_PAIR("BM_AutoCorrelationLag1000/iterations:1", "BM_Ref_RealTransformRoundTrip", 0);
+KORVEL_BENCH_PAIR("BM_AutoCorrelationLag1000Warm", "BM_Ref_RealTransformRoundTrip", 2.0);
 
 }  // namespace

@@ -41,6 +41,7 @@ set(internal_headers
   core/expression/ExpressionOperators.h
   core/expression/ExpressionSteps.h
   core/models/classModelCommon.h
+  core/series/RealTransform.h
   core/xlsx/XlsxEncoding.h
   core/xlsx/XlsxPackage.h
   core/xlsx/XlsxPlainXml.h

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang clang-format libasan8 libubsan1 libtsan2
   qt6-base-dev qt6-translations-l10n libgl-dev libqcustomplot-dev
-  libzip-dev zlib1g-dev libexpat1-dev libxlsxwriter-dev
+  libzip-dev zlib1g-dev libexpat1-dev libxlsxwriter-dev libfftw3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito
 )

@@ -32,12 +32,15 @@ struct TCorrelationMatrix {
 double SeriesCorrelation(const TStatisticSeries& a, const TStatisticSeries& b);
 
 // One bar per lag k = 0 ... maxLag (none for a negative maxLag), in lag order: X = k + 1, Y =
-// the coefficient of the pairs (a[m], b[m + k]), m = 0 ... n - 1, computed as SeriesCorrelation
-// computes it from its pairs, label k in decimal digits, colour clDefault (drawn in the colour
-// of the series that shows the bars). n := L - k with L the smaller of the two point counts:
-// the series are taken on their common length, so a shorter b or a lag beyond the count never
-// reads past a series; a lag that leaves no pair gives 0. Lags are shared among the cores;
-// the result does not depend on the split.
+// the coefficient of the pairs (a[m], b[m + k]), m = 0 ... n - 1, label k in decimal digits,
+// colour clDefault (drawn in the colour of the series that shows the bars). n := L - k with L
+// the smaller of the two point counts: the series are taken on their common length, so a
+// shorter b or a lag beyond the count never reads past a series; a lag that leaves no pair
+// gives 0. The coefficients come from the lag moments (core/series/LagMoments.h): for few lags
+// or short series directly, to the bit what SeriesCorrelation gives for the pairs of each lag;
+// otherwise by transform, to about 1e-13 of it, with the same flat guards (a gap among a lag's
+// pairs or a flat side: exactly what SeriesCorrelation gives). Shared among the cores; the
+// result does not depend on their number.
 TBarList SeriesCrossCorrelation(int maxLag, const TStatisticSeries& a, const TStatisticSeries& b);
 
 // SeriesCorrelation(*series[i], *series[j]) for every i and j (the diagonal included), to the

@@ -2,11 +2,12 @@
 // pair by pair, with far fewer passes over the data:
 //   - the mean and deviation of each side are formed once per series and aligned length (one
 //     length per series when all have the same count), not once per pair;
-//   - the sum of products is formed once per unordered pair (the coefficient is symmetric);
-//   - series of equal count are read once, in chunks of points copied side by side into one
-//     buffer, and every tile of pairs adds that chunk to its sums on one of the cores; several
-//     pairs advance in one loop, each with its own sum, so the order of each sum stays the
-//     plain ascending one;
+//   - the sum of the products of the deviations from the means is formed once per unordered pair
+//     (the coefficient is symmetric);
+//   - series of equal count are read once, in chunks of their deviations (as the pair's sum
+//     takes them) copied side by side into one buffer, and every tile of pairs
+//     adds that chunk to its sums on one of the cores; several pairs advance in one loop, each
+//     with its own sum, so the order of each sum stays the plain ascending one;
 //   - pairs of different counts (rare: synchronised series share their count) take one pass each.
 
 #include <algorithm>
@@ -20,11 +21,8 @@
 #include "core/concurrency/ParallelFor.h"
 #include "core/concurrency/ProgressToken.h"
 
-using correlation_detail::AddProducts;
 using correlation_detail::Coefficient;
 using correlation_detail::kThreadedWork;
-using correlation_detail::TMoments;
-using correlation_detail::ValueMoments;
 
 namespace {
 
@@ -36,7 +34,7 @@ struct TSide {
   std::size_t Count;
 };
 
-// The sums of products of the pairs i <= j, row-major over the whole list.
+// The sums of the products of the deviations of the pairs i <= j, row-major over the whole list.
 class TProductSums {
  public:
   explicit TProductSums(std::size_t count) : count_(count), sums_(count * count, 0) {}
@@ -48,6 +46,14 @@ class TProductSums {
   std::size_t count_;
   std::vector<long double> sums_;
 };
+
+// The moments of `length` in a list of (length, moments) sorted by length, const or not.
+template <class List>
+auto& Find(List& list, std::size_t length) {
+  return std::lower_bound(list.begin(), list.end(), length,
+                          [](const auto& entry, std::size_t n) { return entry.first < n; })
+      ->second;
+}
 
 // The moments of every series over each length it is paired on: its whole length, and the
 // shorter counts of other series, over which it is taken from the end.
@@ -73,21 +79,22 @@ class TSideMoments {
         [&](int, std::size_t begin, std::size_t end) {
           for (std::size_t t = begin; t < end; ++t) {
             const auto [i, n] = tasks[t];
-            At(i, n) = ValueMoments(sides[i].Points + (sides[i].Count - n), n);
+            Entry(i, n) = ValueMoments(sides[i].Points + (sides[i].Count - n), n);
           }
         },
         workers);
   }
 
-  TMoments& At(std::size_t series, std::size_t length) {
-    auto& list = moments_[series];
-    return std::lower_bound(list.begin(), list.end(), length,
-                            [](const auto& entry, std::size_t n) { return entry.first < n; })
-        ->second;
+  const TValueMoments& At(std::size_t series, std::size_t length) const {
+    return Find(moments_[series], length);
   }
 
  private:
-  std::vector<std::vector<std::pair<std::size_t, TMoments>>> moments_;
+  TValueMoments& Entry(std::size_t series, std::size_t length) {
+    return Find(moments_[series], length);
+  }
+
+  std::vector<std::vector<std::pair<std::size_t, TValueMoments>>> moments_;
 };
 
 // A tile of pairs of one class: rows [RowBegin, RowEnd) against columns [ColumnBegin,
@@ -102,6 +109,12 @@ std::vector<TTile> Tiles(std::size_t members) {
     for (std::size_t c = r; c < members; c += kBlock)
       tiles.push_back({r, std::min(r + kBlock, members), c, std::min(c + kBlock, members)});
   return tiles;
+}
+
+// sum + x[t] * y[t], each product in double, t ascending: a pair's sum over rows of deviations.
+long double AddProducts(long double sum, const double* x, const double* y, std::size_t n) {
+  for (std::size_t t = 0; t < n; ++t) sum += static_cast<long double>(x[t] * y[t]);
+  return sum;
 }
 
 // Adds the chunk's products of row x against four columns at once, each into its own sum.
@@ -124,10 +137,11 @@ void AddProductsOfFour(const double* x, const double* const* y, long double* con
 // The series of one point count: every pair among them is summed over the shared buffer.
 class TEqualCountPairs {
  public:
-  TEqualCountPairs(const std::vector<TSide>& sides, std::vector<std::size_t> members,
-                   TProductSums& sums, TProgressToken* token)
+  TEqualCountPairs(const std::vector<TSide>& sides, const TSideMoments& moments,
+                   std::vector<std::size_t> members, TProductSums& sums, TProgressToken* token)
       : token_(token),
         sides_(sides),
+        moments_(moments),
         members_(std::move(members)),
         count_(sides[members_.front()].Count),
         chunk_(std::min(kChunk, count_)),
@@ -172,8 +186,9 @@ class TEqualCountPairs {
 
   void Gather(std::size_t m, std::size_t first, std::size_t n) {
     const TSeriesPoint* points = sides_[members_[m]].Points + first;
+    const auto mean = static_cast<double>(moments_.At(members_[m], count_).Mean);
     double* row = buffer_.data() + m * chunk_;
-    for (std::size_t t = 0; t < n; ++t) row[t] = points[t].Y;
+    for (std::size_t t = 0; t < n; ++t) row[t] = Deviation(points[t].Y, mean);
   }
 
   void AddTile(const TTile& tile, std::size_t n) {
@@ -192,6 +207,7 @@ class TEqualCountPairs {
 
   TProgressToken* token_;
   const std::vector<TSide>& sides_;
+  const TSideMoments& moments_;
   std::vector<std::size_t> members_;
   std::size_t count_;
   std::size_t chunk_;  // points per chunk: kChunk, or fewer when the series are shorter
@@ -201,7 +217,8 @@ class TEqualCountPairs {
 };
 
 // Pairs of different counts, the shorter against the end of the longer: one pass each.
-void SumUnequalPairs(const std::vector<TSide>& sides, TProductSums& sums) {
+void SumUnequalPairs(const std::vector<TSide>& sides, const TSideMoments& moments,
+                     TProductSums& sums) {
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   std::size_t work = 0;
   for (std::size_t i = 0; i < sides.size(); ++i)
@@ -218,8 +235,9 @@ void SumUnequalPairs(const std::vector<TSide>& sides, TProductSums& sums) {
           const TSide& a = sides[pairs[p].first];
           const TSide& b = sides[pairs[p].second];
           const std::size_t n = std::min(a.Count, b.Count);
-          sums(pairs[p].first, pairs[p].second) =
-              AddProducts(0.0L, a.Points + (a.Count - n), b.Points + (b.Count - n), n);
+          sums(pairs[p].first, pairs[p].second) = AddDeviationProducts(
+              0.0L, a.Points + (a.Count - n), moments.At(pairs[p].first, n).Mean,
+              b.Points + (b.Count - n), moments.At(pairs[p].second, n).Mean, n);
         }
       },
       workers);
@@ -246,9 +264,10 @@ TCorrelationMatrix SeriesCorrelationMatrix(const ArrayOfStatSeries& series, TPro
   TSideMoments moments(sides);
   AddProgressSteps(token);
   TProductSums sums(count);
-  for (auto& entry : byCount) TEqualCountPairs(sides, std::move(entry.second), sums, token).Run();
+  for (auto& entry : byCount)
+    TEqualCountPairs(sides, moments, std::move(entry.second), sums, token).Run();
   ThrowIfCancelled(token);
-  SumUnequalPairs(sides, sums);
+  SumUnequalPairs(sides, moments, sums);
   AddProgressSteps(token);
 
   TCorrelationMatrix matrix;
@@ -257,7 +276,8 @@ TCorrelationMatrix SeriesCorrelationMatrix(const ArrayOfStatSeries& series, TPro
   for (std::size_t i = 0; i < count; ++i)
     for (std::size_t j = i; j < count; ++j) {
       const std::size_t n = std::min(sides[i].Count, sides[j].Count);
-      const double r = Coefficient(sums(i, j), n, moments.At(i, n), moments.At(j, n));
+      const double r = Coefficient({sums(i, j) / static_cast<long double>(n),
+                                    moments.At(i, n).Deviation, moments.At(j, n).Deviation});
       matrix.Values[i * count + j] = r;
       matrix.Values[j * count + i] = r;
     }

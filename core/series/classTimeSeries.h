@@ -260,8 +260,10 @@ using TBarList = std::vector<TBar>;
 // The autocorrelation function: for lag k = 0 ... maxLag a bar at X = k + 1 labelled k, coloured
 // clBlue, holding (S - m_a m_b) / (s_a s_b) of a = Y(0 ... n - 1) and b = Y(k ... k + n - 1), n =
 // count - k, with S the mean of a(t) b(t), m the means and s the population standard deviations
-// (0 when s_a s_b is 0). No bars for a negative maxLag; a maxLag of count or more stops at
-// count - 1. Runs on all cores.
+// (0 when s_a s_b is 0: a flat a or b; NaN when a or b holds a gap), as LagMoments gives them:
+// directly for few lags or short series, by transform (to about 1e-13) otherwise. No bars for a
+// negative maxLag; a maxLag of count or more stops at count - 1. Runs on all cores; the result
+// does not depend on their number.
 TBarList AutoCorrelation(const TStatisticSeries& series, int maxLag);
 
 // Deletes every point whose X lies in no fragment (StartTime <= X <= EndTime; kind and enabled flag

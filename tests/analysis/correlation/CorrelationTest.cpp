@@ -103,7 +103,7 @@ TEST(Correlation, AgreesWithTwoPassPearsonOnRandomData) {
   const struct {
     double Level;
     std::size_t Lag;
-  } cases[] = {{0, 0}, {0, 25}, {1000, 3}, {-800, 60}};
+  } cases[] = {{0, 0}, {0, 25}, {1000, 3}, {-800, 60}, {1e6, 7}};
   for (const auto& c : cases) {
     const LaggedPair p(20000, c.Lag, c.Level, 11);
     const std::size_t n = p.A.size() - c.Lag;
@@ -118,6 +118,31 @@ TEST(Correlation, AgreesWithTwoPassPearsonOnRandomData) {
     EXPECT_GE(DigitsOfAgreement(aligned, ReferencePearson(Slice(p.A, c.Lag, n), Slice(p.B, 0, n))),
               12);
   }
+}
+
+// A long constant series whose values do not sum exactly (its mean summed from zero would round,
+// and so would its deviation, beyond 1e-13 at these levels) is flat everywhere: against a varying
+// series 0, against another flat series 1.
+TEST(Correlation, LongConstantSeriesAreFlat) {
+  std::mt19937_64 rng(9);
+  std::normal_distribution<double> noise(50, 10);
+  std::vector<double> varying(100000);
+  for (double& v : varying) v = noise(rng);
+  TStatisticSeries low = SeriesOfY(std::vector<double>(100000, 1000.1));
+  TStatisticSeries high = SeriesOfY(std::vector<double>(100000, 1e6 + 0.1));
+  TStatisticSeries other = SeriesOfY(varying);
+  const struct {
+    const TStatisticSeries *A, *B;
+    double Expected;
+  } cases[] = {{&low, &other, 0}, {&other, &high, 0}, {&low, &high, 1}, {&high, &high, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TKorvel::Correlation(*c.A, *c.B), c.Expected);
+    for (const TBar& bar : TKorvel::CrossCorrelation(5, *c.A, *c.B)) EXPECT_EQ(bar.Y, c.Expected);
+  }
+  const TCorrelationMatrix m = TKorvel::CorrelationMatrix({&low, &other, &high});
+  EXPECT_EQ(m.At(0, 1), 0);
+  EXPECT_EQ(m.At(1, 2), 0);
+  EXPECT_EQ(m.At(0, 2), 1);
 }
 
 TEST(CrossCorrelation, OneBarPerLag) {
@@ -184,6 +209,39 @@ TEST(CrossCorrelation, AgreesWithTwoPassPearsonAndPeaksAtTheLag) {
   const auto strongest = std::min_element(bars.begin(), bars.end(),
                                           [](const TBar& x, const TBar& y) { return x.Y < y.Y; });
   EXPECT_EQ(strongest->Label, std::to_string(lag));
+}
+
+// Sizes and lags taken directly and by transform, levels far from zero, a gap: every bar is the
+// coefficient of its lag's pairs (SeriesCorrelation of them) to 1e-12, and exactly 0 where the
+// pairs hold the gap or there are none.
+TEST(CrossCorrelation, EveryBarIsTheCorrelationOfItsPairs) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const struct {
+    std::size_t N;
+    int MaxLag;
+    double Level;
+    std::size_t GapInB;
+  } cases[] = {
+      {10, 9, 0, kNone},        {200, 30, 3, kNone},      {1000, 1000, 0, kNone},
+      {3000, 2999, 1e6, kNone}, {30000, 400, 1e6, kNone}, {20000, 300, -50, 150},
+      {3000, 3000, 7, 2990},
+  };
+  for (const auto& c : cases) {
+    LaggedPair p(c.N, 17, c.Level, static_cast<unsigned>(c.N));
+    if (c.GapInB != kNone) p.B[c.GapInB] = kNaN;
+    const TBarList bars = TKorvel::CrossCorrelation(c.MaxLag, SeriesOfY(p.A), SeriesOfY(p.B));
+    ASSERT_EQ(bars.size(), static_cast<std::size_t>(c.MaxLag) + 1);
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+      const std::size_t n = c.N - std::min(k, c.N);
+      if (n == 0 || (c.GapInB != kNone && k <= c.GapInB)) {
+        EXPECT_EQ(bars[k].Y, 0) << c.N << " lag " << k;
+        continue;
+      }
+      const double expected =
+          TKorvel::Correlation(SeriesOfY(Slice(p.A, 0, n)), SeriesOfY(Slice(p.B, k, n)));
+      EXPECT_FLOAT_AGREE(bars[k].Y, expected, 0, 1e-12) << c.N << " lag " << k;
+    }
+  }
 }
 
 // A list covering the special cases of the coefficient and of the pairing: several point counts

@@ -245,16 +245,63 @@ TEST(SeriesAlgorithms, AutoCorrelationSmallCases) {
   EXPECT_TRUE(std::isnan(bars[0].Y));
 }
 
-// Long enough that the lags are shared among threads: every bar equals the one-thread value.
+// Long enough that the work is shared among threads (and taken by transform): every bar equals
+// the one-thread value of the definition.
 TEST(SeriesAlgorithms, AutoCorrelationOnManyThreadsEqualsTheDefinition) {
   std::vector<double> y;
   for (int i = 0; i < 20000; ++i) y.push_back(std::sin(i * 0.01) * 100 + (i * 7919 % 13) * 0.1);
   const TBarList bars = AutoCorrelation(SeriesOfY(y), 120);
   ASSERT_EQ(bars.size(), 121u);
   for (std::size_t k = 0; k < bars.size(); ++k) {
-    EXPECT_TRUE(SameBits(bars[k].Y, static_cast<double>(ReferenceCoefficient(y, k)))) << k;
+    EXPECT_FLOAT_AGREE(bars[k].Y, ReferenceCoefficient(y, k), 0, 1e-12) << k;
     EXPECT_EQ(bars[k].Label, std::to_string(k));
   }
+}
+
+// Long series, taken by transform, with what the definition makes of them: a level of 1e6 over a
+// deviation of 1 (where S - m_a m_b summed as it reads would lose five digits), a constant that
+// sums with rounding (a flat series: 0, never the rounding over the rounding), and a gap, which
+// makes every lag whose pairs hold it NaN.
+TEST(SeriesAlgorithms, AutoCorrelationOfLongSeries) {
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> noise(0, 1);
+  std::vector<double> level(100000), constant(100000, 0.1), gap(20000);
+  for (double& v : level) v = 1e6 + noise(rng);
+  for (double& v : gap) v = noise(rng);
+  gap[2] = kNaN;
+
+  const TBarList levelBars = AutoCorrelation(SeriesOfY(level), 1000);
+  ASSERT_EQ(levelBars.size(), 1001u);
+  for (std::size_t k = 0; k < levelBars.size(); ++k) {
+    // The definition summed as the mean of the products of the deviations from the means.
+    const std::size_t n = level.size() - k;
+    long double ma = 0, mb = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+      ma += level[t];
+      mb += level[t + k];
+    }
+    ma /= n;
+    mb /= n;
+    long double cov = 0, va = 0, vb = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+      cov += (level[t] - ma) * (level[t + k] - mb);
+      va += (level[t] - ma) * (level[t] - ma);
+      vb += (level[t + k] - mb) * (level[t + k] - mb);
+    }
+    EXPECT_FLOAT_AGREE(levelBars[k].Y, cov / std::sqrt(va * vb), 0, 1e-12) << k;
+  }
+
+  for (const TBar& bar : AutoCorrelation(SeriesOfY(constant), 300)) EXPECT_EQ(bar.Y, 0);
+
+  // Lag k pairs Y(0 ... n - k - 1) with Y(k ... n - 1): the gap at 2 is in both but for the last
+  // two lags.
+  const TBarList gapBars = AutoCorrelation(SeriesOfY(gap), 19999);
+  ASSERT_EQ(gapBars.size(), 20000u);
+  for (std::size_t k = 0; k < 19998; ++k) EXPECT_TRUE(std::isnan(gapBars[k].Y)) << k;
+  // Two pairs, (Y0, Y19998) and (Y1, Y19999): +1 or -1 as the two steps agree in sign.
+  const double steps = (gap[1] - gap[0]) * (gap[19999] - gap[19998]);
+  EXPECT_FLOAT_AGREE(gapBars[19998].Y, steps > 0 ? 1.0 : -1.0, 1e-15, 0);
+  EXPECT_EQ(gapBars[19999].Y, 0);  // one pair: flat
 }
 
 TEST(SeriesAlgorithms, CutKeepsPointsOnFragmentEnds) {
