@@ -20,8 +20,11 @@ bool SameTimeGrid(const TStatisticSeries& a, const TStatisticSeries& b, long dou
     constexpr std::size_t kBlock = 256;
     for (std::size_t first = 0; first < pa.size(); first += kBlock) {
       const std::size_t end = std::min(pa.size(), first + kBlock);
-      bool apart = false;
-      for (std::size_t i = first; i < end; ++i) apart |= (pb[i].X > pa[i].X) | (pb[i].X < pa[i].X);
+      // Branch-free, so that the loop vectorises; a NaN stamp is never apart (both tests false).
+      unsigned apart = 0;
+      for (std::size_t i = first; i < end; ++i)
+        apart |=
+            static_cast<unsigned>(pb[i].X > pa[i].X) | static_cast<unsigned>(pb[i].X < pa[i].X);
       if (apart) return false;
     }
     return true;

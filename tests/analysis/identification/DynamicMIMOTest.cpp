@@ -437,8 +437,10 @@ TEST_F(DynamicMIMO, ChannelsOfOneSeriesAndDelayShareItsShiftedCopy) {
     if (run == 1) first = kept;
     for (std::size_t k = 0; k < kept.size(); ++k) {
       const bool changed = run == 3 && k % 2 == 0;  // the copies of input 0
-      if (run > 1) EXPECT_EQ(kept[k].first == first[k].first, !changed) << k;
-      if (run > 1) EXPECT_EQ(kept[k].second, first[k].second) << k;
+      if (run > 1) {
+        EXPECT_EQ(kept[k].first == first[k].first, !changed) << k;
+        EXPECT_EQ(kept[k].second, first[k].second) << k;
+      }
     }
   }
 }

@@ -255,7 +255,9 @@ TEST(XlsxReaderFailure, PartWithAWrongSum) {
     for (const Reading& how : kReadings) {
       TXlsxReadResult r = Read(path, how);
       EXPECT_EQ(r.Status, c.Status) << c.Part << " " << how.Name << " " << r.Error;
-      if (c.Status == TXlsxStatus::Ok) EXPECT_EQ(r.Cells.Get(1, 1999), "b2000") << how.Name;
+      if (c.Status == TXlsxStatus::Ok) {
+        EXPECT_EQ(r.Cells.Get(1, 1999), "b2000") << how.Name;
+      }
     }
   }
 }

@@ -211,7 +211,8 @@ class EditingStringGridTest : public QObject {
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
       } else {
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w.Grid->Editor()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.Grid->Editor(), &click);
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
       }
