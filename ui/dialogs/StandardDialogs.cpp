@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QStringList>
+#include <QTreeView>
 
 #include "core/base/Seam.h"
 #include "ui/dialogs/ModalDialogs.h"
@@ -64,6 +66,21 @@ class TNameOnlyIconProvider final : public QFileIconProvider {
   QIcon file_;
 };
 
+// The detailed list's columns of size, type and date as wide as their texts and the name's
+// column taking the rest, in a dialog wide enough for them: Qt's own widths cut dates and sizes
+// ("18.12.2…6 02:36").
+void ShowColumnsWhole(QFileDialog& dialog) {
+  if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  constexpr int kWidth = 880;
+  if (dialog.width() < kWidth) dialog.resize(kWidth, dialog.height());
+}
+
 class CancellingDialogs final : public IStandardDialogs {
  public:
   QString OpenFileName(QWidget*, const TFileDialogOptions&) override { return {}; }
@@ -93,6 +110,7 @@ class QtDialogs final : public IStandardDialogs {
     // tell them its own way).
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&icons);
+    ShowColumnsWhole(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

@@ -1,9 +1,12 @@
 #include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -114,6 +117,57 @@ class FileDialogsTest : public QObject {
     QCOMPARE(chosen, QString());
     QCOMPARE(modal.Shown().size(), std::size_t(1));
     QVERIFY2(looked, "see the warnings above");
+  }
+
+  // The detailed list shows a file's name, size, type and date whole, in Russian as the program
+  // runs: each column is wider than the file's text with the margins a view item keeps on either
+  // side (and the name's icon), and the columns fit the list without a sideways scroll.
+  void detailColumnsWhole() {
+    TempDir dir;
+    const std::string path = dir / "plant export of the first quarter.xlsx";
+    WriteFile(path, std::string(70000, 'x'));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ScopedQtDialogs qt;
+    ScopedModalRunner modal;
+    QString cut = QStringLiteral("no list");
+    modal.Queue([&](QDialog& shown) {
+      auto* dialog = qobject_cast<QFileDialog*>(&shown);
+      auto* list =
+          dialog == nullptr ? nullptr : dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      if (list == nullptr) return int(QDialog::Rejected);
+      dialog->setViewMode(QFileDialog::Detail);
+      dialog->show();
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      const QModelIndex file = model->index(QString::fromStdString(path));
+      cut = QStringLiteral("not listed");
+      if (!QTest::qWaitFor([&] { return !model->type(file).isEmpty(); }, kListingTimeout))
+        return int(QDialog::Rejected);
+      QCoreApplication::processEvents();
+      cut.clear();
+      const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+      for (int column = 0; column < list->header()->count(); ++column) {
+        const QString text = model->index(file.row(), column, file.parent()).data().toString();
+        const int icon = column == 0 ? list->iconSize().width() + margins : 0;
+        const int needed = list->fontMetrics().horizontalAdvance(text) + margins + icon;
+        if (!list->isColumnHidden(column) && list->header()->sectionSize(column) < needed)
+          cut += QStringLiteral(" \"%1\" %2 < %3")
+                     .arg(text)
+                     .arg(list->header()->sectionSize(column))
+                     .arg(needed);
+      }
+      if (list->header()->length() > list->viewport()->width())
+        cut += QStringLiteral(" the columns %1 in a list of %2")
+                   .arg(list->header()->length())
+                   .arg(list->viewport()->width());
+      dialog->hide();
+      return int(QDialog::Rejected);
+    });
+    TFileDialogOptions options;
+    options.InitialDir = QString::fromStdString(dir.Path().string());
+    StandardDialogs().OpenFileName(nullptr, options);
+    QLocale::setDefault(before);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
   }
 };
 
