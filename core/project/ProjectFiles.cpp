@@ -17,10 +17,11 @@ constexpr int kMaxInputs = 100;
 constexpr int kMaxCoefficients = 102;
 constexpr int kMaxOrder = 10;
 
-// Writes one line at a time: values, each followed by ";", and the line end.
+// Writes one line at a time: values, each followed by ";", and the line end; reals with the
+// files' decimal separator.
 class TLineWriter {
  public:
-  explicit TLineWriter(char decimalSeparator) : separator_(decimalSeparator) {}
+  TLineWriter() : separator_(FileFormatSettings().DecimalSeparator) {}
 
   // A name alone on its line, and one of a list of names.
   TLineWriter& Name(std::string_view name) { return Text(LineNameText(name)); }
@@ -61,10 +62,10 @@ class TLineWriter {
 };
 
 // Reads one line at a time; a line past the end is empty, so that its fields keep their values.
+// Reals read with "," or "." (ParseFileReal).
 class TLineReader {
  public:
-  TLineReader(std::string_view text, char decimalSeparator)
-      : lines_(text), separator_(decimalSeparator) {}
+  explicit TLineReader(std::string_view text) : lines_(text) {}
 
   // The next line; false when there was none.
   bool Next() {
@@ -91,25 +92,24 @@ class TLineReader {
   }
   void Real(double& field) {
     std::string_view token;
-    if (Token(token)) field = ParseDouble(token, separator_);
+    if (Token(token)) field = ParseFileDouble(token);
   }
   void Extended(long double& field) {
     std::string_view token;
-    if (Token(token)) field = ParseReal(token, separator_);
+    if (Token(token)) field = ParseFileReal(token);
   }
   // Fills the array from its first element; values beyond its length are ignored.
   void Extendeds(arrayOfExtended& values) {
     for (long double& v : values) {
       std::string_view token;
       if (!Token(token)) return;
-      v = ParseReal(token, separator_);
+      v = ParseFileReal(token);
     }
   }
 
  private:
   TLineCursor lines_;
   std::string_view line_;
-  char separator_;
 };
 
 bool WriteExport(const std::string& text, const std::string& fileName) {
@@ -139,8 +139,8 @@ std::string ListNameText(std::string_view name) {
   return text;
 }
 
-void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
-                      char decimalSeparator) {
+void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps) {
+  const char decimalSeparator = FileFormatSettings().DecimalSeparator;
   out += series.IsLab ? "true\n" : "false\n";
   // The colour as the signed 32-bit integer of its $00BBGGRR value.
   out += IntegerText(static_cast<std::int32_t>(SeriesColor(series)));
@@ -171,8 +171,7 @@ void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeSta
   out.append(chunk, used);
 }
 
-bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,
-                     char decimalSeparator) {
+bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps) {
   TLineCursor lines(text);
   std::string_view line;
   if (!lines.Next(line)) return false;
@@ -190,7 +189,7 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
       x = line.substr(0, semicolon);
       if (line.size() >= semicolon + 2) y = line.substr(semicolon + 1, line.size() - semicolon - 2);
     }
-    points.push_back({stamps.Parse(x), ParseDouble(y, decimalSeparator)});
+    points.push_back({stamps.Parse(x), ParseFileDouble(y)});
   }
   series.IsLab = lab;
   SetSeriesColor(series, color);
@@ -198,8 +197,8 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
   return true;
 }
 
-std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator) {
-  TLineWriter w(decimalSeparator);
+std::string StaticModelFileText(const TStaticModel& model) {
+  TLineWriter w;
   w.Name(model.Name).End();
   w.Integer(model.InputCount).Integer(model.OutputCount).End();
   for (const std::string& name : model.InputNames) w.ListName(name);
@@ -214,9 +213,8 @@ std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator
   return w.Take();
 }
 
-std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
-                                 char decimalSeparator) {
-  TLineWriter w(decimalSeparator);
+std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine) {
+  TLineWriter w;
   w.Name(model.Name).End();
   w.Name(model.InputName).End();
   w.Name(model.OutputName).End();
@@ -238,8 +236,8 @@ std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
   return w.Take();
 }
 
-bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator) {
-  TLineReader r(text, decimalSeparator);
+bool ParseStaticModelFile(std::string_view text, TStaticModel& model) {
+  TLineReader r(text);
   if (!r.Next()) return false;
   r.Name(model.Name);
   r.Next();
@@ -271,8 +269,8 @@ bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decim
   return true;
 }
 
-bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator) {
-  TLineReader r(text, decimalSeparator);
+bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model) {
+  TLineReader r(text);
   if (!r.Next()) return false;
   r.Name(model.Name);
   r.Next();
@@ -309,10 +307,9 @@ bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char dec
 }
 
 bool ExportStaticModel(const TStaticModel& model, const std::string& fileName) {
-  return WriteExport(StaticModelFileText(model, FormatSettings().DecimalSeparator), fileName);
+  return WriteExport(StaticModelFileText(model), fileName);
 }
 
 bool ExportDynamicModel(const TDynamicModel& model, const std::string& fileName) {
-  return WriteExport(DynamicModelFileText(model, false, FormatSettings().DecimalSeparator),
-                     fileName);
+  return WriteExport(DynamicModelFileText(model, false), fileName);
 }

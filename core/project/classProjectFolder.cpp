@@ -203,7 +203,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
     for (std::size_t i = begin; i < end; ++i) {
       ThrowIfCancelled(token);
       text.clear();
-      AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
+      AppendSeriesFile(text, *series[i], stamps);
       ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
       AddProgressSteps(token);
     }
@@ -263,8 +263,8 @@ TSaveResult WriteFolder(const TProject& project, const fs::path& folder, const s
   const TFolderPlan plan = PlanFolder(project, name);
   SetProgressSteps(token, project.Series.size() + project.StaticModels.size() +
                               project.DynamicModels.size() + 1);
-  const TFormatSettings settings = FormatSettings();
-  const char separator = settings.DecimalSeparator;
+  // The files' one format, not the machine's: the folder opens on every machine.
+  const TFormatSettings& settings = FileFormatSettings();
   const fs::path mainFile = folder / (name + ".prj");
   FinishInterruptedSave(folder, mainFile);
   TFileOperations& ops = FileOperations();
@@ -277,13 +277,13 @@ TSaveResult WriteFolder(const TProject& project, const fs::path& folder, const s
     for (std::size_t i = 0; i < plan.StaticStems.size(); ++i) {
       ThrowIfCancelled(token);
       ops.WriteFile((data / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
-                    StaticModelFileText(*project.StaticModels[i], separator));
+                    StaticModelFileText(*project.StaticModels[i]));
       AddProgressSteps(token);
     }
     for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i) {
       ThrowIfCancelled(token);
       ops.WriteFile((data / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
-                    DynamicModelFileText(*project.DynamicModels[i], true, separator));
+                    DynamicModelFileText(*project.DynamicModels[i], true));
       AddProgressSteps(token);
     }
     for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
@@ -346,13 +346,15 @@ void TruncateTo(TProject& project, const TProjectContents& before) {
 // Reads a project folder into a project; any failure is thrown (EConvertError, EInOutError).
 class TProjectFolderReader {
  public:
+  // The texts as any machine wrote them (TryParseFileDateTime, ParseFileReal), those of this
+  // machine's settings among them.
   TProjectFolderReader(TProject& project, const std::string& fileName, TProgressToken* token)
       : token_(token),
         project_(project),
         fileName_(fileName),
         data_(fs::path(fileName).parent_path() / "data"),
         settings_(FormatSettings()),
-        stamps_(settings_) {}
+        stamps_(TTimeStampReader::ForFiles(settings_)) {}
 
   void Read() {
     const std::string text = ReadTextFile(fileName_);
@@ -427,7 +429,7 @@ class TProjectFolderReader {
     ahead.Files.resize(titles.size());
     // Each core's own time-stamp reader and file text, kept from file to file.
     const auto slots = static_cast<std::size_t>(WorkerCount(0, titles.size()));
-    std::vector<TTimeStampReader> stamps(slots, TTimeStampReader(settings_));
+    std::vector<TTimeStampReader> stamps(slots, TTimeStampReader::ForFiles(settings_));
     std::vector<std::string> texts(slots);
     try {
       ParallelForDynamic(titles.size(), [&](int slot, std::size_t i) {
@@ -435,8 +437,7 @@ class TProjectFolderReader {
         std::string& text = texts[static_cast<std::size_t>(slot)];
         ReadTextFile((data_ / "series" / (titles[i] + ".ls")).string(), text);
         auto series = std::make_unique<TStatisticSeries>();
-        if (ParseSeriesFile(text, *series, stamps[static_cast<std::size_t>(slot)],
-                            settings_.DecimalSeparator)) {
+        if (ParseSeriesFile(text, *series, stamps[static_cast<std::size_t>(slot)])) {
           series->Title = titles[i];
           // On the cores too; its message waits for the series' turn in the list.
           TMessageCollector collector;
@@ -483,7 +484,7 @@ class TProjectFolderReader {
       const std::string text =
           ReadTextFile((data_ / folder / (std::string(stem) + extension)).string());
       auto model = std::make_unique<TModel>();
-      if (!parse(text, *model, settings_.DecimalSeparator)) return;
+      if (!parse(text, *model)) return;
       list.push_back(std::move(model));
     }
   }

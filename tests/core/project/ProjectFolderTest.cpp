@@ -528,10 +528,10 @@ TEST(ProjectFolder, ModelFilesAndExports) {
   d.CoefX = {0.5L};
   d.CoefY = {1, -0.5L};
   d.EquationFreeTerm = 0.7L;  // without free term it is not written
-  const std::string project = DynamicModelFileText(d, true, ',');
+  const std::string project = DynamicModelFileText(d, true);
   EXPECT_EQ(project, "D;\n;\n;\n0;1;\n0;\n0;\n0;\n1;\n1;2;\n0,5;\n1;-0,5;\n0;\n0;\n0;\n");
   TDynamicModel back;
-  ASSERT_TRUE(ParseDynamicModelFile(project, back, ','));
+  ASSERT_TRUE(ParseDynamicModelFile(project, back));
   EXPECT_FALSE(back.HasFreeTerm);
   EXPECT_EQ(back.EquationFreeTerm, 0);
   EXPECT_EQ(back.CoefY, (arrayOfExtended{1, -0.5L}));
