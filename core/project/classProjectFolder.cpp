@@ -59,6 +59,13 @@ std::string SafeStem(std::string_view name) {
   return std::string(Utf8Prefix(stem, kMaxStem));
 }
 
+// The stem numbered n: base + "(n)", the base cut (UTF-8-safely) so that the stem and the
+// extension stay one name in a folder.
+std::string NumberedStem(std::string_view base, std::int64_t n, std::string_view extension) {
+  const std::string number = "(" + IntegerText(n) + ")";
+  return std::string(Utf8Prefix(base, kMaxFileName - extension.size() - number.size())) + number;
+}
+
 // The file names of a model list, unique within it.
 template <class TModel>
 std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& models,
@@ -70,7 +77,7 @@ std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& 
     const bool plain = IsPlainFileName(name, extension) && name != "." && name != "..";
     const std::string base = plain ? name : SafeStem(name);
     std::string stem = base;
-    for (std::int64_t n = 1; taken.contains(stem); ++n) stem = base + "(" + IntegerText(n) + ")";
+    for (std::int64_t n = 1; taken.contains(stem); ++n) stem = NumberedStem(base, n, extension);
     taken.insert(stem);
     stems.push_back(std::move(stem));
   }
