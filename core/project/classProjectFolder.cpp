@@ -11,6 +11,10 @@
 // character, "." or "..", too long) or that another model of the list already uses for its file
 // gets a file name of its own, which the main file lists; the reader takes the model's name from
 // the model file. A save is crash-consistent: see the scratch names below.
+//
+// The texts are written in the files' one format (FileFormatSettings) whatever the machine's
+// settings, and read as any machine wrote them (ProjectFiles.h), so a folder opens on every
+// machine.
 
 #include <algorithm>
 #include <exception>
