@@ -310,17 +310,19 @@ bool TryParseTimeWith(std::string_view text, char separator, char decimalSeparat
     fractionDigits = static_cast<int>(digits.size());
     text = text.substr(0, point);
   }
-  int numbers[4] = {0, 0, 0, 0};
-  int widths[4] = {0, 0, 0, 0};
+  int numbers[4];
+  int widths[4];
   const int count = ReadNumbersUpTo(text, separator, 4, numbers, widths);
   if (count < 2) return false;
+  if (count == 2) numbers[2] = 0;
   if (count == 4) {
     if (fractionDigits != 0 || widths[3] > 3) return false;
     fraction = numbers[3];
     fractionDigits = widths[3];
   }
-  for (int d = fractionDigits; d < 3; ++d) fraction *= 10;
-  return TryEncodeTime(numbers[0], numbers[1], numbers[2], fraction, time);
+  static constexpr int kFractionScale[4] = {1000, 100, 10, 1};  // by the fraction's digits
+  return TryEncodeTime(numbers[0], numbers[1], numbers[2],
+                       fraction * kFractionScale[fractionDigits], time);
 }
 
 bool TryParseTime(std::string_view text, const TFormatSettings& s, TDateTime& time) {
@@ -362,9 +364,10 @@ bool TryParseFileDate(std::string_view text, const TFormatSettings& machine, TDa
   return own != kDayMonthYear && EncodeDateNumbers(numbers, widths, own, machine, date);
 }
 
-// The files' time: the files' own format, then the machine's.
+// The files' time: the files' own format (":" between the numbers, "." before the milliseconds,
+// as every writer of the files put it), then the machine's.
 bool TryParseFileTime(std::string_view text, const TFormatSettings& machine, TDateTime& time) {
-  return TryParseTime(text, FileFormatSettings(), time) || TryParseTime(text, machine, time);
+  return TryParseTimeWith(text, ':', '\0', time) || TryParseTime(text, machine, time);
 }
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -173,8 +173,6 @@ TEST(DateTime, FileStampsReadUnderEveryMachine) {
   const Case cases[] = {
       {"the files' format", &us, "04.03.2026 16:00:00.437", day + ms437},
       {"the files' format, midnight", &britain, "04.03.2026", day},
-      {"the files' format, a comma before the milliseconds", &us, "04.03.2026 16:00:00,437",
-       day + ms437},
       {"this machine's own", &us, "03/04/2026 16:00:00.437", day + ms437},
       {"this machine's own, two-digit year", &ukraine, "04.03.26 16:00:00", day + 16 / 24.0},
       {"this machine's own, two-digit year", &britain, "04/03/26", day},
