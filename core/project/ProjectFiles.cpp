@@ -17,10 +17,11 @@ constexpr int kMaxInputs = 100;
 constexpr int kMaxCoefficients = 102;
 constexpr int kMaxOrder = 10;
 
-// Writes one line at a time: values, each followed by ";", and the line end.
+// Writes one line at a time: values, each followed by ";", and the line end; reals with the
+// files' decimal separator.
 class TLineWriter {
  public:
-  explicit TLineWriter(char decimalSeparator) : separator_(decimalSeparator) {}
+  TLineWriter() : separator_(FileFormatSettings().DecimalSeparator) {}
 
   // A name alone on its line, and one of a list of names.
   TLineWriter& Name(std::string_view name) { return Text(LineNameText(name)); }
@@ -60,17 +61,26 @@ class TLineWriter {
   std::string out_;
 };
 
+// A text of the file's line `number` (from 1) that does not convert, thrown again naming the line.
+EConvertError AtLine(std::size_t number, const EConvertError& e) {
+  return EConvertError("строка " + IntegerText(static_cast<std::int64_t>(number)) + ": " +
+                       e.what());
+}
+
 // Reads one line at a time; a line past the end is empty, so that its fields keep their values.
+// Reals read with "," or "." (ParseFileReal).
 class TLineReader {
  public:
-  TLineReader(std::string_view text, char decimalSeparator)
-      : lines_(text), separator_(decimalSeparator) {}
+  explicit TLineReader(std::string_view text) : lines_(text) {}
 
   // The next line; false when there was none.
   bool Next() {
     line_ = {};
-    return lines_.Next(line_);
+    if (!lines_.Next(line_)) return false;
+    ++number_;
+    return true;
   }
+  std::size_t Number() const { return number_; }  // of the line taken last, from 1
   // The next value of the line, if it has one.
   bool Token(std::string_view& token) { return NextToken(line_, token); }
 
@@ -85,32 +95,43 @@ class TLineReader {
     if (!Token(token)) return;
     const std::int32_t value = ParseInteger(token);
     if (value < 0 || value > max)
-      throw EConvertError("\"" + std::string(token) + "\" is not a count of at most " +
+      throw EConvertError("\"" + std::string(token) + "\" не является числом от 0 до " +
                           IntegerText(max));
     field = value;
   }
   void Real(double& field) {
     std::string_view token;
-    if (Token(token)) field = ParseDouble(token, separator_);
+    if (Token(token)) field = ParseFileDouble(token);
   }
   void Extended(long double& field) {
     std::string_view token;
-    if (Token(token)) field = ParseReal(token, separator_);
+    if (Token(token)) field = ParseFileReal(token);
   }
   // Fills the array from its first element; values beyond its length are ignored.
   void Extendeds(arrayOfExtended& values) {
     for (long double& v : values) {
       std::string_view token;
       if (!Token(token)) return;
-      v = ParseReal(token, separator_);
+      v = ParseFileReal(token);
     }
   }
 
  private:
   TLineCursor lines_;
   std::string_view line_;
-  char separator_;
+  std::size_t number_ = 0;
 };
+
+// `read` of the file's lines; a text that does not convert is thrown naming its line.
+template <class TRead>
+bool ReadLines(std::string_view text, const TRead& read) {
+  TLineReader r(text);
+  try {
+    return read(r);
+  } catch (const EConvertError& e) {
+    throw AtLine(r.Number(), e);
+  }
+}
 
 bool WriteExport(const std::string& text, const std::string& fileName) {
   try {
@@ -139,8 +160,8 @@ std::string ListNameText(std::string_view name) {
   return text;
 }
 
-void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
-                      char decimalSeparator) {
+void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps) {
+  const char decimalSeparator = FileFormatSettings().DecimalSeparator;
   out += series.IsLab ? "true\n" : "false\n";
   // The colour as the signed 32-bit integer of its $00BBGGRR value.
   out += IntegerText(static_cast<std::int32_t>(SeriesColor(series)));
@@ -171,26 +192,32 @@ void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeSta
   out.append(chunk, used);
 }
 
-bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,
-                     char decimalSeparator) {
+bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps) {
   TLineCursor lines(text);
   std::string_view line;
   if (!lines.Next(line)) return false;
   const bool lab = line == "true";
   line = {};
-  lines.Next(line);
-  const auto color = static_cast<TColor>(ParseInteger(line));
+  std::size_t number = 2;  // the line being read, for the failure's text
+  TColor color;
   std::vector<TSeriesPoint> points;
-  points.reserve(CountLines(text));  // sized once: fresh memory costs more than the parse
-  while (lines.Next(line)) {
-    // X before the first ";", Y between it and the line's last character.
-    const std::size_t semicolon = line.find(';');
-    std::string_view x, y;
-    if (semicolon != std::string_view::npos) {
-      x = line.substr(0, semicolon);
-      if (line.size() >= semicolon + 2) y = line.substr(semicolon + 1, line.size() - semicolon - 2);
+  try {
+    lines.Next(line);
+    color = static_cast<TColor>(ParseInteger(line));
+    points.reserve(CountLines(text));  // sized once: fresh memory costs more than the parse
+    for (number = 3; lines.Next(line); ++number) {
+      // X before the first ";", Y between it and the line's last character.
+      const std::size_t semicolon = line.find(';');
+      std::string_view x, y;
+      if (semicolon != std::string_view::npos) {
+        x = line.substr(0, semicolon);
+        if (line.size() >= semicolon + 2)
+          y = line.substr(semicolon + 1, line.size() - semicolon - 2);
+      }
+      points.push_back({stamps.Parse(x), ParseFileDouble(y)});
     }
-    points.push_back({stamps.Parse(x), ParseDouble(y, decimalSeparator)});
+  } catch (const EConvertError& e) {
+    throw AtLine(number, e);
   }
   series.IsLab = lab;
   SetSeriesColor(series, color);
@@ -198,8 +225,8 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
   return true;
 }
 
-std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator) {
-  TLineWriter w(decimalSeparator);
+std::string StaticModelFileText(const TStaticModel& model) {
+  TLineWriter w;
   w.Name(model.Name).End();
   w.Integer(model.InputCount).Integer(model.OutputCount).End();
   for (const std::string& name : model.InputNames) w.ListName(name);
@@ -214,9 +241,8 @@ std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator
   return w.Take();
 }
 
-std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
-                                 char decimalSeparator) {
-  TLineWriter w(decimalSeparator);
+std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine) {
+  TLineWriter w;
   w.Name(model.Name).End();
   w.Name(model.InputName).End();
   w.Name(model.OutputName).End();
@@ -238,8 +264,9 @@ std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
   return w.Take();
 }
 
-bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator) {
-  TLineReader r(text, decimalSeparator);
+namespace {
+
+bool ReadStaticModel(TLineReader& r, TStaticModel& model) {
   if (!r.Next()) return false;
   r.Name(model.Name);
   r.Next();
@@ -271,8 +298,7 @@ bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decim
   return true;
 }
 
-bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator) {
-  TLineReader r(text, decimalSeparator);
+bool ReadDynamicModel(TLineReader& r, TDynamicModel& model) {
   if (!r.Next()) return false;
   r.Name(model.Name);
   r.Next();
@@ -308,11 +334,20 @@ bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char dec
   return true;
 }
 
+}  // namespace
+
+bool ParseStaticModelFile(std::string_view text, TStaticModel& model) {
+  return ReadLines(text, [&model](TLineReader& r) { return ReadStaticModel(r, model); });
+}
+
+bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model) {
+  return ReadLines(text, [&model](TLineReader& r) { return ReadDynamicModel(r, model); });
+}
+
 bool ExportStaticModel(const TStaticModel& model, const std::string& fileName) {
-  return WriteExport(StaticModelFileText(model, FormatSettings().DecimalSeparator), fileName);
+  return WriteExport(StaticModelFileText(model), fileName);
 }
 
 bool ExportDynamicModel(const TDynamicModel& model, const std::string& fileName) {
-  return WriteExport(DynamicModelFileText(model, false, FormatSettings().DecimalSeparator),
-                     fileName);
+  return WriteExport(DynamicModelFileText(model, false), fileName);
 }

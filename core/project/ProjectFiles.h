@@ -1,10 +1,13 @@
 #pragma once
 // The files of a project folder and the single-model export files: their texts, written and
 // read line by line. Every line ends with a line feed; "value;" is the value's text followed by
-// ";". Reals are the general format with 15 significant digits and the system's decimal separator
-// ("Nan" for an empty value), time stamps the files' time-stamp text (DateTimeTextWithMilliseconds:
-// whole seconds as DateTimeText, milliseconds after them when a stamp has any), integers
-// decimal. Reading uses the same settings: a text that does not convert throws EConvertError, and
+// ";". The texts are written in the files' one format (FileFormatSettings), whatever the
+// machine's settings: reals the general format with 15 significant digits and the decimal ","
+// ("Nan" for an empty value), time stamps the files' time-stamp text (DateTimeTextWithMilliseconds
+// under FileFormatSettings: "04.03.2026 16:00:00", milliseconds after the seconds when a stamp has
+// any, the date alone at midnight), integers decimal. Reading takes what any machine wrote: reals
+// with "," or "." (ParseFileReal), time stamps as TryParseFileDateTime reads them (the series
+// reader's TTimeStampReader::ForFiles); a text that does not convert throws EConvertError, and
 // so does a count outside what the models can hold (inputs 0 ... 100, coefficients 0 ... 102,
 // orders 0 ... 10). One carriage return at a line's end and a UTF-8 byte-order mark at the start
 // of a file are accepted; a model file whose name begins with U+FEFF is written after a mark of
@@ -36,26 +39,26 @@
 std::string LineNameText(std::string_view name);
 std::string ListNameText(std::string_view name);
 
-// Appends the series file of the series to `out`.
-void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps,
-                      char decimalSeparator);
+// Appends the series file of the series to `out`; `stamps` writes under FileFormatSettings with
+// millisecond precision.
+void AppendSeriesFile(std::string& out, const TStatisticSeries& series, TTimeStampWriter& stamps);
 // Reads a series file into `series`: its points replaced by the file's, IsLab and the series
-// colour set. False, changing nothing, for a file without any line.
-bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps,
-                     char decimalSeparator);
+// colour set. False, changing nothing, for a file without any line. `stamps`: a reader for files
+// (TTimeStampReader::ForFiles). A text that does not convert throws EConvertError naming its line
+// ("строка 7: ...").
+bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStampReader& stamps);
 
-std::string StaticModelFileText(const TStaticModel& model, char decimalSeparator);
+std::string StaticModelFileText(const TStaticModel& model);
 // The project's layout, or the export layout without the free-term line.
-std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine,
-                                 char decimalSeparator);
+std::string DynamicModelFileText(const TDynamicModel& model, bool freeTermLine);
 // Read a model file into a model as its constructor made it. A missing line or value leaves its
 // field as it is; values beyond a count are ignored. False for a file without any line. A name
 // alone on its line (the model's name, the output name, a dynamic model's input name) is the line
-// without its last ";".
-bool ParseStaticModelFile(std::string_view text, TStaticModel& model, char decimalSeparator);
-bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model, char decimalSeparator);
+// without its last ";". A text that does not convert throws EConvertError naming its line.
+bool ParseStaticModelFile(std::string_view text, TStaticModel& model);
+bool ParseDynamicModelFile(std::string_view text, TDynamicModel& model);
 
-// The export files of the model menus, with the system's settings. A file that cannot be created
-// or written is reported to the user in an error box; false then.
+// The export files of the model menus, in the files' format as the project's model files. A file
+// that cannot be created or written is reported to the user in an error box; false then.
 bool ExportStaticModel(const TStaticModel& model, const std::string& fileName);
 bool ExportDynamicModel(const TDynamicModel& model, const std::string& fileName);

@@ -11,6 +11,10 @@
 // character, "." or "..", too long) or that another model of the list already uses for its file
 // gets a file name of its own, which the main file lists; the reader takes the model's name from
 // the model file. A save is crash-consistent: see the scratch names below.
+//
+// The texts are written in the files' one format (FileFormatSettings) whatever the machine's
+// settings, and read as any machine wrote them (ProjectFiles.h), so a folder opens on every
+// machine.
 
 #include <algorithm>
 #include <exception>
@@ -61,6 +65,13 @@ std::string SafeStem(std::string_view name) {
   return std::string(Utf8Prefix(stem, kMaxStem));
 }
 
+// The stem numbered n: base + "(n)", the base cut (UTF-8-safely) so that the stem and the
+// extension stay one name in a folder.
+std::string NumberedStem(std::string_view base, std::int64_t n, std::string_view extension) {
+  const std::string number = "(" + IntegerText(n) + ")";
+  return std::string(Utf8Prefix(base, kMaxFileName - extension.size() - number.size())) + number;
+}
+
 // The file names of a model list, unique within it.
 template <class TModel>
 std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& models,
@@ -72,7 +83,7 @@ std::vector<std::string> ModelStems(const std::vector<std::unique_ptr<TModel>>& 
     const bool plain = IsPlainFileName(name, extension) && name != "." && name != "..";
     const std::string base = plain ? name : SafeStem(name);
     std::string stem = base;
-    for (std::int64_t n = 1; taken.contains(stem); ++n) stem = base + "(" + IntegerText(n) + ")";
+    for (std::int64_t n = 1; taken.contains(stem); ++n) stem = NumberedStem(base, n, extension);
     taken.insert(stem);
     stems.push_back(std::move(stem));
   }
@@ -205,7 +216,7 @@ void WriteSeriesFiles(const TProject::TSeriesList& series, const fs::path& folde
     for (std::size_t i = begin; i < end; ++i) {
       ThrowIfCancelled(token);
       text.clear();
-      AppendSeriesFile(text, *series[i], stamps, settings.DecimalSeparator);
+      AppendSeriesFile(text, *series[i], stamps);
       ops.WriteFile((folder / (series[i]->Title + ".ls")).string(), text);
       AddProgressSteps(token);
     }
@@ -265,8 +276,8 @@ TSaveResult WriteFolder(const TProject& project, const fs::path& folder, const s
   const TFolderPlan plan = PlanFolder(project, name);
   SetProgressSteps(token, project.Series.size() + project.StaticModels.size() +
                               project.DynamicModels.size() + 1);
-  const TFormatSettings settings = FormatSettings();
-  const char separator = settings.DecimalSeparator;
+  // The files' one format, not the machine's: the folder opens on every machine.
+  const TFormatSettings& settings = FileFormatSettings();
   const fs::path mainFile = folder / (name + ".prj");
   FinishInterruptedSave(folder, mainFile);
   TFileOperations& ops = FileOperations();
@@ -279,13 +290,13 @@ TSaveResult WriteFolder(const TProject& project, const fs::path& folder, const s
     for (std::size_t i = 0; i < plan.StaticStems.size(); ++i) {
       ThrowIfCancelled(token);
       ops.WriteFile((data / "staticmodels" / (plan.StaticStems[i] + ".sm")).string(),
-                    StaticModelFileText(*project.StaticModels[i], separator));
+                    StaticModelFileText(*project.StaticModels[i]));
       AddProgressSteps(token);
     }
     for (std::size_t i = 0; i < plan.DynamicStems.size(); ++i) {
       ThrowIfCancelled(token);
       ops.WriteFile((data / "dynamicmodels" / (plan.DynamicStems[i] + ".dm")).string(),
-                    DynamicModelFileText(*project.DynamicModels[i], true, separator));
+                    DynamicModelFileText(*project.DynamicModels[i], true));
       AddProgressSteps(token);
     }
     for (const char* sub : {"series", "staticmodels", "dynamicmodels"})
@@ -389,34 +400,15 @@ class TCountedLines {
   std::size_t number_ = 0;
 };
 
-// The line (from 1) of `text` at which `parse` stops: the fewest leading lines on which it throws
-// EConvertError, for a text on which it throws. The files' readers read line after line, and a
-// missing line leaves its field as it is, so a text that fails on some leading lines fails on
-// every longer one, once it holds the `required` lines the reader needs (a series file's lab
-// flag and colour). Only a failed reading pays for the search: about log2 of the lines parses.
+// What `parse` gives; a data file's text that does not convert (the parser names its line) is
+// thrown again naming the file too.
 template <class TParse>
-std::size_t FailingLine(std::string_view text, std::size_t required, const TParse& parse) {
-  std::vector<std::size_t> ends;  // where each line ends
-  TLineCursor cursor(text);
-  for (std::string_view line; cursor.Next(line);)
-    ends.push_back(static_cast<std::size_t>(line.data() + line.size() - text.data()));
-  const auto fails = [&](std::size_t lines) {
-    try {
-      parse(text.substr(0, lines == 0 ? 0 : ends[lines - 1]));
-    } catch (const EConvertError&) {
-      return true;
-    }
-    return false;
-  };
-  // Leading lines that read. A head that fails names its last line, or the first one missing.
-  std::size_t reads = std::min(required, ends.size());
-  if (fails(reads)) return std::min(required, ends.size() + 1);
-  std::size_t stops = ends.size();  // leading lines that fail
-  while (stops - reads > 1) {
-    const std::size_t middle = reads + (stops - reads) / 2;
-    (fails(middle) ? stops : reads) = middle;
+auto InFile(const std::string& path, const TParse& parse) {
+  try {
+    return parse();
+  } catch (const EConvertError& e) {
+    throw EConvertError(path + ", " + e.what());
   }
-  return stops;
 }
 
 }  // namespace
@@ -436,13 +428,15 @@ bool IsProjectFile(const std::string& fileName, std::string* problem) {
 // naming the file and, for a text that does not convert, its line.
 class TProjectFolderReader {
  public:
+  // The texts as any machine wrote them (TryParseFileDateTime, ParseFileReal), those of this
+  // machine's settings among them.
   TProjectFolderReader(TProject& project, const std::string& fileName, TProgressToken* token)
       : token_(token),
         project_(project),
         fileName_(fileName),
         data_(fs::path(fileName).parent_path() / "data"),
         settings_(FormatSettings()),
-        stamps_(settings_) {}
+        stamps_(TTimeStampReader::ForFiles(settings_)) {}
 
   void Read() {
     const std::string text = ReadTextFile(fileName_);
@@ -520,7 +514,7 @@ class TProjectFolderReader {
     ahead.Files.resize(titles.size());
     // Each core's own time-stamp reader and file text, kept from file to file.
     const auto slots = static_cast<std::size_t>(WorkerCount(0, titles.size()));
-    std::vector<TTimeStampReader> stamps(slots, TTimeStampReader(settings_));
+    std::vector<TTimeStampReader> stamps(slots, TTimeStampReader::ForFiles(settings_));
     std::vector<std::string> texts(slots);
     try {
       ParallelForDynamic(titles.size(), [&](int slot, std::size_t i) {
@@ -529,7 +523,9 @@ class TProjectFolderReader {
         const std::string path = (data_ / "series" / (titles[i] + ".ls")).string();
         ReadTextFile(path, text);
         auto series = std::make_unique<TStatisticSeries>();
-        if (ParseSeriesFileAt(path, text, *series, stamps[static_cast<std::size_t>(slot)])) {
+        if (InFile(path, [&] {
+              return ParseSeriesFile(text, *series, stamps[static_cast<std::size_t>(slot)]);
+            })) {
           series->Title = titles[i];
           // On the cores too; its message waits for the series' turn in the list.
           TMessageCollector collector;
@@ -544,22 +540,6 @@ class TProjectFolderReader {
       ahead.Failure = std::current_exception();
     }
     return ahead;
-  }
-
-  // The series file's text read into `series` (ParseSeriesFile); a text that does not convert
-  // is thrown naming the file and its line.
-  bool ParseSeriesFileAt(const std::string& path, std::string_view text, TStatisticSeries& series,
-                         TTimeStampReader& stamps) const {
-    try {
-      return ParseSeriesFile(text, series, stamps, settings_.DecimalSeparator);
-    } catch (const EConvertError& e) {
-      const auto parse = [this](std::string_view lines) {
-        TStatisticSeries probe;
-        TTimeStampReader probeStamps(settings_);
-        ParseSeriesFile(lines, probe, probeStamps, settings_.DecimalSeparator);
-      };
-      throw ConvertErrorAt(path, FailingLine(text, kSeriesFileHeadLines, parse), e.what());
-    }
   }
 
   // Name, start, end and kind per line up to "*"; the file's last line is not read as one.
@@ -600,24 +580,10 @@ class TProjectFolderReader {
       const std::string path = (data_ / folder / (std::string(stem) + extension)).string();
       const std::string text = ReadTextFile(path);
       auto model = std::make_unique<TModel>();
-      const char separator = settings_.DecimalSeparator;
-      bool read = false;
-      try {
-        read = parse(text, *model, separator);
-      } catch (const EConvertError& e) {
-        const auto probe = [&parse, separator](std::string_view lines) {
-          TModel probeModel;
-          parse(lines, probeModel, separator);
-        };
-        throw ConvertErrorAt(path, FailingLine(text, 0, probe), e.what());
-      }
-      if (!read) return;
+      if (!InFile(path, [&] { return parse(text, *model); })) return;
       list.push_back(std::move(model));
     }
   }
-
-  // The lines a series file begins with (the lab flag and the colour), which its reader needs.
-  static constexpr std::size_t kSeriesFileHeadLines = 2;
 
   TProgressToken* token_;
   TProject& project_;

@@ -15,7 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One CSV file: its time stamps and values with the system's settings.
+// The settings of the CSV texts. A CSV file is for the user's spreadsheets on this machine, which
+// read dates and numbers by the machine's settings, so it keeps them: the decimal separator, the
+// date's separator and field order, the time's separator, and a date pattern that ends in its
+// separator keeps it ("04.03.2026. 16:00:00" under sr_RS), since that is how such a machine writes
+// and recognises a date and the standard conversion reads it back. Only the year is widened to
+// four digits: a two-digit year ("04.03.26" under uk_UA and en_GB) names no century, and a
+// spreadsheet, like our own conversion, would place it in a window that moves with the clock.
+TFormatSettings CsvFormatSettings() { return WithFourDigitYears(FormatSettings()); }
+
+// One CSV file: its time stamps and values with the CSV settings.
 class TCsvWriter {
  public:
   TCsvWriter(const fs::path& path, TTimeStampWriter& stamps)
@@ -148,7 +157,7 @@ int ProjectIndex(const TProject& project, const TStatisticSeries* series) {
 }  // namespace
 
 bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& series) {
-  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
+  TTimeStampWriter stamps(CsvFormatSettings(), TStampPrecision::Milliseconds);
   WriteMerged(fileName, std::vector<const TStatisticSeries*>(series.begin(), series.end()), stamps);
   return true;
 }
@@ -156,7 +165,7 @@ bool SaveSeriesToCsv(const std::string& fileName, const ArrayOfStatSeries& serie
 bool SaveSeriesToCsvFiles(const std::string& fileName, const ArrayOfStatSeries& series) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
+  TTimeStampWriter stamps(CsvFormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series)
     WritePoints(FreeCsvName(*folder, FileNamePart(s->Title), 1), *s, stamps);
   return true;
@@ -166,7 +175,7 @@ bool SaveFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeries& se
                         const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 1);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
+  TTimeStampWriter stamps(CsvFormatSettings(), TStampPrecision::Milliseconds);
   std::vector<int> indexes;
   for (const TStatisticSeries* s : series) indexes.push_back(ProjectIndex(project, s));
   for (std::size_t m = 0; m < project.Intervals.size(); ++m) {
@@ -183,7 +192,7 @@ bool SaveSeriesFragmentsToCsv(const std::string& fileName, const ArrayOfStatSeri
                               const TProject& project) {
   const std::optional<fs::path> folder = CreateNumberedFolder(FolderOfChosenFile(fileName), 2);
   if (!folder) return false;
-  TTimeStampWriter stamps(FormatSettings(), TStampPrecision::Milliseconds);
+  TTimeStampWriter stamps(CsvFormatSettings(), TStampPrecision::Milliseconds);
   for (const TStatisticSeries* s : series) {
     const int k = ProjectIndex(project, s);
     if (k < 0) continue;

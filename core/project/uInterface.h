@@ -2,11 +2,13 @@
 // Series as text files separated by ";" (CSV) in four layouts, the lag shift of one series, and
 // the unfinished checks for an installed spreadsheet application.
 //
-// Every CSV file starts with a header "time;...". A time stamp is the files' time-stamp text
-// (DateTimeTextWithMilliseconds: whole seconds, then "." and the milliseconds when it has any; the
-// date alone at midnight), which the standard conversion reads back; a value the general format
-// with 15 significant digits and the system's decimal separator, an empty value (NaN) an empty
-// field; a point without a time stamp (NaN X) is left out. Lines end with a line feed.
+// Every CSV file starts with a header "time;...". The texts keep the machine's settings (the
+// user's spreadsheets read them), with a four-digit year (WithFourDigitYears). A time stamp is the
+// files' time-stamp text under those settings (DateTimeTextWithMilliseconds: whole seconds, then
+// "." and the milliseconds when it has any; the date alone at midnight), which the standard
+// conversion under the same settings reads back; a value the general format with 15 significant
+// digits and the system's decimal separator, an empty value (NaN) an empty field; a point without
+// a time stamp (NaN X) is left out. Lines end with a line feed.
 //   1 SaveSeriesToCsv: the chosen file; header "time;" and the titles separated by ";"; then the
 //     series merged into rows (below); no line ends with ";" unless its last field is empty.
 //   2 SaveSeriesToCsvFiles: folder F, one file per series named after its title; header

@@ -66,8 +66,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_v
 
 class DateTimeFormatter {
  public:
-  DateTimeFormatter(const TFormatSettings& settings, const TDateTimeParts& parts, bool midnight)
-      : settings_(settings), p_(parts), midnight_(midnight) {}
+  // `fractionMilliseconds`: a millisecond field ("z" too) is written with three digits, a
+  // fraction of the second that the standard conversion reads back (the texts of time stamps);
+  // otherwise "z" is the milliseconds without leading zeros (7 ms: "7").
+  DateTimeFormatter(const TFormatSettings& settings, const TDateTimeParts& parts, bool midnight,
+                    bool fractionMilliseconds = false)
+      : settings_(settings),
+        p_(parts),
+        midnight_(midnight),
+        fractionMilliseconds_(fractionMilliseconds) {}
 
   // A millisecond field was formatted since the last call.
   bool TakeMillisecondsShown() { return std::exchange(millisecondsShown_, false); }
@@ -134,7 +141,7 @@ class DateTimeFormatter {
           lastWasHour_ = false;
           break;
         case 'z':
-          AppendNumber(out, p_.Millisecond, run >= 3 ? 3 : 1);
+          AppendNumber(out, p_.Millisecond, run >= 3 || fractionMilliseconds_ ? 3 : 1);
           millisecondsShown_ = true;
           lastWasHour_ = false;
           break;
@@ -203,96 +210,164 @@ class DateTimeFormatter {
   const TFormatSettings& settings_;
   const TDateTimeParts& p_;
   bool midnight_;
+  bool fractionMilliseconds_;
   bool twelveHour_ = false;
   bool lastWasHour_ = false;
   bool millisecondsShown_ = false;
 };
 
-// Reads the unsigned decimal numbers of `text` separated by `separator` into `numbers`; false
-// unless there are exactly `count` of them, each with at least one digit.
-bool ReadNumbers(std::string_view text, char separator, int count, int* numbers, int* widths) {
+// Reads up to `most` unsigned decimal numbers of `text` separated by `separator` into `numbers`
+// (and their digit counts into `widths`); the count read, or 0 unless the whole text is such
+// numbers, each with at least one digit.
+int ReadNumbersUpTo(std::string_view text, char separator, int most, int* numbers, int* widths) {
   int n = 0;
   std::size_t i = 0;
   while (true) {
-    if (n == count) return false;
+    if (n == most) return 0;
     std::size_t start = i;
     long long value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
       if (value < 100000) value = value * 10 + (text[i] - '0');
       ++i;
     }
-    if (i == start) return false;
+    if (i == start) return 0;
     numbers[n] = static_cast<int>(value);
     widths[n] = static_cast<int>(i - start);
     ++n;
-    if (i == text.size()) break;
-    if (text[i] != separator) return false;
+    if (i == text.size()) return n;
+    if (text[i] != separator) return 0;
     ++i;
   }
-  return n == count;
 }
 
-bool TryParseDate(std::string_view text, const TFormatSettings& s, TDateTime& date) {
-  // The order of day, month and year is the order of their first letters in the short date format.
+// Where day, month and year stand among a date's three numbers.
+struct TDateOrder {
+  int Day, Month, Year;
+  bool operator==(const TDateOrder&) const = default;
+};
+constexpr TDateOrder kDayMonthYear{0, 1, 2};
+constexpr TDateOrder kYearMonthDay{2, 1, 0};
+
+// The order of day, month and year is the order of their first letters in the short date format
+// (day, month, year when it lacks one of them).
+TDateOrder DateOrderOf(std::string_view pattern) {
   int order[3] = {-1, -1, -1};  // position of day, month, year
   int next = 0;
-  for (char c : s.ShortDateFormat) {
+  for (char c : pattern) {
     int field = AsciiLower(c) == 'd' ? 0 : AsciiLower(c) == 'm' ? 1 : AsciiLower(c) == 'y' ? 2 : -1;
     if (field >= 0 && order[field] < 0) order[field] = next++;
   }
-  if (next != 3) {
-    order[0] = 0;
-    order[1] = 1;
-    order[2] = 2;
-  }
-  int numbers[3];
-  int widths[3];
-  if (!ReadNumbers(text, s.DateSeparator, 3, numbers, widths)) return false;
-  int day = numbers[order[0]];
-  int month = numbers[order[1]];
-  int year = numbers[order[2]];
-  if (widths[order[2]] <= 2) {
-    int start =
-        (s.ReferenceYear != 0 ? s.ReferenceYear : CurrentYear()) - s.TwoDigitYearCenturyWindow;
-    year += start / 100 * 100;
-    if (s.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
-  }
-  return TryEncodeDate(year, month, day, date);
+  if (next != 3) return kDayMonthYear;
+  return {order[0], order[1], order[2]};
 }
 
-// Where the fraction of a second starts in a time text: the first "." or decimal separator that is
-// not the time separator; with "." as the time separator, the third "." (after the seconds).
-std::size_t FractionPoint(std::string_view text, const TFormatSettings& s) {
-  if (s.TimeSeparator == '.') {
-    std::size_t at = text.find('.');
-    for (int n = 1; n < 3 && at != std::string_view::npos; ++n) at = text.find('.', at + 1);
-    return at;
+// The three numbers of a date separated by `separator`; one separator after the last one is
+// allowed, as date patterns that end in their separator write it ("04.03.2026.").
+bool ReadDateNumbers(std::string_view text, char separator, int* numbers, int* widths) {
+  if (!text.empty() && text.back() == separator) text.remove_suffix(1);
+  return ReadNumbersUpTo(text, separator, 3, numbers, widths) == 3;
+}
+
+// The date of the numbers in that order; a year of one or two digits is placed by the century
+// window of `window`.
+bool EncodeDateNumbers(const int* numbers, const int* widths, TDateOrder order,
+                       const TFormatSettings& window, TDateTime& date) {
+  int year = numbers[order.Year];
+  if (widths[order.Year] <= 2) {
+    int start = (window.ReferenceYear != 0 ? window.ReferenceYear : CurrentYear()) -
+                window.TwoDigitYearCenturyWindow;
+    year += start / 100 * 100;
+    if (window.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
   }
-  const std::size_t dot = text.find('.');
-  if (s.DecimalSeparator == s.TimeSeparator) return dot;
-  return std::min(dot, text.find(s.DecimalSeparator));
+  return TryEncodeDate(year, numbers[order.Month], numbers[order.Day], date);
+}
+
+bool TryParseDate(std::string_view text, const TFormatSettings& s, TDateTime& date) {
+  int numbers[3];
+  int widths[3];
+  return ReadDateNumbers(text, s.DateSeparator, numbers, widths) &&
+         EncodeDateNumbers(numbers, widths, DateOrderOf(s.ShortDateFormat), s, date);
+}
+
+// A time of hours, minutes and optional seconds separated by `separator`, with an optional
+// fraction of a second (up to three digits: ".5" is 500 ms, ".050" 50 ms, ".007" 7 ms) after a
+// "." or the decimal separator that is not the time separator, or else as a fourth number after
+// the seconds ("16:00:00:007", "16.00.00.5").
+bool TryParseTimeWith(std::string_view text, char separator, char decimalSeparator,
+                      TDateTime& time) {
+  std::size_t point = separator != '.' ? text.find('.') : std::string_view::npos;
+  if (decimalSeparator != '\0' && decimalSeparator != separator && decimalSeparator != '.')
+    point = std::min(point, text.find(decimalSeparator));
+  int fraction = 0;
+  int fractionDigits = 0;
+  if (point != std::string_view::npos) {
+    const std::string_view digits = text.substr(point + 1);
+    if (digits.empty() || digits.size() > 3) return false;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      fraction = fraction * 10 + (c - '0');
+    }
+    fractionDigits = static_cast<int>(digits.size());
+    text = text.substr(0, point);
+  }
+  int numbers[4];
+  int widths[4];
+  const int count = ReadNumbersUpTo(text, separator, 4, numbers, widths);
+  if (count < 2) return false;
+  if (count == 2) numbers[2] = 0;
+  if (count == 4) {
+    if (fractionDigits != 0 || widths[3] > 3) return false;
+    fraction = numbers[3];
+    fractionDigits = widths[3];
+  }
+  static constexpr int kFractionScale[4] = {1000, 100, 10, 1};  // by the fraction's digits
+  return TryEncodeTime(numbers[0], numbers[1], numbers[2],
+                       fraction * kFractionScale[fractionDigits], time);
 }
 
 bool TryParseTime(std::string_view text, const TFormatSettings& s, TDateTime& time) {
-  int millisecond = 0;
-  const std::size_t dot = FractionPoint(text, s);
-  if (dot != std::string_view::npos) {
-    // The digits after the point are a fraction of a second: ".5" is 500 ms, ".050" 50 ms.
-    std::string_view ms = text.substr(dot + 1);
-    if (ms.empty() || ms.size() > 3) return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-      char c = i < ms.size() ? ms[i] : '0';
-      if (c < '0' || c > '9') return false;
-      millisecond = millisecond * 10 + (c - '0');
-    }
-    text = text.substr(0, dot);
-  }
-  int numbers[3] = {0, 0, 0};
+  return TryParseTimeWith(text, s.TimeSeparator, s.DecimalSeparator, time);
+}
+
+// A text without white space is a time of day alone when it holds the time separator; with equal
+// separators, when it does not read as a date.
+bool IsTimeAlone(std::string_view text, const TFormatSettings& s) {
+  TDateTime date = 0;
+  if (s.TimeSeparator == s.DateSeparator) return !TryParseDate(text, s, date);
+  return text.find(s.TimeSeparator) != std::string_view::npos;
+}
+
+// The files' date: see TryParseFileDateTime.
+bool TryParseFileDate(std::string_view text, const TFormatSettings& machine, TDateTime& date) {
+  int numbers[3];
   int widths[3];
-  if (!ReadNumbers(text, s.TimeSeparator, 3, numbers, widths) &&
-      !ReadNumbers(text, s.TimeSeparator, 2, numbers, widths))
-    return false;
-  return TryEncodeTime(numbers[0], numbers[1], numbers[2], millisecond, time);
+  // The files' own format: the day, the month and a four-digit year, with ".".
+  if (ReadDateNumbers(text, '.', numbers, widths) && widths[2] == 4 &&
+      EncodeDateNumbers(numbers, widths, kDayMonthYear, machine, date))
+    return true;
+  // What this machine wrote before the files had a format of their own.
+  if (TryParseDate(text, machine, date)) return true;
+  // A layout of another machine: ".", "/" or "-" between the numbers.
+  std::size_t at = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  if (at == text.size() || std::strchr("./-", text[at]) == nullptr) return false;
+  if (!ReadDateNumbers(text, text[at], numbers, widths)) return false;
+  // A year of three or four digits first: year, month, day (no layout puts the day second).
+  if (widths[0] >= 3) return EncodeDateNumbers(numbers, widths, kYearMonthDay, machine, date);
+  // Otherwise the text alone cannot tell the day from the month ("03/04/2026": 3 April under
+  // "dd/mm/yyyy", 4 March under "mm/dd/yyyy"), nor, for a two-digit year, the century. Guessing
+  // from the values (a first number above 12 must be a day) would read the stamps of one file in
+  // two orders; so the files' order (day, month, year) comes first and then the machine's own,
+  // the only orders anyone can know of, and a two-digit year takes the machine's window.
+  if (EncodeDateNumbers(numbers, widths, kDayMonthYear, machine, date)) return true;
+  const TDateOrder own = DateOrderOf(machine.ShortDateFormat);
+  return own != kDayMonthYear && EncodeDateNumbers(numbers, widths, own, machine, date);
+}
+
+// The files' time: the files' own format (":" between the numbers, "." before the milliseconds,
+// as every writer of the files put it), then the machine's.
+bool TryParseFileTime(std::string_view text, const TFormatSettings& machine, TDateTime& time) {
+  return TryParseTimeWith(text, ':', '\0', time) || TryParseTime(text, machine, time);
 }
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -373,7 +448,7 @@ std::string TimeStampText(TDateTime value, const TFormatSettings& settings,
   TDateTimeParts parts = DecodeDateTime(value);
   if (precision == TStampPrecision::Seconds) parts.Millisecond = 0;
   std::string out;
-  DateTimeFormatter formatter(settings, parts, true);
+  DateTimeFormatter formatter(settings, parts, true, true);
   formatter.Format(settings.ShortDateFormat, out, 1);
   if (parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0 || parts.Millisecond != 0) {
     out += ' ';
@@ -421,10 +496,7 @@ bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TD
     value = ComposeDateTime(date, time);
     return true;
   }
-  bool timeAlone = settings.TimeSeparator == settings.DateSeparator
-                       ? !TryParseDate(s, settings, date)
-                       : s.find(settings.TimeSeparator) != std::string_view::npos;
-  if (timeAlone) {
+  if (IsTimeAlone(s, settings)) {
     if (!TryParseTime(s, settings, time)) return false;
     value = time;
     return true;
@@ -442,6 +514,26 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) 
 }
 
 TDateTime ParseDateTime(std::string_view text) { return ParseDateTime(text, FormatSettings()); }
+
+bool TryParseFileDateTime(std::string_view text, const TFormatSettings& machine, TDateTime& value) {
+  std::string_view s = TrimControl(text);
+  std::size_t blank = 0;
+  while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
+  TDateTime date = 0;
+  TDateTime time = 0;
+  if (blank < s.size()) {
+    if (!TryParseFileDate(s.substr(0, blank), machine, date) ||
+        !TryParseFileTime(TrimControl(s.substr(blank)), machine, time))
+      return false;
+    value = ComposeDateTime(date, time);
+    return true;
+  }
+  if (TryParseFileDate(s, machine, date)) {
+    value = date;
+    return true;
+  }
+  return TryParseDateTime(s, FileFormatSettings(), value) || TryParseDateTime(s, machine, value);
+}
 
 namespace {
 
@@ -486,7 +578,7 @@ bool TTimeStampWriter::ReadTimePattern() {
         time_.push_back({TField::Second, two, {}});
         break;
       case 'z':
-        time_.push_back({TField::Millisecond, run >= 3 ? 3 : 1, {}});
+        time_.push_back({TField::Millisecond, 3, {}});  // a fraction: "z" too (see the formatter)
         timeHasMilliseconds_ = true;
         break;
       case ':':
@@ -600,21 +692,34 @@ std::string_view TTimeStampWriter::Text(TDateTime value) {
 
 TTimeStampReader::TTimeStampReader(const TFormatSettings& settings) : settings_(settings) {}
 
+TTimeStampReader TTimeStampReader::ForFiles(const TFormatSettings& machine) {
+  TTimeStampReader reader(machine);
+  reader.files_ = true;
+  return reader;
+}
+
 bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
   std::string_view s = TrimControl(text);
   std::size_t blank = 0;
   while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
-  if (blank == s.size()) return TryParseDateTime(text, settings_, value);
+  if (blank == s.size())
+    return files_ ? TryParseFileDateTime(text, settings_, value)
+                  : TryParseDateTime(text, settings_, value);
   const std::string_view datePart = s.substr(0, blank);
   if (!hasDate_ || datePart != dateText_) {
     TDateTime date = 0;
-    if (!TryParseDate(datePart, settings_, date)) return false;
+    if (!(files_ ? TryParseFileDate(datePart, settings_, date)
+                 : TryParseDate(datePart, settings_, date)))
+      return false;
     dateText_.assign(datePart);
     date_ = date;
     hasDate_ = true;
   }
   TDateTime time = 0;
-  if (!TryParseTime(TrimControl(s.substr(blank)), settings_, time)) return false;
+  const std::string_view timePart = TrimControl(s.substr(blank));
+  if (!(files_ ? TryParseFileTime(timePart, settings_, time)
+               : TryParseTime(timePart, settings_, time)))
+    return false;
   value = ComposeDateTime(date_, time);
   return true;
 }

@@ -53,16 +53,18 @@ std::string FormatDateTime(std::string_view format, TDateTime value,
 
 // The system's text of a time stamp as the displays show it: the short date, a blank and the long
 // time, in whole seconds after rounding to the millisecond; the date alone when hours, minutes
-// and seconds are all 0.
+// and seconds are all 0. A millisecond field of the long time ("z" or "zzz") is written with three
+// digits, a fraction of the second, so that the text reads back ("hh.nn.ss.z": 7 ms is "007").
 std::string DateTimeText(TDateTime value, const TFormatSettings& settings);
 std::string DateTimeText(TDateTime value);
 
-// The text of a time stamp in the files (the project's files, the CSV exports), which the standard
-// conversion reads back to the millisecond: DateTimeText, and when the stamp, rounded to the
+// The text of a time stamp in the files (the project's files under FileFormatSettings, the CSV
+// exports, the import table's date-time cells), which the standard conversion under the same
+// settings reads back to the millisecond: DateTimeText, and when the stamp, rounded to the
 // millisecond, has milliseconds, a "." and their three digits after the long time ("04.03.2026
-// 16:00:00.437"; a long time pattern with its own millisecond field shows them there instead).
-// The date alone only when hours, minutes, seconds and milliseconds are all 0. A stamp of whole
-// seconds has exactly the text of DateTimeText.
+// 16:00:00.437"; a long time pattern with its own millisecond field shows them there instead,
+// with three digits). The date alone only when hours, minutes, seconds and milliseconds are all
+// 0. A stamp of whole seconds has exactly the text of DateTimeText.
 std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings);
 
 // The calendar of the texts: a value whose text the standard conversion reads back, 01.01.0001
@@ -80,16 +82,32 @@ inline bool IsCalendarTimeStamp(TDateTime value) {
 // The standard date-time conversion under the given settings. The text is trimmed; the part up to
 // the first white space is the date and the rest, trimmed, the time. A text without white space is
 // a time of day alone when it holds the time separator (when both separators are the same: when
-// it does not read as a date), else a date alone at midnight. A date is three numbers separated by
-// the date separator in the order in which day, month and year stand in the short date format;
-// a year of one or two digits is placed by the century window. A time is hours and minutes and
-// optional seconds separated by the time separator, with an optional fraction of a second (up to
-// three digits) after a "." or the decimal separator (one that is not the time separator; with "."
-// as the time separator, the fraction is a fourth number after hours, minutes and seconds).
-// Anything else does not convert.
+// it does not read as a date), else a date alone at midnight. A date is three numbers separated
+// by the date separator in the order in which day, month and year stand in the short date format,
+// with one optional date separator after the last ("04.03.2026." of a pattern that ends in its
+// separator); a year of one or two digits is placed by the century window. A time is hours and
+// minutes and optional seconds separated by the time separator, with an optional fraction of a
+// second of one to three digits, always a fraction (".5" is 500 ms, ".007" 7 ms): after a "." or
+// the decimal separator that is not the time separator, or else as a fourth number after the
+// seconds, behind the time separator ("16:00:00:007", "16.00.00.5"), as a time pattern with a
+// millisecond field writes it. Anything else does not convert.
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value);
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings);  // throws
 TDateTime ParseDateTime(std::string_view text);  // the system's settings
+
+// The conversion of the stamps of the project's files, whatever settings they were written under;
+// `machine` is the settings of the machine that reads (FormatSettings()). A stamp is read as the
+// first of these that fits:
+//   1. the files' format (FileFormatSettings): "04.03.2026 16:00:00.437", a four-digit year;
+//   2. the machine's own settings (ParseDateTime): what this machine wrote before the files had
+//      a format of their own reads as it always did, a two-digit year by its century window;
+//   3. a date of another machine whose field order the text tells: ".", "/" or "-" between three
+//      numbers, one optional separator after the last ("04.03.2026.", "2026.03.04."); a year of
+//      three or four digits first is year, month, day. Where the text cannot tell (a year last,
+//      "03/04/2026", or of two digits) the day, month, year of the files is taken, and failing
+//      that the machine's own order; a two-digit year takes the machine's century window.
+// The time is the files' format, then the machine's own (the fraction as ParseDateTime reads it).
+bool TryParseFileDateTime(std::string_view text, const TFormatSettings& machine, TDateTime& value);
 
 // What a time stamp's text keeps of its milliseconds: nothing (DateTimeText, the displays' text)
 // or, when it has any, their digits (DateTimeTextWithMilliseconds, the files' text).
@@ -128,16 +146,20 @@ class TTimeStampWriter {
   std::string slow_;  // the text of the last value formatted afresh
 };
 
-// ParseDateTime for readers of many time stamps: the same value for every text, keeping the value
-// of the last date text read. The settings are copied. One thread.
+// ParseDateTime (or TryParseFileDateTime) for readers of many time stamps: the same value for
+// every text, keeping the value of the last date text read. The settings are copied. One thread.
 class TTimeStampReader {
  public:
+  // ParseDateTime under `settings`.
   explicit TTimeStampReader(const TFormatSettings& settings);
+  // TryParseFileDateTime with `machine` as the machine's settings.
+  static TTimeStampReader ForFiles(const TFormatSettings& machine);
   bool TryParse(std::string_view text, TDateTime& value);
   TDateTime Parse(std::string_view text);  // throws EConvertError
 
  private:
   TFormatSettings settings_;
+  bool files_ = false;
   std::string dateText_;  // the last date part read, valid when hasDate_
   bool hasDate_ = false;
   TDateTime date_ = 0;

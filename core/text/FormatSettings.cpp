@@ -6,9 +6,49 @@
 #include <cstring>
 #include <span>
 
+#include "core/text/TextUtils.h"
+
 TFormatSettings& FormatSettings() {
   static TFormatSettings settings;
   return settings;
+}
+
+const TFormatSettings& FileFormatSettings() {
+  static const TFormatSettings settings = [] {
+    TFormatSettings s;
+    s.DecimalSeparator = ',';
+    s.DateSeparator = '.';
+    s.ShortDateFormat = "dd.mm.yyyy";
+    s.TimeSeparator = ':';
+    s.LongTimeFormat = "hh:nn:ss";
+    return s;
+  }();
+  return settings;
+}
+
+TFormatSettings WithFourDigitYears(const TFormatSettings& settings) {
+  TFormatSettings result = settings;
+  std::string pattern;
+  const std::string& from = settings.ShortDateFormat;
+  for (std::size_t i = 0; i < from.size();) {
+    // Quoted text stands as it is.
+    if (from[i] == '"' || from[i] == '\'') {
+      const std::size_t close = from.find(from[i], i + 1);
+      const std::size_t end = close == std::string::npos ? from.size() : close + 1;
+      pattern.append(from, i, end - i);
+      i = end;
+      continue;
+    }
+    std::size_t run = 1;
+    while (i + run < from.size() && AsciiLower(from[i + run]) == AsciiLower(from[i])) ++run;
+    if (AsciiLower(from[i]) == 'y' && run <= 2)
+      pattern += "yyyy";
+    else
+      pattern.append(from, i, run);
+    i += run;
+  }
+  result.ShortDateFormat = std::move(pattern);
+  return result;
 }
 
 namespace {
@@ -73,15 +113,32 @@ bool StrftimeTimePattern(const std::string& pattern, std::string& letters, char&
   return TranslatePattern(pattern, kTimeLetters, letters, separator);
 }
 
-TFormatSettings FormatSettingsFromLocale() {
+TFormatSettings FormatSettingsOf(const TLocaleFormats& locale) {
   TFormatSettings settings;
+  if (locale.Radix.size() == 1) settings.DecimalSeparator = locale.Radix[0];
+  std::string letters;
+  char sep = 0;
+  if (StrftimeDatePattern(locale.DateFormat, letters, sep)) {
+    settings.ShortDateFormat = letters;
+    settings.DateSeparator = sep;
+  }
+  if (StrftimeTimePattern(locale.TimeFormat, letters, sep)) {
+    settings.LongTimeFormat = letters;
+    settings.TimeSeparator = sep;
+  }
+  return settings;
+}
+
+TFormatSettings FormatSettingsFromLocale() {
+  TLocaleFormats formats;
   // Read the environment's locale without installing it: the process locale stays "C".
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (numeric != static_cast<locale_t>(0)) {
     const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-    if (radix != nullptr && std::strlen(radix) == 1) settings.DecimalSeparator = radix[0];
+    if (radix != nullptr) formats.Radix = radix;
     freelocale(numeric);
   }
+  TFormatSettings names;
   locale_t time = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
   if (time != static_cast<locale_t>(0)) {
     const char* name = nullptr;
@@ -89,27 +146,24 @@ TFormatSettings FormatSettingsFromLocale() {
     name = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), time);
 #endif
     if (!IsPlainCLocale(name)) {
-      std::string letters;
-      char sep = 0;
-      if (StrftimeDatePattern(nl_langinfo_l(D_FMT, time), letters, sep)) {
-        settings.ShortDateFormat = letters;
-        settings.DateSeparator = sep;
-      }
-      if (StrftimeTimePattern(nl_langinfo_l(T_FMT, time), letters, sep)) {
-        settings.LongTimeFormat = letters;
-        settings.TimeSeparator = sep;
-      }
+      formats.DateFormat = nl_langinfo_l(D_FMT, time);
+      formats.TimeFormat = nl_langinfo_l(T_FMT, time);
       for (int i = 0; i < 12; ++i) {
-        settings.ShortMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(ABMON_1 + i), time);
-        settings.LongMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(MON_1 + i), time);
+        names.ShortMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(ABMON_1 + i), time);
+        names.LongMonthNames[i] = nl_langinfo_l(static_cast<nl_item>(MON_1 + i), time);
       }
       for (int i = 0; i < 7; ++i) {
-        settings.ShortDayNames[i] = nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), time);
-        settings.LongDayNames[i] = nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), time);
+        names.ShortDayNames[i] = nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), time);
+        names.LongDayNames[i] = nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), time);
       }
     }
     freelocale(time);
   }
+  TFormatSettings settings = FormatSettingsOf(formats);
+  settings.ShortMonthNames = names.ShortMonthNames;
+  settings.LongMonthNames = names.LongMonthNames;
+  settings.ShortDayNames = names.ShortDayNames;
+  settings.LongDayNames = names.LongDayNames;
   return settings;
 }
 

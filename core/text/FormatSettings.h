@@ -34,13 +34,37 @@ struct TFormatSettings {
 };
 
 // The process-wide settings. Fill them once at start-up (InitFormatSettingsFromLocale) or, in
-// tests, assign them directly.
+// tests, assign them directly. They are the machine's: the displays, the entry fields and the CSV
+// exports use them; the project's files do not (FileFormatSettings).
 TFormatSettings& FormatSettings();
+
+// The one format of the project's files and the single-model export files, whatever the
+// machine's settings: decimal ",", date "dd.mm.yyyy" with ".", time "hh:nn:ss" with ":" (the
+// texts a machine with Russian settings has always written). A project written on one machine
+// thus reads back on every other. The month and day names are the defaults; the file texts use
+// none.
+const TFormatSettings& FileFormatSettings();
+
+// The settings with every one- or two-letter year of the short date pattern made "yyyy", so that
+// a date text never carries a two-digit year (which would read back in a window that moves with
+// the clock). Everything else stays as it is.
+TFormatSettings WithFourDigitYears(const TFormatSettings& settings);
 
 // The settings the user's locale (LC_NUMERIC, LC_TIME from the environment) asks for. Under the
 // C/POSIX locale, or when the locale's date or time pattern uses anything but day, month, year,
 // hour, minute, second and one separator, that part falls back to the defaults above.
 TFormatSettings FormatSettingsFromLocale();
+
+// What FormatSettingsFromLocale reads of a locale: the LC_NUMERIC radix and the LC_TIME date and
+// time formats (strftime patterns).
+struct TLocaleFormats {
+  std::string Radix;
+  std::string DateFormat;  // D_FMT, "%d.%m.%Y"
+  std::string TimeFormat;  // T_FMT, "%T"
+};
+// The settings of those formats: the radix when it is one byte, each pattern that
+// StrftimeDatePattern / StrftimeTimePattern translate; the rest as the defaults.
+TFormatSettings FormatSettingsOf(const TLocaleFormats& locale);
 
 // Pattern translation used by FormatSettingsFromLocale: a strftime-style date or time pattern
 // ("%d.%m.%Y", "%H:%M:%S") to pattern letters and its separator. False when the pattern uses

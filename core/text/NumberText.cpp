@@ -355,7 +355,12 @@ std::string FormatFixed(double value, int decimals) {
   return FormatFixed(value, decimals, FormatSettings().DecimalSeparator);
 }
 
-bool TryParseReal(std::string_view text, char decimalSeparator, long double& value) {
+namespace {
+
+// The standard real conversion with either of two decimal separators (at most one of them in a
+// number; both the same for one separator).
+bool TryParseRealWith(std::string_view text, char decimalSeparator, char otherSeparator,
+                      long double& value) {
   std::string_view s = TrimControl(text);
   bool negative = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
@@ -394,7 +399,7 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
         ++exponent;
       }
       ++significant;
-    } else if (c == decimalSeparator && !seenSeparator) {
+    } else if ((c == decimalSeparator || c == otherSeparator) && !seenSeparator) {
       seenSeparator = true;
     } else {
       break;
@@ -427,7 +432,7 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
     // Rebuild a plain C-syntax text and let the library round it.
     std::string plain;
     plain.reserve(s.size() + 2);
-    for (char c : s) plain += c == decimalSeparator ? '.' : c;
+    for (char c : s) plain += c == decimalSeparator || c == otherSeparator ? '.' : c;
     auto r = std::from_chars(plain.data(), plain.data() + plain.size(), result);
     if (r.ec == std::errc::result_out_of_range) {
       // from_chars leaves the value alone; tell overflow from underflow by the exponent's sign.
@@ -439,6 +444,12 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
   }
   value = negative ? -result : result;
   return true;
+}
+
+}  // namespace
+
+bool TryParseReal(std::string_view text, char decimalSeparator, long double& value) {
+  return TryParseRealWith(text, decimalSeparator, decimalSeparator, value);
 }
 
 long double ParseReal(std::string_view text, char decimalSeparator) {
@@ -477,6 +488,15 @@ bool TryParseDouble(std::string_view text, char decimalSeparator, double& value)
 double ParseDouble(std::string_view text, char decimalSeparator) {
   return NarrowToDouble(ParseReal(text, decimalSeparator));
 }
+
+long double ParseFileReal(std::string_view text) {
+  long double value = 0;
+  if (!TryParseRealWith(text, ',', '.', value))
+    throw EConvertError("\"" + std::string(text) + "\" не является числом");
+  return value;
+}
+
+double ParseFileDouble(std::string_view text) { return NarrowToDouble(ParseFileReal(text)); }
 
 double ParseDouble(std::string_view text) {
   return ParseDouble(text, FormatSettings().DecimalSeparator);

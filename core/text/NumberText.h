@@ -63,6 +63,12 @@ double ParseDouble(std::string_view text, char decimalSeparator);
 double ParseDouble(std::string_view text);
 bool TryParseDouble(std::string_view text, char decimalSeparator, double& value);
 
+// The real conversion of the project's files: ParseReal / ParseDouble with "," or "." as the
+// decimal separator (at most one in a number). The files' numbers have no digit grouping, so a
+// number written under any machine's settings reads back unambiguously.
+long double ParseFileReal(std::string_view text);
+double ParseFileDouble(std::string_view text);
+
 // The standard integer conversion: blanks around, an optional sign, decimal digits; a value outside
 // the type's range is an error. Throws EConvertError.
 std::int32_t ParseInteger(std::string_view text);

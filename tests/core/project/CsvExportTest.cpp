@@ -136,6 +136,56 @@ TEST(CsvExport, OneFolderPerSeriesNumberedFromTwo) {
   EXPECT_FALSE(fs::exists(f.dir / "out(1)"));
 }
 
+// The CSV keeps the machine's formats for its spreadsheets, with a four-digit year, and every
+// stamp reads back under the same settings to the millisecond.
+TEST(CsvExport, MachineFormatsWithFourDigitYears) {
+  struct Case {
+    const char* Locale;
+    TLocaleFormats Formats;
+    const char* File;
+  };
+  const Case cases[] = {
+      {"uk_UA",
+       {",", "%d.%m.%y", "%T"},
+       "time;P;\n04.03.2026;1,5;\n04.03.2026 16:00:00.437;;\n05.03.2026 00:00:00.007;-0,25;\n"},
+      {"en_GB",
+       {".", "%d/%m/%y", "%T"},
+       "time;P;\n04/03/2026;1.5;\n04/03/2026 16:00:00.437;;\n05/03/2026 00:00:00.007;-0.25;\n"},
+      {"sr_RS",
+       {",", "%d.%m.%Y.", "%T"},
+       "time;P;\n04.03.2026.;1,5;\n04.03.2026. 16:00:00.437;;\n05.03.2026. 00:00:00.007;-0,25;\n"},
+      {"lv_LV",
+       {",", "%Y.%m.%d.", "%T"},
+       "time;P;\n2026.03.04.;1,5;\n2026.03.04. 16:00:00.437;;\n2026.03.05. 00:00:00.007;-0,25;\n"},
+      {"en_US",
+       {".", "%m/%d/%Y", "%r"},
+       "time;P;\n03/04/2026;1.5;\n03/04/2026 16:00:00.437;;\n03/05/2026 00:00:00.007;-0.25;\n"},
+  };
+  const double day = EncodeDate(2026, 3, 4);
+  const std::vector<double> stamps = {day, day + (16 * 3600000.0 + 437) / kMSecsPerDay,
+                                      day + 1 + 7 / kMSecsPerDay};
+  TStatisticSeries p = SeriesOf(stamps, {1.5, std::nan(""), -0.25});
+  p.Title = "P";
+  ScopedRecordingPrompter prompter;
+  for (const Case& c : cases) {
+    const TFormatSettings machine = FormatSettingsOf(c.Formats);
+    ScopedFormatSettings settings(machine);
+    TempDir dir;
+    ASSERT_TRUE(SaveSeriesToCsvFiles(dir / "out.csv", {&p}));
+    const std::string file = ReadTextFile(dir / "out/P.csv");
+    EXPECT_EQ(file, c.File) << c.Locale;
+    TLineCursor lines(file);
+    std::string_view line;
+    lines.Next(line);
+    for (double stamp : stamps) {
+      ASSERT_TRUE(lines.Next(line)) << c.Locale;
+      TDateTime back = 0;
+      ASSERT_TRUE(TryParseDateTime(line.substr(0, line.find(';')), machine, back)) << line;
+      EXPECT_EQ(std::llround((back - stamp) * kMSecsPerDay), 0) << line;
+    }
+  }
+}
+
 TEST(LagShift, ShiftsTrimsAndRenames) {
   struct Case {
     int Lag;

@@ -311,6 +311,53 @@ TEST(ProjectFolder, ModelNamesThatCannotBeFileNames) {
   EXPECT_EQ(q.DynamicModels.at(0)->Name, "in/out");
 }
 
+// Models of one list with equal names that fill a file name get numbered stems cut to fit, at a
+// character's boundary, still unique: the project saves and reads back.
+TEST(ProjectFolder, LongEqualModelNamesGetNumberedStemsThatFit) {
+  std::string cyrillic;
+  for (int i = 0; i < 126; ++i) cyrillic += "ж";  // 252 bytes
+  const std::vector<std::string> names = {std::string(250, 'a'), std::string(252, 'b'), cyrillic,
+                                          cyrillic.substr(0, 250) + "zz"};
+  for (const std::string& name : names) {
+    ScopedRecordingPrompter prompter;
+    TempDir dir;
+    TProject p;
+    for (int i = 0; i < 3; ++i) {
+      TStaticModel s;
+      s.Name = name;
+      p.StaticModels.push_back(std::make_unique<TStaticModel>(s));
+      TDynamicModel d;
+      d.Name = name;
+      p.DynamicModels.push_back(std::make_unique<TDynamicModel>(d));
+    }
+    ASSERT_NO_THROW(p.SaveAs(dir / "m.prj")) << name.size();
+    for (const char* folder : {"staticmodels", "dynamicmodels"}) {
+      std::vector<std::string> stems;
+      for (const auto& entry : fs::directory_iterator(dir.Path() / "m/data" / folder)) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_LE(file.size(), 255u) << file;
+        const std::string stem = entry.path().stem().string();
+        const std::size_t open = stem.rfind('(');
+        const std::string base = open == std::string::npos ? stem : stem.substr(0, open);
+        EXPECT_EQ(name.compare(0, base.size(), base), 0) << stem;  // cut from the name ...
+        EXPECT_NE(static_cast<unsigned char>(name[base.size() % name.size()]) & 0xC0, 0x80)
+            << stem;  // ... between two characters
+        stems.push_back(stem);
+      }
+      EXPECT_EQ(stems.size(), 3u) << folder;
+    }
+    TProject q;
+    q.LoadFromFile(dir / "m/m.prj");
+    ASSERT_TRUE(q.HasLocation) << name.size();
+    ASSERT_EQ(q.StaticModelCount(), 3);
+    ASSERT_EQ(q.DynamicModelCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(q.StaticModels[static_cast<std::size_t>(i)]->Name, name);
+      EXPECT_EQ(q.DynamicModels[static_cast<std::size_t>(i)]->Name, name);
+    }
+  }
+}
+
 // Each failure of the reader stops it: what was read before stays, nothing after is read, the
 // project has no location, and the result names the file and the line where the reading stopped.
 TEST(ProjectFolder, FailedReadKeepsWhatWasReadAndTakesNoLocation) {
@@ -541,10 +588,10 @@ TEST(ProjectFolder, ModelFilesAndExports) {
   d.CoefX = {0.5L};
   d.CoefY = {1, -0.5L};
   d.EquationFreeTerm = 0.7L;  // without free term it is not written
-  const std::string project = DynamicModelFileText(d, true, ',');
+  const std::string project = DynamicModelFileText(d, true);
   EXPECT_EQ(project, "D;\n;\n;\n0;1;\n0;\n0;\n0;\n1;\n1;2;\n0,5;\n1;-0,5;\n0;\n0;\n0;\n");
   TDynamicModel back;
-  ASSERT_TRUE(ParseDynamicModelFile(project, back, ','));
+  ASSERT_TRUE(ParseDynamicModelFile(project, back));
   EXPECT_FALSE(back.HasFreeTerm);
   EXPECT_EQ(back.EquationFreeTerm, 0);
   EXPECT_EQ(back.CoefY, (arrayOfExtended{1, -0.5L}));

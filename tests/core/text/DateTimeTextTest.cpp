@@ -119,13 +119,18 @@ TEST(DateTime, TextWithMilliseconds) {
 
 // The files' text reads back to the millisecond under every arrangement of separators.
 TEST(DateTime, TextWithMillisecondsReadsBack) {
-  std::vector<TFormatSettings> settings(4, Russian());
+  std::vector<TFormatSettings> settings(8, Russian());
   settings[1].DecimalSeparator = ',';
   settings[2].TimeSeparator = '.';
   settings[2].LongTimeFormat = "hh.nn.ss";
   settings[3].DecimalSeparator = ',';
   settings[3].TimeSeparator = ',';
   settings[3].LongTimeFormat = "hh,nn,ss";
+  settings[4].ShortDateFormat = "dd.mm.yyyy.";  // a date pattern ending in its separator
+  settings[5].ShortDateFormat = "yyyy.mm.dd.";
+  settings[6].TimeSeparator = '.';  // the milliseconds a field of the pattern
+  settings[6].LongTimeFormat = "hh.nn.ss.z";
+  settings[7].LongTimeFormat = "hh:nn:ss:zzz";
   const TDateTime day = EncodeDate(2026, 3, 4);
   for (const TFormatSettings& s : settings) {
     for (int ms : {0, 1, 50, 100, 250, 437, 999, 86399999}) {
@@ -137,6 +142,77 @@ TEST(DateTime, TextWithMillisecondsReadsBack) {
         EXPECT_EQ(DateTimeTextWithMilliseconds(back, s), text);
         EXPECT_NEAR(back, v, 0.5 / kMSecsPerDay) << text;
       }
+    }
+  }
+}
+
+// The stamps of the project's files read under any machine's settings: the files' format, what
+// the machine's own settings wrote, and the layouts of other machines whose field order the text
+// tells; where it cannot tell, the files' order and then the machine's.
+TEST(DateTime, FileStampsReadUnderEveryMachine) {
+  TFormatSettings plain = Russian();  // also C and ru_RU
+  plain.DecimalSeparator = ',';
+  auto of = [](const char* date, const char* time, const char* radix) {
+    TFormatSettings s = FormatSettingsOf({radix, date, time});
+    s.ReferenceYear = 2026;
+    return s;
+  };
+  const TFormatSettings us = of("%m/%d/%Y", "%r", ".");
+  const TFormatSettings ukraine = of("%d.%m.%y", "%T", ",");
+  const TFormatSettings britain = of("%d/%m/%y", "%T", ".");
+  const TFormatSettings dots = of("%d.%m.%Y", "%H.%M.%S", ",");
+  const double day = EncodeDate(2026, 3, 4);
+  const double ms437 = (16 * 3600000.0 + 437) / kMSecsPerDay;
+  struct Case {
+    const char* What;
+    const TFormatSettings* Machine;
+    const char* Text;
+    double Value;  // NaN: does not read
+  };
+  const double no = std::nan("");
+  const Case cases[] = {
+      {"the files' format", &us, "04.03.2026 16:00:00.437", day + ms437},
+      {"the files' format, midnight", &britain, "04.03.2026", day},
+      {"this machine's own", &us, "03/04/2026 16:00:00.437", day + ms437},
+      {"this machine's own, two-digit year", &ukraine, "04.03.26 16:00:00", day + 16 / 24.0},
+      {"this machine's own, two-digit year", &britain, "04/03/26", day},
+      {"this machine's own time separator", &dots, "04.03.2026 16.00.00.437", day + ms437},
+      {"separator after the day", &plain, "04.03.2026. 16:00:00.437", day + ms437},
+      {"separator after the day, midnight", &us, "04.03.2026.", day},
+      {"year first", &plain, "2026.03.04. 16:00:00.437", day + ms437},
+      {"year first", &us, "2026.03.04", day},
+      {"year first, dashes", &plain, "2026-03-04 16:00:00", day + 16 / 24.0},
+      {"year first, slashes", &britain, "2026/03/04", day},
+      {"year last, slashes: the files' order", &plain, "04/03/2026 16:00:00.437", day + ms437},
+      {"year last, slashes: the files' order", &britain, "04/03/2026", day},
+      {"year last, dashes: the files' order", &plain, "04-03-2026", day},
+      {"year last, dashes, another machine: the files' order", &us, "03-04-2026",
+       EncodeDate(2026, 4, 3)},
+      {"the files' order fails: the machine's", &us, "03-24-2026", EncodeDate(2026, 3, 24)},
+      {"two-digit year of another machine", &plain, "04/03/26", day},
+      {"no order fits", &plain, "03/24/2026", no},
+      {"two kinds of separator", &plain, "04.03/2026", no},
+      {"another separator", &plain, "04_03_2026", no},
+      {"two separators after the day", &plain, "04.03.2026..", no},
+      {"year in the middle", &plain, "04.2026.03", no},
+      {"outside the calendar", &plain, "30.02.2026", no},
+      {"a time the machine does not write", &plain, "04.03.2026 16.00.00", no},
+      {"not a stamp", &plain, "Nan", no},
+  };
+  for (const Case& c : cases) {
+    TDateTime v = -7;
+    const bool read = TryParseFileDateTime(c.Text, *c.Machine, v);
+    EXPECT_EQ(read, !std::isnan(c.Value)) << c.What << ": " << c.Text;
+    if (read) {
+      EXPECT_EQ(std::llround((v - c.Value) * kMSecsPerDay), 0) << c.What << ": " << c.Text;
+    }
+    // The reader of many stamps reads the same, its date kept from the stamp before.
+    TTimeStampReader reader = TTimeStampReader::ForFiles(*c.Machine);
+    TDateTime many = -7;
+    ASSERT_TRUE(reader.TryParse("04.03.2026 12:00:00", many));
+    ASSERT_EQ(reader.TryParse(c.Text, many), read) << c.What << ": " << c.Text;
+    if (read) {
+      EXPECT_EQ(many, v) << c.Text;
     }
   }
 }

@@ -238,6 +238,31 @@ TEST(ParseReal, RejectedForms) {
   EXPECT_FALSE(TryParseReal("1.5", ',', v));  // only the system's separator
 }
 
+// The files' numbers read with "," or "." whichever machine wrote them, to the same value, on the
+// slow path of long mantissas too.
+TEST(ParseFileReal, EitherSeparator) {
+  struct Case {
+    const char* Text;
+    long double Value;
+  };
+  const Case cases[] = {
+      {"1,5", 1.5L},
+      {"1.5", 1.5L},
+      {"-1234567,891", -1234567.891L},
+      {"-1234567.891", -1234567.891L},
+      {"2,5E-3", 0.0025L},
+      {"1E15", 1e15L},
+      {"0,333333333333333333333333", 0.333333333333333333333333L},
+      {"0.333333333333333333333333", 0.333333333333333333333333L},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseFileReal(c.Text), c.Value) << c.Text;
+  EXPECT_EQ(ParseFileDouble("0,1"), 0.1);
+  EXPECT_EQ(ParseFileDouble("0.1"), 0.1);
+  EXPECT_TRUE(std::isnan(ParseFileDouble("Nan")));
+  for (const char* text : {"1,5.3", "1.234,5", "1 234,5", "1,5;", ",", ""})
+    EXPECT_THROW(ParseFileReal(text), EConvertError) << text;
+}
+
 // The conversion gives the correctly rounded extended value (compared with the library's reading
 // of the same text) and a double field receives that value rounded once more.
 TEST(ParseReal, CorrectlyRoundedOnRandomTexts) {

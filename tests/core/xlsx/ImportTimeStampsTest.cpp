@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,79 @@ TEST(ImportTimeStamps, CellsReadAsTimeStamps) {
     EXPECT_EQ(ReadCellTimeStamp(c.Cell, c.Settings, value), c.Reads) << c.Cell;
     EXPECT_DOUBLE_EQ(value, c.Reads ? c.Value : -7) << c.Cell;
   }
+}
+
+// A time format typed with a millisecond field: a workbook's date-time cells, shown by the reader
+// with the typed formats, come in to the millisecond, and so do cell texts with a "." before the
+// milliseconds or the typed format's own separator; the digits are a fraction of a second
+// whether the field was typed with one letter or three.
+TEST(ImportTimeStamps, TypedMillisecondFieldsReadToTheMillisecond) {
+  ScopedRecordingPrompter prompter;
+  const double day = Stamp(2026, 3, 4);
+  const std::vector<TDateTime> stamps = {day + 7 / kMSecsPerDay, Stamp(2026, 3, 4, 16, 0, 0, 437),
+                                         Stamp(2026, 3, 4, 16, 0, 1), day + 1};
+  TempDir dir;
+  TWorkbookXml w;
+  w.Styles = StylesXml({0, 22});
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    w.SheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"><v>" +
+                   FormatGeneral(stamps[i], 17, '.') + "</v></c></row>";
+  }
+  WriteWorkbook(dir / "ms.xlsx", w);
+
+  struct Case {
+    std::string Typed;  // Russian letters, or "" for the Latin settings below
+    std::string Latin;
+    char Separator;
+    std::vector<std::pair<std::string, int>> Cells;  // a cell text and its milliseconds
+  };
+  const std::vector<Case> cases = {
+      {"чч:мм:сс:ззз",
+       "hh:mm:ss:zzz",
+       ':',
+       {{"04.03.2026 00:00:00.007", 7},
+        {"00:00:00.007", 7},
+        {"04.03.2026 00:00:00:007", 7},
+        {"00:00:00:7", 700},
+        {"16:00:00:43", 430}}},
+      {"чч.мм.сс.з",
+       "hh.mm.ss.z",
+       '.',
+       {{"04.03.2026 00.00.00.007", 7},
+        {"00.00.00.007", 7},
+        {"00.00.00.7", 700},
+        {"04.03.2026 16.00.00.437", 437}}},
+      {"", "hh:nn:ss:zzz", ':', {{"04.03.2026 00:00:00:007", 7}, {"00:00:00.007", 7}}},
+      {"", "hh.nn.ss.z", '.', {{"04.03.2026 00.00.00.007", 7}, {"00.00.00.05", 50}}},
+      {"чч:мм:сс", "hh:mm:ss", ':', {{"04.03.2026 00:00:00.007", 7}, {"00:00:00.007", 7}}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.Typed.empty() ? c.Latin : c.Typed;
+    TFormatSettings settings = ImportFormatSettings();
+    if (c.Typed.empty()) {
+      settings.LongTimeFormat = c.Latin;
+      settings.TimeSeparator = c.Separator;
+    } else {
+      ASSERT_TRUE(CheckTimeFormat(c.Typed, settings)) << what;
+      ASSERT_EQ(settings.LongTimeFormat, c.Latin) << what;
+    }
+    const TXlsxReadResult read = TLoadData::ReadFile(dir / "ms.xlsx", {}, &settings);
+    ASSERT_EQ(read.Status, TXlsxStatus::Ok) << read.Error;
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      const std::string cell(read.Cells.Get(0, static_cast<int>(i)));
+      TDateTime value = 0;
+      ASSERT_TRUE(ReadCellTimeStamp(cell, settings, value)) << what << " " << cell;
+      EXPECT_EQ(std::llround((value - stamps[i]) * kMSecsPerDay), 0) << what << " " << cell;
+    }
+    for (const auto& [cell, ms] : c.Cells) {
+      TDateTime value = 0;
+      ASSERT_TRUE(ReadCellTimeStamp(cell, settings, value)) << what << " " << cell;
+      const double fraction = value - std::floor(value);
+      EXPECT_EQ(std::llround(fraction * kMSecsPerDay) % 1000, ms) << what << " " << cell;
+    }
+  }
+  EXPECT_TRUE(prompter->Texts().empty());
 }
 
 // Cells of a workbook in the 1904 date system read back at their own dates.
