@@ -484,15 +484,34 @@ bool datetime_detail::IsCalendarTimeStampNearEnds(TDateTime value) {
   return year >= 1 && year <= 9999;
 }
 
-bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
-  std::string_view s = TrimControl(text);
+namespace {
+
+// A stamp's text trimmed and split at its first white space: the date and the time, trimmed;
+// without white space, the whole text as `Date` and no time.
+struct TStampParts {
+  std::string_view Date;
+  std::string_view Time;
+  bool HasTime = false;
+};
+
+TStampParts SplitStamp(std::string_view text) {
+  const std::string_view s = TrimControl(text);
   std::size_t blank = 0;
   while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
+  if (blank == s.size()) return {s, {}, false};
+  return {s.substr(0, blank), TrimControl(s.substr(blank)), true};
+}
+
+}  // namespace
+
+bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
+  const TStampParts parts = SplitStamp(text);
+  const std::string_view s = parts.Date;
   TDateTime date = 0;
   TDateTime time = 0;
-  if (blank < s.size()) {
-    if (!TryParseDate(s.substr(0, blank), settings, date)) return false;
-    if (!TryParseTime(TrimControl(s.substr(blank)), settings, time)) return false;
+  if (parts.HasTime) {
+    if (!TryParseDate(parts.Date, settings, date)) return false;
+    if (!TryParseTime(parts.Time, settings, time)) return false;
     value = ComposeDateTime(date, time);
     return true;
   }
@@ -516,14 +535,13 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) 
 TDateTime ParseDateTime(std::string_view text) { return ParseDateTime(text, FormatSettings()); }
 
 bool TryParseFileDateTime(std::string_view text, const TFormatSettings& machine, TDateTime& value) {
-  std::string_view s = TrimControl(text);
-  std::size_t blank = 0;
-  while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
+  const TStampParts parts = SplitStamp(text);
+  const std::string_view s = parts.Date;
   TDateTime date = 0;
   TDateTime time = 0;
-  if (blank < s.size()) {
-    if (!TryParseFileDate(s.substr(0, blank), machine, date) ||
-        !TryParseFileTime(TrimControl(s.substr(blank)), machine, time))
+  if (parts.HasTime) {
+    if (!TryParseFileDate(parts.Date, machine, date) ||
+        !TryParseFileTime(parts.Time, machine, time))
       return false;
     value = ComposeDateTime(date, time);
     return true;
@@ -699,13 +717,11 @@ TTimeStampReader TTimeStampReader::ForFiles(const TFormatSettings& machine) {
 }
 
 bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
-  std::string_view s = TrimControl(text);
-  std::size_t blank = 0;
-  while (blank < s.size() && !IsWhiteSpace(s[blank])) ++blank;
-  if (blank == s.size())
+  const TStampParts parts = SplitStamp(text);
+  if (!parts.HasTime)
     return files_ ? TryParseFileDateTime(text, settings_, value)
                   : TryParseDateTime(text, settings_, value);
-  const std::string_view datePart = s.substr(0, blank);
+  const std::string_view datePart = parts.Date;
   if (!hasDate_ || datePart != dateText_) {
     TDateTime date = 0;
     if (!(files_ ? TryParseFileDate(datePart, settings_, date)
@@ -716,7 +732,7 @@ bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
     hasDate_ = true;
   }
   TDateTime time = 0;
-  const std::string_view timePart = TrimControl(s.substr(blank));
+  const std::string_view timePart = parts.Time;
   if (!(files_ ? TryParseFileTime(timePart, settings_, time)
                : TryParseTime(timePart, settings_, time)))
     return false;

@@ -9,6 +9,7 @@
 
 #include "core/series/classTimeSeries.h"
 #include "core/series/uCompHelper.h"
+#include "tests/core/series/LagReference.h"
 #include "tests/support/FloatCompare.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SeriesPoints.h"
@@ -274,21 +275,8 @@ TEST(SeriesAlgorithms, AutoCorrelationOfLongSeries) {
   ASSERT_EQ(levelBars.size(), 1001u);
   for (std::size_t k = 0; k < levelBars.size(); ++k) {
     // The definition summed as the mean of the products of the deviations from the means.
-    const std::size_t n = level.size() - k;
-    long double ma = 0, mb = 0;
-    for (std::size_t t = 0; t < n; ++t) {
-      ma += level[t];
-      mb += level[t + k];
-    }
-    ma /= n;
-    mb /= n;
-    long double cov = 0, va = 0, vb = 0;
-    for (std::size_t t = 0; t < n; ++t) {
-      cov += (level[t] - ma) * (level[t + k] - mb);
-      va += (level[t] - ma) * (level[t] - ma);
-      vb += (level[t + k] - mb) * (level[t + k] - mb);
-    }
-    EXPECT_FLOAT_AGREE(levelBars[k].Y, cov / std::sqrt(va * vb), 0, 1e-12) << k;
+    const TLagMoments m = ReferenceLag(level, level, k);
+    EXPECT_FLOAT_AGREE(levelBars[k].Y, m.Covariance / (m.DeviationA * m.DeviationB), 0, 1e-12) << k;
   }
 
   for (const TBar& bar : AutoCorrelation(SeriesOfY(constant), 300)) EXPECT_EQ(bar.Y, 0);
