@@ -11,7 +11,7 @@
 // means, then the mean of the products of the deviations from them (which S - m_a m_b equals)
 // and the population deviations.
 inline TLagMoments ReferenceLag(const std::vector<double>& a, const std::vector<double>& b,
-                         std::size_t k) {
+                                std::size_t k) {
   const std::size_t n = a.size() - k;
   long double ma = 0, mb = 0;
   for (std::size_t t = 0; t < n; ++t) {
@@ -29,4 +29,3 @@ inline TLagMoments ReferenceLag(const std::vector<double>& a, const std::vector<
   }
   return {cov / n, std::sqrt(va / n), std::sqrt(vb / n)};
 }
-
