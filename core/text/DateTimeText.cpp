@@ -443,6 +443,18 @@ std::string FormatDateTime(std::string_view format, TDateTime value,
 
 namespace {
 
+// The time part of a stamp's text: the long time, then, when `parts` has milliseconds that the
+// pattern does not show, a "." and their three digits.
+void AppendStampTime(DateTimeFormatter& formatter, const TDateTimeParts& parts,
+                     const TFormatSettings& settings, std::string& out) {
+  formatter.TakeMillisecondsShown();
+  formatter.Format(settings.LongTimeFormat, out, 1);
+  if (parts.Millisecond != 0 && !formatter.TakeMillisecondsShown()) {
+    out += '.';
+    AppendNumber(out, parts.Millisecond, 3);
+  }
+}
+
 std::string TimeStampText(TDateTime value, const TFormatSettings& settings,
                           TStampPrecision precision) {
   TDateTimeParts parts = DecodeDateTime(value);
@@ -452,12 +464,7 @@ std::string TimeStampText(TDateTime value, const TFormatSettings& settings,
   formatter.Format(settings.ShortDateFormat, out, 1);
   if (parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0 || parts.Millisecond != 0) {
     out += ' ';
-    formatter.TakeMillisecondsShown();
-    formatter.Format(settings.LongTimeFormat, out, 1);
-    if (parts.Millisecond != 0 && !formatter.TakeMillisecondsShown()) {
-      out += '.';
-      AppendNumber(out, parts.Millisecond, 3);
-    }
+    AppendStampTime(formatter, parts, settings, out);
   }
   return out;
 }
@@ -472,6 +479,14 @@ std::string DateTimeText(TDateTime value) { return DateTimeText(value, FormatSet
 
 std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings) {
   return TimeStampText(value, settings, TStampPrecision::Milliseconds);
+}
+
+std::string TimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings) {
+  const TDateTimeParts parts = DecodeDateTime(value);
+  std::string out;
+  DateTimeFormatter formatter(settings, parts, true, true);
+  AppendStampTime(formatter, parts, settings, out);
+  return out;
 }
 
 bool datetime_detail::IsCalendarTimeStampNearEnds(TDateTime value) {

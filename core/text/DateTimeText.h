@@ -67,6 +67,11 @@ std::string DateTimeText(TDateTime value);
 // 0. A stamp of whole seconds has exactly the text of DateTimeText.
 std::string DateTimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings);
 
+// The time of day as DateTimeTextWithMilliseconds writes it, without the date: the long time and,
+// when the value, rounded to the millisecond, has milliseconds, a "." and their three digits
+// unless the pattern shows them itself ("12:34:56.789"). The import table's time-only cells.
+std::string TimeTextWithMilliseconds(TDateTime value, const TFormatSettings& settings);
+
 // The calendar of the texts: a value whose text the standard conversion reads back, 01.01.0001
 // 00:00:00.000 ... 31.12.9999 23:59:59.999 once rounded to the millisecond. NaN and the
 // infinities lie outside it. Inline for passes over many stamps: those well inside both ends

@@ -152,21 +152,6 @@ bool IsGeneralText(std::string_view v, std::size_t& point) {
   return significant <= 15 && leadingZeros <= 4;
 }
 
-// Whether the long time pattern shows milliseconds itself: then two times of day that differ
-// only in their milliseconds have different texts.
-bool TimePatternShowsMilliseconds(const TFormatSettings& settings) {
-  return FormatDateTime(settings.LongTimeFormat, 1 / kMSecsPerDay, settings) !=
-         FormatDateTime(settings.LongTimeFormat, 2 / kMSecsPerDay, settings);
-}
-
-// "." and the three digits of 1 ... 999 milliseconds.
-void AppendMilliseconds(int millisecond, TCellText& text) {
-  const char digits[] = {'.', static_cast<char>('0' + millisecond / 100),
-                         static_cast<char>('0' + millisecond / 10 % 10),
-                         static_cast<char>('0' + millisecond % 10)};
-  text.append(digits, sizeof digits);
-}
-
 }  // namespace
 
 bool ParseDimensionRef(std::string_view ref, int& lastRow, int& lastColumn) {
@@ -217,7 +202,6 @@ TSheetDataParser::TSheetDataParser(const TSheetContext& context, TRowsBefore bef
                                    TCellScratch& scratch, TTextPosition origin)
     : context_(context),
       stamps_(context.Settings, TStampPrecision::Milliseconds),
-      timePatternShowsMilliseconds_(TimePatternShowsMilliseconds(context.Settings)),
       parser_(MakeExpatParser()),
       scratch_(scratch),
       origin_(origin),
@@ -663,15 +647,9 @@ void TSheetDataParser::DateText(double value, TCellText& text) const {
       text += FormatDateTime(s.ShortDateFormat, value, s);
       break;
     case TValueKind::Time:
-      // The time of day keeps its fraction of a second as a time stamp does: when it has
-      // milliseconds, a "." and their three digits after the long time (unless the pattern shows
-      // them itself), so that a time column sampled faster than once a second imports on
-      // stamps of its own.
-      text += FormatDateTime(s.LongTimeFormat, value, s);
-      if (!timePatternShowsMilliseconds_) {
-        const int millisecond = DecodeDateTime(value).Millisecond;
-        if (millisecond != 0) AppendMilliseconds(millisecond, text);
-      }
+      // The time of day keeps its fraction of a second as a time stamp does, so that a time
+      // column sampled faster than once a second imports on stamps of its own.
+      text += TimeTextWithMilliseconds(value, s);
       break;
     case TValueKind::DateTime:
     case TValueKind::Number:

@@ -191,7 +191,6 @@ class TSheetDataParser {
   const TSheetContext& context_;
   // The time stamps' texts, to the millisecond; it keeps the date text of the last day written.
   mutable TTimeStampWriter stamps_;
-  bool timePatternShowsMilliseconds_;  // the settings' long time pattern
   TExpatParser parser_;
   TCellScratch& scratch_;
   TChunkCells out_;

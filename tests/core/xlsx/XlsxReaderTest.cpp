@@ -481,6 +481,7 @@ TEST(XlsxReader, TimeOnlyFormatsKeepTheirFractionOfASecond) {
       {168, "><v>" + day + t.substr(1) + "</v>", "17.05.2023"},
       {14, "><v>" + day + ".99999999537037035</v>", "18.05.2023"},
       {22, "><v>" + day + t.substr(1) + "</v>", "17.05.2023 12:34:56.789"},
+      {164, "><v>0.50000008101851852</v>", "12:00:00.007"},
   };
   std::vector<int> ids;
   for (const Case& c : cases) ids.push_back(c.Format);
@@ -507,6 +508,13 @@ TEST(XlsxReader, TimeOnlyFormatsKeepTheirFractionOfASecond) {
   ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
   EXPECT_EQ(r.Cells.Get(0, 0), "12:34:56.789");
   EXPECT_EQ(r.Cells.Get(0, 2), "12:34:56.000");
+
+  // A one-letter field too writes the three digits of a fraction of the second, which read back
+  // as 7 ms, not 700.
+  options.Settings.LongTimeFormat = "hh:nn:ss.z";
+  r = ReadFirstWorksheet(options);
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Error;
+  EXPECT_EQ(r.Cells.Get(0, static_cast<int>(cases.size()) - 1), "12:00:00.007");
 }
 
 }  // namespace
