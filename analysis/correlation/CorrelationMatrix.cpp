@@ -22,7 +22,6 @@
 #include "core/concurrency/ProgressToken.h"
 
 using correlation_detail::Coefficient;
-using correlation_detail::kThreadedWork;
 
 namespace {
 

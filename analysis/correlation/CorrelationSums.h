@@ -11,9 +11,6 @@
 
 namespace correlation_detail {
 
-// Below about a million products the threads would cost more than they save.
-inline constexpr std::size_t kThreadedWork = std::size_t{1} << 20;
-
 // Deviations at or below this count as a flat series.
 inline constexpr long double kFlatDeviation = 1e-13L;
 

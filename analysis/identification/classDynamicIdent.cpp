@@ -51,18 +51,22 @@ int FirstIrregularStep(const TStatisticSeries& output) {
   return -1;
 }
 
-// The sampling step (minutes) of an output: its first step's whole milliseconds divided once, so
-// that a minute is exactly 1 and nine seconds the double nearest to 0.15.
+// The sampling step of an output in whole milliseconds: the length of its first step.
+double SamplingStepMilliseconds(const TStatisticSeries& output) {
+  return std::fabs(StepMilliseconds(output.XValue(0), output.XValue(1)));
+}
+
+// The sampling step (minutes) of an output: its whole milliseconds divided once, so that a minute
+// is exactly 1 and nine seconds the double nearest to 0.15.
 double SamplingStepMinutes(const TStatisticSeries& output) {
-  return std::fabs(StepMilliseconds(output.XValue(0), output.XValue(1))) / kMSecsPerMinute;
+  return SamplingStepMilliseconds(output) / kMSecsPerMinute;
 }
 
 // The dead time (minutes) of `delay` samples of the output's sampling step: the exact product of
 // the delay and the step's milliseconds divided once, so that three samples of nine seconds are
 // the double nearest to 0.45 (a product of the delay and the rounded step in minutes may miss it).
 long double DeadTimeMinutes(int delay, const TStatisticSeries& output) {
-  const double step = std::fabs(StepMilliseconds(output.XValue(0), output.XValue(1)));
-  return static_cast<double>(delay) * step / kMSecsPerMinute;
+  return static_cast<double>(delay) * SamplingStepMilliseconds(output) / kMSecsPerMinute;
 }
 
 // The same number of points and, at every index, exactly the same time stamp (NaN never matches).

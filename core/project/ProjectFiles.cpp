@@ -11,6 +11,11 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextFiles.h"
 
+EConvertError ConvertErrorAtLine(std::size_t number, const EConvertError& e) {
+  return EConvertError("строка " + IntegerText(static_cast<std::int64_t>(number)) + ": " +
+                       e.what());
+}
+
 namespace {
 
 constexpr int kMaxInputs = 100;
@@ -60,12 +65,6 @@ class TLineWriter {
   char separator_;
   std::string out_;
 };
-
-// A text of the file's line `number` (from 1) that does not convert, thrown again naming the line.
-EConvertError AtLine(std::size_t number, const EConvertError& e) {
-  return EConvertError("строка " + IntegerText(static_cast<std::int64_t>(number)) + ": " +
-                       e.what());
-}
 
 // Reads one line at a time; a line past the end is empty, so that its fields keep their values.
 // Reals read with "," or "." (ParseFileReal).
@@ -129,7 +128,7 @@ bool ReadLines(std::string_view text, const TRead& read) {
   try {
     return read(r);
   } catch (const EConvertError& e) {
-    throw AtLine(r.Number(), e);
+    throw ConvertErrorAtLine(r.Number(), e);
   }
 }
 
@@ -217,7 +216,7 @@ bool ParseSeriesFile(std::string_view text, TStatisticSeries& series, TTimeStamp
       points.push_back({stamps.Parse(x), ParseFileDouble(y)});
     }
   } catch (const EConvertError& e) {
-    throw AtLine(number, e);
+    throw ConvertErrorAtLine(number, e);
   }
   series.IsLab = lab;
   SetSeriesColor(series, color);

@@ -23,6 +23,7 @@
 // ";") / EquationFreeTerm; ("0;" without free term) / R2; / R2Adjusted; — the export file has no
 // free-term line.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@
 #include "core/models/classModel.h"
 #include "core/series/classTimeSeries.h"
 #include "core/text/DateTimeText.h"
+#include "core/text/NumberText.h"
 
 // A name as the project's files hold it, so that it reads back as written: every control
 // character (a line feed or carriage return would end the line) made a blank. A name that is one
@@ -38,6 +40,10 @@
 // line's last ";".
 std::string LineNameText(std::string_view name);
 std::string ListNameText(std::string_view name);
+
+// A text of a file's line `number` (from 1) that does not convert, thrown again naming the line:
+// "строка 7: " and what the conversion said.
+EConvertError ConvertErrorAtLine(std::size_t number, const EConvertError& e);
 
 // Appends the series file of the series to `out`; `stamps` writes under FileFormatSettings with
 // millisecond precision.

@@ -377,12 +377,6 @@ std::string NotAProjectText(const std::string& fileName) {
   return "Файл " + fileName + " не является файлом проекта";
 }
 
-// A text of `file` at its line `line` (from 1) that does not convert.
-EConvertError ConvertErrorAt(const std::string& file, std::size_t line, const char* what) {
-  return EConvertError(file + ", строка " + IntegerText(static_cast<std::int64_t>(line)) + ": " +
-                       what);
-}
-
 // The lines of the main file, counted, so that a failure names its line.
 class TCountedLines {
  public:
@@ -400,6 +394,11 @@ class TCountedLines {
   std::size_t number_ = 0;
 };
 
+// A text of the file `path` that does not convert, thrown again naming the file too.
+EConvertError ConvertErrorInFile(const std::string& path, const EConvertError& e) {
+  return EConvertError(path + ", " + e.what());
+}
+
 // What `parse` gives; a data file's text that does not convert (the parser names its line) is
 // thrown again naming the file too.
 template <class TParse>
@@ -407,7 +406,7 @@ auto InFile(const std::string& path, const TParse& parse) {
   try {
     return parse();
   } catch (const EConvertError& e) {
-    throw EConvertError(path + ", " + e.what());
+    throw ConvertErrorInFile(path, e);
   }
 }
 
@@ -550,7 +549,7 @@ class TProjectFolderReader {
       try {
         ReadInterval(line);
       } catch (const EConvertError& e) {
-        throw ConvertErrorAt(fileName_, lines.Number(), e.what());
+        throw ConvertErrorInFile(fileName_, ConvertErrorAtLine(lines.Number(), e));
       }
       lines.Next(line);
     }

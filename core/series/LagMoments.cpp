@@ -45,9 +45,6 @@ constexpr long double kNearFlat = 1e-9L;
 // The running sums restart every this many values; the block totals are summed apart.
 constexpr std::size_t kSumBlock = 1024;
 
-// Below about a million products the threads would cost more than they save.
-constexpr std::size_t kThreadedWork = std::size_t{1} << 20;
-
 // Direct lags of kThreadedWork products or more spread over the cores, the transform runs on one
 // or two; the choice between them must not depend on the worker budget (the last bits would), so
 // it assumes this many.
@@ -110,17 +107,9 @@ struct TCentred {
 
 TCentred CentredOf(const double* values, std::size_t n) {
   TCentred side;
-  // The mean as ValueMean takes it, and the ends of the values on the way.
-  const long double first = values[0];
-  long double offsets = 0;
-  double lowest = values[0], highest = values[0];
-  for (std::size_t t = 0; t < n; ++t) {
-    offsets += values[t] - first;
-    lowest = std::min(lowest, values[t]);
-    highest = std::max(highest, values[t]);
-  }
-  const long double mean = first + offsets / static_cast<long double>(n);
-  const long double largest = std::max(highest - mean, mean - lowest);
+  const long double mean = ValueMean(values, n);
+  const auto [lowest, highest] = std::minmax_element(values, values + n);
+  const long double largest = std::max(*highest - mean, mean - *lowest);
   if (largest > 0) std::frexp(largest, &side.Exponent);
   const long double scale = std::ldexp(1.0L, -side.Exponent);  // exact: a power of two
   side.Values.resize(n);
@@ -186,6 +175,9 @@ class TTransformLags {
     return flat_ > 0 && std::fabs(deviation - flat_) <= kNearFlat * flat_;
   }
 
+  // The b side: a_ when a and b are the same array.
+  const TCentred& SideB() const { return p_.A == p_.B ? a_ : b_; }
+
   TLags p_;
   long double flat_;
   TCentred a_, b_;  // b_ unused when a and b are the same array
@@ -211,7 +203,7 @@ void TTransformLags::Run(TLagMethod method) {
     a_ = CentredOf(p_.A, n);
     b_ = other.Get();
   }
-  const TCentred& b = same ? a_ : b_;
+  const TCentred& b = SideB();
   {
     TBesideTask<bool> sums(beside, [&] {
       sumsA_ = RunningSumsOf(p_.A, a_.Values, false, first);
@@ -252,7 +244,7 @@ bool TTransformLags::Assemble(std::size_t k) const {
   const std::size_t c = p_.N - k;
   const bool flatA = c <= sumsA_.FlatRun;
   const bool flatB = c <= sumsB_.FlatRun;
-  const TCentred& b = p_.A == p_.B ? a_ : b_;
+  const TCentred& b = SideB();
   long double va = 0, vb = 0, ka = 1, kb = 1;
   if (!flatA && !Variance(sumsA_.Sum(c), sumsA_.SquareSum(c), c, va, ka)) return false;
   if (!flatB && !Variance(sumsB_.Sum(c), sumsB_.SquareSum(c), c, vb, kb)) return false;

@@ -20,6 +20,10 @@
 
 #include "core/series/classTimeSeries.h"
 
+// Below about a million products the threads would cost more than they save: the lag moments and
+// the correlations summed like them stay on the calling thread.
+inline constexpr std::size_t kThreadedWork = std::size_t{1} << 20;
+
 inline double ValueOf(double value) { return value; }
 inline double ValueOf(const TSeriesPoint& point) { return point.Y; }
 

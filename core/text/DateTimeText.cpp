@@ -57,13 +57,6 @@ void AppendNumber(std::string& out, int value, int width) {
   out.append(buffer, r.ptr);
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(text[at + i]) != prefix[i]) return false;
-  return true;
-}
-
 class DateTimeFormatter {
  public:
   // `fractionMilliseconds`: a millisecond field ("z" too) is written with three digits, a
@@ -517,27 +510,56 @@ TStampParts SplitStamp(std::string_view text) {
   return {s.substr(0, blank), TrimControl(s.substr(blank)), true};
 }
 
+// How the parts of a stamp's text read under some settings: its date, its time, and a text
+// without white space (a date or a time alone).
+struct TStampSyntax {
+  using TPart = bool (*)(std::string_view, const TFormatSettings&, TDateTime&);
+  TPart Date;
+  TPart Time;
+  TPart Alone;
+};
+
+bool TryParseDateOrTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
+  TDateTime read = 0;
+  const bool ok = IsTimeAlone(text, settings) ? TryParseTime(text, settings, read)
+                                              : TryParseDate(text, settings, read);
+  if (ok) value = read;
+  return ok;
+}
+
+// The files' date first, then a date or a time alone in the files' format, then in the machine's.
+bool TryParseFileDateOrTime(std::string_view text, const TFormatSettings& machine,
+                            TDateTime& value) {
+  TDateTime date = 0;
+  if (TryParseFileDate(text, machine, date)) {
+    value = date;
+    return true;
+  }
+  return TryParseDateOrTime(text, FileFormatSettings(), value) ||
+         TryParseDateOrTime(text, machine, value);
+}
+
+constexpr TStampSyntax kMachineStamps{TryParseDate, TryParseTime, TryParseDateOrTime};
+constexpr TStampSyntax kFileStamps{TryParseFileDate, TryParseFileTime, TryParseFileDateOrTime};
+
+// The stamp's text split (SplitStamp) and its parts read by `syntax`; `value` is set only when
+// the whole text reads.
+bool TryParseStamp(std::string_view text, const TFormatSettings& settings,
+                   const TStampSyntax& syntax, TDateTime& value) {
+  const TStampParts parts = SplitStamp(text);
+  if (!parts.HasTime) return syntax.Alone(parts.Date, settings, value);
+  TDateTime date = 0;
+  TDateTime time = 0;
+  if (!syntax.Date(parts.Date, settings, date) || !syntax.Time(parts.Time, settings, time))
+    return false;
+  value = ComposeDateTime(date, time);
+  return true;
+}
+
 }  // namespace
 
 bool TryParseDateTime(std::string_view text, const TFormatSettings& settings, TDateTime& value) {
-  const TStampParts parts = SplitStamp(text);
-  const std::string_view s = parts.Date;
-  TDateTime date = 0;
-  TDateTime time = 0;
-  if (parts.HasTime) {
-    if (!TryParseDate(parts.Date, settings, date)) return false;
-    if (!TryParseTime(parts.Time, settings, time)) return false;
-    value = ComposeDateTime(date, time);
-    return true;
-  }
-  if (IsTimeAlone(s, settings)) {
-    if (!TryParseTime(s, settings, time)) return false;
-    value = time;
-    return true;
-  }
-  if (!TryParseDate(s, settings, date)) return false;
-  value = date;
-  return true;
+  return TryParseStamp(text, settings, kMachineStamps, value);
 }
 
 TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) {
@@ -550,22 +572,7 @@ TDateTime ParseDateTime(std::string_view text, const TFormatSettings& settings) 
 TDateTime ParseDateTime(std::string_view text) { return ParseDateTime(text, FormatSettings()); }
 
 bool TryParseFileDateTime(std::string_view text, const TFormatSettings& machine, TDateTime& value) {
-  const TStampParts parts = SplitStamp(text);
-  const std::string_view s = parts.Date;
-  TDateTime date = 0;
-  TDateTime time = 0;
-  if (parts.HasTime) {
-    if (!TryParseFileDate(parts.Date, machine, date) ||
-        !TryParseFileTime(parts.Time, machine, time))
-      return false;
-    value = ComposeDateTime(date, time);
-    return true;
-  }
-  if (TryParseFileDate(s, machine, date)) {
-    value = date;
-    return true;
-  }
-  return TryParseDateTime(s, FileFormatSettings(), value) || TryParseDateTime(s, machine, value);
+  return TryParseStamp(text, machine, kFileStamps, value);
 }
 
 namespace {
@@ -732,25 +739,18 @@ TTimeStampReader TTimeStampReader::ForFiles(const TFormatSettings& machine) {
 }
 
 bool TTimeStampReader::TryParse(std::string_view text, TDateTime& value) {
+  const TStampSyntax& syntax = files_ ? kFileStamps : kMachineStamps;
   const TStampParts parts = SplitStamp(text);
-  if (!parts.HasTime)
-    return files_ ? TryParseFileDateTime(text, settings_, value)
-                  : TryParseDateTime(text, settings_, value);
-  const std::string_view datePart = parts.Date;
-  if (!hasDate_ || datePart != dateText_) {
+  if (!parts.HasTime) return syntax.Alone(parts.Date, settings_, value);
+  if (!hasDate_ || parts.Date != dateText_) {
     TDateTime date = 0;
-    if (!(files_ ? TryParseFileDate(datePart, settings_, date)
-                 : TryParseDate(datePart, settings_, date)))
-      return false;
-    dateText_.assign(datePart);
+    if (!syntax.Date(parts.Date, settings_, date)) return false;
+    dateText_.assign(parts.Date);
     date_ = date;
     hasDate_ = true;
   }
   TDateTime time = 0;
-  const std::string_view timePart = parts.Time;
-  if (!(files_ ? TryParseFileTime(timePart, settings_, time)
-               : TryParseTime(timePart, settings_, time)))
-    return false;
+  if (!syntax.Time(parts.Time, settings_, time)) return false;
   value = ComposeDateTime(date_, time);
   return true;
 }

@@ -26,28 +26,32 @@ const TFormatSettings& FileFormatSettings() {
   return settings;
 }
 
-TFormatSettings WithFourDigitYears(const TFormatSettings& settings) {
-  TFormatSettings result = settings;
-  std::string pattern;
-  const std::string& from = settings.ShortDateFormat;
-  for (std::size_t i = 0; i < from.size();) {
+std::string FourDigitYearPattern(std::string_view pattern) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
     // Quoted text stands as it is.
-    if (from[i] == '"' || from[i] == '\'') {
-      const std::size_t close = from.find(from[i], i + 1);
-      const std::size_t end = close == std::string::npos ? from.size() : close + 1;
-      pattern.append(from, i, end - i);
+    if (pattern[i] == '"' || pattern[i] == '\'') {
+      const std::size_t close = pattern.find(pattern[i], i + 1);
+      const std::size_t end = close == std::string_view::npos ? pattern.size() : close + 1;
+      out.append(pattern, i, end - i);
       i = end;
       continue;
     }
     std::size_t run = 1;
-    while (i + run < from.size() && AsciiLower(from[i + run]) == AsciiLower(from[i])) ++run;
-    if (AsciiLower(from[i]) == 'y' && run <= 2)
-      pattern += "yyyy";
+    while (i + run < pattern.size() && AsciiLower(pattern[i + run]) == AsciiLower(pattern[i]))
+      ++run;
+    if (AsciiLower(pattern[i]) == 'y' && run <= 2)
+      out += "yyyy";
     else
-      pattern.append(from, i, run);
+      out.append(pattern, i, run);
     i += run;
   }
-  result.ShortDateFormat = std::move(pattern);
+  return out;
+}
+
+TFormatSettings WithFourDigitYears(const TFormatSettings& settings) {
+  TFormatSettings result = settings;
+  result.ShortDateFormat = FourDigitYearPattern(settings.ShortDateFormat);
   return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 struct TFormatSettings {
   char DecimalSeparator = '.';
@@ -45,9 +46,13 @@ TFormatSettings& FormatSettings();
 // none.
 const TFormatSettings& FileFormatSettings();
 
-// The settings with every one- or two-letter year of the short date pattern made "yyyy", so that
-// a date text never carries a two-digit year (which would read back in a window that moves with
-// the clock). Everything else stays as it is.
+// A date-time pattern with every one- or two-letter year field (both write two digits) made
+// "yyyy"; quoted text and everything else stay as they are.
+std::string FourDigitYearPattern(std::string_view pattern);
+
+// The settings with the short date pattern's years made four-digit (FourDigitYearPattern), so
+// that a date text never carries a two-digit year (which would read back in a window that moves
+// with the clock). Everything else stays as it is.
 TFormatSettings WithFourDigitYears(const TFormatSettings& settings);
 
 // The settings the user's locale (LC_NUMERIC, LC_TIME from the environment) asks for. Under the

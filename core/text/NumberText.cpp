@@ -446,6 +446,10 @@ bool TryParseRealWith(std::string_view text, char decimalSeparator, char otherSe
   return true;
 }
 
+EConvertError NotANumber(std::string_view text) {
+  return EConvertError("\"" + std::string(text) + "\" не является числом");
+}
+
 }  // namespace
 
 bool TryParseReal(std::string_view text, char decimalSeparator, long double& value) {
@@ -454,8 +458,7 @@ bool TryParseReal(std::string_view text, char decimalSeparator, long double& val
 
 long double ParseReal(std::string_view text, char decimalSeparator) {
   long double value = 0;
-  if (!TryParseReal(text, decimalSeparator, value))
-    throw EConvertError("\"" + std::string(text) + "\" не является числом");
+  if (!TryParseReal(text, decimalSeparator, value)) throw NotANumber(text);
   return value;
 }
 
@@ -491,8 +494,7 @@ double ParseDouble(std::string_view text, char decimalSeparator) {
 
 long double ParseFileReal(std::string_view text) {
   long double value = 0;
-  if (!TryParseRealWith(text, ',', '.', value))
-    throw EConvertError("\"" + std::string(text) + "\" не является числом");
+  if (!TryParseRealWith(text, ',', '.', value)) throw NotANumber(text);
   return value;
 }
 

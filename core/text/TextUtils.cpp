@@ -6,6 +6,18 @@ std::string AsciiUpperCase(std::string_view text) {
   return out;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view lower) {
+  if (at > text.size() || text.size() - at < lower.size()) return false;
+  for (std::size_t i = 0; i < lower.size(); ++i)
+    if (AsciiLower(text[at + i]) != lower[i]) return false;
+  return true;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view lower) {
+  return text.size() >= lower.size() &&
+         StartsWithIgnoringCase(text, text.size() - lower.size(), lower);
+}
+
 std::string_view TrimControl(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();

@@ -9,6 +9,11 @@ inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string AsciiUpperCase(std::string_view text);
 
+// Whether `text` holds `lower` (ASCII lower case) from `at` on, or at its end, its ASCII letters
+// in either case.
+bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view lower);
+bool EndsWithIgnoringCase(std::string_view text, std::string_view lower);
+
 // Without leading and trailing characters up to the blank (control characters and blanks), as
 // the standard trim does.
 std::string_view TrimControl(std::string_view text);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/text/DateTimeText.h"
+#include "core/text/FormatSettings.h"
 #include "core/text/NumberText.h"
 
 namespace {
@@ -104,19 +105,6 @@ std::string DatePart(const std::string& format) {
   return timeFollows && dateBefore ? format.substr(0, blank) : format;
 }
 
-// Every two-digit year field ("yy", a run of exactly two) of the format made four-digit.
-std::string WithFourDigitYears(const std::string& format) {
-  std::string out;
-  for (std::size_t i = 0; i < format.size();) {
-    std::size_t run = 1;
-    if (format[i] == 'y' || format[i] == 'Y')
-      while (i + run < format.size() && (format[i + run] == 'y' || format[i + run] == 'Y')) ++run;
-    out += run == 2 ? std::string("yyyy") : format.substr(i, run);
-    i += run;
-  }
-  return out;
-}
-
 bool AtMidnight(double value) {
   const TDateTimeParts parts = DecodeDateTime(value);
   return parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0 && parts.Millisecond == 0;
@@ -138,7 +126,7 @@ std::string MarkFormatFor(const std::string& format, const TStep& step,
   if (step.Unit == TStepUnit::Year) return "yyyy";
   std::string marks = format;
   if (std::all_of(ticks.begin(), ticks.end(), AtMidnight)) marks = DatePart(marks);
-  if (SpansCenturies(ticks)) marks = WithFourDigitYears(marks);
+  if (SpansCenturies(ticks)) marks = FourDigitYearPattern(marks);
   return marks;
 }
 

@@ -305,7 +305,7 @@ class TReportWriter {
     std::string stem = name;
     if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
     // A name typed with the report's own extension is the HTML file's name already.
-    htmlName_ = HasHtmlExtension(name) && !stem.empty() ? name : name + ".html";
+    htmlName_ = EndsWithIgnoringCase(name, ".html") && !stem.empty() ? name : name + ".html";
     const std::string folder = chosen.parent_path().string();
     base_ = (folder.empty() ? std::string(".") : folder) + "/" + stem;
   }
@@ -331,15 +331,6 @@ class TReportWriter {
   }
 
  private:
-  // The name ends with ".html" in any letter case.
-  static bool HasHtmlExtension(const std::string& name) {
-    constexpr std::string_view kExtension = ".html";
-    if (name.size() < kExtension.size()) return false;
-    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
-    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                      [](char a, char b) { return AsciiLower(a) == b; });
-  }
-
   static bool NameTaken(const std::string& path) {
     std::error_code error;
     return std::filesystem::symlink_status(path, error).type() !=
